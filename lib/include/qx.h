@@ -1,0 +1,4 @@
+// The class library: umbrella header.
+#pragma once
+#include <tools/tools.h>
+#include <pm/pm.h>

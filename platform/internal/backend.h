@@ -1,0 +1,41 @@
+// The display backend: where the screen surface is shown and where real input comes from.
+// The headless backend (default) shows nothing and has no input of its own; the SDL backend
+// (PM_DISPLAY=sdl) shows the screen in a window and feeds SDL's mouse and keyboard into the
+// input routing below.
+#pragma once
+#include <cstdint>
+
+#include "pm/types.h"
+
+namespace pm {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the screen surface where it changed since the last call.
+  virtual void Present() = 0;
+  // Waits up to timeoutMs (-1 = until something happens) for input, feeding it into the input
+  // routing; answers FALSE when the display was closed. The headless backend returns at once.
+  virtual bool Pump(int32_t timeoutMs) = 0;
+  // TRUE when the backend has a real display and input of its own.
+  virtual bool IsInteractive() const = 0;
+};
+
+// The backend chosen by PM_DISPLAY at first use ("sdl" or headless).
+Backend& CurrentBackend();
+// Made by backend/sdl; null when the SDL backend is not built or cannot open a display.
+Backend* CreateSdlBackend(int32_t width, int32_t height);
+// Wakes a Pump that is waiting (a post from another thread, a clock advance).
+void WakeBackend();
+
+// Input routing entry points (wm/ implements them; the test API and the SDL backend both feed
+// input through exactly these). Coordinates are screen pels, PM orientation (y up).
+void InputMouseMove(LONG x, LONG y);
+void InputMouseButton(int button /* 1..3 */, bool down);
+// A key event: virtual key (VK_*, 0 = none), scan code, character in the process code page
+// (0 = none), down or up. Repeats are downs without an up in between.
+void InputKey(USHORT vk, UCHAR scan, USHORT ch, bool down);
+// Text typed as a whole (SDL text input, the test API's typing), in the process code page.
+void InputText(const char* text);
+
+}  // namespace pm

@@ -1,0 +1,51 @@
+// Pixel surfaces shared inside the platform: the screen that the window manager owns and the
+// presentation spaces that the graphics engine draws through onto it.
+//
+// Conventions between wm/ and gpi/:
+// - A Surface is 32-bit XRGB (0x00RRGGBB per pel). Memory row 0 is the TOP row; a pel at PM
+//   coordinates (x, y) lives in row (height - 1 - y).
+// - Regions handed between the two (pixman_region32_t) are in PM device coordinates of the
+//   surface: origin bottom-left, y up, boxes with x1/y1 included and x2/y2 excluded (like RECTL).
+#pragma once
+#include <pixman.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "pm/types.h"
+
+namespace pm {
+
+struct Surface {
+  uint32_t* bits = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t stride = 0;  // bytes per memory row
+  // Bumped by every writer after it changed pels, so a display knows when to present.
+  std::atomic<uint64_t> generation{0};
+
+  uint32_t* Row(int32_t pmY) const {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(bits) +
+                                       static_cast<ptrdiff_t>(height - 1 - pmY) * stride);
+  }
+};
+
+// The desktop's screen surface (wm/ owns it; size from PM_SCREEN, default 1024x768).
+Surface& ScreenSurface();
+
+// Presentation spaces over a surface, made by the window manager for WinGetPS, WinBeginPaint,
+// WinGetClipPS, WinGetScreenPS and DrgGetPS; implemented by gpi/.
+// (originX, originY): the window's bottom-left pel in surface coordinates; the PS's own
+// coordinates are relative to it. cx, cy: the window's size. clip: where the PS may draw, in
+// surface coordinates (copied; null = the whole surface).
+HPS CreateSurfacePS(HAB hab, Surface* surface, LONG originX, LONG originY, LONG cx, LONG cy,
+                    const pixman_region32_t* clip, HWND hwnd);
+// Moves an existing surface PS (a cached window PS reused after the window moved or its
+// visible region changed) and resets it to the default attributes.
+void ResetSurfacePS(HPS hps, LONG originX, LONG originY, LONG cx, LONG cy,
+                    const pixman_region32_t* clip);
+void DestroySurfacePS(HPS hps);
+// The window a surface PS was made for (0 for others).
+HWND SurfacePSWindow(HPS hps);
+
+}  // namespace pm

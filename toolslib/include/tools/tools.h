@@ -1,0 +1,3 @@
+// The tools library: umbrella header.
+#pragma once
+#include "tools/solar.h"
