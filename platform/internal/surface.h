@@ -47,5 +47,10 @@ void ResetSurfacePS(HPS hps, LONG originX, LONG originY, LONG cx, LONG cy,
 void DestroySurfacePS(HPS hps);
 // The window a surface PS was made for (0 for others).
 HWND SurfacePSWindow(HPS hps);
+// Where a surface PS draws: its surface, origin and current clip (copied into clipOut, which the
+// caller has initialised). FALSE for an unknown handle. Lets the window manager fill and scroll
+// (WinFillRect, WinScrollWindow) without the full graphics engine.
+BOOL SurfacePSTarget(HPS hps, Surface** surface, LONG* originX, LONG* originY,
+                     pixman_region32_t* clipOut);
 
 }  // namespace pm

@@ -1,6 +1,8 @@
-// The PM-compatible platform: umbrella header.
+// The PM-compatible platform: umbrella header. Each part of the API adds its header here.
 #pragma once
 #include "pm/types.h"
+#include "pm/dos.h"
+#include "pm/gpi.h"
 
 #ifdef __cplusplus
 extern "C" {
