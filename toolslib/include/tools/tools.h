@@ -4,3 +4,4 @@
 // Text, dates and times, locale settings, wildcards.
 #include "tools/string.h"
 #include "tools/datetime.h"
+#include "tools/intl.h"
