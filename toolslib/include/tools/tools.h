@@ -5,3 +5,4 @@
 #include "tools/string.h"
 #include "tools/datetime.h"
 #include "tools/intl.h"
+#include "tools/wldcrd.h"
