@@ -49,7 +49,7 @@ typedef USHORT CountryType;
 #define COUNTRY_LUXEMBOURG     ((CountryType)352)
 #define COUNTRY_DONTKNOW       ((CountryType)0xFFFF)
 
-enum CharSet {
+enum CharSet : int {
   CHARSET_DONTKNOW = 0,
   CHARSET_CP437 = 3,
   CHARSET_CP850 = 4,
@@ -67,7 +67,7 @@ enum DayOfWeekFormat : int { DAYOFWEEK_NONE = 0, DAYOFWEEK_SHORT = 1, DAYOFWEEK_
 enum MonthFormat : int { MONTH_NORMAL = 0, MONTH_ZERO = 1, MONTH_SHORT = 2, MONTH_LONG = 3 };
 enum TimeFormat : int { HOUR_12 = 0, HOUR_24 = 1 };
 
-enum ButtonTextType {
+enum ButtonTextType : int {
   BUTTONTEXT_OK, BUTTONTEXT_CANCEL, BUTTONTEXT_HELP, BUTTONTEXT_YES, BUTTONTEXT_NO,
   BUTTONTEXT_RETRY, BUTTONTEXT_ABORT, BUTTONTEXT_IGNORE, BUTTONTEXT_CLOSE
 };

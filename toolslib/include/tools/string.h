@@ -21,7 +21,7 @@ typedef unsigned short USHORT;
 #define STRING_MATCH    ((USHORT)0xFFFF)  // Match: the whole argument matched
 #define STRING_MAXLEN   ((USHORT)0xFFFE)  // longest string
 
-enum StringCompare { COMPARE_LESS = -1, COMPARE_EQUAL = 0, COMPARE_GREATER = 1 };
+enum StringCompare : int { COMPARE_LESS = -1, COMPARE_EQUAL = 0, COMPARE_GREATER = 1 };
 
 class ResId;
 struct StringData;
