@@ -159,7 +159,17 @@ BOOL String::MakeUnique(size_t nMinCapacity) {
 }
 
 void String::Append(const char* pStr, size_t nLen) {
-  size_t nOld = mpData->mnLen;
+  StringData* pData = mpData;
+  size_t nOld = pData->mnLen;
+  // The common case first: an unshared record with room, and text from elsewhere.
+  if (pData->mnCapacity - nOld >= nLen && pData != &aEmptyStringData &&
+      pData->mnRefCount.load(std::memory_order_acquire) == 1 &&
+      (pStr + nLen <= pData->maStr || pStr >= pData->maStr + pData->mnCapacity + 1)) {
+    std::memcpy(pData->maStr + nOld, pStr, nLen);
+    pData->mnLen = static_cast<USHORT>(nOld + nLen);
+    pData->maStr[nOld + nLen] = 0;
+    return;
+  }
   size_t nNew = ClampLen(nOld + nLen);
   if (nNew == nOld) return;
   if (mpData == &aEmptyStringData) {
@@ -194,6 +204,15 @@ String& String::operator+=(const char* pStr) {
 }
 
 String& String::operator+=(char c) {
+  StringData* pData = mpData;
+  USHORT nLen = pData->mnLen;
+  if (nLen < pData->mnCapacity && pData != &aEmptyStringData &&
+      pData->mnRefCount.load(std::memory_order_acquire) == 1) {
+    pData->maStr[nLen] = c;
+    pData->maStr[nLen + 1] = 0;
+    pData->mnLen = static_cast<USHORT>(nLen + 1);
+    return *this;
+  }
   Append(&c, 1);
   return *this;
 }

@@ -46,27 +46,38 @@ String& String::Erase(USHORT nIndex, USHORT nCount) {
   return *this;
 }
 
-String& String::Insert(const String& rStr, USHORT nIndex) {
-  USHORT nLen = mpData->mnLen;
-  if (nIndex >= nLen) return *this += rStr;
-  // The result keeps its first STRING_MAXLEN characters: the inserted text is cut only when
-  // it alone reaches past the limit, else the tail of this string is.
-  size_t nNew = ClampLen(static_cast<size_t>(nLen) + rStr.Len());
-  size_t nIns = rStr.Len();
+// Inserts nLen bytes at nIndex (below the length). The result keeps its first
+// STRING_MAXLEN characters: the inserted text is cut only when it alone reaches past the
+// limit, else the tail of this string is. pStr must not point into an unshared record of
+// this string (which the insertion may move).
+void String::InsertBytes(const char* pStr, size_t nLen, USHORT nIndex) {
+  USHORT nOld = mpData->mnLen;
+  size_t nNew = ClampLen(static_cast<size_t>(nOld) + nLen);
+  size_t nIns = nLen;
   if (nIns > nNew - nIndex) nIns = nNew - nIndex;
-  if (!nIns) return *this;
+  if (!nIns || !MakeUnique(nNew)) return;
   size_t nTail = nNew - nIndex - nIns;
-  String aIns(rStr);  // keeps the inserted text alive when it is this string itself
-  if (!MakeUnique(nNew)) return *this;
   char* p = mpData->maStr;
   std::memmove(p + nIndex + nIns, p + nIndex, nTail);
-  std::memcpy(p + nIndex, aIns.GetStr(), nIns);
+  std::memcpy(p + nIndex, pStr, nIns);
   mpData->mnLen = static_cast<USHORT>(nNew);
   p[nNew] = 0;
+}
+
+String& String::Insert(const String& rStr, USHORT nIndex) {
+  if (nIndex >= mpData->mnLen) return *this += rStr;
+  // Holding the text keeps it alive; when it is this string's own record, the extra
+  // reference makes InsertBytes write into a new record.
+  String aIns(rStr);
+  InsertBytes(aIns.GetStr(), aIns.Len(), nIndex);
   return *this;
 }
 
-String& String::Insert(char c, USHORT nIndex) { return Insert(String(c), nIndex); }
+String& String::Insert(char c, USHORT nIndex) {
+  if (nIndex >= mpData->mnLen) return *this += c;
+  InsertBytes(&c, 1, nIndex);
+  return *this;
+}
 
 String& String::Replace(const String& rStr, USHORT nIndex) {
   USHORT nLen = mpData->mnLen;

@@ -164,6 +164,7 @@ class String {
   static StringData* EmptyData();
   void Assign(const char* pStr, size_t nLen);
   void Append(const char* pStr, size_t nLen);
+  void InsertBytes(const char* pStr, size_t nLen, USHORT nIndex);
   BOOL MakeUnique(size_t nMinCapacity);
   USHORT SearchBytes(const char* pStr, size_t nLen, USHORT nIndex) const;
 };
