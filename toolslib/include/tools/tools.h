@@ -3,3 +3,4 @@
 #include "tools/solar.h"
 // Text, dates and times, locale settings, wildcards.
 #include "tools/string.h"
+#include "tools/datetime.h"
