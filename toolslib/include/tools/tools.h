@@ -1,3 +1,11 @@
 // The tools library: umbrella header.
 #pragma once
 #include "tools/solar.h"
+// Containers, callbacks, geometry, numbers, the generic recorder, threads.
+#include "tools/bigint.h"
+#include "tools/contnr.h"
+#include "tools/fract.h"
+#include "tools/gen.h"
+#include "tools/link.h"
+#include "tools/mthread.h"
+#include "tools/mtf.h"
