@@ -132,7 +132,7 @@ static void MoveByOne(T* pData, uint32_t nCap, uint32_t nHead, uint32_t nSrc, ui
 }
 
 template <class T>
-BOOL Ring<T>::Insert(uint32_t nPos, const T& v, uint32_t nMinGrowth)
+BOOL Ring<T>::InsertMoving(uint32_t nPos, const T& v, uint32_t nMinGrowth)
 {
     if (mnCount >= kMaxCount || !Reserve(mnCount + 1, nMinGrowth))
         return FALSE;
@@ -150,7 +150,7 @@ BOOL Ring<T>::Insert(uint32_t nPos, const T& v, uint32_t nMinGrowth)
 }
 
 template <class T>
-T Ring<T>::Remove(uint32_t nPos)
+T Ring<T>::RemoveMoving(uint32_t nPos)
 {
     T v = At(nPos);
     if (nPos >= mnCount / 2) {
@@ -215,10 +215,10 @@ Container::Container(uint16_t nBlockSize, uint16_t nInitSize, uint16_t nReSize)
 BOOL Container::Prepare()
 {
     // The initial size is allocated with the first entry, so an unused container costs nothing.
-    return maList.Reserve(mnInitSize ? mnInitSize : 1, mnReSize);
+    return maList.HasRoom() || maList.Reserve(mnInitSize ? mnInitSize : 1, mnReSize);
 }
 
-BOOL Container::Insert(void* p, uint32_t nPos)
+BOOL Container::InsertAt(void* p, uint32_t nPos)
 {
     uint32_t nCount = maList.Count();
     if (nPos > nCount)

@@ -38,14 +38,48 @@ public:
     const T& At(uint32_t nPos) const { return mpData[Phys(nPos)]; }
     // Makes room for at least n entries, growing geometrically; FALSE when memory is short.
     BOOL Reserve(uint32_t n, uint32_t nMinGrowth);
-    BOOL Insert(uint32_t nPos, const T& v, uint32_t nMinGrowth);
-    T Remove(uint32_t nPos);
+    BOOL HasRoom() const { return mnCount < mnCapacity; }
+    BOOL Insert(uint32_t nPos, const T& v, uint32_t nMinGrowth)
+    {
+        if (mnCount < mnCapacity) { // the ends need no moves
+            if (nPos >= mnCount) {
+                mpData[Phys(mnCount)] = v;
+                ++mnCount;
+                return TRUE;
+            }
+            if (nPos == 0) {
+                mnHead = mnHead ? mnHead - 1 : mnCapacity - 1;
+                mpData[mnHead] = v;
+                ++mnCount;
+                return TRUE;
+            }
+        }
+        return InsertMoving(nPos, v, nMinGrowth);
+    }
+    T Remove(uint32_t nPos)
+    {
+        if (nPos + 1 == mnCount) {
+            T v = mpData[Phys(nPos)];
+            if (--mnCount == 0)
+                mnHead = 0;
+            return v;
+        }
+        if (nPos == 0) {
+            T v = mpData[mnHead];
+            mnHead = mnHead + 1 == mnCapacity ? 0 : mnHead + 1;
+            --mnCount;
+            return v;
+        }
+        return RemoveMoving(nPos);
+    }
     // Sets the count; new entries are value-initialised.
     BOOL Resize(uint32_t n, uint32_t nMinGrowth);
     void Clear();
     BOOL operator==(const Ring& r) const;
 
 private:
+    BOOL InsertMoving(uint32_t nPos, const T& v, uint32_t nMinGrowth);
+    T RemoveMoving(uint32_t nPos);
     uint32_t Phys(uint32_t nPos) const
     {
         uint32_t n = mnHead + nPos;
@@ -85,14 +119,44 @@ public:
 
     // Inserts p before position nPos; a position at or past the end (-1) appends. The
     // current object stays current; the first object of an empty container becomes current.
-    BOOL Insert(void* p, uint32_t nPos = CONTAINER_APPEND);
+    BOOL Insert(void* p, uint32_t nPos = CONTAINER_APPEND)
+    {
+        uint32_t nCount = maList.Count();
+        // Fast paths at the ends of a non-empty list with room.
+        if (nCount && maList.HasRoom()) {
+            if (nPos >= nCount) // appending: the current one stays
+                return maList.Insert(nCount, p, mnReSize);
+            if (nPos == 0) {
+                maList.Insert(0, p, mnReSize);
+                ++mnCurPos;
+                return TRUE;
+            }
+        }
+        return InsertAt(p, nPos);
+    }
 
     // Removes and returns the current object (or the one at nPos, or the first one equal to
     // p); null when there is none. When the current object is removed, its successor (or,
     // at the end, its predecessor) becomes current.
     void* Remove();
     template <std::integral N>
-    void* Remove(N nPos) { return RemoveAt((uint32_t)nPos); }
+    void* Remove(N nPos)
+    {
+        uint32_t nCount = maList.Count();
+        if (nCount > 1) { // fast paths at the ends
+            if ((uint32_t)nPos == nCount - 1) {
+                if (mnCurPos == nCount - 1)
+                    --mnCurPos;
+                return maList.Remove(nCount - 1);
+            }
+            if (nPos == 0) {
+                if (mnCurPos)
+                    --mnCurPos;
+                return maList.Remove(0);
+            }
+        }
+        return RemoveAt((uint32_t)nPos);
+    }
     void* Remove(const void* p) { return RemoveAt(GetPos(p)); }
 
     // Replaces the current object (or the one at nPos, or the first one equal to pOld) and
@@ -135,6 +199,7 @@ public:
     uint16_t GetReSize() const { return mnReSize; }
 
 private:
+    BOOL InsertAt(void* p, uint32_t nPos);
     void* RemoveAt(uint32_t nPos);
     void* ReplaceAt(void* p, uint32_t nPos);
     void* SeekAt(uint32_t nPos);
