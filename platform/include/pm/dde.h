@@ -88,8 +88,10 @@ typedef struct _DDEINIT {
  * hwndClient as WM_DDE_INITIATEACK before this returns. An empty application name or topic
  * matches any. FALSE when the arguments are unusable. */
 BOOL WinDdeInitiate(HWND hwndClient, PCSZ pszAppName, PCSZ pszTopicName, PCONVCONTEXT pcctxt);
-/* Answers an initiation: WM_DDE_INITIATEACK (mp1 = hwndServer) to hwndClient. */
-MRESULT WinDdeRespond(HWND hwndClient, HWND hwndServer, PCSZ pszAppName, PCSZ pszTopicName,
+/* Answers an initiation: the window that received WM_DDE_INITIATE comes first, the initiator
+ * (its mp1) second; the initiator receives WM_DDE_INITIATEACK with mp1 = hwndServer and a
+ * DDEINIT that it frees. Answers the initiator's result (FALSE when it is gone). */
+MRESULT WinDdeRespond(HWND hwndServer, HWND hwndClient, PCSZ pszAppName, PCSZ pszTopicName,
                       PCONVCONTEXT pcctxt);
 /* Posts a DDE message with its block (or none) from hwndFrom to hwndTo. The sender gives up
  * its access to the block (the receiver frees it) unless flOptions has DDEPM_NOFREE.
