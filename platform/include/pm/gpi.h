@@ -11,6 +11,440 @@ extern "C" {
 
 /* ==== Presentation spaces, colour, attributes, drawing, paths, clipping ==== */
 
+/* Results of drawing calls. */
+#define GPI_ERROR 0L
+#define GPI_OK 1L
+#define GPI_ALTERROR (-1L)
+
+/* GpiCreatePS options: page units, PS type, association. */
+#define PU_ARBITRARY 0x0004L
+#define PU_PELS 0x0008L
+#define PU_LOMETRIC 0x000CL
+#define PU_HIMETRIC 0x0010L
+#define PU_LOENGLISH 0x0014L
+#define PU_HIENGLISH 0x0018L
+#define PU_TWIPS 0x001CL
+#define GPIF_DEFAULT 0L
+#define GPIT_NORMAL 0L
+#define GPIT_MICRO 0x1000L
+#define GPIA_NOASSOC 0L
+#define GPIA_ASSOC 0x4000L
+#define PS_UNITS 0x00FCL
+#define PS_FORMAT 0x0F00L
+#define PS_TYPE 0x1000L
+#define PS_ASSOCIATE 0x4000L
+
+/* GpiRestorePS: -1 restores the state saved last. */
+/* GpiSetDrawControl */
+#define DCTL_ERASE 1L
+#define DCTL_DISPLAY 2L
+#define DCTL_BOUNDARY 3L
+#define DCTL_DYNAMIC 4L
+#define DCTL_CORRELATE 5L
+#define DCTL_ERROR (-1L)
+#define DCTL_OFF 0L
+#define DCTL_ON 1L
+
+/* Colours. Index values 0..15 name the default colour table in index mode; in RGB mode a
+ * colour is 0x00RRGGBB. The negative values are valid in both modes. */
+#define CLR_ERROR (-255L)
+#define CLR_FALSE (-5L)
+#define CLR_TRUE (-4L)
+#define CLR_DEFAULT (-3L)
+#define CLR_WHITE (-2L)
+#define CLR_BLACK (-1L)
+#define CLR_BACKGROUND 0L
+#define CLR_BLUE 1L
+#define CLR_RED 2L
+#define CLR_PINK 3L
+#define CLR_GREEN 4L
+#define CLR_CYAN 5L
+#define CLR_YELLOW 6L
+#define CLR_NEUTRAL 7L
+#define CLR_DARKGRAY 8L
+#define CLR_DARKBLUE 9L
+#define CLR_DARKRED 10L
+#define CLR_DARKPINK 11L
+#define CLR_DARKGREEN 12L
+#define CLR_DARKCYAN 13L
+#define CLR_BROWN 14L
+#define CLR_PALEGRAY 15L
+#define RGB_ERROR (-255L)
+#define RGB_BLACK 0x00000000L
+#define RGB_WHITE 0x00FFFFFFL
+
+/* GpiCreateLogColorTable / GpiCreatePalette */
+#define LCOL_RESET 0x0001L
+#define LCOL_REALIZABLE 0x0002L
+#define LCOL_PURECOLOR 0x0004L
+#define LCOLF_DEFAULT 0L
+#define LCOLF_INDRGB 1L
+#define LCOLF_CONSECRGB 2L
+#define LCOLF_RGB 3L
+#define LCOLF_PALETTE 4L
+#define PAL_ERROR (-1L)
+#define PC_RESERVED 0x01000000L
+#define PC_EXPLICIT 0x02000000L
+#define PC_NOCOLLAPSE 0x04000000L
+/* GpiQueryColorIndex/GpiQueryRGBColor option */
+#define LCOLOPT_REALIZED 0x0001L
+#define LCOLOPT_INDEX 0x0002L
+
+/* Primitive types (GpiSetAttrs, GpiQueryAttrs). */
+#define PRIM_LINE 1L
+#define PRIM_CHAR 2L
+#define PRIM_MARKER 3L
+#define PRIM_AREA 4L
+#define PRIM_IMAGE 5L
+
+/* Bundle mask bits. */
+#define LBB_COLOR 0x0001L
+#define LBB_BACK_COLOR 0x0002L
+#define LBB_MIX_MODE 0x0004L
+#define LBB_BACK_MIX_MODE 0x0008L
+#define LBB_WIDTH 0x0010L
+#define LBB_GEOM_WIDTH 0x0020L
+#define LBB_TYPE 0x0040L
+#define LBB_END 0x0080L
+#define LBB_JOIN 0x0100L
+#define ABB_COLOR 0x0001L
+#define ABB_BACK_COLOR 0x0002L
+#define ABB_MIX_MODE 0x0004L
+#define ABB_BACK_MIX_MODE 0x0008L
+#define ABB_SET 0x0010L
+#define ABB_SYMBOL 0x0020L
+#define ABB_REF_POINT 0x0040L
+#define CBB_COLOR 0x0001L
+#define CBB_BACK_COLOR 0x0002L
+#define CBB_MIX_MODE 0x0004L
+#define CBB_BACK_MIX_MODE 0x0008L
+#define CBB_SET 0x0010L
+#define CBB_MODE 0x0020L
+#define CBB_BOX 0x0040L
+#define CBB_ANGLE 0x0080L
+#define CBB_SHEAR 0x0100L
+#define CBB_DIRECTION 0x0200L
+#define CBB_TEXT_ALIGN 0x0400L
+#define CBB_EXTRA 0x0800L
+#define CBB_BREAK_EXTRA 0x1000L
+#define MBB_COLOR 0x0001L
+#define MBB_BACK_COLOR 0x0002L
+#define MBB_MIX_MODE 0x0004L
+#define MBB_BACK_MIX_MODE 0x0008L
+#define IBB_COLOR 0x0001L
+#define IBB_BACK_COLOR 0x0002L
+#define IBB_MIX_MODE 0x0004L
+#define IBB_BACK_MIX_MODE 0x0008L
+
+typedef struct _LINEBUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+  FIXED fxWidth;
+  LONG lGeomWidth;
+  USHORT usType;
+  USHORT usEnd;
+  USHORT usJoin;
+  USHORT usReserved;
+} LINEBUNDLE, *PLINEBUNDLE;
+
+typedef struct _AREABUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+  USHORT usSet;
+  USHORT usSymbol;
+  POINTL ptlRefPoint;
+} AREABUNDLE, *PAREABUNDLE;
+
+typedef struct _CHARBUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+  USHORT usSet;
+  USHORT usPrecision;
+  SIZEF sizfxCell;
+  POINTL ptlAngle;
+  POINTL ptlShear;
+  USHORT usDirection;
+  USHORT usTextAlign;
+  FIXED fxExtra;
+  FIXED fxBreakExtra;
+} CHARBUNDLE, *PCHARBUNDLE;
+
+typedef struct _MARKERBUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+  USHORT usSet;
+  USHORT usSymbol;
+  SIZEF sizfxCell;
+} MARKERBUNDLE, *PMARKERBUNDLE;
+
+typedef struct _IMAGEBUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+} IMAGEBUNDLE, *PIMAGEBUNDLE;
+
+/* Foreground mixes; a background mix n (BM_*) does what foreground mix n does. */
+#define FM_ERROR (-1L)
+#define FM_DEFAULT 0L
+#define FM_OR 1L
+#define FM_OVERPAINT 2L
+#define FM_XOR 4L
+#define FM_LEAVEALONE 5L
+#define FM_AND 6L
+#define FM_SUBTRACT 7L      /* D & ~S */
+#define FM_MASKSRCNOT 8L    /* S & ~D */
+#define FM_ZERO 9L
+#define FM_NOTMERGESRC 10L  /* ~(S | D) */
+#define FM_NOTXORSRC 11L    /* ~(S ^ D) */
+#define FM_INVERT 12L       /* ~D */
+#define FM_MERGESRCNOT 13L  /* S | ~D */
+#define FM_NOTCOPYSRC 14L   /* ~S */
+#define FM_MERGENOTSRC 15L  /* ~S | D */
+#define FM_NOTMASKSRC 16L   /* ~(S & D) */
+#define FM_ONE 17L
+#define BM_ERROR (-1L)
+#define BM_DEFAULT 0L
+#define BM_OR 1L
+#define BM_OVERPAINT 2L
+#define BM_XOR 4L
+#define BM_LEAVEALONE 5L
+#define BM_AND 6L
+#define BM_SUBTRACT 7L
+#define BM_MASKSRCNOT 8L
+#define BM_ZERO 9L
+#define BM_NOTMERGESRC 10L
+#define BM_NOTXORSRC 11L
+#define BM_INVERT 12L
+#define BM_MERGESRCNOT 13L
+#define BM_NOTCOPYSRC 14L
+#define BM_MERGENOTSRC 15L
+#define BM_NOTMASKSRC 16L
+#define BM_ONE 17L
+
+/* Cosmetic line types: pel runs on/off, continued along a figure.
+ *   DOT 1 on 2 off; SHORTDASH 4/4; DASHDOT 8 on 3 off 1 on 3 off; DOUBLEDOT 1 on 2 off 1 on 4
+ *   off; LONGDASH 12/4; DASHDOUBLEDOT 8 on 2 off 1 on 2 off 1 on 2 off; ALTERNATE 1/1. */
+#define LINETYPE_ERROR (-1L)
+#define LINETYPE_DEFAULT 0L
+#define LINETYPE_DOT 1L
+#define LINETYPE_SHORTDASH 2L
+#define LINETYPE_DASHDOT 3L
+#define LINETYPE_DOUBLEDOT 4L
+#define LINETYPE_LONGDASH 5L
+#define LINETYPE_DASHDOUBLEDOT 6L
+#define LINETYPE_SOLID 7L
+#define LINETYPE_INVISIBLE 8L
+#define LINETYPE_ALTERNATE 9L
+
+#define LINEWIDTH_ERROR (-1L)
+#define LINEWIDTH_DEFAULT 0L
+#define LINEWIDTH_NORMAL 0x00010000L
+#define LINEWIDTH_THICK 0x00020000L
+#define LINEWIDTHGEOM_ERROR (-1L)
+#define LINEEND_ERROR (-1L)
+#define LINEEND_DEFAULT 0L
+#define LINEEND_FLAT 1L
+#define LINEEND_SQUARE 2L
+#define LINEEND_ROUND 3L
+#define LINEJOIN_ERROR (-1L)
+#define LINEJOIN_DEFAULT 0L
+#define LINEJOIN_BEVEL 1L
+#define LINEJOIN_ROUND 2L
+#define LINEJOIN_MITRE 3L
+
+/* Area pattern symbols: 8x8 cells anchored to the device's top-left pel (moved by the pattern
+ * reference point). DENSE1 is the darkest, DENSE8 the lightest. */
+#define PATSYM_ERROR (-1L)
+#define PATSYM_DEFAULT 0L
+#define PATSYM_DENSE1 1L
+#define PATSYM_DENSE2 2L
+#define PATSYM_DENSE3 3L
+#define PATSYM_DENSE4 4L
+#define PATSYM_DENSE5 5L
+#define PATSYM_DENSE6 6L
+#define PATSYM_DENSE7 7L
+#define PATSYM_DENSE8 8L
+#define PATSYM_VERT 9L
+#define PATSYM_HORIZ 10L
+#define PATSYM_DIAG1 11L
+#define PATSYM_DIAG2 12L
+#define PATSYM_DIAG3 13L
+#define PATSYM_DIAG4 14L
+#define PATSYM_NOSHADE 15L
+#define PATSYM_SOLID 16L
+#define PATSYM_HALFTONE 17L
+#define PATSYM_HATCH 18L
+#define PATSYM_DIAGHATCH 19L
+#define PATSYM_BLANK 64L
+
+/* Local identifiers (pattern sets, fonts, bitmaps). */
+#define LCID_ERROR (-1L)
+#define LCID_DEFAULT 0L
+
+/* GpiBox */
+#define DRO_FILL 1L
+#define DRO_OUTLINE 2L
+#define DRO_OUTLINEFILL 3L
+
+/* GpiPolygons */
+#define POLYGON_NOBOUNDARY 0L
+#define POLYGON_BOUNDARY 0x0001L
+#define POLYGON_ALTERNATE 0L
+#define POLYGON_WINDING 0x0002L
+#define POLYGON_INCL 0L
+#define POLYGON_EXCL 0x0008L
+
+/* Paths: GpiFillPath, GpiSetClipPath, GpiModifyPath */
+#define FPATH_ALTERNATE 0L
+#define FPATH_WINDING 0x0002L
+#define FPATH_INCL 0L
+#define FPATH_EXCL 0x0008L
+#define SCP_ALTERNATE 0L
+#define SCP_WINDING 0x0002L
+#define SCP_AND 0x0004L
+#define SCP_RESET 0L
+#define SCP_INCL 0L
+#define SCP_EXCL 0x0008L
+#define MPATH_STROKE 6L
+
+/* Results of clipping and region calls. */
+#define RGN_ERROR 0L
+#define RGN_NULL 1L
+#define RGN_RECT 2L
+#define RGN_COMPLEX 3L
+
+/* Pel queries */
+#define HRGN_ERROR ((HRGN)-1)
+
+typedef struct _ARCPARAMS {
+  LONG lP;
+  LONG lQ;
+  LONG lR;
+  LONG lS;
+} ARCPARAMS, *PARCPARAMS;
+
+typedef struct _POLYGON {
+  ULONG ulPoints;
+  PPOINTL aPointl;
+} POLYGON, *PPOLYGON;
+
+/* Presentation spaces */
+HPS APIENTRY GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
+BOOL APIENTRY GpiDestroyPS(HPS hps);
+BOOL APIENTRY GpiAssociate(HPS hps, HDC hdc);
+HDC APIENTRY GpiQueryDevice(HPS hps);
+LONG APIENTRY GpiSavePS(HPS hps);
+BOOL APIENTRY GpiRestorePS(HPS hps, LONG lPSid);
+BOOL APIENTRY GpiResetPS(HPS hps, ULONG flOptions);
+ULONG APIENTRY GpiQueryPS(HPS hps, PSIZEL psizlSize);
+BOOL APIENTRY GpiSetPS(HPS hps, const SIZEL* psizlSize, ULONG flOptions);
+BOOL APIENTRY GpiQueryPageViewport(HPS hps, PRECTL prclViewport);
+BOOL APIENTRY GpiSetPageViewport(HPS hps, const RECTL* prclViewport);
+BOOL APIENTRY GpiSetDrawControl(HPS hps, LONG lControl, LONG lValue);
+LONG APIENTRY GpiQueryDrawControl(HPS hps, LONG lControl);
+BOOL APIENTRY GpiResetBoundaryData(HPS hps);
+BOOL APIENTRY GpiQueryBoundaryData(HPS hps, PRECTL prclBoundary);
+BOOL APIENTRY GpiErase(HPS hps);
+#define GRES_ATTRS 0x0001L
+#define GRES_SEGMENTS 0x0002L
+#define GRES_ALL 0x0004L
+
+/* Colour */
+BOOL APIENTRY GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart,
+                                     LONG lCount, const LONG* alTable);
+LONG APIENTRY GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor);
+LONG APIENTRY GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex);
+LONG APIENTRY GpiQueryNearestColor(HPS hps, ULONG flOptions, LONG lRgbIn);
+LONG APIENTRY GpiQueryColorData(HPS hps, LONG lCount, PLONG alArray);
+HPAL APIENTRY GpiCreatePalette(HAB hab, ULONG flOptions, ULONG ulFormat, ULONG ulCount,
+                               const ULONG* aulTable);
+HPAL APIENTRY GpiSelectPalette(HPS hps, HPAL hpal);
+BOOL APIENTRY GpiDeletePalette(HPAL hpal);
+LONG APIENTRY GpiAnimatePalette(HPAL hpal, ULONG ulFormat, ULONG ulStart, ULONG ulCount,
+                                const ULONG* aulTable);
+LONG APIENTRY GpiQueryPaletteInfo(HPAL hpal, HPS hps, ULONG flOptions, ULONG ulStart,
+                                  ULONG ulCount, PULONG aulArray);
+LONG APIENTRY WinRealizePalette(HWND hwnd, HPS hps, PULONG pcclr);
+
+/* Attributes */
+BOOL APIENTRY GpiSetAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, ULONG flDefMask,
+                          const void* ppbunAttrs);
+LONG APIENTRY GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, void* ppbunAttrs);
+BOOL APIENTRY GpiSetColor(HPS hps, LONG lColor);
+LONG APIENTRY GpiQueryColor(HPS hps);
+BOOL APIENTRY GpiSetBackColor(HPS hps, LONG lColor);
+LONG APIENTRY GpiQueryBackColor(HPS hps);
+BOOL APIENTRY GpiSetMix(HPS hps, LONG lMixMode);
+LONG APIENTRY GpiQueryMix(HPS hps);
+BOOL APIENTRY GpiSetBackMix(HPS hps, LONG lMixMode);
+LONG APIENTRY GpiQueryBackMix(HPS hps);
+BOOL APIENTRY GpiSetLineType(HPS hps, LONG lLineType);
+LONG APIENTRY GpiQueryLineType(HPS hps);
+BOOL APIENTRY GpiSetLineWidth(HPS hps, FIXED fxLineWidth);
+FIXED APIENTRY GpiQueryLineWidth(HPS hps);
+BOOL APIENTRY GpiSetLineWidthGeom(HPS hps, LONG lLineWidth);
+LONG APIENTRY GpiQueryLineWidthGeom(HPS hps);
+BOOL APIENTRY GpiSetLineEnd(HPS hps, LONG lLineEnd);
+LONG APIENTRY GpiQueryLineEnd(HPS hps);
+BOOL APIENTRY GpiSetLineJoin(HPS hps, LONG lLineJoin);
+LONG APIENTRY GpiQueryLineJoin(HPS hps);
+BOOL APIENTRY GpiSetPattern(HPS hps, LONG lPatternSymbol);
+LONG APIENTRY GpiQueryPattern(HPS hps);
+BOOL APIENTRY GpiSetPatternSet(HPS hps, LONG lSet);
+LONG APIENTRY GpiQueryPatternSet(HPS hps);
+BOOL APIENTRY GpiSetPatternRefPoint(HPS hps, const POINTL* pptlRefPoint);
+BOOL APIENTRY GpiQueryPatternRefPoint(HPS hps, PPOINTL pptlRefPoint);
+BOOL APIENTRY GpiSetBitmapId(HPS hps, HBITMAP hbm, LONG lLcid);
+HBITMAP APIENTRY GpiQueryBitmapHandle(HPS hps, LONG lLcid);
+BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid);
+BOOL APIENTRY GpiMove(HPS hps, const POINTL* pptlPoint);
+BOOL APIENTRY GpiSetCurrentPosition(HPS hps, const POINTL* pptlPoint);
+BOOL APIENTRY GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint);
+BOOL APIENTRY GpiSetArcParams(HPS hps, const ARCPARAMS* parcpArcParams);
+BOOL APIENTRY GpiQueryArcParams(HPS hps, PARCPARAMS parcpArcParams);
+
+/* Drawing */
+LONG APIENTRY GpiSetPel(HPS hps, const POINTL* pptlPoint);
+LONG APIENTRY GpiQueryPel(HPS hps, const POINTL* pptlPoint);
+LONG APIENTRY GpiLine(HPS hps, const POINTL* pptlEndPoint);
+LONG APIENTRY GpiPolyLine(HPS hps, LONG lCount, const POINTL* aptlPoints);
+LONG APIENTRY GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRound,
+                     LONG lVRound);
+LONG APIENTRY GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier);
+LONG APIENTRY GpiPartialArc(HPS hps, const POINTL* pptlCenter, FIXED fxMultiplier,
+                            FIXED fxStartAngle, FIXED fxSweepAngle);
+LONG APIENTRY GpiPointArc(HPS hps, const POINTL* pptl2);
+LONG APIENTRY GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG flOptions,
+                          ULONG flModel);
+
+/* Paths */
+BOOL APIENTRY GpiBeginPath(HPS hps, LONG lPath);
+BOOL APIENTRY GpiEndPath(HPS hps);
+BOOL APIENTRY GpiCloseFigure(HPS hps);
+LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions);
+LONG APIENTRY GpiFillPath(HPS hps, LONG lPath, LONG lOptions);
+LONG APIENTRY GpiOutlinePath(HPS hps, LONG lPath, LONG lOptions);
+BOOL APIENTRY GpiModifyPath(HPS hps, LONG lPath, LONG lMode);
+HRGN APIENTRY GpiPathToRegion(HPS hps, LONG lPath, LONG lOptions);
+
+/* Clipping */
+LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, HRGN* phrgnOld);
+HRGN APIENTRY GpiQueryClipRegion(HPS hps);
+LONG APIENTRY GpiQueryClipBox(HPS hps, PRECTL prclBound);
+BOOL APIENTRY GpiSetClipPath(HPS hps, LONG lPath, LONG lOptions);
+LONG APIENTRY GpiIntersectClipRectangle(HPS hps, const RECTL* prclRectangle);
+LONG APIENTRY GpiExcludeClipRectangle(HPS hps, const RECTL* prclRectangle);
+LONG APIENTRY GpiOffsetClipRegion(HPS hps, const POINTL* pptlPoint);
+
 /* ==== end of drawing section ==== */
 
 /* ==== Regions, bitmaps and blits ==== */
