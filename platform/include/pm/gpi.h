@@ -11,9 +11,624 @@ extern "C" {
 
 /* ==== Presentation spaces, colour, attributes, drawing, paths, clipping ==== */
 
+/* Results of drawing calls. */
+#define GPI_ERROR 0L
+#define GPI_OK 1L
+#define GPI_ALTERROR (-1L)
+
+/* GpiCreatePS options: page units, PS type, association. */
+#define PU_ARBITRARY 0x0004L
+#define PU_PELS 0x0008L
+#define PU_LOMETRIC 0x000CL
+#define PU_HIMETRIC 0x0010L
+#define PU_LOENGLISH 0x0014L
+#define PU_HIENGLISH 0x0018L
+#define PU_TWIPS 0x001CL
+#define GPIF_DEFAULT 0L
+#define GPIT_NORMAL 0L
+#define GPIT_MICRO 0x1000L
+#define GPIA_NOASSOC 0L
+#define GPIA_ASSOC 0x4000L
+#define PS_UNITS 0x00FCL
+#define PS_FORMAT 0x0F00L
+#define PS_TYPE 0x1000L
+#define PS_ASSOCIATE 0x4000L
+
+/* GpiRestorePS: -1 restores the state saved last. */
+/* GpiSetDrawControl */
+#define DCTL_ERASE 1L
+#define DCTL_DISPLAY 2L
+#define DCTL_BOUNDARY 3L
+#define DCTL_DYNAMIC 4L
+#define DCTL_CORRELATE 5L
+#define DCTL_ERROR (-1L)
+#define DCTL_OFF 0L
+#define DCTL_ON 1L
+
+/* Colours. Index values 0..15 name the default colour table in index mode; in RGB mode a
+ * colour is 0x00RRGGBB. The negative values are valid in both modes. */
+#define CLR_ERROR (-255L)
+#define CLR_FALSE (-5L)
+#define CLR_TRUE (-4L)
+#define CLR_DEFAULT (-3L)
+#define CLR_WHITE (-2L)
+#define CLR_BLACK (-1L)
+#define CLR_BACKGROUND 0L
+#define CLR_BLUE 1L
+#define CLR_RED 2L
+#define CLR_PINK 3L
+#define CLR_GREEN 4L
+#define CLR_CYAN 5L
+#define CLR_YELLOW 6L
+#define CLR_NEUTRAL 7L
+#define CLR_DARKGRAY 8L
+#define CLR_DARKBLUE 9L
+#define CLR_DARKRED 10L
+#define CLR_DARKPINK 11L
+#define CLR_DARKGREEN 12L
+#define CLR_DARKCYAN 13L
+#define CLR_BROWN 14L
+#define CLR_PALEGRAY 15L
+#define RGB_ERROR (-255L)
+#define RGB_BLACK 0x00000000L
+#define RGB_WHITE 0x00FFFFFFL
+
+/* GpiCreateLogColorTable / GpiCreatePalette */
+#define LCOL_RESET 0x0001L
+#define LCOL_REALIZABLE 0x0002L
+#define LCOL_PURECOLOR 0x0004L
+#define LCOLF_DEFAULT 0L
+#define LCOLF_INDRGB 1L
+#define LCOLF_CONSECRGB 2L
+#define LCOLF_RGB 3L
+#define LCOLF_PALETTE 4L
+#define PAL_ERROR (-1L)
+#define PC_RESERVED 0x01000000L
+#define PC_EXPLICIT 0x02000000L
+#define PC_NOCOLLAPSE 0x04000000L
+/* GpiQueryColorIndex/GpiQueryRGBColor option */
+#define LCOLOPT_REALIZED 0x0001L
+#define LCOLOPT_INDEX 0x0002L
+
+/* Primitive types (GpiSetAttrs, GpiQueryAttrs). */
+#define PRIM_LINE 1L
+#define PRIM_CHAR 2L
+#define PRIM_MARKER 3L
+#define PRIM_AREA 4L
+#define PRIM_IMAGE 5L
+
+/* Bundle mask bits. */
+#define LBB_COLOR 0x0001L
+#define LBB_BACK_COLOR 0x0002L
+#define LBB_MIX_MODE 0x0004L
+#define LBB_BACK_MIX_MODE 0x0008L
+#define LBB_WIDTH 0x0010L
+#define LBB_GEOM_WIDTH 0x0020L
+#define LBB_TYPE 0x0040L
+#define LBB_END 0x0080L
+#define LBB_JOIN 0x0100L
+#define ABB_COLOR 0x0001L
+#define ABB_BACK_COLOR 0x0002L
+#define ABB_MIX_MODE 0x0004L
+#define ABB_BACK_MIX_MODE 0x0008L
+#define ABB_SET 0x0010L
+#define ABB_SYMBOL 0x0020L
+#define ABB_REF_POINT 0x0040L
+#define CBB_COLOR 0x0001L
+#define CBB_BACK_COLOR 0x0002L
+#define CBB_MIX_MODE 0x0004L
+#define CBB_BACK_MIX_MODE 0x0008L
+#define CBB_SET 0x0010L
+#define CBB_MODE 0x0020L
+#define CBB_BOX 0x0040L
+#define CBB_ANGLE 0x0080L
+#define CBB_SHEAR 0x0100L
+#define CBB_DIRECTION 0x0200L
+#define CBB_TEXT_ALIGN 0x0400L
+#define CBB_EXTRA 0x0800L
+#define CBB_BREAK_EXTRA 0x1000L
+#define MBB_COLOR 0x0001L
+#define MBB_BACK_COLOR 0x0002L
+#define MBB_MIX_MODE 0x0004L
+#define MBB_BACK_MIX_MODE 0x0008L
+#define IBB_COLOR 0x0001L
+#define IBB_BACK_COLOR 0x0002L
+#define IBB_MIX_MODE 0x0004L
+#define IBB_BACK_MIX_MODE 0x0008L
+
+typedef struct _LINEBUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+  FIXED fxWidth;
+  LONG lGeomWidth;
+  USHORT usType;
+  USHORT usEnd;
+  USHORT usJoin;
+  USHORT usReserved;
+} LINEBUNDLE, *PLINEBUNDLE;
+
+typedef struct _AREABUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+  USHORT usSet;
+  USHORT usSymbol;
+  POINTL ptlRefPoint;
+} AREABUNDLE, *PAREABUNDLE;
+
+typedef struct _CHARBUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+  USHORT usSet;
+  USHORT usPrecision;
+  SIZEF sizfxCell;
+  POINTL ptlAngle;
+  POINTL ptlShear;
+  USHORT usDirection;
+  USHORT usTextAlign;
+  FIXED fxExtra;
+  FIXED fxBreakExtra;
+} CHARBUNDLE, *PCHARBUNDLE;
+
+typedef struct _MARKERBUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+  USHORT usSet;
+  USHORT usSymbol;
+  SIZEF sizfxCell;
+} MARKERBUNDLE, *PMARKERBUNDLE;
+
+typedef struct _IMAGEBUNDLE {
+  LONG lColor;
+  LONG lBackColor;
+  USHORT usMixMode;
+  USHORT usBackMixMode;
+} IMAGEBUNDLE, *PIMAGEBUNDLE;
+
+/* Foreground mixes; a background mix n (BM_*) does what foreground mix n does. */
+#define FM_ERROR (-1L)
+#define FM_DEFAULT 0L
+#define FM_OR 1L
+#define FM_OVERPAINT 2L
+#define FM_XOR 4L
+#define FM_LEAVEALONE 5L
+#define FM_AND 6L
+#define FM_SUBTRACT 7L      /* D & ~S */
+#define FM_MASKSRCNOT 8L    /* S & ~D */
+#define FM_ZERO 9L
+#define FM_NOTMERGESRC 10L  /* ~(S | D) */
+#define FM_NOTXORSRC 11L    /* ~(S ^ D) */
+#define FM_INVERT 12L       /* ~D */
+#define FM_MERGESRCNOT 13L  /* S | ~D */
+#define FM_NOTCOPYSRC 14L   /* ~S */
+#define FM_MERGENOTSRC 15L  /* ~S | D */
+#define FM_NOTMASKSRC 16L   /* ~(S & D) */
+#define FM_ONE 17L
+#define BM_ERROR (-1L)
+#define BM_DEFAULT 0L
+#define BM_OR 1L
+#define BM_OVERPAINT 2L
+#define BM_XOR 4L
+#define BM_LEAVEALONE 5L
+#define BM_AND 6L
+#define BM_SUBTRACT 7L
+#define BM_MASKSRCNOT 8L
+#define BM_ZERO 9L
+#define BM_NOTMERGESRC 10L
+#define BM_NOTXORSRC 11L
+#define BM_INVERT 12L
+#define BM_MERGESRCNOT 13L
+#define BM_NOTCOPYSRC 14L
+#define BM_MERGENOTSRC 15L
+#define BM_NOTMASKSRC 16L
+#define BM_ONE 17L
+
+/* Cosmetic line types: pel runs on/off, continued along a figure.
+ *   DOT 1 on 2 off; SHORTDASH 4/4; DASHDOT 8 on 3 off 1 on 3 off; DOUBLEDOT 1 on 2 off 1 on 4
+ *   off; LONGDASH 12/4; DASHDOUBLEDOT 8 on 2 off 1 on 2 off 1 on 2 off; ALTERNATE 1/1. */
+#define LINETYPE_ERROR (-1L)
+#define LINETYPE_DEFAULT 0L
+#define LINETYPE_DOT 1L
+#define LINETYPE_SHORTDASH 2L
+#define LINETYPE_DASHDOT 3L
+#define LINETYPE_DOUBLEDOT 4L
+#define LINETYPE_LONGDASH 5L
+#define LINETYPE_DASHDOUBLEDOT 6L
+#define LINETYPE_SOLID 7L
+#define LINETYPE_INVISIBLE 8L
+#define LINETYPE_ALTERNATE 9L
+
+#define LINEWIDTH_ERROR (-1L)
+#define LINEWIDTH_DEFAULT 0L
+#define LINEWIDTH_NORMAL 0x00010000L
+#define LINEWIDTH_THICK 0x00020000L
+#define LINEWIDTHGEOM_ERROR (-1L)
+#define LINEEND_ERROR (-1L)
+#define LINEEND_DEFAULT 0L
+#define LINEEND_FLAT 1L
+#define LINEEND_SQUARE 2L
+#define LINEEND_ROUND 3L
+#define LINEJOIN_ERROR (-1L)
+#define LINEJOIN_DEFAULT 0L
+#define LINEJOIN_BEVEL 1L
+#define LINEJOIN_ROUND 2L
+#define LINEJOIN_MITRE 3L
+
+/* Area pattern symbols: 8x8 cells anchored to the device's top-left pel (moved by the pattern
+ * reference point). DENSE1 is the darkest, DENSE8 the lightest. */
+#define PATSYM_ERROR (-1L)
+#define PATSYM_DEFAULT 0L
+#define PATSYM_DENSE1 1L
+#define PATSYM_DENSE2 2L
+#define PATSYM_DENSE3 3L
+#define PATSYM_DENSE4 4L
+#define PATSYM_DENSE5 5L
+#define PATSYM_DENSE6 6L
+#define PATSYM_DENSE7 7L
+#define PATSYM_DENSE8 8L
+#define PATSYM_VERT 9L
+#define PATSYM_HORIZ 10L
+#define PATSYM_DIAG1 11L
+#define PATSYM_DIAG2 12L
+#define PATSYM_DIAG3 13L
+#define PATSYM_DIAG4 14L
+#define PATSYM_NOSHADE 15L
+#define PATSYM_SOLID 16L
+#define PATSYM_HALFTONE 17L
+#define PATSYM_HATCH 18L
+#define PATSYM_DIAGHATCH 19L
+#define PATSYM_BLANK 64L
+
+/* Local identifiers (pattern sets, fonts, bitmaps). */
+#define LCID_ERROR (-1L)
+#define LCID_DEFAULT 0L
+#define LCID_ALL (-1L)
+
+/* GpiBox */
+#define DRO_FILL 1L
+#define DRO_OUTLINE 2L
+#define DRO_OUTLINEFILL 3L
+
+/* GpiPolygons */
+#define POLYGON_NOBOUNDARY 0L
+#define POLYGON_BOUNDARY 0x0001L
+#define POLYGON_ALTERNATE 0L
+#define POLYGON_WINDING 0x0002L
+#define POLYGON_INCL 0L
+#define POLYGON_EXCL 0x0008L
+
+/* Paths: GpiFillPath, GpiSetClipPath, GpiModifyPath */
+#define FPATH_ALTERNATE 0L
+#define FPATH_WINDING 0x0002L
+#define FPATH_INCL 0L
+#define FPATH_EXCL 0x0008L
+#define SCP_ALTERNATE 0L
+#define SCP_WINDING 0x0002L
+#define SCP_AND 0x0004L
+#define SCP_RESET 0L
+#define SCP_INCL 0L
+#define SCP_EXCL 0x0008L
+#define MPATH_STROKE 6L
+
+/* Results of clipping and region calls. */
+#define RGN_ERROR 0L
+#define RGN_NULL 1L
+#define RGN_RECT 2L
+#define RGN_COMPLEX 3L
+
+/* Pel queries */
+#define HRGN_ERROR ((HRGN)-1)
+
+typedef struct _ARCPARAMS {
+  LONG lP;
+  LONG lQ;
+  LONG lR;
+  LONG lS;
+} ARCPARAMS, *PARCPARAMS;
+
+typedef struct _POLYGON {
+  ULONG ulPoints;
+  PPOINTL aPointl;
+} POLYGON, *PPOLYGON;
+
+/* Presentation spaces */
+HPS APIENTRY GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
+BOOL APIENTRY GpiDestroyPS(HPS hps);
+BOOL APIENTRY GpiAssociate(HPS hps, HDC hdc);
+HDC APIENTRY GpiQueryDevice(HPS hps);
+LONG APIENTRY GpiSavePS(HPS hps);
+BOOL APIENTRY GpiRestorePS(HPS hps, LONG lPSid);
+BOOL APIENTRY GpiResetPS(HPS hps, ULONG flOptions);
+ULONG APIENTRY GpiQueryPS(HPS hps, PSIZEL psizlSize);
+BOOL APIENTRY GpiSetPS(HPS hps, const SIZEL* psizlSize, ULONG flOptions);
+BOOL APIENTRY GpiQueryPageViewport(HPS hps, PRECTL prclViewport);
+BOOL APIENTRY GpiSetPageViewport(HPS hps, const RECTL* prclViewport);
+BOOL APIENTRY GpiSetDrawControl(HPS hps, LONG lControl, LONG lValue);
+LONG APIENTRY GpiQueryDrawControl(HPS hps, LONG lControl);
+BOOL APIENTRY GpiResetBoundaryData(HPS hps);
+BOOL APIENTRY GpiQueryBoundaryData(HPS hps, PRECTL prclBoundary);
+BOOL APIENTRY GpiErase(HPS hps);
+#define GRES_ATTRS 0x0001L
+#define GRES_SEGMENTS 0x0002L
+#define GRES_ALL 0x0004L
+
+/* Colour */
+BOOL APIENTRY GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart,
+                                     LONG lCount, const LONG* alTable);
+LONG APIENTRY GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor);
+LONG APIENTRY GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex);
+LONG APIENTRY GpiQueryNearestColor(HPS hps, ULONG flOptions, LONG lRgbIn);
+LONG APIENTRY GpiQueryColorData(HPS hps, LONG lCount, PLONG alArray);
+HPAL APIENTRY GpiCreatePalette(HAB hab, ULONG flOptions, ULONG ulFormat, ULONG ulCount,
+                               const ULONG* aulTable);
+HPAL APIENTRY GpiSelectPalette(HPS hps, HPAL hpal);
+BOOL APIENTRY GpiDeletePalette(HPAL hpal);
+LONG APIENTRY GpiAnimatePalette(HPAL hpal, ULONG ulFormat, ULONG ulStart, ULONG ulCount,
+                                const ULONG* aulTable);
+LONG APIENTRY GpiQueryPaletteInfo(HPAL hpal, HPS hps, ULONG flOptions, ULONG ulStart,
+                                  ULONG ulCount, PULONG aulArray);
+LONG APIENTRY WinRealizePalette(HWND hwnd, HPS hps, PULONG pcclr);
+
+/* Attributes */
+BOOL APIENTRY GpiSetAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, ULONG flDefMask,
+                          const void* ppbunAttrs);
+LONG APIENTRY GpiQueryAttrs(HPS hps, LONG lPrimType, ULONG flAttrMask, void* ppbunAttrs);
+BOOL APIENTRY GpiSetColor(HPS hps, LONG lColor);
+LONG APIENTRY GpiQueryColor(HPS hps);
+BOOL APIENTRY GpiSetBackColor(HPS hps, LONG lColor);
+LONG APIENTRY GpiQueryBackColor(HPS hps);
+BOOL APIENTRY GpiSetMix(HPS hps, LONG lMixMode);
+LONG APIENTRY GpiQueryMix(HPS hps);
+BOOL APIENTRY GpiSetBackMix(HPS hps, LONG lMixMode);
+LONG APIENTRY GpiQueryBackMix(HPS hps);
+BOOL APIENTRY GpiSetLineType(HPS hps, LONG lLineType);
+LONG APIENTRY GpiQueryLineType(HPS hps);
+BOOL APIENTRY GpiSetLineWidth(HPS hps, FIXED fxLineWidth);
+FIXED APIENTRY GpiQueryLineWidth(HPS hps);
+BOOL APIENTRY GpiSetLineWidthGeom(HPS hps, LONG lLineWidth);
+LONG APIENTRY GpiQueryLineWidthGeom(HPS hps);
+BOOL APIENTRY GpiSetLineEnd(HPS hps, LONG lLineEnd);
+LONG APIENTRY GpiQueryLineEnd(HPS hps);
+BOOL APIENTRY GpiSetLineJoin(HPS hps, LONG lLineJoin);
+LONG APIENTRY GpiQueryLineJoin(HPS hps);
+BOOL APIENTRY GpiSetPattern(HPS hps, LONG lPatternSymbol);
+LONG APIENTRY GpiQueryPattern(HPS hps);
+BOOL APIENTRY GpiSetPatternSet(HPS hps, LONG lSet);
+LONG APIENTRY GpiQueryPatternSet(HPS hps);
+BOOL APIENTRY GpiSetPatternRefPoint(HPS hps, const POINTL* pptlRefPoint);
+BOOL APIENTRY GpiQueryPatternRefPoint(HPS hps, PPOINTL pptlRefPoint);
+BOOL APIENTRY GpiSetBitmapId(HPS hps, HBITMAP hbm, LONG lLcid);
+HBITMAP APIENTRY GpiQueryBitmapHandle(HPS hps, LONG lLcid);
+BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid);
+BOOL APIENTRY GpiMove(HPS hps, const POINTL* pptlPoint);
+BOOL APIENTRY GpiSetCurrentPosition(HPS hps, const POINTL* pptlPoint);
+BOOL APIENTRY GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint);
+BOOL APIENTRY GpiSetArcParams(HPS hps, const ARCPARAMS* parcpArcParams);
+BOOL APIENTRY GpiQueryArcParams(HPS hps, PARCPARAMS parcpArcParams);
+
+/* Drawing */
+LONG APIENTRY GpiSetPel(HPS hps, const POINTL* pptlPoint);
+LONG APIENTRY GpiQueryPel(HPS hps, const POINTL* pptlPoint);
+LONG APIENTRY GpiLine(HPS hps, const POINTL* pptlEndPoint);
+LONG APIENTRY GpiPolyLine(HPS hps, LONG lCount, const POINTL* aptlPoints);
+LONG APIENTRY GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRound,
+                     LONG lVRound);
+LONG APIENTRY GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier);
+LONG APIENTRY GpiPartialArc(HPS hps, const POINTL* pptlCenter, FIXED fxMultiplier,
+                            FIXED fxStartAngle, FIXED fxSweepAngle);
+LONG APIENTRY GpiPointArc(HPS hps, const POINTL* pptl2);
+LONG APIENTRY GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG flOptions,
+                          ULONG flModel);
+
+/* Paths */
+BOOL APIENTRY GpiBeginPath(HPS hps, LONG lPath);
+BOOL APIENTRY GpiEndPath(HPS hps);
+BOOL APIENTRY GpiCloseFigure(HPS hps);
+LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions);
+LONG APIENTRY GpiFillPath(HPS hps, LONG lPath, LONG lOptions);
+LONG APIENTRY GpiOutlinePath(HPS hps, LONG lPath, LONG lOptions);
+BOOL APIENTRY GpiModifyPath(HPS hps, LONG lPath, LONG lMode);
+HRGN APIENTRY GpiPathToRegion(HPS hps, LONG lPath, LONG lOptions);
+
+/* Clipping */
+LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, HRGN* phrgnOld);
+HRGN APIENTRY GpiQueryClipRegion(HPS hps);
+LONG APIENTRY GpiQueryClipBox(HPS hps, PRECTL prclBound);
+BOOL APIENTRY GpiSetClipPath(HPS hps, LONG lPath, LONG lOptions);
+LONG APIENTRY GpiIntersectClipRectangle(HPS hps, const RECTL* prclRectangle);
+LONG APIENTRY GpiExcludeClipRectangle(HPS hps, const RECTL* prclRectangle);
+LONG APIENTRY GpiOffsetClipRegion(HPS hps, const POINTL* pptlPoint);
+
 /* ==== end of drawing section ==== */
 
 /* ==== Regions, bitmaps and blits ==== */
+
+/* Regions are global objects held in device pels; rectangles given with an HPS go through its
+ * page mapping (hps 0: device pels as given). */
+#define CRGN_OR 1L
+#define CRGN_COPY 2L
+#define CRGN_XOR 4L
+#define CRGN_AND 6L
+#define CRGN_DIFF 7L
+#define PRGN_ERROR 0L
+#define PRGN_OUTSIDE 1L
+#define PRGN_INSIDE 2L
+#define RRGN_ERROR 0L
+#define RRGN_OUTSIDE 1L
+#define RRGN_PARTIAL 2L
+#define RRGN_INSIDE 3L
+/* GpiQueryRegionRects: order of the rectangles answered. */
+#define RECTDIR_LFRT_TOPBOT 1L
+#define RECTDIR_RTLF_TOPBOT 2L
+#define RECTDIR_LFRT_BOTTOP 3L
+#define RECTDIR_RTLF_BOTTOP 4L
+
+/* ircStart is 1-based; crc is the room in the output array (0: only count, answered in
+ * crcReturned). */
+typedef struct _RGNRECT {
+  ULONG ircStart;
+  ULONG crc;
+  ULONG crcReturned;
+  ULONG ulDirection;
+} RGNRECT, *PRGNRECT;
+
+HRGN APIENTRY GpiCreateRegion(HPS hps, LONG lCount, const RECTL* arclRectangles);
+BOOL APIENTRY GpiDestroyRegion(HPS hps, HRGN hrgn);
+LONG APIENTRY GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2,
+                               LONG lMode);
+BOOL APIENTRY GpiSetRegion(HPS hps, HRGN hrgn, LONG lCount, const RECTL* arclRectangles);
+BOOL APIENTRY GpiOffsetRegion(HPS hps, HRGN hrgn, const POINTL* pptlOffset);
+LONG APIENTRY GpiQueryRegionBox(HPS hps, HRGN hrgn, PRECTL prclBound);
+BOOL APIENTRY GpiQueryRegionRects(HPS hps, HRGN hrgn, const RECTL* prclBound,
+                                  PRGNRECT prgnrcControl, PRECTL prclRect);
+LONG APIENTRY GpiPtInRegion(HPS hps, HRGN hrgn, const POINTL* pptlPoint);
+LONG APIENTRY GpiRectInRegion(HPS hps, HRGN hrgn, const RECTL* prclRect);
+LONG APIENTRY GpiEqualRegion(HPS hps, HRGN hrgnSrc1, HRGN hrgnSrc2);
+/* Fills the region with the area attributes (pattern, colours, mixes). */
+LONG APIENTRY GpiPaintRegion(HPS hps, HRGN hrgn);
+/* Paints the region's rim with the area attributes: psizlThickness->cx pels wide along its
+ * left and right edges, cy pels along its bottom and top edges, inside the region. */
+LONG APIENTRY GpiFrameRegion(HPS hps, HRGN hrgn, const SIZEL* psizlThickness);
+#define EQRGN_ERROR 0L
+#define EQRGN_NOTEQUAL 1L
+#define EQRGN_EQUAL 2L
+
+/* Bitmaps. Formats: 1 plane of 1, 4, 8 or 24 bits per pel, uncompressed. Bits blocks hold the
+ * rows bottom-up, each padded to a multiple of 32 bits; at 1 bpp the leftmost pel is the most
+ * significant bit, at 4 bpp the high nibble; 24 bpp pels are blue, green, red. Blocks of 1 to
+ * 8 bpp index the colour table that follows the header (cbFix bytes after its start).
+ * Internally every bitmap draws as 32-bit pels; querying converts to the nearest entry of the
+ * bitmap's colour table (1 bpp: black 0, white 1; 4 bpp: the 16 default colours; 8 bpp: a
+ * 6x6x6 cube with greys, unless bits set with a colour table of that size chose another). */
+#define CBM_INIT 0x0004L
+#define BCA_UNCOMP 0L
+#define HBM_ERROR ((HBITMAP)-1)
+
+typedef struct _RGB2 {
+  BYTE bBlue;
+  BYTE bGreen;
+  BYTE bRed;
+  BYTE fcOptions;
+} RGB2, *PRGB2;
+
+/* 64 bytes; callers may pass a shorter prefix (cbFix 16 or more). */
+typedef struct _BITMAPINFOHEADER2 {
+  ULONG cbFix;
+  ULONG cx;
+  ULONG cy;
+  USHORT cPlanes;
+  USHORT cBitCount;
+  ULONG ulCompression;
+  ULONG cbImage;
+  ULONG cxResolution;
+  ULONG cyResolution;
+  ULONG cclrUsed;
+  ULONG cclrImportant;
+  USHORT usUnits;
+  USHORT usReserved;
+  USHORT usRecording;
+  USHORT usRendering;
+  ULONG cSize1;
+  ULONG cSize2;
+  ULONG ulColorEncoding;
+  ULONG ulIdentifier;
+} BITMAPINFOHEADER2, *PBITMAPINFOHEADER2;
+
+/* The header followed by the colour table (2^n entries for 1 to 8 bpp). */
+typedef struct _BITMAPINFO2 {
+  ULONG cbFix;
+  ULONG cx;
+  ULONG cy;
+  USHORT cPlanes;
+  USHORT cBitCount;
+  ULONG ulCompression;
+  ULONG cbImage;
+  ULONG cxResolution;
+  ULONG cyResolution;
+  ULONG cclrUsed;
+  ULONG cclrImportant;
+  USHORT usUnits;
+  USHORT usReserved;
+  USHORT usRecording;
+  USHORT usRendering;
+  ULONG cSize1;
+  ULONG cSize2;
+  ULONG ulColorEncoding;
+  ULONG ulIdentifier;
+  RGB2 argbColor[1];
+} BITMAPINFO2, *PBITMAPINFO2;
+
+HBITMAP APIENTRY GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions,
+                                 const BYTE* pbInitData, const BITMAPINFO2* pbmiInfoTable);
+BOOL APIENTRY GpiDeleteBitmap(HBITMAP hbm);
+/* Selects a bitmap into a memory PS (0 deselects); answers the previous one, HBM_ERROR when
+ * the PS is not a memory PS or the bitmap is selected elsewhere. */
+HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm);
+BOOL APIENTRY GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData);
+BOOL APIENTRY GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData);
+/* Rows lScanStart .. lScanStart + lScans - 1 of the bitmap selected into hps, in the format
+ * pbmi names; fills the colour table for 1 to 8 bpp. Answers the rows done, GPI_ALTERROR on
+ * error. */
+LONG APIENTRY GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer,
+                                 PBITMAPINFO2 pbmiInfoTable);
+LONG APIENTRY GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer,
+                               const BITMAPINFO2* pbmiInfoTable);
+/* Formats the device draws fastest: pairs of planes and bit count (1, 24). */
+BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray);
+
+/* Blits. Ternary raster operations: bit i of the code is the result for
+ * (P, S, D) = (bit 2, bit 1, bit 0 of i), i.e. P = 0xF0, S = 0xCC, D = 0xAA, applied to every
+ * bit of the 24-bit pel. P is the target PS's area pattern and colours. */
+#define ROP_SRCCOPY 0x00CCL
+#define ROP_SRCPAINT 0x00EEL
+#define ROP_SRCAND 0x0088L
+#define ROP_SRCINVERT 0x0066L
+#define ROP_SRCERASE 0x0044L
+#define ROP_NOTSRCCOPY 0x0033L
+#define ROP_NOTSRCERASE 0x0011L
+#define ROP_MERGECOPY 0x00C0L
+#define ROP_MERGEPAINT 0x00BBL
+#define ROP_PATCOPY 0x00F0L
+#define ROP_PATPAINT 0x00FBL
+#define ROP_PATINVERT 0x005AL
+#define ROP_DSTINVERT 0x0055L
+#define ROP_ZERO 0x0000L
+#define ROP_ONE 0x00FFL
+/* Stretch compression: eliminated source pels are ANDed, ORed or dropped (nearest pel). */
+#define BBO_OR 0L
+#define BBO_AND 1L
+#define BBO_IGNORE 2L
+#define GPI_HITS 2L
+
+/* aptlPoints: target lower-left (inclusive), target upper-right (exclusive), source
+ * lower-left, and in the 4-point form the source upper-right (exclusive); the source is
+ * stretched onto the target. Swapped target corners mirror in the 4-point form; the 3-point
+ * form normalises them. hpsSource is ignored by operations without a source. */
+LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints,
+                        LONG lRop, ULONG flOptions);
+/* A bitmap (not selected anywhere, or selected into hps's own DC) to a PS: 4 points, target
+ * corners both inclusive, source lower-left inclusive and upper-right exclusive. */
+LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount,
+                          const POINTL* aptlPoints, LONG lRop, ULONG flOptions);
+
+#define DBM_NORMAL 0x0000L
+#define DBM_INVERT 0x0001L
+#define DBM_HALFTONE 0x0002L
+#define DBM_STRETCH 0x0004L
+#define DBM_IMAGEATTRS 0x0008L
+/* Draws the bitmap (prclSrc: its part, null = whole) with its bottom-left pel at *pptlDst
+ * (DBM_STRETCH: into the RECTL at pptlDst, exclusive corners). 1 bpp images take clrFore for
+ * 1-bits and clrBack for 0-bits (DBM_IMAGEATTRS: the PS's image colours). DBM_INVERT inverts
+ * the result, DBM_HALFTONE draws only every other pel in a checkerboard. */
+BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc,
+                            const POINTL* pptlDst, LONG clrFore, LONG clrBack, ULONG fl);
 
 /* ==== end of regions and bitmaps section ==== */
 

@@ -3,6 +3,8 @@
 #include "pm/types.h"
 #include "pm/dos.h"
 #include "pm/gpi.h"
+#include "pm/dev.h"
+#include "pm/shl.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -6,3 +6,12 @@
 #include "tools/datetime.h"
 #include "tools/intl.h"
 #include "tools/wldcrd.h"
+// Containers, callbacks, geometry, numbers, files, the generic recorder, threads.
+#include "tools/bigint.h"
+#include "tools/contnr.h"
+#include "tools/fract.h"
+#include "tools/fsys.h"
+#include "tools/gen.h"
+#include "tools/link.h"
+#include "tools/mthread.h"
+#include "tools/mtf.h"

@@ -1,0 +1,328 @@
+// The span writer: every primitive arrives here as non-overlapping spans or single pels, is
+// clipped by the PS's effective clip and coloured by its brush with the bitwise mixes.
+#include <algorithm>
+#include <cstring>
+
+#include "gpi/engine.h"
+#include "gpi/ps.h"
+
+namespace pm {
+
+bool gReferencePath = false;
+
+namespace {
+
+// 8x8 cells, row 0 at the top, bit 7 the leftmost pel.
+struct Cell {
+  uint8_t rows[8];
+};
+
+constexpr uint8_t Rotl(uint8_t v, int n) { return uint8_t((v << n) | (v >> (8 - n))); }
+
+constexpr Cell MakeDiag(uint8_t seed, bool up) {
+  Cell c{};
+  for (int r = 0; r < 8; ++r) c.rows[r] = up ? Rotl(seed, r) : Rotl(seed, (8 - r) & 7);
+  return c;
+}
+
+constexpr Cell kDense1 = {{0xFF, 0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD}};
+constexpr Cell kDense2 = {{0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD}};
+constexpr Cell kDense3 = {{0x55, 0xBB, 0x55, 0xEE, 0x55, 0xBB, 0x55, 0xEE}};
+constexpr Cell kDense4 = {{0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA}};
+constexpr Cell kDense5 = {{0xAA, 0x44, 0xAA, 0x11, 0xAA, 0x44, 0xAA, 0x11}};
+constexpr Cell kDense6 = {{0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}};
+constexpr Cell kDense7 = {{0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}};
+constexpr Cell kDense8 = {{0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00}};
+constexpr Cell kVert = {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}};
+constexpr Cell kHoriz = {{0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
+// DIAG1/2 rise to the right ("/"), DIAG3/4 fall ("\"); 2 and 4 are the bold versions.
+constexpr Cell kDiag1 = MakeDiag(0x01, true);
+constexpr Cell kDiag2 = MakeDiag(0x03, true);
+constexpr Cell kDiag3 = MakeDiag(0x80, false);
+constexpr Cell kDiag4 = MakeDiag(0xC0, false);
+constexpr Cell kBlank = {{0, 0, 0, 0, 0, 0, 0, 0}};
+constexpr Cell kHalftone = {{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+constexpr Cell kHatch = {{0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}};
+constexpr Cell kDiagHatch = {{0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}};
+
+inline int Mod(LONG a, int m) {
+  int r = static_cast<int>(a % m);
+  return r < 0 ? r + m : r;
+}
+
+template <int M>
+inline uint32_t Apply(uint32_t s, uint32_t d) {
+  if constexpr (M == FM_OVERPAINT) return s;
+  else if constexpr (M == FM_XOR) return (s ^ d) & 0xFFFFFF;
+  else if constexpr (M == FM_INVERT) return ~d & 0xFFFFFF;
+  else if constexpr (M == FM_OR) return (s | d) & 0xFFFFFF;
+  else if constexpr (M == FM_AND) return s & d;
+  else return MixPel(M, s, d);
+}
+
+template <int M>
+void SolidRunT(uint32_t* d, LONG n, uint32_t s) {
+  for (LONG i = 0; i < n; ++i) d[i] = Apply<M>(s, d[i]);
+}
+
+void SolidRunGeneric(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
+  for (LONG i = 0; i < n; ++i) d[i] = MixPel(mix, s, d[i]);
+}
+
+void SolidRun(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
+  switch (mix) {
+    case FM_DEFAULT:
+    case FM_OVERPAINT: std::fill_n(d, n, s); break;
+    case FM_XOR: SolidRunT<FM_XOR>(d, n, s); break;
+    case FM_INVERT: SolidRunT<FM_INVERT>(d, n, s); break;
+    case FM_OR: SolidRunT<FM_OR>(d, n, s); break;
+    case FM_AND: SolidRunT<FM_AND>(d, n, s); break;
+    case FM_LEAVEALONE: break;
+    default: SolidRunGeneric(d, n, s, mix); break;
+  }
+}
+
+// The brush's colour and mix at device pel (x, y): false when the pel is left alone.
+inline bool BrushPel(const Brush& b, LONG x, LONG y, uint32_t* colour, USHORT* mix) {
+  if (b.tile) {
+    const PatternTile& t = *b.tile;
+    int tx = Mod(x - b.refX, t.width), ty = Mod(b.refY - y, t.height);
+    uint32_t v = t.pels[static_cast<size_t>(ty) * t.width + tx];
+    if (!t.mono) {
+      *colour = v & 0xFFFFFF;
+      *mix = b.fgMix;
+      return true;
+    }
+    if (v) {
+      *colour = b.fg;
+      *mix = b.fgMix;
+    } else {
+      *colour = b.bg;
+      *mix = b.bgMix;
+    }
+  } else if (b.cell) {
+    uint8_t row = b.cell[Mod(b.refY - y, 8)];
+    bool on = (row >> (7 - Mod(x - b.refX, 8))) & 1;
+    *colour = on ? b.fg : b.bg;
+    *mix = on ? b.fgMix : b.bgMix;
+  } else {
+    *colour = b.fg;
+    *mix = b.fgMix;
+  }
+  return *mix != FM_LEAVEALONE;
+}
+
+// One clipped run [x0, x1) on device row y.
+void PaintRun(PresSpace* ps, const Brush& b, LONG y, LONG x0, LONG x1) {
+  uint32_t* d = PelAt(ps, x0, y);
+  LONG n = x1 - x0;
+  if (gReferencePath) {
+    for (LONG i = 0; i < n; ++i) {
+      uint32_t c;
+      USHORT m;
+      if (BrushPel(b, x0 + i, y, &c, &m)) d[i] = MixPel(m, c, d[i]);
+    }
+    return;
+  }
+  if (!b.cell && !b.tile) {
+    SolidRun(d, n, b.fg, b.fgMix);
+    return;
+  }
+  if (b.cell && !b.tile) {
+    // Expand the pattern row once, then mix the on and off pels.
+    uint8_t row = b.cell[Mod(b.refY - y, 8)];
+    int phase = Mod(x0 - b.refX, 8);
+    bool bgLeave = b.bgMix == FM_LEAVEALONE;
+    bool fgLeave = b.fgMix == FM_LEAVEALONE;
+    for (LONG i = 0; i < n; ++i) {
+      bool on = (row >> (7 - ((phase + i) & 7))) & 1;
+      if (on) {
+        if (!fgLeave) d[i] = MixPel(b.fgMix, b.fg, d[i]);
+      } else if (!bgLeave) {
+        d[i] = MixPel(b.bgMix, b.bg, d[i]);
+      }
+    }
+    return;
+  }
+  for (LONG i = 0; i < n; ++i) {
+    uint32_t c;
+    USHORT m;
+    if (BrushPel(b, x0 + i, y, &c, &m)) d[i] = MixPel(m, c, d[i]);
+  }
+}
+
+// Visits the parts of [x0, x1) on row y that the clip lets through.
+template <typename F>
+inline void ClipRun(const pixman_box32_t* boxes, int nBoxes, LONG y, LONG x0, LONG x1, F f) {
+  if (nBoxes == 1) {
+    const pixman_box32_t& b = boxes[0];
+    if (y < b.y1 || y >= b.y2) return;
+    LONG a = std::max<LONG>(x0, b.x1), e = std::min<LONG>(x1, b.x2);
+    if (a < e) f(a, e);
+    return;
+  }
+  // Bands are sorted by y; the first box whose band ends above y starts the band of y.
+  const pixman_box32_t* it = std::upper_bound(
+      boxes, boxes + nBoxes, y, [](LONG v, const pixman_box32_t& b) { return v < b.y2; });
+  for (; it != boxes + nBoxes && it->y1 <= y; ++it) {
+    if (it->x2 <= x0) continue;
+    if (it->x1 >= x1) break;
+    LONG a = std::max<LONG>(x0, it->x1), e = std::min<LONG>(x1, it->x2);
+    if (a < e) f(a, e);
+  }
+}
+
+void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1) {
+  if (!*any) {
+    *r = {x0, y0, x1, y1};
+    *any = true;
+    return;
+  }
+  r->xLeft = std::min(r->xLeft, x0);
+  r->yBottom = std::min(r->yBottom, y0);
+  r->xRight = std::max(r->xRight, x1);
+  r->yTop = std::max(r->yTop, y1);
+}
+
+}  // namespace
+
+const uint8_t* PatternCell(USHORT symbol) {
+  switch (symbol) {
+    case PATSYM_DENSE1: return kDense1.rows;
+    case PATSYM_DENSE2: return kDense2.rows;
+    case PATSYM_DENSE3: return kDense3.rows;
+    case PATSYM_DENSE4: return kDense4.rows;
+    case PATSYM_DENSE5: return kDense5.rows;
+    case PATSYM_DENSE6: return kDense6.rows;
+    case PATSYM_DENSE7: return kDense7.rows;
+    case PATSYM_DENSE8: return kDense8.rows;
+    case PATSYM_VERT: return kVert.rows;
+    case PATSYM_HORIZ: return kHoriz.rows;
+    case PATSYM_DIAG1: return kDiag1.rows;
+    case PATSYM_DIAG2: return kDiag2.rows;
+    case PATSYM_DIAG3: return kDiag3.rows;
+    case PATSYM_DIAG4: return kDiag4.rows;
+    case PATSYM_NOSHADE:
+    case PATSYM_BLANK: return kBlank.rows;
+    case PATSYM_HALFTONE: return kHalftone.rows;
+    case PATSYM_HATCH: return kHatch.rows;
+    case PATSYM_DIAGHATCH: return kDiagHatch.rows;
+    default: return nullptr;  // default and solid
+  }
+}
+
+Brush AreaBrush(const PresSpace* ps) {
+  const AreaAttrs& a = ps->attrs.area;
+  Brush b;
+  b.fg = ResolveColor(ps, a.color, false);
+  b.bg = ResolveColor(ps, a.backColor, true);
+  b.fgMix = a.mix == FM_DEFAULT ? FM_OVERPAINT : a.mix;
+  b.bgMix = a.backMix == BM_DEFAULT ? BM_LEAVEALONE : a.backMix;
+  if (a.set != LCID_DEFAULT && ps->patternTile && ps->patternTile->width > 0 &&
+      ps->patternTile->height > 0) {
+    b.tile = ps->patternTile.get();
+  } else {
+    b.cell = PatternCell(a.symbol);
+  }
+  // The pattern hangs from the device's top-left pel, moved by the reference point.
+  POINTL ref = ToDevice(ps, a.refPoint);
+  b.refX = ref.x;
+  b.refY = ps->devHeight - 1 + ref.y;
+  return b;
+}
+
+Brush LineBrush(const PresSpace* ps) {
+  const LineAttrs& l = ps->attrs.line;
+  Brush b;
+  b.fg = ResolveColor(ps, l.color, false);
+  b.bg = ResolveColor(ps, l.backColor, true);
+  b.fgMix = l.mix == FM_DEFAULT ? FM_OVERPAINT : l.mix;
+  b.bgMix = l.backMix == BM_DEFAULT ? BM_LEAVEALONE : l.backMix;
+  return b;
+}
+
+void WriteSpans(PresSpace* ps, const Brush& brush, const Span* spans, size_t n) {
+  if (!n) return;
+  RECTL bounds{};
+  bool any = false;
+  bool draw = CanDraw(ps);
+  int nBoxes = 0;
+  const pixman_box32_t* boxes = nullptr;
+  if (draw) boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(EffectiveClip(ps)), &nBoxes);
+  for (size_t i = 0; i < n; ++i) {
+    const Span& s = spans[i];
+    if (s.x0 >= s.x1) continue;
+    Grow(&bounds, &any, s.x0, s.y, s.x1, s.y + 1);
+    if (!draw || !nBoxes) continue;
+    if (gReferencePath) {
+      pixman_region32_t* clip = const_cast<pixman_region32_t*>(EffectiveClip(ps));
+      for (LONG x = s.x0; x < s.x1; ++x)
+        if (pixman_region32_contains_point(clip, x, s.y, nullptr)) PaintRun(ps, brush, s.y, x, x + 1);
+      continue;
+    }
+    ClipRun(boxes, nBoxes, s.y, s.x0, s.x1,
+            [&](LONG a, LONG e) { PaintRun(ps, brush, s.y, a, e); });
+  }
+  if (any) NoteDrawn(ps, bounds);
+}
+
+void WritePels(PresSpace* ps, const Brush& brush, const StyledPel* pels, size_t n) {
+  if (!n) return;
+  RECTL bounds{};
+  bool any = false;
+  bool draw = CanDraw(ps);
+  pixman_region32_t* clip = const_cast<pixman_region32_t*>(EffectiveClip(ps));
+  int nBoxes = 0;
+  pixman_region32_rectangles(clip, &nBoxes);
+  const pixman_box32_t* ext = pixman_region32_extents(clip);
+  Brush off = brush;  // off pels: the background colour and mix
+  off.fg = brush.bg;
+  off.fgMix = brush.bgMix;
+  for (size_t i = 0; i < n; ++i) {
+    const StyledPel& p = pels[i];
+    Grow(&bounds, &any, p.x, p.y, p.x + 1, p.y + 1);
+    if (!draw || !nBoxes) continue;
+    const Brush& b = p.on ? brush : off;
+    if (b.fgMix == FM_LEAVEALONE) continue;
+    if (p.x < ext->x1 || p.x >= ext->x2 || p.y < ext->y1 || p.y >= ext->y2) continue;
+    if (nBoxes > 1 && !pixman_region32_contains_point(clip, p.x, p.y, nullptr)) continue;
+    uint32_t* d = PelAt(ps, p.x, p.y);
+    *d = MixPel(b.fgMix, b.fg, *d);
+  }
+  if (any) NoteDrawn(ps, bounds);
+}
+
+void FillDeviceRegion(PresSpace* ps, const Brush& brush, const pixman_region32_t* rgn) {
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(rgn));
+  if (e->x1 >= e->x2 || e->y1 >= e->y2) return;
+  if (!CanDraw(ps)) {
+    NoteDrawn(ps, {e->x1, e->y1, e->x2, e->y2});
+    return;
+  }
+  pixman_region32_t r;
+  pixman_region32_init(&r);
+  pixman_region32_intersect(&r, const_cast<pixman_region32_t*>(rgn),
+                            const_cast<pixman_region32_t*>(EffectiveClip(ps)));
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&r, &n);
+  bool solidOver = !brush.cell && !brush.tile &&
+                   (brush.fgMix == FM_OVERPAINT || brush.fgMix == FM_DEFAULT) && !gReferencePath;
+  for (int i = 0; i < n; ++i) {
+    const pixman_box32_t& b = boxes[i];
+    if (solidOver && ps->target.stride % 4 == 0 && !ps->target.bottomUp) {
+      // pixman's fill works in buffer rows, which run top-down.
+      int32_t row = ps->target.height - (ps->originY + b.y2);
+      pixman_fill(ps->target.bits, ps->target.stride / 4, 32, ps->originX + b.x1, row,
+                  b.x2 - b.x1, b.y2 - b.y1, brush.fg);
+      continue;
+    }
+    for (LONG y = b.y1; y < b.y2; ++y) PaintRun(ps, brush, y, b.x1, b.x2);
+  }
+  pixman_region32_fini(&r);
+  NoteDrawn(ps, {e->x1, e->y1, e->x2, e->y2});
+}
+
+// Until the bitmap records are linked in, no bitmap has pels.
+__attribute__((weak)) bool BitmapPelBuffer(HBITMAP, PelBuffer*, LONG*) { return false; }
+
+}  // namespace pm
