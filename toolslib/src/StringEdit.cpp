@@ -23,9 +23,20 @@ USHORT String::Search(const String& rStr, USHORT nIndex) const {
 USHORT String::Search(const char* pStr, USHORT nIndex) const {
   return pStr ? SearchBytes(pStr, std::strlen(pStr), nIndex) : STRING_NOTFOUND;
 }
-USHORT String::Search(char c, USHORT nIndex) const { return SearchBytes(&c, 1, nIndex); }
+USHORT String::Search(char c, USHORT nIndex) const {
+  return SearchBytes(&c, 1, nIndex);
+}
 
-String String::Copy(USHORT nIndex, USHORT nCount) const { return String(*this, nIndex, nCount); }
+USHORT String::SearchBackward(char c, USHORT nIndex) const {
+  USHORT n = nIndex < mpData->mnLen ? nIndex : mpData->mnLen;
+  while (n)
+    if (mpData->maStr[--n] == c) return n;
+  return STRING_NOTFOUND;
+}
+
+String String::Copy(USHORT nIndex, USHORT nCount) const {
+  return String(*this, nIndex, nCount);
+}
 
 String String::Cut(USHORT nIndex, USHORT nCount) {
   String aPart(*this, nIndex, nCount);
@@ -104,7 +115,8 @@ USHORT String::SearchAndReplace(const String& rSearch, const String& rRepl, USHO
 
 USHORT String::SearchAndReplaceAll(const String& rSearch, const String& rRepl) {
   USHORT nLen = mpData->mnLen;
-  if (!rSearch.Len() || SearchBytes(rSearch.GetStr(), rSearch.Len(), 0) == STRING_NOTFOUND) return 0;
+  if (!rSearch.Len() || SearchBytes(rSearch.GetStr(), rSearch.Len(), 0) == STRING_NOTFOUND)
+    return 0;
   // One pass into a new text keeps this linear however many occurrences there are.
   String aResult, aSearch(rSearch), aRepl(rRepl);
   USHORT nCount = 0, nFrom = 0;
@@ -178,15 +190,28 @@ USHORT String::GetTokenCount(char cTok) const {
 }
 
 String String::GetToken(USHORT nToken, char cTok) const {
-  USHORT nLen = mpData->mnLen, nStart = 0;
+  USHORT nIndex = 0;
+  return GetToken(nToken, cTok, nIndex);
+}
+
+String String::GetToken(USHORT nToken, char cTok, USHORT& rIndex) const {
+  USHORT nLen = mpData->mnLen, nStart = rIndex;
   const char* p = mpData->maStr;
+  if (nStart > nLen) {
+    rIndex = STRING_NOTFOUND;
+    return String();
+  }
   for (USHORT nTok = 0; nTok < nToken; ++nTok) {
     const void* pSep = std::memchr(p + nStart, cTok, nLen - nStart);
-    if (!pSep) return String();
+    if (!pSep) {
+      rIndex = STRING_NOTFOUND;
+      return String();
+    }
     nStart = static_cast<USHORT>(static_cast<const char*>(pSep) - p + 1);
   }
   const void* pEnd = std::memchr(p + nStart, cTok, nLen - nStart);
   USHORT nEnd = pEnd ? static_cast<USHORT>(static_cast<const char*>(pEnd) - p) : nLen;
+  rIndex = pEnd ? static_cast<USHORT>(nEnd + 1) : STRING_NOTFOUND;
   return String(*this, nStart, static_cast<USHORT>(nEnd - nStart));
 }
 
