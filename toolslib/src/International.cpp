@@ -262,7 +262,9 @@ String International::ChangeLongDateDayOfWeekSep(const String& r) {
 BOOL International::ChangeLongDateDayLeadingZero(BOOL b) {
   return Exchange(mbLongDateDayLeadingZero, b);
 }
-String International::ChangeLongDateDaySep(const String& r) { return Exchange(maLongDateDaySep, r); }
+String International::ChangeLongDateDaySep(const String& r) {
+  return Exchange(maLongDateDaySep, r);
+}
 MonthFormat International::ChangeLongDateMonthFormat(MonthFormat e) {
   return Exchange(meLongDateMonthFormat, e);
 }
