@@ -86,6 +86,9 @@ TEST(International, NumberSettings) {
   EXPECT_EQ(S(intl.GetNum(-1000000, 0)), "-1,000,000");
   EXPECT_EQ(S(intl.GetNum(-2147483647L - 1, 0)), "-2,147,483,648");
   EXPECT_EQ(S(intl.GetNum(1, 5)), "0.00001");
+  String many = intl.GetNum(-7, 65535);  // more digits than a string holds: cut, not wrapped
+  EXPECT_EQ(S(many.Copy(0, 4)), "-0.0");
+  EXPECT_EQ(many[many.Len() - 1], '7');
   EXPECT_EQ(intl.ChangeNumDigits(3), 2);
   EXPECT_EQ(S(intl.GetNum(1500)), "1.500");  // GetNum without digits uses the setting
   EXPECT_EQ(intl.ChangeNumTrailingZeros(FALSE), TRUE);
