@@ -400,3 +400,26 @@ TEST(International, LongDateMonthNamesAreUnambiguous) {
 }
 
 }  // namespace
+
+namespace {
+
+// Amounts and numbers are read back by dropping everything but digits, separators and
+// signs, after splitting at the first decimal separator: so no currency symbol may hold the
+// decimal separator or a digit, and the thousands separator must differ from it.
+TEST(International, CurrencyTextsReadBack) {
+  const LanguageType languages[] = {LANGUAGE_ENGLISH_US,      LANGUAGE_ENGLISH_UK,
+                                    LANGUAGE_GERMAN,          LANGUAGE_GERMAN_SWISS,
+                                    LANGUAGE_GERMAN_AUSTRIAN, LANGUAGE_GERMAN_LUXEMBOURG,
+                                    LANGUAGE_FRENCH,          LANGUAGE_ITALIAN,
+                                    LANGUAGE_SPANISH,         LANGUAGE_DUTCH};
+  for (LanguageType language : languages) {
+    International intl(language);
+    const String& symbol = intl.GetCurrSymbol();
+    EXPECT_EQ(symbol.Search(intl.GetNumDecimalSep()), STRING_NOTFOUND) << language;
+    for (USHORT i = 0; i < symbol.Len(); ++i) EXPECT_FALSE(String::IsNumeric(symbol[i]));
+    EXPECT_NE(intl.GetNumThousandSep(), intl.GetNumDecimalSep()) << language;
+    EXPECT_NE(intl.GetDateSep(), intl.GetTimeSep()) << language;
+  }
+}
+
+}  // namespace
