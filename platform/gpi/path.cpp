@@ -11,6 +11,10 @@ namespace pm {
 
 namespace {
 
+// Pens wider than this are drawn this wide (far beyond any surface, and products stay in
+// 64 bits).
+constexpr LONG kMaxPen = 1 << 20;
+
 FxPoint ToFx(POINTL p) { return {int64_t{p.x} * kFx, int64_t{p.y} * kFx}; }
 
 PathFigure& OpenFigure(PresSpace* ps, POINTL start) {
@@ -258,7 +262,7 @@ LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
     } else {
       std::vector<Contour> pieces;
       // The pen is w = width + 1 pels wide.
-      double w = static_cast<double>(l.geomWidth) + 1.0;
+      double w = static_cast<double>(std::min<LONG>(l.geomWidth, kMaxPen)) + 1.0;
       USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
       USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
       for (const PathFigure& f : ps->path.figures) StrokeContours(f.pts, f.closed, w, end, join, &pieces);
@@ -299,7 +303,7 @@ BOOL APIENTRY GpiModifyPath(HPS hps, LONG lPath, LONG lMode) {
   PresSpace* ps = LookupPS(hps);
   if (!TakePath(ps, lPath) || lMode != MPATH_STROKE) return FALSE;
   const LineAttrs& l = ps->attrs.line;
-  double w = static_cast<double>(std::max<LONG>(l.geomWidth, 0)) + 1.0;
+  double w = static_cast<double>(std::clamp<LONG>(l.geomWidth, 0, kMaxPen)) + 1.0;
   USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
   USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
   std::vector<Contour> pieces;

@@ -59,10 +59,12 @@ int64_t UnitsPerMetre(ULONG options) {
   }
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
+// a * b / c rounded down, for page mappings whose products leave 64 bits; clamped.
+int64_t FloorDiv128(__int128 a, int64_t b) {
+  __int128 q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
+  const __int128 lim = int64_t{1} << 40;
+  return static_cast<int64_t>(q < -lim ? -lim : q > lim ? lim : q);
 }
 
 // Page size in use: the given page, or the device size for a 0x0 page.
@@ -257,8 +259,8 @@ POINTL ToDevice(const PresSpace* ps, POINTL p) {
   SIZEL page = EffectivePage(ps);
   const RECTL& v = ps->viewport;
   int64_t vw = int64_t{v.xRight} - v.xLeft, vh = int64_t{v.yTop} - v.yBottom;
-  int64_t x = v.xLeft + FloorDiv(int64_t{p.x} * vw, page.cx);
-  int64_t y = v.yBottom + FloorDiv(int64_t{p.y} * vh, page.cy);
+  int64_t x = v.xLeft + FloorDiv128(static_cast<__int128>(p.x) * vw, page.cx);
+  int64_t y = v.yBottom + FloorDiv128(static_cast<__int128>(p.y) * vh, page.cy);
   auto clamp = [](int64_t a) {
     return static_cast<LONG>(std::clamp<int64_t>(a, -(int64_t{1} << 30), int64_t{1} << 30));
   };
@@ -280,10 +282,13 @@ void NoteDrawn(PresSpace* ps, const RECTL& d) {
       const RECTL& v = ps->viewport;
       int64_t vw = std::max<int64_t>(int64_t{v.xRight} - v.xLeft, 1);
       int64_t vh = std::max<int64_t>(int64_t{v.yTop} - v.yBottom, 1);
-      p.xLeft = static_cast<LONG>(FloorDiv((int64_t{d.xLeft} - v.xLeft) * page.cx, vw));
-      p.yBottom = static_cast<LONG>(FloorDiv((int64_t{d.yBottom} - v.yBottom) * page.cy, vh));
-      p.xRight = static_cast<LONG>(-FloorDiv(-(int64_t{d.xRight} - v.xLeft) * page.cx, vw));
-      p.yTop = static_cast<LONG>(-FloorDiv(-(int64_t{d.yTop} - v.yBottom) * page.cy, vh));
+      auto clampL = [](int64_t a) {
+        return static_cast<LONG>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX));
+      };
+      p.xLeft = clampL(FloorDiv128(static_cast<__int128>(int64_t{d.xLeft} - v.xLeft) * page.cx, vw));
+      p.yBottom = clampL(FloorDiv128(static_cast<__int128>(int64_t{d.yBottom} - v.yBottom) * page.cy, vh));
+      p.xRight = clampL(-FloorDiv128(-static_cast<__int128>(int64_t{d.xRight} - v.xLeft) * page.cx, vw));
+      p.yTop = clampL(-FloorDiv128(-static_cast<__int128>(int64_t{d.yTop} - v.yBottom) * page.cy, vh));
     }
     if (ps->boundaryEmpty) {
       ps->boundary = p;
