@@ -4,6 +4,8 @@
 // Text, dates and times, locale settings, wildcards.
 #include "tools/string.h"
 #include "tools/datetime.h"
+#include "tools/intl.h"
+#include "tools/wldcrd.h"
 // Containers, callbacks, geometry, numbers, files, the generic recorder, threads.
 #include "tools/bigint.h"
 #include "tools/contnr.h"
