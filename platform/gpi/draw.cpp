@@ -32,6 +32,13 @@ void DrawPolyline(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
   LineStyle style(ps->attrs.line.type, ps->stylePhase);
   if (style.Invisible()) return;
   PelChain chain(RasterWindow(ps), &style);
+  if (n == 1 && style.Solid() && !gReferencePath) {
+    std::vector<Span> spans;
+    chain.SetSpanOutput(&spans);
+    chain.Line(all[0], all[1], false);
+    WriteSpans(ps, LineBrush(ps), spans.data(), spans.size());
+    return;
+  }
   for (size_t i = 0; i < n; ++i) chain.Line(all[i], all[i + 1], i > 0);
   ps->stylePhase = style.Phase();
   chain.Flush(ps, LineBrush(ps));
@@ -83,11 +90,7 @@ void DrawRoundBox(PresSpace* ps, LONG control, LONG x0, LONG y0, LONG x1, LONG y
   if (hr <= 0 || vr <= 0) {
     if (fill && !outline) {
       // The plain box: straight to the region fill.
-      pixman_region32_t r;
-      pixman_region32_init_rect(&r, x0, y0, static_cast<unsigned>(int64_t{x1} - x0 + 1),
-                                static_cast<unsigned>(int64_t{y1} - y0 + 1));
-      FillDeviceRegion(ps, AreaBrush(ps), &r);
-      pixman_region32_fini(&r);
+      FillDeviceRect(ps, AreaBrush(ps), {x0, y0, x1 + 1, y1 + 1});
       return;
     }
   }
