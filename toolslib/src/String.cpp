@@ -80,6 +80,8 @@ size_t SafeLen(const char* p) { return p ? std::strlen(p) : 0; }
 
 }  // namespace
 
+StringData* String::EmptyData() { return &aEmptyStringData; }
+
 String::String() : mpData(&aEmptyStringData) {}
 String::String(const String& rStr) : mpData(Acquire(rStr.mpData)) {}
 String::String(String&& rStr) noexcept : mpData(rStr.mpData) { rStr.mpData = &aEmptyStringData; }

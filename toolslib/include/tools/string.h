@@ -21,7 +21,7 @@ typedef unsigned short USHORT;
 #define STRING_MATCH    ((USHORT)0xFFFF)  // Match: the whole argument matched
 #define STRING_MAXLEN   ((USHORT)0xFFFE)  // longest string
 
-enum StringCompare { COMPARE_LESS = -1, COMPARE_EQUAL = 0, COMPARE_GREATER = 1 };
+enum StringCompare : int { COMPARE_LESS = -1, COMPARE_EQUAL = 0, COMPARE_GREATER = 1 };
 
 class ResId;
 struct StringData;
@@ -41,7 +41,8 @@ class String {
   explicit String(unsigned int n);
   explicit String(long n);
   explicit String(unsigned long n);
-  // Built from a string resource; provided by the resource manager of the class library.
+  // Built from a string resource; defined by the resource manager of the class library,
+  // which fills the text with InitStringRes.
   String(const ResId& rResId);
   ~String();
 
@@ -157,9 +158,10 @@ class String {
   void InitStringRes(const char* pText, USHORT nLen);
 
  private:
-  StringData* mpData;
+  // Every constructor, also one defined outside this library, starts from the empty text.
+  StringData* mpData = EmptyData();
 
-  explicit String(StringData* pData) : mpData(pData) {}
+  static StringData* EmptyData();
   void Assign(const char* pStr, size_t nLen);
   void Append(const char* pStr, size_t nLen);
   BOOL MakeUnique(size_t nMinCapacity);
