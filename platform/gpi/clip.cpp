@@ -3,20 +3,13 @@
 #include <algorithm>
 
 #include "gpi/ps.h"
-
-namespace pm {
-// The region records (regions are global objects; a selected clip region is copied here).
-pixman_region32_t* LookupRegion(HRGN hrgn);
-}  // namespace pm
+#include "gpi/region.h"
 
 using namespace pm;
 
 namespace {
 
-LONG Complexity(const pixman_region32_t* r) {
-  int n = pixman_region32_n_rects(const_cast<pixman_region32_t*>(r));
-  return n == 0 ? RGN_NULL : n == 1 ? RGN_RECT : RGN_COMPLEX;
-}
+LONG Complexity(const pixman_region32_t* r) { return RegionComplexity(r); }
 
 // Everything the device could show, for clips that start from "no clip".
 void WholeDevice(PresSpace* ps, pixman_region32_t* r) {
@@ -35,10 +28,12 @@ LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, HRGN* phrgnOld) {
   if (!ps) return RGN_ERROR;
   pixman_region32_t* rgn = nullptr;
   if (hrgn) {
+    // The region's rectangles are copied; while selected it is the PS's and stays unchanged.
     rgn = LookupRegion(hrgn);
-    if (!rgn) return RGN_ERROR;
+    if (!rgn || !SetRegionOwner(hrgn, hps)) return RGN_ERROR;
   }
   if (phrgnOld) *phrgnOld = ps->clipRgn;
+  if (ps->clipRgn && ps->clipRgn != hrgn) SetRegionOwner(ps->clipRgn, 0);
   ps->clipRgn = hrgn;
   ps->hasUserClip = rgn != nullptr;
   if (rgn) pixman_region32_copy(&ps->userClip, rgn);
@@ -107,8 +102,3 @@ LONG APIENTRY GpiOffsetClipRegion(HPS hps, const POINTL* pptlPoint) {
 }
 
 }  // extern "C"
-
-namespace pm {
-// Until the region records are linked in, no region handle is known.
-__attribute__((weak)) pixman_region32_t* LookupRegion(HRGN) { return nullptr; }
-}  // namespace pm

@@ -2,6 +2,8 @@
 // path into its stroke and using it as a clip.
 #include "gpi/path.h"
 
+#include "gpi/region.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -341,6 +343,17 @@ BOOL APIENTRY GpiSetClipPath(HPS hps, LONG lPath, LONG lOptions) {
   pixman_region32_fini(&r);
   ClearPath(ps);
   return ok;
+}
+
+HRGN APIENTRY GpiPathToRegion(HPS hps, LONG lPath, LONG lOptions) {
+  PresSpace* ps = LookupPS(hps);
+  if (!TakePath(ps, lPath)) return 0;
+  pixman_region32_t r;
+  pixman_region32_init(&r);
+  HRGN h = PathRegion(ps, lOptions, &r) ? CreateRegionHandle(&r) : 0;
+  pixman_region32_fini(&r);
+  ClearPath(ps);
+  return h;
 }
 
 }  // extern "C"

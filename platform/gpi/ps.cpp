@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gpi/region.h"
 #include "internal/surface.h"
 
 namespace pm {
@@ -107,6 +108,7 @@ void ResetAttributes(PresSpace* ps) {
 }
 
 void ResetClip(PresSpace* ps) {
+  if (ps->clipRgn && RegionOwner(ps->clipRgn) == ps->handle) SetRegionOwner(ps->clipRgn, 0);
   ps->clipRgn = 0;
   ps->hasUserClip = false;
   pixman_region32_clear(&ps->userClip);
@@ -344,6 +346,7 @@ void DestroySurfacePS(HPS hps) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !ps->surfacePS) return;
   HDC hdc = ps->hdc;
+  ResetClip(ps);
   PsTable().Remove(hps);
   DcTable().Remove(hdc);
 }
@@ -488,6 +491,7 @@ BOOL APIENTRY GpiDestroyPS(HPS hps) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || ps->surfacePS) return FALSE;
   if (DeviceContext* dc = LookupDC(ps->hdc)) dc->ps = 0;
+  ResetClip(ps);
   PsTable().Remove(hps);
   return TRUE;
 }
@@ -549,7 +553,11 @@ BOOL APIENTRY GpiRestorePS(HPS hps, LONG lPSid) {
   ps->page = s->page;
   ps->viewport = s->viewport;
   ps->identityMap = s->identityMap;
-  ps->clipRgn = s->clipRgn;
+  if (ps->clipRgn != s->clipRgn) {
+    if (ps->clipRgn && RegionOwner(ps->clipRgn) == ps->handle) SetRegionOwner(ps->clipRgn, 0);
+    // The saved clip's rectangles come back; its handle only if it still exists.
+    ps->clipRgn = s->clipRgn && SetRegionOwner(s->clipRgn, ps->handle) ? s->clipRgn : 0;
+  }
   ps->hasUserClip = s->hasUserClip;
   pixman_region32_copy(&ps->userClip, &s->userClip);
   ps->hasClipPath = s->hasClipPath;

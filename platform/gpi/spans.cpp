@@ -350,7 +350,4 @@ void FillDeviceRect(PresSpace* ps, const Brush& brush, const RECTL& rc) {
   NoteDrawn(ps, rc);
 }
 
-// Until the bitmap records are linked in, no bitmap has pels.
-__attribute__((weak)) bool BitmapPelBuffer(HBITMAP, PelBuffer*, LONG*) { return false; }
-
 }  // namespace pm
