@@ -15,8 +15,19 @@ LONG Complexity(const pixman_region32_t* r) { return RegionComplexity(r); }
 void WholeDevice(PresSpace* ps, pixman_region32_t* r) {
   constexpr int32_t kBig = 1 << 30;
   pixman_region32_fini(r);
-  pixman_region32_init_rect(r, -kBig, -kBig, 2u * kBig - 1, 2u * kBig - 1);
+  pixman_region32_init_rect(r, -kBig, -kBig, 2u * kBig, 2u * kBig);
   (void)ps;
+}
+
+// A device rectangle of a clip call, limited to what a region can hold.
+RECTL ClipRect(PresSpace* ps, const RECTL& r) {
+  constexpr LONG kLim = 1 << 30;
+  RECTL d = RectToDevice(ps, r);
+  d.xLeft = std::clamp(d.xLeft, -kLim, kLim);
+  d.xRight = std::clamp(d.xRight, -kLim, kLim);
+  d.yBottom = std::clamp(d.yBottom, -kLim, kLim);
+  d.yTop = std::clamp(d.yTop, -kLim, kLim);
+  return d;
 }
 
 }  // namespace
@@ -59,7 +70,7 @@ LONG APIENTRY GpiQueryClipBox(HPS hps, PRECTL prclBound) {
 LONG APIENTRY GpiIntersectClipRectangle(HPS hps, const RECTL* prcl) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !prcl) return RGN_ERROR;
-  RECTL d = RectToDevice(ps, *prcl);
+  RECTL d = ClipRect(ps, *prcl);
   if (!ps->hasUserClip) WholeDevice(ps, &ps->userClip);
   ps->hasUserClip = true;
   if (d.xLeft >= d.xRight || d.yBottom >= d.yTop) {
@@ -76,7 +87,7 @@ LONG APIENTRY GpiIntersectClipRectangle(HPS hps, const RECTL* prcl) {
 LONG APIENTRY GpiExcludeClipRectangle(HPS hps, const RECTL* prcl) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !prcl) return RGN_ERROR;
-  RECTL d = RectToDevice(ps, *prcl);
+  RECTL d = ClipRect(ps, *prcl);
   if (!ps->hasUserClip) WholeDevice(ps, &ps->userClip);
   ps->hasUserClip = true;
   if (d.xLeft < d.xRight && d.yBottom < d.yTop) {

@@ -95,8 +95,7 @@ RECTL DefaultViewport(const PresSpace* ps) {
 void UpdateMapping(PresSpace* ps) {
   SIZEL page = EffectivePage(ps);
   const RECTL& v = ps->viewport;
-  ps->identityMap = v.xLeft == 0 && v.yBottom == 0 && v.xRight - v.xLeft == page.cx &&
-                    v.yTop - v.yBottom == page.cy;
+  ps->identityMap = v.xLeft == 0 && v.yBottom == 0 && v.xRight == page.cx && v.yTop == page.cy;
 }
 
 void ResetAttributes(PresSpace* ps) {
@@ -609,12 +608,15 @@ BOOL APIENTRY GpiQueryPageViewport(HPS hps, PRECTL prclViewport) {
 BOOL APIENTRY GpiSetPageViewport(HPS hps, const RECTL* prcl) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !prcl) return FALSE;
-  RECTL v = *prcl;
+  // Viewports stay within +-2^30 pels, so that their sizes fit the mapping's arithmetic.
+  constexpr LONG kLim = 1 << 30;
+  auto lim = [](int64_t a) { return static_cast<LONG>(std::clamp<int64_t>(a, -kLim, kLim)); };
+  RECTL v = {lim(prcl->xLeft), lim(prcl->yBottom), lim(prcl->xRight), lim(prcl->yTop)};
   if (v.xRight == v.xLeft || v.yTop == v.yBottom) {
     // An empty viewport keeps the natural size, placed at its left and top.
     RECTL def = DefaultViewport(ps);
-    LONG w = def.xRight - def.xLeft, h = def.yTop - def.yBottom;
-    v = {prcl->xLeft, prcl->yTop - h, prcl->xLeft + w, prcl->yTop};
+    int64_t w = int64_t{def.xRight} - def.xLeft, h = int64_t{def.yTop} - def.yBottom;
+    v = {v.xLeft, lim(int64_t{v.yTop} - h), lim(int64_t{v.xLeft} + w), v.yTop};
   }
   ps->viewport = v;
   UpdateMapping(ps);

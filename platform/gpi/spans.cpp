@@ -225,9 +225,11 @@ Brush AreaBrush(const PresSpace* ps) {
     b.cell = PatternCell(a.symbol);
   }
   // The pattern hangs from the device's top-left pel, moved by the reference point.
+  // Only the reference point's phase in the pattern matters.
   POINTL ref = ToDevice(ps, a.refPoint);
-  b.refX = ref.x;
-  b.refY = ps->devHeight - 1 + ref.y;
+  int64_t px = b.tile ? b.tile->width : 8, py = b.tile ? b.tile->height : 8;
+  b.refX = static_cast<LONG>(((ref.x % px) + px) % px);
+  b.refY = static_cast<LONG>(((int64_t{ps->devHeight} - 1 + ref.y) % py + py) % py);
   return b;
 }
 
