@@ -7,12 +7,10 @@ namespace {
 std::atomic<bool> sMultiThread{false};
 }
 
-void EnableMultiThread(BOOL bEnable)
-{
-    sMultiThread.store(bEnable != FALSE, std::memory_order_release);
+void EnableMultiThread(BOOL bEnable) {
+  sMultiThread.store(bEnable != FALSE, std::memory_order_release);
 }
 
-BOOL IsMultiThreadEnabled()
-{
-    return sMultiThread.load(std::memory_order_acquire) ? TRUE : FALSE;
+BOOL IsMultiThreadEnabled() {
+  return sMultiThread.load(std::memory_order_acquire) ? TRUE : FALSE;
 }

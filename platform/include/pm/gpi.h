@@ -289,6 +289,7 @@ typedef struct _IMAGEBUNDLE {
 /* Local identifiers (pattern sets, fonts, bitmaps). */
 #define LCID_ERROR (-1L)
 #define LCID_DEFAULT 0L
+#define LCID_ALL (-1L)
 
 /* GpiBox */
 #define DRO_FILL 1L

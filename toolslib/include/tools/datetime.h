@@ -15,14 +15,15 @@
 
 class ResId;
 
-enum DayOfWeek { MONDAY, TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY };
+enum DayOfWeek : int { MONDAY, TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY };
 
 class Date {
  public:
   Date();  // today
   explicit Date(unsigned long nDate) : mnDate(static_cast<unsigned int>(nDate)) {}
   Date(USHORT nDay, USHORT nMonth, USHORT nYear);
-  // Built from a date resource; provided by the resource manager of the class library.
+  // Built from a date resource; defined by the resource manager of the class library. The
+  // fields the resource leaves out start at 0.
   Date(const ResId& rResId);
 
   unsigned long GetDate() const { return mnDate; }
@@ -65,16 +66,17 @@ class Date {
   friend BOOL operator>=(const Date& r1, const Date& r2) { return r1.mnDate >= r2.mnDate; }
 
  private:
-  unsigned int mnDate;
+  unsigned int mnDate = 0;
 };
 
 class Time {
  public:
-  Time();  // now
+  Time();                     // now
   explicit Time(long nTime);  // the number as GetTime gives it
   // Parts beyond their range carry over: Time(0, 90) is 1:30.
   Time(USHORT nHour, USHORT nMin, USHORT nSec = 0, USHORT n100Sec = 0);
-  // Built from a time resource; provided by the resource manager of the class library.
+  // Built from a time resource; defined by the resource manager of the class library. The
+  // parts the resource leaves out start at 0.
   Time(const ResId& rResId);
 
   long GetTime() const { return mnTime; }
@@ -110,7 +112,7 @@ class Time {
   friend BOOL operator>=(const Time& r1, const Time& r2) { return r1.mnTime >= r2.mnTime; }
 
  private:
-  int mnTime;
+  int mnTime = 0;
 };
 
 // Date() and Time() read the host's local clock unless a source is set here; the source
