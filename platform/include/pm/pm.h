@@ -4,6 +4,7 @@
 #include "pm/dos.h"
 #include "pm/gpi.h"
 #include "pm/dev.h"
+#include "pm/win.h"
 
 #ifdef __cplusplus
 extern "C" {
