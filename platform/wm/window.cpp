@@ -63,6 +63,10 @@ void MakeRoots() {
   t.object->cls = &objectClass;
   t.object->proc = WinDefWindowProc;
   t.object->created = true;
+  pixman_region32_t all;
+  pixman_region32_init_rect(&all, 0, 0, s.width, s.height);
+  PaintDesktop(&all);
+  pixman_region32_fini(&all);
 }
 
 void Unlink(Window* w) {
@@ -231,7 +235,7 @@ void DestroyTree(Window* w) {
   MarkClean(w);
   CursorWindowGone(h);
   Unlink(w);
-  // Windows owned by it lose their owner.
+  // Windows it owned keep the handle, which QW_OWNER no longer answers.
   T().table[h - kFirstHandle] = nullptr;
   delete w;
 }
