@@ -358,6 +358,11 @@ TEST(GpiMemory, DrawingLandsInTheSelectedBitmapOnly) {
   EXPECT_EQ(pw, 12);
   EXPECT_EQ(ph, 8);
   for (uint32_t v : pels) EXPECT_EQ(v, 0xFF0000u);
+  std::vector<uint32_t> viaDc, viaBitmap;
+  ASSERT_TRUE(pm::ReadDCPels(dc, &viaDc, &pw, &ph));
+  ASSERT_TRUE(pm::ReadBitmapPels(bm, &viaBitmap, &pw, &ph));
+  EXPECT_EQ(viaDc, pels);
+  EXPECT_EQ(viaBitmap, pels);
   GpiSetBitmap(ps, 0);
   GpiDeleteBitmap(bm);
   GpiDestroyPS(ps);
