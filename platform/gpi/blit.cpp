@@ -26,7 +26,10 @@ struct Axis {
   std::vector<LONG> lo, hi;      // combined source range per target pel
   LONG validA = 0, validB = 0;   // target pels [validA, validB) whose source is readable
 
+  bool identity = false;  // one target pel per source pel, same direction: no tables
+
   bool Identity() const { return n == sn && !mirror; }
+  LONG Pick(LONG i) const { return identity ? s0 + i : pick[i]; }
 
   void Build(LONG a0, LONG a1, LONG b0, LONG b1, ULONG bbo, LONG first, LONG limit) {
     t0 = std::min(a0, a1);
@@ -35,6 +38,13 @@ struct Axis {
     sn = std::abs(b1 - b0);
     mirror = (a1 < a0) != (b1 < b0);
     combine = sn > n && bbo != BBO_IGNORE;
+    if (Identity()) {
+      // One to one: no tables; the readable part is where [s0, s0 + n) meets [first, limit).
+      identity = true;
+      validA = std::clamp<LONG>(first - s0, 0, n);
+      validB = std::clamp<LONG>(limit - s0, validA, n);
+      return;
+    }
     pick.resize(static_cast<size_t>(n));
     if (combine) {
       lo.resize(static_cast<size_t>(n));
@@ -188,24 +198,52 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
   for (int bi = 0; bi < nBoxes; ++bi) {
     const pixman_box32_t& b = boxes[bi];
     LONG n = b.x2 - b.x1;
-    if (static_cast<LONG>(sbuf.size()) < n) {
+    if ((usePat || (useSrc && !direct) || ay.combine) && static_cast<LONG>(sbuf.size()) < n) {
       sbuf.resize(static_cast<size_t>(n));
       pbuf.resize(static_cast<size_t>(n));
     }
-    for (LONG y = b.y1; y < b.y2; ++y) {
+    // Rows in memory order: top-down buffers hold the highest device row first.
+    const bool down = !dst->target.bottomUp;
+    if (direct && !usePat && !gReferencePath && ay.Identity() && n == dst->target.width &&
+        n == src->buf.width && dst->target.stride == n * 4 && src->buf.stride == n * 4 &&
+        dst->target.bottomUp == src->buf.bottomUp) {
+      // Whole rows of both buffers, one after another: a single run.
+      LONG y = down ? b.y2 - 1 : b.y1;
+      RopRow(job.rop, PelAt(dst, b.x1, y), SrcRow(*src, ay.Pick(y - tY0)) + ax.Pick(b.x1 - tX0),
+             nullptr, static_cast<size_t>(n) * static_cast<size_t>(b.y2 - b.y1));
+      continue;
+    }
+    const bool solidPat = usePat && !job.checker && !brush.tile && !brush.cell;
+    if (solidPat) std::fill_n(pbuf.data(), n, brush.fg);  // the same for every row
+    LONG gathered = -1;  // source row whose pels sbuf holds (nearest-pel gathers)
+    for (LONG k = 0; k < b.y2 - b.y1; ++k) {
+      LONG y = down ? b.y2 - 1 - k : b.y1 + k;
       uint32_t* d = PelAt(dst, b.x1, y);
       const uint32_t* s = nullptr;
       if (useSrc) {
         LONG j = y - tY0;
         LONG i0 = b.x1 - tX0;
         if (direct && !ay.combine) {
-          s = SrcRow(*src, ay.pick[j]) + ax.pick[i0];
+          s = SrcRow(*src, ay.Pick(j)) + ax.Pick(i0);
+        } else if (!ax.combine && !ay.combine) {
+          // Nearest pel on both axes: gather the row once for every target row it feeds.
+          LONG sy = ay.Pick(j);
+          if (sy != gathered) {
+            const uint32_t* row = SrcRow(*src, sy);
+            if (src->expandMono) {
+              for (LONG i = 0; i < n; ++i) sbuf[i] = MonoExpand(*src, row[ax.Pick(i0 + i)]);
+            } else {
+              for (LONG i = 0; i < n; ++i) sbuf[i] = row[ax.Pick(i0 + i)];
+            }
+            gathered = sy;
+          }
+          s = sbuf.data();
         } else {
-          LONG r0 = ay.combine ? ay.lo[j] : ay.pick[j];
-          LONG r1 = ay.combine ? ay.hi[j] : ay.pick[j] + 1;
+          LONG r0 = ay.combine ? ay.lo[j] : ay.Pick(j);
+          LONG r1 = ay.combine ? ay.hi[j] : ay.Pick(j) + 1;
           for (LONG i = 0; i < n; ++i) {
-            LONG c0 = ax.combine ? ax.lo[i0 + i] : ax.pick[i0 + i];
-            LONG c1 = ax.combine ? ax.hi[i0 + i] : ax.pick[i0 + i] + 1;
+            LONG c0 = ax.combine ? ax.lo[i0 + i] : ax.Pick(i0 + i);
+            LONG c1 = ax.combine ? ax.hi[i0 + i] : ax.Pick(i0 + i) + 1;
             uint32_t acc = job.bbo == BBO_AND ? 0xFFFFFFu : 0u;
             bool first = true;
             for (LONG sy = r0; sy < r1; ++sy) {
@@ -227,7 +265,7 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
       }
       const uint32_t* p = nullptr;
       if (usePat) {
-        PatternRow(brush, job.checker, y, b.x1, n, pbuf.data());
+        if (!solidPat) PatternRow(brush, job.checker, y, b.x1, n, pbuf.data());
         p = pbuf.data();
       }
       if (gReferencePath) {

@@ -67,7 +67,13 @@ void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size
     case 0xFF: std::fill_n(d, n, kMask); return;
     case 0xAA: return;
     case 0xCC:
-      if (s != d) std::memmove(d, s, n * sizeof(uint32_t));
+      if (s == d) return;
+      if (n < 64) {
+        // Short runs (small blits): a plain loop beats the call into the library copy.
+        for (size_t i = 0; i < n; ++i) d[i] = s[i];
+        return;
+      }
+      std::memmove(d, s, n * sizeof(uint32_t));
       return;
     case 0xF0:
       if (p != d) std::memmove(d, p, n * sizeof(uint32_t));
@@ -85,6 +91,9 @@ void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size
     case 0x5A: Each(d, n, [p](size_t i, uint32_t v) { return p[i] ^ v; }); return;
     case 0xC0: Each(d, n, [p, s](size_t i, uint32_t) { return p[i] & s[i]; }); return;
     case 0x0F: Each(d, n, [p](size_t i, uint32_t) { return ~p[i] & kMask; }); return;
+    case 0xCA:  // P ? S : D, the halftoned bitmap draw
+      Each(d, n, [p, s](size_t i, uint32_t v) { return v ^ ((v ^ s[i]) & p[i]); });
+      return;
     case 0xA0: Each(d, n, [p](size_t i, uint32_t v) { return p[i] & v; }); return;
     case 0xFA: Each(d, n, [p](size_t i, uint32_t v) { return p[i] | v; }); return;
     default: kRows[rop](d, s, p, n); return;

@@ -11,7 +11,8 @@ constexpr bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
 constexpr bool RopUsesDest(uint8_t rop) { return ((rop >> 1) ^ rop) & 0x55; }
 
 // d[i] = rop(p[i], s[i], d[i]) for n pels. s and p may be null when the operation does not
-// use them; s may equal d (then each pel is read before it is written). Common operations
+// use them; s may equal d (then each pel is read before it is written) but may not overlap
+// it otherwise. Common operations
 // take dedicated loops, every other code a loop specialised for it.
 void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size_t n);
 
