@@ -377,12 +377,12 @@ LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount,
   BlitJob job;
   // Both target corners are inclusive: the far corner's pel is covered too.
   POINTL a = ToDevice(dst, aptlPoints[0]), b = ToDevice(dst, aptlPoints[1]);
-  if (b.x >= a.x) b.x += 1; else a.x += 1;
-  if (b.y >= a.y) b.y += 1; else a.y += 1;
   job.tx0 = a.x;
   job.ty0 = a.y;
   job.tx1 = b.x;
   job.ty1 = b.y;
+  (job.tx1 >= job.tx0 ? job.tx1 : job.tx0) += 1;
+  (job.ty1 >= job.ty0 ? job.ty1 : job.ty0) += 1;
   job.sx0 = aptlPoints[2].x;
   job.sy0 = aptlPoints[2].y;
   job.sx1 = aptlPoints[3].x;
