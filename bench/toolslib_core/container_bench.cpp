@@ -95,5 +95,3 @@ BENCHMARK(BM_ContainerBack)->Arg(kN)->Arg(10 * kN)->UseManualTime();
 BENCHMARK(BM_ContainerMiddle)->Arg(kN)->Arg(10 * kN)->UseManualTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

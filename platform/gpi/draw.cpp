@@ -32,6 +32,13 @@ void DrawPolyline(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
   LineStyle style(ps->attrs.line.type, ps->stylePhase);
   if (style.Invisible()) return;
   PelChain chain(RasterWindow(ps), &style);
+  if (n == 1 && style.Solid() && !gReferencePath) {
+    std::vector<Span> spans;
+    chain.SetSpanOutput(&spans);
+    chain.Line(all[0], all[1], false);
+    WriteSpans(ps, LineBrush(ps), spans.data(), spans.size());
+    return;
+  }
   for (size_t i = 0; i < n; ++i) chain.Line(all[i], all[i + 1], i > 0);
   ps->stylePhase = style.Phase();
   chain.Flush(ps, LineBrush(ps));
@@ -83,11 +90,7 @@ void DrawRoundBox(PresSpace* ps, LONG control, LONG x0, LONG y0, LONG x1, LONG y
   if (hr <= 0 || vr <= 0) {
     if (fill && !outline) {
       // The plain box: straight to the region fill.
-      pixman_region32_t r;
-      pixman_region32_init_rect(&r, x0, y0, static_cast<unsigned>(int64_t{x1} - x0 + 1),
-                                static_cast<unsigned>(int64_t{y1} - y0 + 1));
-      FillDeviceRegion(ps, AreaBrush(ps), &r);
-      pixman_region32_fini(&r);
+      FillDeviceRect(ps, AreaBrush(ps), {x0, y0, x1 + 1, y1 + 1});
       return;
     }
   }
@@ -220,8 +223,10 @@ LONG APIENTRY GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRou
   POINTL a = DevicePoint(ps, ps->attrs.currentPos), b = DevicePoint(ps, *pptlPoint);
   // Rounding axes are page lengths: map them like a distance.
   POINTL o = DevicePoint(ps, {0, 0});
-  POINTL rr = DevicePoint(ps, {std::abs(lHRound), std::abs(lVRound)});
-  LONG hr = std::abs(rr.x - o.x), vr = std::abs(rr.y - o.y);
+  auto mag = [](LONG v) { return static_cast<LONG>(std::min<int64_t>(std::llabs(v), INT32_MAX)); };
+  POINTL rr = DevicePoint(ps, {mag(lHRound), mag(lVRound)});
+  LONG hr = static_cast<LONG>(std::llabs(int64_t{rr.x} - o.x));
+  LONG vr = static_cast<LONG>(std::llabs(int64_t{rr.y} - o.y));
   if (ps->path.building) {
     PathBox(ps, a, b, hr, vr);
     return GPI_OK;
@@ -234,7 +239,8 @@ LONG APIENTRY GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || lControl < DRO_FILL || lControl > DRO_OUTLINEFILL || fxMultiplier < 0) return GPI_ERROR;
   POINTL c = DevicePoint(ps, ps->attrs.currentPos);
-  double rx = Radius(ps->attrs.arc.lP, fxMultiplier), ry = Radius(ps->attrs.arc.lQ, fxMultiplier);
+  double rx = std::min<double>(Radius(ps->attrs.arc.lP, fxMultiplier), kCoordLimit);
+  double ry = std::min<double>(Radius(ps->attrs.arc.lQ, fxMultiplier), kCoordLimit);
   LONG irx = static_cast<LONG>(std::min<double>(std::lround(rx), kCoordLimit));
   LONG iry = static_cast<LONG>(std::min<double>(std::lround(ry), kCoordLimit));
   if (ps->path.building) {

@@ -88,12 +88,16 @@ class PelChain {
   void Flush(PresSpace* ps, const Brush& brush);
   size_t Size() const { return mPels.size(); }
   void TakePels(std::vector<StyledPel>* out) { out->swap(mPels); mPels.clear(); }
+  // Solid single lines: Line() emits spans here instead of pels (no repeats to remove).
+  void SetSpanOutput(std::vector<Span>* out) { mSpanOut = out; }
 
  private:
   RECTL mWindow;
   LineStyle* mStyle;
   std::vector<StyledPel> mPels;
   int mPieces = 0;
+  bool mPelPiece = false;
+  std::vector<Span>* mSpanOut = nullptr;
 };
 
 // Device point of a world point, clamped to the rasterising range.

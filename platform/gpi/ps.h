@@ -328,6 +328,8 @@ struct Span {
 void WriteSpans(PresSpace* ps, const Brush& brush, const Span* spans, size_t n);
 // Paints a device region (clipped) with a brush: GpiPaintRegion and the box fill fast path.
 void FillDeviceRegion(PresSpace* ps, const Brush& brush, const pixman_region32_t* rgn);
+// The same for one device rectangle (RECTL semantics).
+void FillDeviceRect(PresSpace* ps, const Brush& brush, const RECTL& r);
 // Single pels with a per-pel on/off flag: on pels use fg/fgMix, off pels bg/bgMix.
 struct StyledPel {
   LONG x, y;

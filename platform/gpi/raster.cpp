@@ -9,6 +9,21 @@ namespace pm {
 
 namespace {
 
+// Rows hold a handful of spans or crossings: insertion sort beats the general sort there.
+template <typename It, typename Less>
+void SmallSort(It b, It e, Less less) {
+  if (e - b > 24) {
+    std::sort(b, e, less);
+    return;
+  }
+  for (It i = b + 1; i < e; ++i) {
+    auto v = *i;
+    It j = i;
+    for (; j > b && less(v, *(j - 1)); --j) *j = *(j - 1);
+    *j = v;
+  }
+}
+
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
@@ -32,8 +47,30 @@ LONG Clamp(int64_t v) {
 void NormalizeSpans(std::vector<Span>* spans) {
   auto& v = *spans;
   v.erase(std::remove_if(v.begin(), v.end(), [](const Span& s) { return s.x0 >= s.x1; }), v.end());
-  std::sort(v.begin(), v.end(),
-            [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+  if (v.empty()) return;
+  LONG yMin = v[0].y, yMax = v[0].y;
+  for (const Span& s : v) {
+    yMin = std::min(yMin, s.y);
+    yMax = std::max(yMax, s.y);
+  }
+  int64_t rows = int64_t{yMax} - yMin + 1;
+  if (rows <= 4 * static_cast<int64_t>(v.size()) + 1024) {
+    // Bucket by row, then order each (short) row by its left end.
+    std::vector<uint32_t> start(static_cast<size_t>(rows) + 1, 0);
+    for (const Span& s : v) ++start[static_cast<size_t>(s.y - yMin) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<Span> sorted(v.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const Span& s : v) sorted[fill[static_cast<size_t>(s.y - yMin)]++] = s;
+    for (size_t r = 0; r + 1 < start.size(); ++r) {
+      auto b = sorted.begin() + start[r], e = sorted.begin() + start[r + 1];
+      if (e - b > 1) SmallSort(b, e, [](const Span& a, const Span& c) { return a.x0 < c.x0; });
+    }
+    v.swap(sorted);
+  } else {
+    std::sort(v.begin(), v.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+  }
   size_t w = 0;
   for (size_t i = 0; i < v.size(); ++i) {
     if (w > 0 && v[w - 1].y == v[i].y && v[i].x0 <= v[w - 1].x1) {
@@ -101,9 +138,10 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   size_t next = 0;
   for (LONG y = yLo; y <= yHi; ++y) {
     while (next < edges.size() && edges[next].rowLo <= y) active.push_back(next++);
-    active.erase(std::remove_if(active.begin(), active.end(),
-                                [&](size_t i) { return edges[i].rowHi < y; }),
-                 active.end());
+    size_t keep = 0;
+    for (size_t i : active)
+      if (edges[i].rowHi >= y) active[keep++] = i;
+    active.resize(keep);
     xs.clear();
     int64_t Y = int64_t{y} * kFx;
     for (size_t i : active) {
@@ -115,7 +153,7 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
       xs.push_back({CeilDiv(num, dy * kFx), e.dir});
     }
     if (xs.size() < 2) continue;
-    std::sort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
+    SmallSort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
     int wind = 0;
     for (size_t k = 0; k + 1 < xs.size(); ++k) {
       wind += winding ? xs[k].dir : 1;
@@ -264,7 +302,13 @@ void PelChain::Line(POINTL a, POINTL b, bool skipFirst) {
   int64_t n = xMajor ? adx : ady;  // pels 0..n
   int64_t first = skipFirst ? 1 : 0;
   if (n == 0) {
-    if (!skipFirst) Pel(a.x, a.y);
+    if (skipFirst) return;
+    if (!mSpanOut) {
+      Pel(a.x, a.y);
+    } else if (a.x >= mWindow.xLeft && a.x < mWindow.xRight && a.y >= mWindow.yBottom &&
+               a.y < mWindow.yTop) {
+      mSpanOut->push_back({a.y, a.x, a.x + 1});
+    }
     return;
   }
   // Work in (major, minor) coordinates.
@@ -307,7 +351,28 @@ void PelChain::Line(POINTL a, POINTL b, bool skipFirst) {
   int64_t k = static_cast<int64_t>(num / twoN);
   int64_t e = static_cast<int64_t>(num % twoN);
   int64_t M = M0 + sM * iLo, m = m0 + sm * k;
+  if (mSpanOut && dMin == 0 && xMajor) {  // a horizontal run at once
+    LONG y = static_cast<LONG>(m0);
+    LONG a = static_cast<LONG>(M0 + sM * iLo), b = static_cast<LONG>(M0 + sM * iHi);
+    mSpanOut->push_back({y, std::min(a, b), std::max(a, b) + 1});
+    mStyle->Skip(static_cast<uint64_t>(n + 1 - first));
+    return;
+  }
   for (int64_t i = iLo; i <= iHi; ++i) {
+    if (mSpanOut) {
+      LONG x = static_cast<LONG>(xMajor ? M : m), y = static_cast<LONG>(xMajor ? m : M);
+      Span* s = mSpanOut->empty() ? nullptr : &mSpanOut->back();
+      if (s && s->y == y && x == s->x1) ++s->x1;
+      else if (s && s->y == y && x == s->x0 - 1) --s->x0;
+      else mSpanOut->push_back({y, x, x + 1});
+      M += sM;
+      e += 2 * dMin;
+      if (e >= twoN) {
+        e -= twoN;
+        m += sm;
+      }
+      continue;
+    }
     bool on = mStyle->Next();
     LONG x = static_cast<LONG>(xMajor ? M : m), y = static_cast<LONG>(xMajor ? m : M);
     mPels.push_back({x, y, on});
@@ -322,6 +387,10 @@ void PelChain::Line(POINTL a, POINTL b, bool skipFirst) {
 }
 
 void PelChain::Pel(LONG x, LONG y) {
+  if (!mPelPiece) {  // a contour given pel by pel is one piece without repeats
+    mPelPiece = true;
+    ++mPieces;
+  }
   bool on = mStyle->Next();
   if (x < mWindow.xLeft || x >= mWindow.xRight || y < mWindow.yBottom || y >= mWindow.yTop) return;
   mPels.push_back({x, y, on});
@@ -329,7 +398,7 @@ void PelChain::Pel(LONG x, LONG y) {
 
 void PelChain::Flush(PresSpace* ps, const Brush& brush) {
   if (mPels.empty()) return;
-  if (mPieces > 1 || mPels.size() > 1) {
+  if (mPieces > 1) {
     // Keep the first visit of every pel, in drawing order.
     std::vector<uint32_t> idx(mPels.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint32_t>(i);
@@ -348,7 +417,29 @@ void PelChain::Flush(PresSpace* ps, const Brush& brush) {
       if (keep[i]) mPels[w++] = mPels[i];
     mPels.resize(w);
   }
-  WritePels(ps, brush, mPels.data(), mPels.size());
+  bool allOn = std::all_of(mPels.begin(), mPels.end(), [](const StyledPel& p) { return p.on; });
+  if (allOn && !gReferencePath) {
+    // Solid: runs of neighbouring pels on one row become spans.
+    std::vector<Span> spans;
+    spans.reserve(mPels.size() / 4 + 1);
+    for (const StyledPel& p : mPels) {
+      if (!spans.empty()) {
+        Span& s = spans.back();
+        if (s.y == p.y && p.x == s.x1) {
+          ++s.x1;
+          continue;
+        }
+        if (s.y == p.y && p.x == s.x0 - 1) {
+          --s.x0;
+          continue;
+        }
+      }
+      spans.push_back({p.y, p.x, p.x + 1});
+    }
+    WriteSpans(ps, brush, spans.data(), spans.size());
+  } else {
+    WritePels(ps, brush, mPels.data(), mPels.size());
+  }
   mPels.clear();
 }
 
@@ -468,14 +559,12 @@ void ContourOutlineSpans(const std::vector<Contour>& contours, const RECTL& wind
   for (const Contour& c : contours) {
     if (c.empty()) continue;
     PelChain chain(window, &solid);
+    chain.SetSpanOutput(out);  // the caller unions the spans, so repeats do no harm
     auto pel = [](const FxPoint& p) {
       return POINTL{static_cast<LONG>(FloorDiv(p.x + kFx / 2, kFx)),
                     static_cast<LONG>(FloorDiv(p.y + kFx / 2, kFx))};
     };
     for (size_t i = 0; i < c.size(); ++i) chain.Line(pel(c[i]), pel(c[(i + 1) % c.size()]), i > 0);
-    std::vector<StyledPel> pels;
-    chain.TakePels(&pels);
-    for (const StyledPel& p : pels) out->push_back({p.y, p.x, p.x + 1});
   }
 }
 

@@ -18,18 +18,21 @@ void GetNow(unsigned long& rDate, long& rTime) {
   using namespace std::chrono;
   system_clock::time_point aNow = system_clock::now();
   std::time_t nSecs = system_clock::to_time_t(aNow);
-  long nHundredths = static_cast<long>(
-      duration_cast<milliseconds>(aNow.time_since_epoch()).count() % 1000 / 10);
+  long nHundredths =
+      static_cast<long>(duration_cast<milliseconds>(aNow.time_since_epoch()).count() % 1000 / 10);
   std::tm aTm{};
   localtime_r(&nSecs, &aTm);
   rDate = static_cast<unsigned long>(aTm.tm_year + 1900) * 10000 +
-          static_cast<unsigned long>(aTm.tm_mon + 1) * 100 + static_cast<unsigned long>(aTm.tm_mday);
+          static_cast<unsigned long>(aTm.tm_mon + 1) * 100 +
+          static_cast<unsigned long>(aTm.tm_mday);
   rTime = aTm.tm_hour * 1000000L + aTm.tm_min * 10000L + aTm.tm_sec * 100L + nHundredths;
 }
 
 }  // namespace internal
 
-void SetNowSource(NowSource pSource) { internal::aNowSource.store(pSource, std::memory_order_release); }
+void SetNowSource(NowSource pSource) {
+  internal::aNowSource.store(pSource, std::memory_order_release);
+}
 
 namespace {
 
@@ -58,7 +61,7 @@ void CivilFromDays(long nDays, long& rYear, long& rMonth, long& rDay) {
   rYear = nYoe + nEra * 400 + (rMonth <= 2);
 }
 
-const long kFirstDay = 0;                             // 1 January 0000
+const long kFirstDay = 0;  // 1 January 0000
 const long kLastDay = DaysFromCivil(9999, 12, 31);
 
 // The day number of a date; a month outside 1 to 12 is taken as the nearest, and a day
@@ -88,7 +91,8 @@ Date::Date() {
 }
 
 Date::Date(USHORT nDay, USHORT nMonth, USHORT nYear)
-    : mnDate(static_cast<unsigned int>(nYear % 10000) * 10000 + (nMonth % 100) * 100 + nDay % 100) {}
+    : mnDate(static_cast<unsigned int>(nYear % 10000) * 10000 + (nMonth % 100) * 100 + nDay % 100) {
+}
 
 USHORT Date::ChangeDay(USHORT nDay) {
   USHORT nOld = GetDay();
@@ -117,7 +121,9 @@ USHORT Date::GetDaysInMonth(USHORT nMonth, USHORT nYear) {
   return nMonth == 2 && IsLeapYear(nYear) ? 29 : aDaysInMonth[nMonth - 1];
 }
 
-USHORT Date::GetDaysInMonth() const { return GetDaysInMonth(GetMonth(), GetYear()); }
+USHORT Date::GetDaysInMonth() const {
+  return GetDaysInMonth(GetMonth(), GetYear());
+}
 
 BOOL Date::IsValid() const {
   USHORT nDay = GetDay();
@@ -143,11 +149,16 @@ Date& Date::operator+=(long nDays) {
 }
 
 Date& Date::operator-=(long nDays) {
-  return *this += nDays == std::numeric_limits<long>::min() ? std::numeric_limits<long>::max() : -nDays;
+  return *this +=
+         nDays == std::numeric_limits<long>::min() ? std::numeric_limits<long>::max() : -nDays;
 }
 
-Date& Date::operator++() { return *this += 1; }
-Date& Date::operator--() { return *this -= 1; }
+Date& Date::operator++() {
+  return *this += 1;
+}
+Date& Date::operator--() {
+  return *this -= 1;
+}
 Date Date::operator++(int) {
   Date aOld(*this);
   *this += 1;
@@ -159,6 +170,12 @@ Date Date::operator--(int) {
   return aOld;
 }
 
-Date operator+(const Date& rDate, long nDays) { return Date(rDate) += nDays; }
-Date operator-(const Date& rDate, long nDays) { return Date(rDate) -= nDays; }
-long operator-(const Date& r1, const Date& r2) { return DayNumber(r1) - DayNumber(r2); }
+Date operator+(const Date& rDate, long nDays) {
+  return Date(rDate) += nDays;
+}
+Date operator-(const Date& rDate, long nDays) {
+  return Date(rDate) -= nDays;
+}
+long operator-(const Date& r1, const Date& r2) {
+  return DayNumber(r1) - DayNumber(r2);
+}

@@ -71,13 +71,20 @@ namespace {
 const unsigned char* UpperTable(CharSet eCharSet) {
   if (eCharSet == CHARSET_SYSTEM) eCharSet = GetSystemCharSet();
   switch (eCharSet) {
-    case CHARSET_CP437: return internal::aUpper437;
-    case CHARSET_CP850: return internal::aUpper850;
-    case CHARSET_CP860: return internal::aUpper860;
-    case CHARSET_CP861: return internal::aUpper861;
-    case CHARSET_CP863: return internal::aUpper863;
-    case CHARSET_CP865: return internal::aUpper865;
-    default: return nullptr;
+    case CHARSET_CP437:
+      return internal::aUpper437;
+    case CHARSET_CP850:
+      return internal::aUpper850;
+    case CHARSET_CP860:
+      return internal::aUpper860;
+    case CHARSET_CP861:
+      return internal::aUpper861;
+    case CHARSET_CP863:
+      return internal::aUpper863;
+    case CHARSET_CP865:
+      return internal::aUpper865;
+    default:
+      return nullptr;
   }
 }
 

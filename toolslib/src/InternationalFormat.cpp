@@ -32,9 +32,15 @@ String International::GetDate(const Date& rDate) const {
   AppendYear(aYear, rDate.GetYear(), mbDateCentury);
   const String* aParts[3];
   switch (meDateFormat) {
-    case MDY: aParts[0] = &aMonth, aParts[1] = &aDay, aParts[2] = &aYear; break;
-    case DMY: aParts[0] = &aDay, aParts[1] = &aMonth, aParts[2] = &aYear; break;
-    default: aParts[0] = &aYear, aParts[1] = &aMonth, aParts[2] = &aDay; break;
+    case MDY:
+      aParts[0] = &aMonth, aParts[1] = &aDay, aParts[2] = &aYear;
+      break;
+    case DMY:
+      aParts[0] = &aDay, aParts[1] = &aMonth, aParts[2] = &aYear;
+      break;
+    default:
+      aParts[0] = &aYear, aParts[1] = &aMonth, aParts[2] = &aDay;
+      break;
   }
   String aStr(*aParts[0]);
   aStr += mcDateSep;
@@ -55,17 +61,28 @@ String International::GetLongDate(const Date& rDate) const {
   AppendNumber(aDay, rDate.GetDay(), mbLongDateDayLeadingZero ? 2 : 1);
   aDay += maLongDateDaySep;
   switch (meLongDateMonthFormat) {
-    case MONTH_SHORT: aMonth = GetAbbrevMonthName(rDate.GetMonth()); break;
-    case MONTH_LONG: aMonth = GetMonthName(rDate.GetMonth()); break;
-    default: AppendNumber(aMonth, rDate.GetMonth(), meLongDateMonthFormat == MONTH_ZERO ? 2 : 1);
+    case MONTH_SHORT:
+      aMonth = GetAbbrevMonthName(rDate.GetMonth());
+      break;
+    case MONTH_LONG:
+      aMonth = GetMonthName(rDate.GetMonth());
+      break;
+    default:
+      AppendNumber(aMonth, rDate.GetMonth(), meLongDateMonthFormat == MONTH_ZERO ? 2 : 1);
   }
   aMonth += maLongDateMonthSep;
   AppendYear(aYear, rDate.GetYear(), mbLongDateCentury);
   aYear += maLongDateYearSep;
   switch (meLongDateFormat) {
-    case MDY: aStr += aMonth, aStr += aDay, aStr += aYear; break;
-    case DMY: aStr += aDay, aStr += aMonth, aStr += aYear; break;
-    default: aStr += aYear, aStr += aMonth, aStr += aDay; break;
+    case MDY:
+      aStr += aMonth, aStr += aDay, aStr += aYear;
+      break;
+    case DMY:
+      aStr += aDay, aStr += aMonth, aStr += aYear;
+      break;
+    default:
+      aStr += aYear, aStr += aMonth, aStr += aDay;
+      break;
   }
   return aStr;
 }
@@ -163,23 +180,38 @@ String International::GetCurr(long nNumber) const {
   const String& s = maCurrSymbol;
   if (nNumber >= 0) {
     switch (mnCurrPositiveFormat) {
-      case 1: return n + s;
-      case 2: return s + ' ' + n;
-      case 3: return n + ' ' + s;
-      default: return s + n;
+      case 1:
+        return n + s;
+      case 2:
+        return s + ' ' + n;
+      case 3:
+        return n + ' ' + s;
+      default:
+        return s + n;
     }
   }
   switch (mnCurrNegativeFormat) {
-    case 0: return '(' + s + n + ')';
-    case 2: return s + '-' + n;
-    case 3: return s + n + '-';
-    case 4: return '(' + n + s + ')';
-    case 5: return '-' + n + s;
-    case 6: return n + '-' + s;
-    case 7: return n + s + '-';
-    case 8: return '-' + n + ' ' + s;
-    case 9: return '-' + s + ' ' + n;
-    case 10: return n + ' ' + s + '-';
-    default: return '-' + s + n;
+    case 0:
+      return '(' + s + n + ')';
+    case 2:
+      return s + '-' + n;
+    case 3:
+      return s + n + '-';
+    case 4:
+      return '(' + n + s + ')';
+    case 5:
+      return '-' + n + s;
+    case 6:
+      return n + '-' + s;
+    case 7:
+      return n + s + '-';
+    case 8:
+      return '-' + n + ' ' + s;
+    case 9:
+      return '-' + s + ' ' + n;
+    case 10:
+      return n + ' ' + s + '-';
+    default:
+      return '-' + s + n;
   }
 }

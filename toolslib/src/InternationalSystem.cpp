@@ -24,16 +24,26 @@ LanguageType GetSystemLanguage() {
   char aLang[3] = {0, 0, 0}, aCountry[3] = {0, 0, 0};
   if (std::strlen(p) >= 2) std::memcpy(aLang, p, 2);
   if (p[0] && p[1] && p[2] == '_' && p[3] && p[4]) std::memcpy(aCountry, p + 3, 2);
-  struct Entry { const char* mpLang; const char* mpCountry; LanguageType meLanguage; };
+  struct Entry {
+    const char* mpLang;
+    const char* mpCountry;
+    LanguageType meLanguage;
+  };
   static const Entry aEntries[] = {
-      {"en", "GB", LANGUAGE_ENGLISH_UK},       {"en", "", LANGUAGE_ENGLISH_US},
-      {"de", "CH", LANGUAGE_GERMAN_SWISS},     {"de", "AT", LANGUAGE_GERMAN_AUSTRIAN},
-      {"de", "LU", LANGUAGE_GERMAN_LUXEMBOURG}, {"de", "", LANGUAGE_GERMAN},
-      {"fr", "", LANGUAGE_FRENCH},             {"it", "", LANGUAGE_ITALIAN},
-      {"es", "", LANGUAGE_SPANISH},            {"nl", "", LANGUAGE_DUTCH},
+      {"en", "GB", LANGUAGE_ENGLISH_UK},
+      {"en", "", LANGUAGE_ENGLISH_US},
+      {"de", "CH", LANGUAGE_GERMAN_SWISS},
+      {"de", "AT", LANGUAGE_GERMAN_AUSTRIAN},
+      {"de", "LU", LANGUAGE_GERMAN_LUXEMBOURG},
+      {"de", "", LANGUAGE_GERMAN},
+      {"fr", "", LANGUAGE_FRENCH},
+      {"it", "", LANGUAGE_ITALIAN},
+      {"es", "", LANGUAGE_SPANISH},
+      {"nl", "", LANGUAGE_DUTCH},
   };
   for (const Entry& e : aEntries) {
-    if (std::strcmp(aLang, e.mpLang) == 0 && (!*e.mpCountry || std::strcmp(aCountry, e.mpCountry) == 0))
+    if (std::strcmp(aLang, e.mpLang) == 0 &&
+        (!*e.mpCountry || std::strcmp(aCountry, e.mpCountry) == 0))
       return e.meLanguage;
   }
   return LANGUAGE_ENGLISH_US;
@@ -43,10 +53,16 @@ CharSet GetSystemCharSet() {
   const char* pDot = std::strchr(LocaleName(), '.');
   if (!pDot) return CHARSET_CP850;
   const char* p = pDot + 1;
-  if (StartsWith(p, "IBM") || StartsWith(p, "ibm")) p += 3;
-  else if (StartsWith(p, "CP") || StartsWith(p, "cp")) p += 2;
-  else return CHARSET_CP850;
-  struct Entry { const char* mpNumber; CharSet meCharSet; };
+  if (StartsWith(p, "IBM") || StartsWith(p, "ibm"))
+    p += 3;
+  else if (StartsWith(p, "CP") || StartsWith(p, "cp"))
+    p += 2;
+  else
+    return CHARSET_CP850;
+  struct Entry {
+    const char* mpNumber;
+    CharSet meCharSet;
+  };
   static const Entry aEntries[] = {{"437", CHARSET_CP437}, {"850", CHARSET_CP850},
                                    {"860", CHARSET_CP860}, {"861", CHARSET_CP861},
                                    {"863", CHARSET_CP863}, {"865", CHARSET_CP865}};

@@ -8,8 +8,11 @@ Table::Table(uint16_t nInitSize, uint16_t nReSize)
 
 uint32_t Table::LowerBound(uint32_t nKey) const {
   uint32_t nLow = 0, nHigh = maList.Count();
-  // Keys usually arrive in ascending order: check the end first.
-  if (nHigh && maList.At(nHigh - 1).nKey < nKey) return nHigh;
+  // Keys usually come and go at the ends: check those first.
+  if (!nHigh || maList.At(0).nKey >= nKey) return 0;
+  uint32_t nLast = maList.At(nHigh - 1).nKey;
+  if (nLast < nKey) return nHigh;
+  if (nLast == nKey) return nHigh - 1;
   while (nLow < nHigh) {
     uint32_t nMid = nLow + (nHigh - nLow) / 2;
     if (maList.At(nMid).nKey < nKey)

@@ -32,7 +32,9 @@ Time::Time() {
   SetTime(nTime);
 }
 
-Time::Time(long nTime) : mnTime(0) { SetTime(nTime); }
+Time::Time(long nTime) : mnTime(0) {
+  SetTime(nTime);
+}
 
 Time::Time(USHORT nHour, USHORT nMin, USHORT nSec, USHORT n100Sec)
     : mnTime(PackTotal(TotalFromParts(nHour, nMin, nSec, n100Sec))) {}
@@ -46,13 +48,23 @@ void Time::SetTime(long nTime) {
 }
 
 namespace {
-long Magnitude(int nTime) { return nTime < 0 ? -static_cast<long>(nTime) : nTime; }
+long Magnitude(int nTime) {
+  return nTime < 0 ? -static_cast<long>(nTime) : nTime;
+}
 }  // namespace
 
-USHORT Time::GetHour() const { return static_cast<USHORT>(Magnitude(mnTime) / 1000000); }
-USHORT Time::GetMin() const { return static_cast<USHORT>(Magnitude(mnTime) / 10000 % 100); }
-USHORT Time::GetSec() const { return static_cast<USHORT>(Magnitude(mnTime) / 100 % 100); }
-USHORT Time::Get100Sec() const { return static_cast<USHORT>(Magnitude(mnTime) % 100); }
+USHORT Time::GetHour() const {
+  return static_cast<USHORT>(Magnitude(mnTime) / 1000000);
+}
+USHORT Time::GetMin() const {
+  return static_cast<USHORT>(Magnitude(mnTime) / 10000 % 100);
+}
+USHORT Time::GetSec() const {
+  return static_cast<USHORT>(Magnitude(mnTime) / 100 % 100);
+}
+USHORT Time::Get100Sec() const {
+  return static_cast<USHORT>(Magnitude(mnTime) % 100);
+}
 
 namespace {
 
@@ -108,6 +120,12 @@ Time& Time::operator-=(const Time& rTime) {
   return *this;
 }
 
-Time Time::operator-() const { return From100Sec(-static_cast<long long>(GetTotal100Sec())); }
-Time operator+(const Time& r1, const Time& r2) { return Time(r1) += r2; }
-Time operator-(const Time& r1, const Time& r2) { return Time(r1) -= r2; }
+Time Time::operator-() const {
+  return From100Sec(-static_cast<long long>(GetTotal100Sec()));
+}
+Time operator+(const Time& r1, const Time& r2) {
+  return Time(r1) += r2;
+}
+Time operator-(const Time& r1, const Time& r2) {
+  return Time(r1) -= r2;
+}

@@ -40,7 +40,16 @@ BOOL WildCard::MatchPattern(const char* pPattern, USHORT nPatternLen, const char
     size_t nSeg = pNext - p;
     if (nSeg) {
       size_t nAt = nPos;
-      while (nAt + nSeg <= nEnd && !SegmentAt(p, nSeg, pStr + nAt)) ++nAt;
+      while (nAt + nSeg <= nEnd) {
+        if (*p != '?') {
+          // Jump to the next place where the segment's first character occurs.
+          const void* pHit = std::memchr(pStr + nAt, *p, nEnd - nSeg + 1 - nAt);
+          if (!pHit) return FALSE;
+          nAt = static_cast<const char*>(pHit) - pStr;
+        }
+        if (SegmentAt(p, nSeg, pStr + nAt)) break;
+        ++nAt;
+      }
       if (nAt + nSeg > nEnd) return FALSE;
       nPos = nAt + nSeg;
     }

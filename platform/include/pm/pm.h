@@ -4,6 +4,7 @@
 #include "pm/dos.h"
 #include "pm/gpi.h"
 #include "pm/dev.h"
+#include "pm/win.h"
 #include "pm/shl.h"
 
 #ifdef __cplusplus

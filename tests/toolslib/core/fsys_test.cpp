@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "test_support.h"
@@ -93,8 +94,9 @@ class ScratchFolder : public ::testing::Test {
     maDir = DirEntry(aTemplate.c_str());
   }
   void TearDown() override {
-    std::string aCmd = "rm -rf '" + maHost + "'";
-    EXPECT_EQ(std::system(aCmd.c_str()), 0);
+    std::error_code aErr;
+    std::filesystem::remove_all(maHost, aErr);
+    EXPECT_FALSE(aErr);
   }
   std::string maHost;
   DirEntry maDir;

@@ -1,7 +1,7 @@
 // Date and Time: calendar facts, day steps across month and year ends, time carrying,
 // arithmetic and saturation, and the current-value source.
-#include <gtest/gtest.h>
 #include "tools/datetime.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,7 +20,10 @@ TEST(Date, NumberFormAndFields) {
 }
 
 TEST(Date, LeapYearsDaysInMonthAndValidity) {
-  struct Case { USHORT year; BOOL leap; };
+  struct Case {
+    USHORT year;
+    BOOL leap;
+  };
   for (Case c : {Case{1900, FALSE}, Case{2000, TRUE}, Case{2024, TRUE}, Case{2023, FALSE},
                  Case{2100, FALSE}, Case{0, TRUE}}) {
     EXPECT_EQ(Date::IsLeapYear(c.year), c.leap) << c.year;
@@ -29,23 +32,39 @@ TEST(Date, LeapYearsDaysInMonthAndValidity) {
   EXPECT_EQ(Date::GetDaysInMonth(4, 2023), 30);
   EXPECT_EQ(Date::GetDaysInMonth(13, 2023), 0);
 
-  struct Valid { unsigned long date; BOOL valid; };
-  for (Valid c : {Valid{19000229, FALSE}, Valid{20000229, TRUE}, Valid{20240229, TRUE},
-                  Valid{19940231, FALSE}, Valid{19940500, FALSE}, Valid{19941301, FALSE},
-                  Valid{19940001, FALSE}, Valid{19940431, FALSE}, Valid{99991231, TRUE},
-                  Valid{101, TRUE}}) {
+  struct Valid {
+    unsigned long date;
+    BOOL valid;
+  };
+  for (Valid c :
+       {Valid{19000229, FALSE}, Valid{20000229, TRUE}, Valid{20240229, TRUE},
+        Valid{19940231, FALSE}, Valid{19940500, FALSE}, Valid{19941301, FALSE},
+        Valid{19940001, FALSE}, Valid{19940431, FALSE}, Valid{99991231, TRUE}, Valid{101, TRUE}}) {
     EXPECT_EQ(Date(c.date).IsValid(), c.valid) << c.date;
   }
 }
 
 TEST(Date, DayStepsAcrossMonthAndYearEnds) {
-  struct Case { unsigned long from; long days; unsigned long to; };
+  struct Case {
+    unsigned long from;
+    long days;
+    unsigned long to;
+  };
   const Case cases[] = {
-      {19940131, 1, 19940201},  {19940228, 1, 19940301},   {20000228, 1, 20000229},
-      {19000228, 1, 19000301},  {20240229, 1, 20240301},   {19991231, 1, 20000101},
-      {20000101, -1, 19991231}, {20240301, -1, 20240229},  {19940312, 365, 19950312},
-      {20240101, 366, 20250101}, {19940312, -10000, 19661025},
-      {99991231, 1, 99991231},  {101, -1, 101},            {99991230, 1000000, 99991231},
+      {19940131, 1, 19940201},
+      {19940228, 1, 19940301},
+      {20000228, 1, 20000229},
+      {19000228, 1, 19000301},
+      {20240229, 1, 20240301},
+      {19991231, 1, 20000101},
+      {20000101, -1, 19991231},
+      {20240301, -1, 20240229},
+      {19940312, 365, 19950312},
+      {20240101, 366, 20250101},
+      {19940312, -10000, 19661025},
+      {99991231, 1, 99991231},
+      {101, -1, 101},
+      {99991230, 1000000, 99991231},
       {19940231, 1, 19940304},  // an invalid day counts on into March
   };
   for (const Case& c : cases) {
@@ -78,10 +97,10 @@ TEST(Time, PartsCarryAndTheSignedNumber) {
   EXPECT_EQ(t.GetTime(), 14301525);
   EXPECT_EQ(t.GetHour(), 14);
   EXPECT_EQ(t.Get100Sec(), 25);
-  EXPECT_EQ(Time(0, 90).GetTime(), 1300000);       // 90 minutes carry into the hours
+  EXPECT_EQ(Time(0, 90).GetTime(), 1300000);        // 90 minutes carry into the hours
   EXPECT_EQ(Time(0, 0, 59, 150).GetTime(), 10050);  // 59 s + 1.50 s
-  EXPECT_EQ(Time(25, 0).GetTime(), 25000000);      // durations pass a day
-  EXPECT_EQ(Time(7500L).GetTime(), 11500);         // 75 seconds carry into the minutes
+  EXPECT_EQ(Time(25, 0).GetTime(), 25000000);       // durations pass a day
+  EXPECT_EQ(Time(7500L).GetTime(), 11500);          // 75 seconds carry into the minutes
   EXPECT_EQ(t.ChangeMin(61), 30);
   EXPECT_EQ(t.GetTime(), 15011525);
   EXPECT_EQ(t.ChangeHour(3), 15);
@@ -100,7 +119,10 @@ TEST(Time, PartsCarryAndTheSignedNumber) {
 }
 
 TEST(Time, AdditionSubtractionAndOverflow) {
-  struct Case { Time a, b; long sum, diff; };
+  struct Case {
+    Time a, b;
+    long sum, diff;
+  };
   const Case cases[] = {
       {Time(10, 59), Time(0, 1), 11000000, 10580000},
       {Time(23, 30), Time(1, 0), 24300000, 22300000},

@@ -1,25 +1,27 @@
 // International: built-in settings, the texts of dates, times, numbers and amounts in
 // en-US and de-DE, every currency format, ordering, upper case and the system language.
+#include "tools/intl.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
-#include "tools/intl.h"
 
 namespace {
 
-std::string S(const String& r) { return std::string(r.GetStr(), r.Len()); }
+std::string S(const String& r) {
+  return std::string(r.GetStr(), r.Len());
+}
 
 struct LocaleCase {
   LanguageType language;
   const char* date;
   const char* longDate;
-  const char* time;        // 14:30:15.25 without seconds
-  const char* timeSec;     // with seconds
-  const char* time100;     // with hundredths
-  const char* morning;     // 0:05 with seconds
-  const char* num;         // 123456789 with 2 digits
-  const char* numNeg;      // -1234 with 3 digits
-  const char* numSmall;    // 5 with 2 digits
+  const char* time;      // 14:30:15.25 without seconds
+  const char* timeSec;   // with seconds
+  const char* time100;   // with hundredths
+  const char* morning;   // 0:05 with seconds
+  const char* num;       // 123456789 with 2 digits
+  const char* numNeg;    // -1234 with 3 digits
+  const char* numSmall;  // 5 with 2 digits
 };
 
 TEST(International, DatesTimesAndNumbersOfTheBuiltInLocales) {
@@ -34,8 +36,10 @@ TEST(International, DatesTimesAndNumbersOfTheBuiltInLocales) {
        "14:30:15.25", "00:05:00", "1'234'567.89", "-1.234", "0.05"},
       {LANGUAGE_FRENCH, "05/03/1994", "samedi 5/03/1994", "14:30", "14:30:15", "14:30:15,25",
        "00:05:00", "1 234 567,89", "-1,234", "0,05"},
-      {LANGUAGE_SPANISH, "05/03/1994", "s\xA0" "bado, 5 de marzo de 1994", "14:30", "14:30:15",
-       "14:30:15,25", "00:05:00", "1.234.567,89", "-1,234", "0,05"},
+      {LANGUAGE_SPANISH, "05/03/1994",
+       "s\xA0"
+       "bado, 5 de marzo de 1994",
+       "14:30", "14:30:15", "14:30:15,25", "00:05:00", "1.234.567,89", "-1,234", "0,05"},
       {LANGUAGE_DUTCH, "05-03-1994", "zaterdag 5 maart 1994", "14:30", "14:30:15", "14:30:15,25",
        "00:05:00", "1.234.567,89", "-1,234", "0,05"},
   };
@@ -58,7 +62,10 @@ TEST(International, DatesTimesAndNumbersOfTheBuiltInLocales) {
 
 TEST(International, TwelveHourClockAndDurations) {
   International us(LANGUAGE_ENGLISH_US);
-  struct Case { Time t; const char* clock; };
+  struct Case {
+    Time t;
+    const char* clock;
+  };
   for (Case c : {Case{Time(0, 15), "12:15 AM"}, Case{Time(12, 15), "12:15 PM"},
                  Case{Time(11, 59), "11:59 AM"}, Case{Time(23, 0), "11:00 PM"},
                  Case{Time(25, 0), "25:00"}}) {
@@ -95,8 +102,8 @@ TEST(International, NumberSettings) {
 
 TEST(International, EveryCurrencyFormat) {
   const char* positive[] = {"$1,234.50", "1,234.50$", "$ 1,234.50", "1,234.50 $"};
-  const char* negative[] = {"($1,234.50)", "-$1,234.50", "$-1,234.50", "$1,234.50-",
-                            "(1,234.50$)", "-1,234.50$", "1,234.50-$", "1,234.50$-",
+  const char* negative[] = {"($1,234.50)", "-$1,234.50",  "$-1,234.50", "$1,234.50-",
+                            "(1,234.50$)", "-1,234.50$",  "1,234.50-$", "1,234.50$-",
                             "-1,234.50 $", "-$ 1,234.50", "1,234.50 $-"};
   International us(LANGUAGE_ENGLISH_US);
   for (USHORT f = 0; f < 4; ++f) {
@@ -111,8 +118,8 @@ TEST(International, EveryCurrencyFormat) {
   EXPECT_EQ(S(us.GetCurr(-5)), "-$0.05");
 
   const char* dePositive[] = {"EUR1.234,50", "1.234,50EUR", "EUR 1.234,50", "1.234,50 EUR"};
-  const char* deNegative[] = {"(EUR1.234,50)", "-EUR1.234,50", "EUR-1.234,50", "EUR1.234,50-",
-                              "(1.234,50EUR)", "-1.234,50EUR", "1.234,50-EUR", "1.234,50EUR-",
+  const char* deNegative[] = {"(EUR1.234,50)", "-EUR1.234,50",  "EUR-1.234,50", "EUR1.234,50-",
+                              "(1.234,50EUR)", "-1.234,50EUR",  "1.234,50-EUR", "1.234,50EUR-",
                               "-1.234,50 EUR", "-EUR 1.234,50", "1.234,50 EUR-"};
   International de(LANGUAGE_GERMAN);
   EXPECT_EQ(S(de.GetCurr(123450)), "1.234,50 EUR");
@@ -128,7 +135,9 @@ TEST(International, EveryCurrencyFormat) {
   EXPECT_EQ(de.ChangeCurrDigits(0), 2);
   de.ChangeCurrPositiveFormat(3);
   EXPECT_EQ(S(de.GetCurr(7)), "7 EUR");
-  EXPECT_EQ(S(International(LANGUAGE_ENGLISH_UK).GetCurr(-1)), "-\x9C" "0.01");
+  EXPECT_EQ(S(International(LANGUAGE_ENGLISH_UK).GetCurr(-1)),
+            "-\x9C"
+            "0.01");
 }
 
 TEST(International, LongDateAndShortDateSettings) {
@@ -188,11 +197,18 @@ TEST(International, InitChoosesNamesByLanguageAndFormatsByCountry) {
 }
 
 TEST(International, ButtonTextsInTheLanguage) {
-  struct Case { LanguageType language; const char* ok; const char* cancel; const char* help;
-                const char* close; };
+  struct Case {
+    LanguageType language;
+    const char* ok;
+    const char* cancel;
+    const char* help;
+    const char* close;
+  };
   const Case cases[] = {
       {LANGUAGE_ENGLISH_US, "OK", "Cancel", "Help", "Close"},
-      {LANGUAGE_GERMAN, "OK", "Abbrechen", "Hilfe", "Schlie\xE1" "en"},
+      {LANGUAGE_GERMAN, "OK", "Abbrechen", "Hilfe",
+       "Schlie\xE1"
+       "en"},
       {LANGUAGE_FRENCH, "OK", "Annuler", "Aide", "Fermer"},
       {LANGUAGE_ITALIAN, "OK", "Annulla", "Aiuto", "Chiudi"},
       {LANGUAGE_SPANISH, "Aceptar", "Cancelar", "Ayuda", "Cerrar"},
@@ -214,20 +230,49 @@ TEST(International, ButtonTextsInTheLanguage) {
 TEST(International, CompareOrdersLikeADictionary) {
   International de(LANGUAGE_GERMAN);
   // Each text sorts before the next.
-  const char* order[] = {"", "10", "9a", "a", "A", "\x84", "\x8E", "ab", "Apfel", "\x8E" "pfel",
-                         "\x84rger", "Bar", "Masse", "Ma\xE1" "e", "Mast", "Zebra"};
+  const char* order[] = {"",
+                         "10",
+                         "9a",
+                         "a",
+                         "A",
+                         "\x84",
+                         "\x8E",
+                         "ab",
+                         "Apfel",
+                         "\x8E"
+                         "pfel",
+                         "\x84rger",
+                         "Bar",
+                         "Masse",
+                         "Ma\xE1"
+                         "e",
+                         "Mast",
+                         "Zebra"};
   for (size_t i = 0; i + 1 < sizeof(order) / sizeof(order[0]); ++i) {
-    EXPECT_EQ(de.Compare(order[i], order[i + 1]), COMPARE_LESS) << order[i] << " < " << order[i + 1];
+    EXPECT_EQ(de.Compare(order[i], order[i + 1]), COMPARE_LESS)
+        << order[i] << " < " << order[i + 1];
     EXPECT_EQ(de.Compare(order[i + 1], order[i]), COMPARE_GREATER) << order[i + 1];
   }
   EXPECT_EQ(de.Compare("gleich", "gleich"), COMPARE_EQUAL);
   // Byte order would put every accented letter after z.
-  EXPECT_EQ(de.Compare("\x81" "bel", "zebra"), COMPARE_LESS);
+  EXPECT_EQ(de.Compare("\x81"
+                       "bel",
+                       "zebra"),
+            COMPARE_LESS);
   // Spanish: n with tilde is a letter of its own after n; elsewhere it sorts with n.
   International es(LANGUAGE_SPANISH);
-  EXPECT_EQ(es.Compare("ca\xA4" "a", "cano"), COMPARE_GREATER);
-  EXPECT_EQ(es.Compare("ca\xA4" "a", "caoa"), COMPARE_LESS);
-  EXPECT_EQ(de.Compare("ca\xA4" "a", "cano"), COMPARE_LESS);
+  EXPECT_EQ(es.Compare("ca\xA4"
+                       "a",
+                       "cano"),
+            COMPARE_GREATER);
+  EXPECT_EQ(es.Compare("ca\xA4"
+                       "a",
+                       "caoa"),
+            COMPARE_LESS);
+  EXPECT_EQ(de.Compare("ca\xA4"
+                       "a",
+                       "cano"),
+            COMPARE_LESS);
   // Long texts take the same path as short ones.
   String longA, longB;
   longA.Expand(200, 'x');
@@ -244,7 +289,11 @@ TEST(International, ToUpperInCharacterSets) {
   EXPECT_EQ(intl.ToUpper('\x85', CHARSET_CP437), '\x85');  // but not in 437
   EXPECT_EQ(intl.ToUpper('\x82', CHARSET_CP437), '\x90');
   EXPECT_EQ(intl.ToUpper('q', CHARSET_SYMBOL), 'q');
-  EXPECT_EQ(S(intl.ToUpper(String("stra\xE1" "e \x94l"), CHARSET_CP850)), "STRA\xE1" "E \x99L");
+  EXPECT_EQ(S(intl.ToUpper(String("stra\xE1"
+                                  "e \x94l"),
+                           CHARSET_CP850)),
+            "STRA\xE1"
+            "E \x99L");
 }
 
 class SystemLanguage : public ::testing::Test {
@@ -273,7 +322,12 @@ class SystemLanguage : public ::testing::Test {
 };
 
 TEST_F(SystemLanguage, ComesFromLcAllThenLang) {
-  struct Case { const char* lcAll; const char* lang; LanguageType language; CharSet charSet; };
+  struct Case {
+    const char* lcAll;
+    const char* lang;
+    LanguageType language;
+    CharSet charSet;
+  };
   const Case cases[] = {
       {nullptr, "de_DE.UTF-8", LANGUAGE_GERMAN, CHARSET_CP850},
       {nullptr, "de_CH", LANGUAGE_GERMAN_SWISS, CHARSET_CP850},
@@ -308,10 +362,11 @@ namespace {
 // name, else its first three letters) finds the right one: no weekday or earlier month
 // name may contain another month's name or beginning (French juin and juillet would).
 TEST(International, LongDateMonthNamesAreUnambiguous) {
-  const LanguageType languages[] = {LANGUAGE_ENGLISH_US, LANGUAGE_ENGLISH_UK, LANGUAGE_GERMAN,
-                                    LANGUAGE_GERMAN_SWISS, LANGUAGE_GERMAN_AUSTRIAN,
-                                    LANGUAGE_GERMAN_LUXEMBOURG, LANGUAGE_FRENCH,
-                                    LANGUAGE_ITALIAN, LANGUAGE_SPANISH, LANGUAGE_DUTCH};
+  const LanguageType languages[] = {LANGUAGE_ENGLISH_US,      LANGUAGE_ENGLISH_UK,
+                                    LANGUAGE_GERMAN,          LANGUAGE_GERMAN_SWISS,
+                                    LANGUAGE_GERMAN_AUSTRIAN, LANGUAGE_GERMAN_LUXEMBOURG,
+                                    LANGUAGE_FRENCH,          LANGUAGE_ITALIAN,
+                                    LANGUAGE_SPANISH,         LANGUAGE_DUTCH};
   for (LanguageType language : languages) {
     International intl(language);
     for (USHORT month = 1; month <= 12; ++month) {
@@ -327,7 +382,8 @@ TEST(International, LongDateMonthNamesAreUnambiguous) {
         USHORT found = 0;
         for (USHORT i = 1; i <= 12 && !found; ++i) {
           const String& name = intl.GetMonthName(i);
-          if (text.Search(name) != STRING_NOTFOUND || text.Search(name.Copy(0, 3)) != STRING_NOTFOUND)
+          if (text.Search(name) != STRING_NOTFOUND ||
+              text.Search(name.Copy(0, 3)) != STRING_NOTFOUND)
             found = i;
         }
         // A numeric month must not be mistaken for a name either.

@@ -6,7 +6,11 @@
 namespace {
 
 TEST(WildCard, PatternsAndLists) {
-  struct Case { const char* pattern; const char* text; BOOL match; };
+  struct Case {
+    const char* pattern;
+    const char* text;
+    BOOL match;
+  };
   const Case cases[] = {
       {"*", "", TRUE},
       {"*", "ANYTHING", TRUE},
@@ -24,7 +28,7 @@ TEST(WildCard, PatternsAndLists) {
       {"A*B*C", "AXXBYYC", TRUE},
       {"A*B*C", "AXXBYY", FALSE},
       {"A*BC*BC", "ABCBC", TRUE},
-      {"A*BC*BC", "ABC", FALSE},      // the segments must not overlap
+      {"A*BC*BC", "ABC", FALSE},  // the segments must not overlap
       {"*AB*AB*", "ABAB", TRUE},
       {"*AB*AB*", "ABA", FALSE},
       {"?*?", "A", FALSE},
@@ -34,11 +38,14 @@ TEST(WildCard, PatternsAndLists) {
       {"F?LE.*", "FILE", FALSE},
       {"*.C;*.H", "MAIN.H", TRUE},
       {"*.C;*.H", "MAIN.CPP", FALSE},
-      {"*.C;", "", TRUE},              // an empty pattern in the list matches the empty name
+      {"*.C;", "", TRUE},  // an empty pattern in the list matches the empty name
       {";", "", TRUE},
       {"A;B;C", "C", TRUE},
       {"A;B;C", "D", FALSE},
-      {"*\x8E*", "M\x8E" "DCHEN", TRUE},  // code page 850 letters are plain characters
+      {"*\x8E*",
+       "M\x8E"
+       "DCHEN",
+       TRUE},  // code page 850 letters are plain characters
   };
   for (const Case& c : cases)
     EXPECT_EQ(WildCard(c.pattern).Matches(c.text), c.match) << c.pattern << " ~ " << c.text;

@@ -71,7 +71,7 @@ class Date {
 
 class Time {
  public:
-  Time();  // now
+  Time();                     // now
   explicit Time(long nTime);  // the number as GetTime gives it
   // Parts beyond their range carry over: Time(0, 90) is 1:30.
   Time(USHORT nHour, USHORT nMin, USHORT nSec = 0, USHORT n100Sec = 0);

@@ -22,32 +22,32 @@
 class ResId;
 
 typedef USHORT LanguageType;
-#define LANGUAGE_SYSTEM            ((LanguageType)0)
-#define LANGUAGE_DONTKNOW          ((LanguageType)0x03FF)
-#define LANGUAGE_ENGLISH_US        ((LanguageType)1033)
-#define LANGUAGE_ENGLISH_UK        ((LanguageType)2057)
-#define LANGUAGE_GERMAN            ((LanguageType)1031)
-#define LANGUAGE_GERMAN_SWISS      ((LanguageType)2055)
-#define LANGUAGE_GERMAN_AUSTRIAN   ((LanguageType)3079)
+#define LANGUAGE_SYSTEM ((LanguageType)0)
+#define LANGUAGE_DONTKNOW ((LanguageType)0x03FF)
+#define LANGUAGE_ENGLISH_US ((LanguageType)1033)
+#define LANGUAGE_ENGLISH_UK ((LanguageType)2057)
+#define LANGUAGE_GERMAN ((LanguageType)1031)
+#define LANGUAGE_GERMAN_SWISS ((LanguageType)2055)
+#define LANGUAGE_GERMAN_AUSTRIAN ((LanguageType)3079)
 #define LANGUAGE_GERMAN_LUXEMBOURG ((LanguageType)4103)
-#define LANGUAGE_FRENCH            ((LanguageType)1036)
-#define LANGUAGE_ITALIAN           ((LanguageType)1040)
-#define LANGUAGE_SPANISH           ((LanguageType)1034)
-#define LANGUAGE_DUTCH             ((LanguageType)1043)
+#define LANGUAGE_FRENCH ((LanguageType)1036)
+#define LANGUAGE_ITALIAN ((LanguageType)1040)
+#define LANGUAGE_SPANISH ((LanguageType)1034)
+#define LANGUAGE_DUTCH ((LanguageType)1043)
 
 typedef USHORT CountryType;
-#define COUNTRY_SYSTEM         ((CountryType)0)
-#define COUNTRY_USA            ((CountryType)1)
-#define COUNTRY_NETHERLANDS    ((CountryType)31)
-#define COUNTRY_FRANCE         ((CountryType)33)
-#define COUNTRY_SPAIN          ((CountryType)34)
-#define COUNTRY_ITALY          ((CountryType)39)
-#define COUNTRY_SWITZERLAND    ((CountryType)41)
-#define COUNTRY_AUSTRIA        ((CountryType)43)
+#define COUNTRY_SYSTEM ((CountryType)0)
+#define COUNTRY_USA ((CountryType)1)
+#define COUNTRY_NETHERLANDS ((CountryType)31)
+#define COUNTRY_FRANCE ((CountryType)33)
+#define COUNTRY_SPAIN ((CountryType)34)
+#define COUNTRY_ITALY ((CountryType)39)
+#define COUNTRY_SWITZERLAND ((CountryType)41)
+#define COUNTRY_AUSTRIA ((CountryType)43)
 #define COUNTRY_UNITED_KINGDOM ((CountryType)44)
-#define COUNTRY_GERMANY        ((CountryType)49)
-#define COUNTRY_LUXEMBOURG     ((CountryType)352)
-#define COUNTRY_DONTKNOW       ((CountryType)0xFFFF)
+#define COUNTRY_GERMANY ((CountryType)49)
+#define COUNTRY_LUXEMBOURG ((CountryType)352)
+#define COUNTRY_DONTKNOW ((CountryType)0xFFFF)
 
 enum CharSet : int {
   CHARSET_DONTKNOW = 0,
@@ -68,8 +68,15 @@ enum MonthFormat : int { MONTH_NORMAL = 0, MONTH_ZERO = 1, MONTH_SHORT = 2, MONT
 enum TimeFormat : int { HOUR_12 = 0, HOUR_24 = 1 };
 
 enum ButtonTextType : int {
-  BUTTONTEXT_OK, BUTTONTEXT_CANCEL, BUTTONTEXT_HELP, BUTTONTEXT_YES, BUTTONTEXT_NO,
-  BUTTONTEXT_RETRY, BUTTONTEXT_ABORT, BUTTONTEXT_IGNORE, BUTTONTEXT_CLOSE
+  BUTTONTEXT_OK,
+  BUTTONTEXT_CANCEL,
+  BUTTONTEXT_HELP,
+  BUTTONTEXT_YES,
+  BUTTONTEXT_NO,
+  BUTTONTEXT_RETRY,
+  BUTTONTEXT_ABORT,
+  BUTTONTEXT_IGNORE,
+  BUTTONTEXT_CLOSE
 };
 #define BUTTONTEXT_COUNT 9
 

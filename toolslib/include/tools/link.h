@@ -9,6 +9,8 @@
 // The object's class derives from LinkHdl, the common base of link targets; the member
 // function takes a pointer to any type (or void*) and answers long. Both are checked when
 // the link is made, so a link can only call a function with the signature it was made from.
+// Call passes its pointer through void*: the member receives it as its own parameter type,
+// so callers pass a pointer of that type (or of a class that starts at the same address).
 #pragma once
 #include <type_traits>
 

@@ -15,7 +15,12 @@
 
 #define METAFILE_END ((uint32_t)0xFFFFFFFF)
 
+// Virtual operations in slot order: destructor, Execute.
 class MetaAction {
+ protected:
+  // Actions end through Delete only, so no holder is left pointing at a freed one.
+  virtual ~MetaAction();
+
  public:
   explicit MetaAction(uint16_t nKind = 0) : mnKind(nKind) {}
   MetaAction(const MetaAction&) = delete;
@@ -31,31 +36,29 @@ class MetaAction {
   // One holder fewer; the last one deletes the action.
   void Delete();
 
- protected:
-  virtual ~MetaAction();
-
  private:
   std::atomic<uint32_t> mnRefCount{1};
   uint16_t mnKind;
 };
 
+// Virtual operations in slot order: Linker, Hook, destructor.
 class MetaFile {
  public:
-  MetaFile();
-  // A copy holds the same actions (each one's count raised), the same position and hook;
-  // it does not record.
-  MetaFile(const MetaFile& r);
-  // A metafile still recording here is only forgotten by its device's chain through the
-  // derived class's destructor, which stops it first.
-  virtual ~MetaFile();
-  // Takes the source's actions, position and hook; the target's own recording state stays.
-  MetaFile& operator=(const MetaFile& r);
-
   // Links or unlinks the metafile at the device it records; the base has no device side.
   virtual void Linker(void* pDevice, BOOL bLink);
   // Called once before each action while playing, with the action about to run current;
   // the base calls the hook link with this metafile.
   virtual void Hook();
+  // A derived class that links into a device stops recording in its own destructor: from
+  // here on Linker no longer reaches the device side.
+  virtual ~MetaFile();
+
+  MetaFile();
+  // A copy holds the same actions (each one's count raised), the same position and hook;
+  // it does not record.
+  MetaFile(const MetaFile& r);
+  // Takes the source's actions, position and hook; the target's own recording state stays.
+  MetaFile& operator=(const MetaFile& r);
 
   // Drops every action (giving the references back); the position returns to the start.
   void Clear();

@@ -21,8 +21,7 @@ class WildCard {
 
   BOOL Matches(const String& rStr) const;
   // One pattern (no separators) against a text.
-  static BOOL MatchPattern(const char* pPattern, USHORT nPatternLen, const char* pStr,
-                           USHORT nLen);
+  static BOOL MatchPattern(const char* pPattern, USHORT nPatternLen, const char* pStr, USHORT nLen);
 
  private:
   String maWildCards;
