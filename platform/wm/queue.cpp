@@ -263,10 +263,12 @@ void WaitForWork(Queue* q) {
   if (backend.IsInteractive() && q->hmq == 0x100) {
     // The first queue drives the display: show changes and pump its input.
     backend.Present();
-    int32_t timeout = -1;
+    // Bounded, so that posts from other threads are seen even by a display that cannot be
+    // woken from its wait.
+    int32_t timeout = 100;
     if (due != UINT64_MAX && !IsVirtualClock()) {
       uint64_t now = NowMs();
-      timeout = due > now ? static_cast<int32_t>(std::min<uint64_t>(due - now, 1000)) : 0;
+      timeout = due > now ? static_cast<int32_t>(std::min<uint64_t>(due - now, 100)) : 0;
     }
     {
       std::lock_guard<std::mutex> l(q->m);
