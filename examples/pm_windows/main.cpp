@@ -106,7 +106,10 @@ int main(int argc, char** argv) {
   HWND c = MakeBox(hab, 560, 80, 360, 280, 0x4060C0);
   WinSetActiveWindow(HWND_DESKTOP, c);
   int rc = 0;
-  if (display) {
+  if (display && !PmTestIsInteractive()) {
+    std::fprintf(stderr, "pm_windows: no display backend (built without SDL, or no display)\n");
+    rc = 1;
+  } else if (display) {
     QMSG q;
     while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
   } else {

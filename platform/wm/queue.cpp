@@ -20,6 +20,7 @@ struct Registry {
   std::atomic<ULONG> nextHab{1};
   std::atomic<ULONG> nextTid{1};
   std::vector<HookEntry> systemHooks;
+  std::vector<Queue*> ended;  // destroyed queues, kept for senders that still finish with them
 };
 
 Registry& Reg() {
@@ -357,6 +358,7 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
     Registry& r = Reg();
     std::lock_guard<std::mutex> l(r.m);
     r.queues.erase(std::remove(r.queues.begin(), r.queues.end(), q), r.queues.end());
+    r.ended.push_back(q);
   }
   {
     TreeGuard g(TreeLock());
