@@ -105,8 +105,9 @@ POINTL DevicePoint(const PresSpace* ps, POINTL p);
 
 // Stroke outline of an open or closed polyline (device 1/16 pels) with width w pels, ends and
 // joins, as contours that all wind counter-clockwise (fill them with the winding rule).
+// Pieces entirely outside the window (device pels) are left out.
 void StrokeContours(const Contour& pts, bool closed, double width, USHORT end, USHORT join,
-                    std::vector<Contour>* out);
+                    const RECTL& window, std::vector<Contour>* out);
 
 // The pels of a thin outline of contours (each closed) in device pels, as spans.
 void ContourOutlineSpans(const std::vector<Contour>& contours, const RECTL& window,

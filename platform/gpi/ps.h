@@ -204,6 +204,8 @@ struct PathState {
   bool complete = false;  // an ended path is waiting to be used
   bool stroked = false;   // GpiModifyPath turned it into its wide-line outline
   bool open = false;      // the last figure takes further lines
+  bool overflow = false;  // more points than a path holds: using it fails
+  size_t points = 0;
   std::vector<PathFigure> figures;
 };
 
