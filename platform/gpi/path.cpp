@@ -202,9 +202,8 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
     }
     if (x < s.x1) rest.push_back({s.y, x, s.x1});
   }
-  WriteSpans(ps, AreaBrush(ps), rest.data(), rest.size());
   LineStyle style(ps->attrs.line.type, 0);
-  if (style.Invisible()) return;
+  Brush line = LineBrush(ps);
   PelChain chain(win, &style);
   for (const Contour& c : contours) {
     auto pel = [](const FxPoint& p) {
@@ -213,7 +212,16 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
     };
     for (size_t i = 0; i < c.size(); ++i) chain.Line(pel(c[i]), pel(c[(i + 1) % c.size()]), i > 0);
   }
-  chain.Flush(ps, LineBrush(ps));
+  if (line.bgMix != FM_LEAVEALONE) {
+    WriteSpans(ps, AreaBrush(ps), rest.data(), rest.size());
+    if (!style.Invisible()) chain.Flush(ps, line);
+    return;
+  }
+  // Pels the line type leaves alone take the fill, so the boundary shows no holes. The chain
+  // has each pel once, so these never meet the rest of the fill.
+  chain.Flush(ps, line, &rest, style.Invisible());
+  NormalizeSpans(&rest);
+  WriteSpans(ps, AreaBrush(ps), rest.data(), rest.size());
 }
 
 bool PathRegion(PresSpace* ps, LONG options, pixman_region32_t* out) {

@@ -396,7 +396,7 @@ void PelChain::Pel(LONG x, LONG y) {
   mPels.push_back({x, y, on});
 }
 
-void PelChain::Flush(PresSpace* ps, const Brush& brush) {
+void PelChain::Flush(PresSpace* ps, const Brush& brush, std::vector<Span>* offSpans, bool allOff) {
   if (mPels.empty()) return;
   if (mPieces > 1) {
     // Keep the first visit of every pel, in drawing order.
@@ -415,6 +415,14 @@ void PelChain::Flush(PresSpace* ps, const Brush& brush) {
     size_t w = 0;
     for (size_t i = 0; i < mPels.size(); ++i)
       if (keep[i]) mPels[w++] = mPels[i];
+    mPels.resize(w);
+  }
+  if (offSpans) {
+    size_t w = 0;
+    for (const StyledPel& p : mPels) {
+      if (p.on && !allOff) mPels[w++] = p;
+      else offSpans->push_back({p.y, p.x, p.x + 1});
+    }
     mPels.resize(w);
   }
   bool allOn = std::all_of(mPels.begin(), mPels.end(), [](const StyledPel& p) { return p.on; });
