@@ -101,6 +101,26 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     int64_t xa, ya, xb, yb;  // ya < yb
     int dir;
     LONG rowLo, rowHi;  // rows whose centre 16*y lies in [ya, yb)
+    // The crossing column as q (first pel centre at or right of the edge), stepped from row
+    // to row without division: numerator = q * den - r, 0 <= r < den.
+    int64_t q, r, den, sq, sr;
+    void Start(LONG y) {
+      int64_t dy = yb - ya, dx = xb - xa;
+      den = dy * kFx;
+      int64_t num = xa * dy + (int64_t{y} * kFx - ya) * dx;
+      q = CeilDiv(num, den);
+      r = q * den - num;
+      sq = FloorDiv(kFx * dx, den);
+      sr = kFx * dx - sq * den;
+    }
+    void Step() {
+      q += sq;
+      r -= sr;
+      if (r < 0) {
+        r += den;
+        ++q;
+      }
+    }
   };
   std::vector<Edge> edges;
   for (const Contour& c : contours) {
@@ -137,20 +157,22 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   std::vector<Cross> xs;
   size_t next = 0;
   for (LONG y = yLo; y <= yHi; ++y) {
-    while (next < edges.size() && edges[next].rowLo <= y) active.push_back(next++);
+    while (next < edges.size() && edges[next].rowLo <= y) {
+      if (edges[next].rowHi >= y) {
+        edges[next].Start(y);
+        active.push_back(next);
+      }
+      ++next;
+    }
     size_t keep = 0;
     for (size_t i : active)
       if (edges[i].rowHi >= y) active[keep++] = i;
     active.resize(keep);
     xs.clear();
-    int64_t Y = int64_t{y} * kFx;
     for (size_t i : active) {
-      const Edge& e = edges[i];
-      if (e.rowLo > y) continue;
-      int64_t dy = e.yb - e.ya;
-      // First pel column whose centre lies at or right of the crossing.
-      int64_t num = e.xa * dy + (Y - e.ya) * (e.xb - e.xa);
-      xs.push_back({CeilDiv(num, dy * kFx), e.dir});
+      Edge& e = edges[i];
+      xs.push_back({e.q, e.dir});
+      e.Step();
     }
     if (xs.size() < 2) continue;
     SmallSort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
