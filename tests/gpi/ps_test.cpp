@@ -135,6 +135,12 @@ TEST(GpiColor, IndexModeDefaultTableAndRgbMode) {
   EXPECT_EQ(GpiQueryNearestColor(cv.hps, 0, 0x123457), 0x123457);
   POINTL outside = {9, 9};
   EXPECT_EQ(GpiQueryPel(cv.hps, &outside), CLR_ERROR);
+  // System colours are valid colour attributes in both modes.
+  for (LONG sys : {SYSCLR_WINDOW, SYSCLR_BUTTONMIDDLE}) {
+    GpiSetColor(cv.hps, sys);
+    GpiSetPel(cv.hps, &q);
+    EXPECT_EQ(cv.At(2, 2), static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, sys, 0)) & 0xFFFFFF);
+  }
 }
 
 TEST(GpiColor, Palettes) {
