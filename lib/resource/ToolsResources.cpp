@@ -4,14 +4,10 @@
 // that cannot be opened or read raises the resource error and leaves the object at its
 // starting value, with no context left open.
 #include <tools/datetime.h>
+#include <tools/intl.h>
 #include <tools/string.h>
 
 #include "resource/ResImpl.h"
-
-#if __has_include(<tools/intl.h>)
-#include <tools/intl.h>
-#define QX_HAVE_INTL 1
-#endif
 
 using internal::ReadU16;
 
@@ -100,7 +96,6 @@ Date::Date(const ResId& rResId) : Date(0ul) {
   pMgr->Increment(read);
 }
 
-#ifdef QX_HAVE_INTL
 
 namespace {
 
@@ -196,4 +191,3 @@ International::International(const ResId& rResId) : International() {
   pMgr->Increment(pos);
 }
 
-#endif  // QX_HAVE_INTL

@@ -3,27 +3,31 @@
 #include <algorithm>
 
 #include "gpi/ps.h"
-
-namespace pm {
-// The region records (regions are global objects; a selected clip region is copied here).
-pixman_region32_t* LookupRegion(HRGN hrgn);
-}  // namespace pm
+#include "gpi/region.h"
 
 using namespace pm;
 
 namespace {
 
-LONG Complexity(const pixman_region32_t* r) {
-  int n = pixman_region32_n_rects(const_cast<pixman_region32_t*>(r));
-  return n == 0 ? RGN_NULL : n == 1 ? RGN_RECT : RGN_COMPLEX;
-}
+LONG Complexity(const pixman_region32_t* r) { return RegionComplexity(r); }
 
 // Everything the device could show, for clips that start from "no clip".
 void WholeDevice(PresSpace* ps, pixman_region32_t* r) {
   constexpr int32_t kBig = 1 << 30;
   pixman_region32_fini(r);
-  pixman_region32_init_rect(r, -kBig, -kBig, 2u * kBig - 1, 2u * kBig - 1);
+  pixman_region32_init_rect(r, -kBig, -kBig, 2u * kBig, 2u * kBig);
   (void)ps;
+}
+
+// A device rectangle of a clip call, limited to what a region can hold.
+RECTL ClipRect(PresSpace* ps, const RECTL& r) {
+  constexpr LONG kLim = 1 << 30;
+  RECTL d = RectToDevice(ps, r);
+  d.xLeft = std::clamp(d.xLeft, -kLim, kLim);
+  d.xRight = std::clamp(d.xRight, -kLim, kLim);
+  d.yBottom = std::clamp(d.yBottom, -kLim, kLim);
+  d.yTop = std::clamp(d.yTop, -kLim, kLim);
+  return d;
 }
 
 }  // namespace
@@ -35,10 +39,12 @@ LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, HRGN* phrgnOld) {
   if (!ps) return RGN_ERROR;
   pixman_region32_t* rgn = nullptr;
   if (hrgn) {
+    // The region's rectangles are copied; while selected it is the PS's and stays unchanged.
     rgn = LookupRegion(hrgn);
-    if (!rgn) return RGN_ERROR;
+    if (!rgn || !SetRegionOwner(hrgn, hps)) return RGN_ERROR;
   }
   if (phrgnOld) *phrgnOld = ps->clipRgn;
+  if (ps->clipRgn && ps->clipRgn != hrgn) SetRegionOwner(ps->clipRgn, 0);
   ps->clipRgn = hrgn;
   ps->hasUserClip = rgn != nullptr;
   if (rgn) pixman_region32_copy(&ps->userClip, rgn);
@@ -64,15 +70,15 @@ LONG APIENTRY GpiQueryClipBox(HPS hps, PRECTL prclBound) {
 LONG APIENTRY GpiIntersectClipRectangle(HPS hps, const RECTL* prcl) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !prcl) return RGN_ERROR;
-  RECTL d = RectToDevice(ps, *prcl);
+  RECTL d = ClipRect(ps, *prcl);
   if (!ps->hasUserClip) WholeDevice(ps, &ps->userClip);
   ps->hasUserClip = true;
   if (d.xLeft >= d.xRight || d.yBottom >= d.yTop) {
     pixman_region32_clear(&ps->userClip);
   } else {
     pixman_region32_intersect_rect(&ps->userClip, &ps->userClip, d.xLeft, d.yBottom,
-                                   static_cast<unsigned>(d.xRight - d.xLeft),
-                                   static_cast<unsigned>(d.yTop - d.yBottom));
+                                   static_cast<unsigned>(int64_t{d.xRight} - d.xLeft),
+                                   static_cast<unsigned>(int64_t{d.yTop} - d.yBottom));
   }
   InvalidateClip(ps);
   return Complexity(EffectiveClip(ps));
@@ -81,13 +87,13 @@ LONG APIENTRY GpiIntersectClipRectangle(HPS hps, const RECTL* prcl) {
 LONG APIENTRY GpiExcludeClipRectangle(HPS hps, const RECTL* prcl) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !prcl) return RGN_ERROR;
-  RECTL d = RectToDevice(ps, *prcl);
+  RECTL d = ClipRect(ps, *prcl);
   if (!ps->hasUserClip) WholeDevice(ps, &ps->userClip);
   ps->hasUserClip = true;
   if (d.xLeft < d.xRight && d.yBottom < d.yTop) {
     pixman_region32_t hole;
-    pixman_region32_init_rect(&hole, d.xLeft, d.yBottom, static_cast<unsigned>(d.xRight - d.xLeft),
-                              static_cast<unsigned>(d.yTop - d.yBottom));
+    pixman_region32_init_rect(&hole, d.xLeft, d.yBottom, static_cast<unsigned>(int64_t{d.xRight} - d.xLeft),
+                              static_cast<unsigned>(int64_t{d.yTop} - d.yBottom));
     pixman_region32_subtract(&ps->userClip, &ps->userClip, &hole);
     pixman_region32_fini(&hole);
   }
@@ -107,8 +113,3 @@ LONG APIENTRY GpiOffsetClipRegion(HPS hps, const POINTL* pptlPoint) {
 }
 
 }  // extern "C"
-
-namespace pm {
-// Until the region records are linked in, no region handle is known.
-__attribute__((weak)) pixman_region32_t* LookupRegion(HRGN) { return nullptr; }
-}  // namespace pm

@@ -169,6 +169,17 @@ bool Circle3(POINTL a, POINTL b, POINTL c, double* cx, double* cy, double* r) {
 
 extern "C" {
 
+// Clears the whole device to the reset colour (entry 0 of the colour table; white in RGB mode).
+BOOL APIENTRY GpiErase(HPS hps) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps) return FALSE;
+  Brush b;
+  b.fg = ps->colors.rgbMode || ps->colors.entries.empty() ? 0xFFFFFF : ps->colors.entries[0];
+  b.fgMix = FM_OVERPAINT;
+  FillDeviceRect(ps, b, {0, 0, ps->devWidth, ps->devHeight});
+  return TRUE;
+}
+
 BOOL APIENTRY GpiMove(HPS hps, const POINTL* pptlPoint) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !pptlPoint) return FALSE;
@@ -223,8 +234,10 @@ LONG APIENTRY GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRou
   POINTL a = DevicePoint(ps, ps->attrs.currentPos), b = DevicePoint(ps, *pptlPoint);
   // Rounding axes are page lengths: map them like a distance.
   POINTL o = DevicePoint(ps, {0, 0});
-  POINTL rr = DevicePoint(ps, {std::abs(lHRound), std::abs(lVRound)});
-  LONG hr = std::abs(rr.x - o.x), vr = std::abs(rr.y - o.y);
+  auto mag = [](LONG v) { return static_cast<LONG>(std::min<int64_t>(std::llabs(v), INT32_MAX)); };
+  POINTL rr = DevicePoint(ps, {mag(lHRound), mag(lVRound)});
+  LONG hr = static_cast<LONG>(std::llabs(int64_t{rr.x} - o.x));
+  LONG vr = static_cast<LONG>(std::llabs(int64_t{rr.y} - o.y));
   if (ps->path.building) {
     PathBox(ps, a, b, hr, vr);
     return GPI_OK;
@@ -237,7 +250,8 @@ LONG APIENTRY GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || lControl < DRO_FILL || lControl > DRO_OUTLINEFILL || fxMultiplier < 0) return GPI_ERROR;
   POINTL c = DevicePoint(ps, ps->attrs.currentPos);
-  double rx = Radius(ps->attrs.arc.lP, fxMultiplier), ry = Radius(ps->attrs.arc.lQ, fxMultiplier);
+  double rx = std::min<double>(Radius(ps->attrs.arc.lP, fxMultiplier), kCoordLimit);
+  double ry = std::min<double>(Radius(ps->attrs.arc.lQ, fxMultiplier), kCoordLimit);
   LONG irx = static_cast<LONG>(std::min<double>(std::lround(rx), kCoordLimit));
   LONG iry = static_cast<LONG>(std::min<double>(std::lround(ry), kCoordLimit));
   if (ps->path.building) {

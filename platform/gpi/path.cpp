@@ -2,6 +2,8 @@
 // path into its stroke and using it as a clip.
 #include "gpi/path.h"
 
+#include "gpi/region.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,10 @@ using namespace pm;
 namespace pm {
 
 namespace {
+
+// Pens wider than this are drawn this wide (far beyond any surface, and products stay in
+// 64 bits).
+constexpr LONG kMaxPen = 1 << 20;
 
 FxPoint ToFx(POINTL p) { return {int64_t{p.x} * kFx, int64_t{p.y} * kFx}; }
 
@@ -258,7 +264,7 @@ LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
     } else {
       std::vector<Contour> pieces;
       // The pen is w = width + 1 pels wide.
-      double w = static_cast<double>(l.geomWidth) + 1.0;
+      double w = static_cast<double>(std::min<LONG>(l.geomWidth, kMaxPen)) + 1.0;
       USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
       USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
       for (const PathFigure& f : ps->path.figures) StrokeContours(f.pts, f.closed, w, end, join, &pieces);
@@ -299,7 +305,7 @@ BOOL APIENTRY GpiModifyPath(HPS hps, LONG lPath, LONG lMode) {
   PresSpace* ps = LookupPS(hps);
   if (!TakePath(ps, lPath) || lMode != MPATH_STROKE) return FALSE;
   const LineAttrs& l = ps->attrs.line;
-  double w = static_cast<double>(std::max<LONG>(l.geomWidth, 0)) + 1.0;
+  double w = static_cast<double>(std::clamp<LONG>(l.geomWidth, 0, kMaxPen)) + 1.0;
   USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
   USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
   std::vector<Contour> pieces;
@@ -337,6 +343,17 @@ BOOL APIENTRY GpiSetClipPath(HPS hps, LONG lPath, LONG lOptions) {
   pixman_region32_fini(&r);
   ClearPath(ps);
   return ok;
+}
+
+HRGN APIENTRY GpiPathToRegion(HPS hps, LONG lPath, LONG lOptions) {
+  PresSpace* ps = LookupPS(hps);
+  if (!TakePath(ps, lPath)) return 0;
+  pixman_region32_t r;
+  pixman_region32_init(&r);
+  HRGN h = PathRegion(ps, lOptions, &r) ? CreateRegionHandle(&r) : 0;
+  pixman_region32_fini(&r);
+  ClearPath(ps);
+  return h;
 }
 
 }  // extern "C"

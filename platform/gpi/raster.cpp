@@ -9,6 +9,21 @@ namespace pm {
 
 namespace {
 
+// Rows hold a handful of spans or crossings: insertion sort beats the general sort there.
+template <typename It, typename Less>
+void SmallSort(It b, It e, Less less) {
+  if (e - b > 24) {
+    std::sort(b, e, less);
+    return;
+  }
+  for (It i = b + 1; i < e; ++i) {
+    auto v = *i;
+    It j = i;
+    for (; j > b && less(v, *(j - 1)); --j) *j = *(j - 1);
+    *j = v;
+  }
+}
+
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
@@ -49,7 +64,7 @@ void NormalizeSpans(std::vector<Span>* spans) {
     for (const Span& s : v) sorted[fill[static_cast<size_t>(s.y - yMin)]++] = s;
     for (size_t r = 0; r + 1 < start.size(); ++r) {
       auto b = sorted.begin() + start[r], e = sorted.begin() + start[r + 1];
-      if (e - b > 1) std::sort(b, e, [](const Span& a, const Span& c) { return a.x0 < c.x0; });
+      if (e - b > 1) SmallSort(b, e, [](const Span& a, const Span& c) { return a.x0 < c.x0; });
     }
     v.swap(sorted);
   } else {
@@ -123,9 +138,10 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   size_t next = 0;
   for (LONG y = yLo; y <= yHi; ++y) {
     while (next < edges.size() && edges[next].rowLo <= y) active.push_back(next++);
-    active.erase(std::remove_if(active.begin(), active.end(),
-                                [&](size_t i) { return edges[i].rowHi < y; }),
-                 active.end());
+    size_t keep = 0;
+    for (size_t i : active)
+      if (edges[i].rowHi >= y) active[keep++] = i;
+    active.resize(keep);
     xs.clear();
     int64_t Y = int64_t{y} * kFx;
     for (size_t i : active) {
@@ -137,7 +153,7 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
       xs.push_back({CeilDiv(num, dy * kFx), e.dir});
     }
     if (xs.size() < 2) continue;
-    std::sort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
+    SmallSort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
     int wind = 0;
     for (size_t k = 0; k + 1 < xs.size(); ++k) {
       wind += winding ? xs[k].dir : 1;

@@ -35,6 +35,9 @@ void InputMouseButton(int button /* 1..3 */, bool down);
 // A key event: virtual key (VK_*, 0 = none), scan code, character in the process code page
 // (0 = none), down or up. Repeats are downs without an up in between.
 void InputKey(USHORT vk, UCHAR scan, USHORT ch, bool down);
+// Composes the mouse pointer onto a copy of the screen about to be shown (the pointer is not
+// part of the screen surface, so captures and window pels never contain it).
+void ComposePointer(uint32_t* bits, int32_t width, int32_t height, int32_t stride);
 // Text typed as a whole (SDL text input, the test API's typing), in the process code page.
 void InputText(const char* text);
 

@@ -433,6 +433,65 @@ TEST(GpiClipRules, RegionWithAHoleClipsEveryPrimitive) {
   EXPECT_EQ(r.yTop, 18);
 }
 
+TEST(GpiClipRules, SelectedRegionWithHolesIsHeldUntilDeselected) {
+  Canvas cv(24, 24);
+  RECTL outer = {1, 1, 23, 23};
+  RECTL holes[] = {{4, 4, 8, 8}, {12, 5, 20, 9}, {6, 14, 18, 19}};
+  HRGN rgn = GpiCreateRegion(cv.hps, 1, &outer);
+  HRGN cut = GpiCreateRegion(cv.hps, 3, holes);
+  ASSERT_NE(rgn, 0u);
+  EXPECT_EQ(GpiCombineRegion(cv.hps, rgn, rgn, cut, CRGN_DIFF), RGN_COMPLEX);
+  HRGN old = 99;
+  EXPECT_EQ(GpiSetClipRegion(cv.hps, rgn, &old), RGN_COMPLEX);
+  EXPECT_EQ(old, 0u);
+  EXPECT_EQ(GpiQueryClipRegion(cv.hps), rgn);
+  EXPECT_FALSE(GpiDestroyRegion(cv.hps, rgn));  // selected: it belongs to the PS
+  GpiSetColor(cv.hps, kBlack);
+  GpiSetMix(cv.hps, FM_INVERT);
+  Box(cv.hps, DRO_FILL, 0, 0, 23, 23);
+  Move(cv.hps, 0, 0);
+  LineTo(cv.hps, 23, 23);  // inverts back the diagonal where it is visible
+  for (LONG y = 0; y < 24; ++y) {
+    for (LONG x = 0; x < 24; ++x) {
+      bool visible = x >= 1 && x < 23 && y >= 1 && y < 23;
+      for (const RECTL& h : holes)
+        if (x >= h.xLeft && x < h.xRight && y >= h.yBottom && y < h.yTop) visible = false;
+      bool black = visible && x != y;
+      EXPECT_EQ(cv.At(x, y), black ? kBlack : kWhite) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(GpiSetClipRegion(cv.hps, 0, &old), RGN_RECT);
+  EXPECT_EQ(old, rgn);
+  EXPECT_TRUE(GpiDestroyRegion(cv.hps, rgn));
+  EXPECT_TRUE(GpiDestroyRegion(cv.hps, cut));
+  EXPECT_EQ(GpiSetClipRegion(cv.hps, rgn, &old), RGN_ERROR);  // gone
+}
+
+TEST(GpiClipRules, PathToRegionCoversWhatFillPathCovers) {
+  ARCPARAMS ap = {11, 8, 0, 0};
+  auto pie = [&](HPS h) {
+    GpiSetArcParams(h, &ap);
+    GpiBeginPath(h, 1);
+    Move(h, 15, 12);
+    POINTL c = {15, 12};
+    GpiPartialArc(h, &c, MAKEFIXED(1, 0), MAKEFIXED(20, 0), MAKEFIXED(200, 0));
+    LineTo(h, 15, 12);
+    GpiEndPath(h);
+  };
+  Canvas filled(30, 25), viaRegion(30, 25);
+  GpiSetColor(filled.hps, kBlack);
+  pie(filled.hps);
+  GpiFillPath(filled.hps, 1, FPATH_ALTERNATE);
+  pie(viaRegion.hps);
+  HRGN r = GpiPathToRegion(viaRegion.hps, 1, FPATH_ALTERNATE);
+  ASSERT_NE(r, 0u);
+  GpiSetColor(viaRegion.hps, kBlack);
+  EXPECT_EQ(GpiPaintRegion(viaRegion.hps, r), GPI_OK);
+  EXPECT_EQ(AsSet(viaRegion.Marked()), AsSet(filled.Marked())) << viaRegion.Ascii() << filled.Ascii();
+  EXPECT_GT(filled.Count(kBlack), 100u);
+  GpiDestroyRegion(viaRegion.hps, r);
+}
+
 TEST(GpiClipRules, ClipPathRingAndReset) {
   Canvas cv(30, 30);
   // Two nested squares under the alternate rule: a ring.

@@ -1,5 +1,8 @@
 // Device contexts, presentation spaces, colour tables, attributes and bundles, saved states,
 // page mapping, draw control and boundary data.
+#include <memory>
+#include <thread>
+
 #include "canvas.h"
 
 using gpitest::Box;
@@ -313,6 +316,126 @@ TEST(GpiSurface, WindowPSOriginClipAndTarget) {
   EXPECT_FALSE(pm::SurfacePSTarget(hps, &got, &ox, &oy, &clip));
   pixman_region32_fini(&clip);
   pixman_region32_fini(&vis);
+}
+
+}  // namespace
+
+namespace {
+
+HBITMAP MakeBitmap(HPS hps, ULONG cx, ULONG cy, USHORT bits) {
+  BITMAPINFOHEADER2 h = {};
+  h.cbFix = sizeof h;
+  h.cx = cx;
+  h.cy = cy;
+  h.cPlanes = 1;
+  h.cBitCount = bits;
+  return GpiCreateBitmap(hps, &h, 0, nullptr, nullptr);
+}
+
+TEST(GpiMemory, DrawingLandsInTheSelectedBitmapOnly) {
+  HDC dc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
+  SIZEL size = {0, 0};
+  HPS ps = GpiCreatePS(0, dc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  GpiCreateLogColorTable(ps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+  GpiSetColor(ps, 0x00FF00);
+  Box(ps, DRO_FILL, 0, 0, 9, 9);  // no bitmap yet: nothing to draw on
+  HBITMAP bm = MakeBitmap(ps, 12, 8, 24);
+  ASSERT_NE(bm, 0u);
+  EXPECT_EQ(GpiSetBitmap(ps, bm), 0u);
+  LONG w = 0;
+  DevQueryCaps(dc, CAPS_WIDTH, 1, &w);
+  EXPECT_EQ(w, 12);
+  GpiSetColor(ps, 0xFF0000);
+  Box(ps, DRO_FILL, -5, -5, 100, 100);  // clipped to the bitmap
+  Box(ps, DRO_OUTLINE, 2, 2, 5, 4);
+  POINTL in = {3, 3}, edge = {2, 2}, out = {12, 0};
+  EXPECT_EQ(GpiQueryPel(ps, &in), 0xFF0000);
+  EXPECT_EQ(GpiQueryPel(ps, &edge), 0xFF0000);
+  EXPECT_EQ(GpiQueryPel(ps, &out), CLR_ERROR);
+  std::vector<uint32_t> pels;
+  LONG pw = 0, ph = 0;
+  ASSERT_TRUE(pm::ReadPSPels(ps, &pels, &pw, &ph));
+  EXPECT_EQ(pw, 12);
+  EXPECT_EQ(ph, 8);
+  for (uint32_t v : pels) EXPECT_EQ(v, 0xFF0000u);
+  std::vector<uint32_t> viaDc, viaBitmap;
+  ASSERT_TRUE(pm::ReadDCPels(dc, &viaDc, &pw, &ph));
+  ASSERT_TRUE(pm::ReadBitmapPels(bm, &viaBitmap, &pw, &ph));
+  EXPECT_EQ(viaDc, pels);
+  EXPECT_EQ(viaBitmap, pels);
+  GpiSetBitmap(ps, 0);
+  GpiDeleteBitmap(bm);
+  GpiDestroyPS(ps);
+  DevCloseDC(dc);
+}
+
+TEST(GpiMemory, BitmapPatternTilesWithTheAreaColours) {
+  Canvas cv(8, 8);
+  HBITMAP mono = MakeBitmap(cv.hps, 2, 2, 1);
+  ASSERT_NE(mono, 0u);
+  // Rows bottom-up, 32-bit aligned: bottom row "10", top row "01".
+  HDC dc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
+  SIZEL size = {0, 0};
+  HPS mps = GpiCreatePS(0, dc, &size, PU_PELS | GPIA_ASSOC);
+  GpiSetBitmap(mps, mono);
+  const BYTE bits[8] = {0x80, 0, 0, 0, 0x40, 0, 0, 0};
+  struct {
+    BITMAPINFO2 info;
+    RGB2 more;
+  } bmi = {};
+  bmi.info.cbFix = 64;
+  bmi.info.cx = 2;
+  bmi.info.cy = 2;
+  bmi.info.cPlanes = 1;
+  bmi.info.cBitCount = 1;
+  bmi.info.argbColor[0] = {0, 0, 0, 0};
+  bmi.more = {255, 255, 255, 0};
+  EXPECT_EQ(GpiSetBitmapBits(mps, 0, 2, bits, &bmi.info), 2);
+  GpiSetBitmap(mps, 0);
+  ASSERT_TRUE(GpiSetBitmapId(cv.hps, mono, 13));
+  ASSERT_TRUE(GpiSetPatternSet(cv.hps, 13));
+  GpiSetColor(cv.hps, 0x0000FF);
+  GpiSetBackColor(cv.hps, 0xFFFF00);
+  GpiSetBackMix(cv.hps, BM_OVERPAINT);
+  Box(cv.hps, DRO_FILL, 0, 0, 7, 7);
+  // The tile hangs from the top-left: its top row "01" is device row 7.
+  EXPECT_EQ(cv.At(0, 7), 0xFFFF00u);
+  EXPECT_EQ(cv.At(1, 7), 0x0000FFu);
+  EXPECT_EQ(cv.At(0, 6), 0x0000FFu);
+  EXPECT_EQ(cv.At(1, 6), 0xFFFF00u);
+  EXPECT_EQ(cv.At(5, 1), 0x0000FFu);
+  EXPECT_TRUE(GpiDeleteSetId(cv.hps, 13));
+  EXPECT_EQ(GpiQueryPatternSet(cv.hps), LCID_DEFAULT);
+  GpiDestroyPS(mps);
+  DevCloseDC(dc);
+  GpiDeleteBitmap(mono);
+}
+
+}  // namespace
+
+namespace {
+
+// Presentation spaces on different threads draw at the same time (printing beside painting).
+TEST(GpiThreads, PresentationSpacesDrawSideBySide) {
+  auto scene = [](HPS h) {
+    for (int i = 0; i < 200; ++i) {
+      GpiSetColor(h, 0x010203 * i);
+      GpiSetMix(h, i % 3 ? FM_XOR : FM_OVERPAINT);
+      Box(h, DRO_OUTLINEFILL, i % 50, i % 37, 60 - i % 20, 45 - i % 11, i % 9, i % 7);
+      Move(h, i % 64, 0);
+      LineTo(h, 63 - i % 64, 47);
+    }
+  };
+  Canvas seq(64, 48);
+  scene(seq.hps);
+  std::vector<std::unique_ptr<Canvas>> canvases;
+  for (int t = 0; t < 4; ++t) canvases.push_back(std::make_unique<Canvas>(64, 48));
+  std::vector<std::thread> threads;
+  for (auto& c : canvases) threads.emplace_back([&c, &scene] { scene(c->hps); });
+  for (auto& t : threads) t.join();
+  for (auto& c : canvases) EXPECT_EQ(c->Pels(), seq.Pels());
+  GpiErase(seq.hps);
+  EXPECT_EQ(seq.Count(0xFFFFFF), 64u * 48u);
 }
 
 }  // namespace

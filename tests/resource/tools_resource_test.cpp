@@ -2,14 +2,10 @@
 #include <gtest/gtest.h>
 #include <qx.h>
 #include <tools/datetime.h>
+#include <tools/intl.h>
 #include <tools/string.h>
 
 #include "resource/ResImpl.h"
-
-#if __has_include(<tools/intl.h>)
-#include <tools/intl.h>
-#define QX_HAVE_INTL 1
-#endif
 
 namespace {
 
@@ -73,7 +69,6 @@ TEST_F(ToolsResourceTest, TimesAndDatesWithPartialMasks) {
   EXPECT_EQ(sErrors, 2);
 }
 
-#ifdef QX_HAVE_INTL
 TEST_F(ToolsResourceTest, International) {
   International intl{ResId(USHORT(30))};
   EXPECT_EQ(sErrors, 0);
@@ -112,6 +107,5 @@ TEST_F(ToolsResourceTest, International) {
     EXPECT_EQ(sErrors, 1) << cut;
   }
 }
-#endif
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "pm/dos.h"
 #include "pm/gpi.h"
 #include "pm/dev.h"
+#include "pm/win.h"
 #include "pm/shl.h"
+#include "pm/dde.h"
 
 #ifdef __cplusplus
 extern "C" {

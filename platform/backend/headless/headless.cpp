@@ -1,0 +1,69 @@
+// The headless backend (the default): the screen is memory, nothing is shown and input comes
+// only from the test API. Also the choice of backend and the screen surface itself.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "internal/backend.h"
+#include "internal/surface.h"
+
+namespace pm {
+
+namespace {
+
+class HeadlessBackend : public Backend {
+ public:
+  void Present() override {}
+  bool Pump(int32_t) override { return true; }
+  bool IsInteractive() const override { return false; }
+};
+
+void ScreenSize(int32_t* w, int32_t* h) {
+  *w = 1024;
+  *h = 768;
+  const char* env = std::getenv("PM_SCREEN");
+  if (!env) return;
+  int a = 0, b = 0;
+  char x = 0;
+  if (std::sscanf(env, "%d%c%d", &a, &x, &b) == 3 && (x == 'x' || x == 'X') && a >= 16 && b >= 16 &&
+      a <= 16384 && b <= 16384) {
+    *w = a;
+    *h = b;
+  }
+}
+
+}  // namespace
+
+// Made by backend/sdl when it is built; this one stands in otherwise.
+__attribute__((weak)) Backend* CreateSdlBackend(int32_t, int32_t) { return nullptr; }
+
+Surface& ScreenSurface() {
+  static Surface* s = [] {
+    auto* surface = new Surface;
+    ScreenSize(&surface->width, &surface->height);
+    surface->stride = surface->width * 4;
+    surface->bits = static_cast<uint32_t*>(
+        std::calloc(static_cast<size_t>(surface->stride) * surface->height, 1));
+    return surface;
+  }();
+  return *s;
+}
+
+Backend& CurrentBackend() {
+  static Backend* b = [] () -> Backend* {
+    const char* env = std::getenv("PM_DISPLAY");
+    if (env && std::strcmp(env, "sdl") == 0) {
+      Surface& s = ScreenSurface();
+      if (Backend* sdl = CreateSdlBackend(s.width, s.height)) return sdl;
+    }
+    return new HeadlessBackend;
+  }();
+  return *b;
+}
+
+// The SDL backend wakes its own event wait; the headless one never waits.
+__attribute__((weak)) void WakeBackend() {}
+
+}  // namespace pm

@@ -1,0 +1,86 @@
+/* The platform's test driver: drives the desktop as a person would (mouse, keyboard), runs the
+ * queues of the calling thread until idle, moves the virtual clock, captures pels and writes
+ * PNG files, and records the messages chosen windows receive.
+ *
+ * Input injected here goes through the same routing as a real display's input (hit testing,
+ * capture, activation, double-click detection, keyboard translation). Screen points are PM
+ * coordinates: origin bottom-left, y up. Captured pels are 0x00RRGGBB, rows from the top. */
+#ifndef PM_TESTING_H
+#define PM_TESTING_H
+
+#include "pm/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Clock ---- */
+/* Switches the virtual clock on or off (on: it moves only with PmTestAdvanceClock; DosSleep
+ * advances it instead of sleeping). */
+void PmTestSetVirtualClock(BOOL fOn);
+/* Moves the virtual clock forward; due timers and cursor blinking are then seen by the queues. */
+void PmTestAdvanceClock(ULONG ms);
+/* The platform clock in milliseconds (the time of queue messages). */
+ULONG PmTestQueryClock(void);
+
+/* ---- Mouse (button 1 left, 2 right, 3 middle) ---- */
+void PmTestMouseMove(LONG x, LONG y);
+void PmTestMouseDown(LONG button);
+void PmTestMouseUp(LONG button);
+/* Moves to (x, y), presses and releases. */
+void PmTestClick(LONG x, LONG y, LONG button);
+
+/* ---- Keyboard ---- */
+/* A key by virtual key (VK_*, 0 = none) and character (0 = none). */
+void PmTestKeyDown(USHORT vk, USHORT ch);
+void PmTestKeyUp(USHORT vk, USHORT ch);
+/* Down and up. */
+void PmTestKeyPress(USHORT vk, USHORT ch);
+/* Types a text in the process code page: each character pressed and released, with Shift for
+ * capitals; '\n' as VK_NEWLINE, '\t' as VK_TAB, '\b' as VK_BACKSPACE, ' ' as VK_SPACE. */
+void PmTestType(PCSZ pszText);
+
+/* ---- Display ---- */
+/* TRUE when the desktop is shown on a real display with input of its own (PM_DISPLAY=sdl and
+ * the display backend could open a window). */
+BOOL PmTestIsInteractive(void);
+
+/* ---- Queues ---- */
+/* Dispatches every message of the calling thread's queue (sent, posted, input, paint and due
+ * timers) until nothing is pending; a WM_QUIT stays in the queue and ends the run. Answers the
+ * number of messages dispatched. */
+ULONG PmTestRunQueues(void);
+
+/* ---- Pels ---- */
+/* The pel at a screen point (0x00RRGGBB), or 0xFFFFFFFF outside the screen. */
+ULONG PmTestQueryPel(LONG x, LONG y);
+/* Copies a rectangle of a window (window coordinates; null = the whole window; HWND_DESKTOP =
+ * the screen) as it is on the screen into pBits (cx * cy pels, top row first). Answers the
+ * number of pels the rectangle holds (copying only when cBits is at least that), 0 on error. */
+ULONG PmTestCapture(HWND hwnd, const RECTL* prcl, ULONG* pBits, ULONG cBits);
+/* Writes pels (as PmTestCapture fills them) as a PNG file. */
+BOOL PmTestWritePng(PCSZ pszPath, const ULONG* pBits, LONG cx, LONG cy);
+/* Captures a window (or the screen) and writes it as a PNG file; with fPointer the mouse
+ * pointer is drawn in as a display would show it. */
+BOOL PmTestWriteWindowPng(HWND hwnd, PCSZ pszPath, BOOL fPointer);
+
+/* ---- Message spy ---- */
+typedef struct _PMSPYMSG {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+} PMSPYMSG, *PPMSPYMSG;
+
+/* Records (or stops recording) every message the window's procedure receives, sent or
+ * dispatched, in one log shared by all spied windows. */
+BOOL PmTestSpyWindow(HWND hwnd, BOOL fOn);
+ULONG PmTestSpyCount(void);
+BOOL PmTestSpyQuery(ULONG index, PPMSPYMSG pMsg);
+void PmTestSpyClear(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PM_TESTING_H */

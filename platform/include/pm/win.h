@@ -1,0 +1,748 @@
+/* Window services: anchor blocks and queues, classes and windows, send and post, painting,
+ * input routing, focus and activation, pointer and cursor, timers, hooks, system values and
+ * system colours.
+ *
+ * Message numbers of the platform stay below 0x1000; 0x1000 and up belong to the applications
+ * and the class library. Values marked "ours" are this platform's choice; the others are
+ * fixed by what the class library expects. */
+#ifndef PM_WIN_H
+#define PM_WIN_H
+
+#include "pm/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifndef PM_PFN_DEFINED
+#define PM_PFN_DEFINED
+typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
+#endif
+
+/* ==== Reserved window handles (ours) ==== */
+#define HWND_DESKTOP ((HWND)1)
+#define HWND_OBJECT ((HWND)2)
+#define HWND_TOP ((HWND)3)
+#define HWND_BOTTOM ((HWND)4)
+#define HWND_THREADCAPTURE ((HWND)5)
+#define HMQ_CURRENT ((HMQ)1) /* WinSetHook: the calling thread's queue */
+
+/* ==== Messages (ours unless noted) ==== */
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001          /* mp1 ctl data, mp2 PCREATESTRUCT */
+#define WM_DESTROY 0x0002
+#define WM_ENABLE 0x0004          /* mp1 new enabled state */
+#define WM_SHOW 0x0005            /* mp1 new visible state */
+#define WM_MOVE 0x0006
+#define WM_SIZE 0x0007            /* mp1 old cx,cy; mp2 new cx (low), cy (high) */
+#define WM_ADJUSTWINDOWPOS 0x0008 /* mp1 PSWP, may be changed */
+#define WM_CALCVALIDRECTS 0x0009  /* mp1 RECTL[2] old/new, mp2 PSWP; result CVR_* */
+#define WM_SETWINDOWPARAMS 0x000A /* mp1 PWNDPARAMS */
+#define WM_QUERYWINDOWPARAMS 0x000B
+#define WM_HITTEST 0x000C         /* mp1 point (x low, y high) in window coordinates */
+#define WM_ACTIVATE 0x000D        /* mp1 TRUE/FALSE, mp2 the other window */
+#define WM_SETFOCUS 0x000F        /* mp1 the other window, mp2 TRUE gaining */
+#define WM_SETSELECTION 0x0010
+#define WM_COMMAND 0x0020         /* mp1 id, mp2 source (low), pointer flag (high) */
+#define WM_SYSCOMMAND 0x0021
+#define WM_HELP 0x0022
+#define WM_PAINT 0x0023
+#define WM_TIMER 0x0024           /* mp1 timer id */
+#define WM_SEM1 0x0025
+#define WM_SEM2 0x0026
+#define WM_SEM3 0x0027
+#define WM_SEM4 0x0028
+#define WM_CLOSE 0x0029
+#define WM_QUIT 0x002A
+#define WM_SYSCOLORCHANGE 0x002B
+#define WM_SYSVALUECHANGED 0x002D /* given */
+#define WM_PRESPARAMCHANGED 0x002F
+#define WM_CONTROL 0x0030
+#define WM_VSCROLL 0x0031
+#define WM_HSCROLL 0x0032
+#define WM_INITMENU 0x0033
+#define WM_MENUSELECT 0x0034
+#define WM_MENUEND 0x0035
+#define WM_DRAWITEM 0x0036
+#define WM_MEASUREITEM 0x0037
+#define WM_CONTROLPOINTER 0x0038  /* mp1 id, mp2 proposed pointer; result pointer */
+#define WM_QUERYDLGCODE 0x003A
+#define WM_INITDLG 0x003B
+#define WM_SUBSTITUTESTRING 0x003C
+#define WM_MATCHMNEMONIC 0x003D
+#define WM_SAVEAPPLICATION 0x003E
+#define WM_FLASHWINDOW 0x0040
+#define WM_FORMATFRAME 0x0041
+#define WM_UPDATEFRAME 0x0042
+#define WM_FOCUSCHANGE 0x0043     /* given; mp1 other window, mp2 gaining (low), FC_* (high) */
+#define WM_SETBORDERSIZE 0x0044
+#define WM_TRACKFRAME 0x0045
+#define WM_MINMAXFRAME 0x0046
+#define WM_SETICON 0x0047
+#define WM_QUERYICON 0x0048
+#define WM_SETACCELTABLE 0x0049
+#define WM_QUERYACCELTABLE 0x004A
+#define WM_TRANSLATEACCEL 0x004B  /* mp1 PQMSG of the key; TRUE = the QMSG was translated */
+#define WM_QUERYTRACKINFO 0x004C
+#define WM_QUERYBORDERSIZE 0x004D
+#define WM_NEXTMENU 0x004E
+#define WM_ERASEBACKGROUND 0x004F /* mp1 HPS, mp2 PRECTL; TRUE = erase by the caller */
+#define WM_QUERYFRAMEINFO 0x0050
+#define WM_QUERYFOCUSCHAIN 0x0051
+#define WM_OWNERPOSCHANGE 0x0052
+#define WM_CALCFRAMERECT 0x0053
+#define WM_WINDOWPOSCHANGED 0x0055
+#define WM_ADJUSTFRAMEPOS 0x0056
+#define WM_QUERYFRAMECTLCOUNT 0x0059
+#define WM_QUERYHELPINFO 0x005B
+#define WM_SETHELPINFO 0x005C
+#define WM_ERROR 0x005D
+#define WM_REALIZEPALETTE 0x005E
+#define WM_RENDERFMT 0x0060
+#define WM_RENDERALLFMTS 0x0061
+#define WM_DESTROYCLIPBOARD 0x0062
+#define WM_PAINTCLIPBOARD 0x0063
+#define WM_SIZECLIPBOARD 0x0064
+#define WM_HSCROLLCLIPBOARD 0x0065
+#define WM_VSCROLLCLIPBOARD 0x0066
+#define WM_DRAWCLIPBOARD 0x0067
+/* The ten mouse messages, one contiguous block. mp1: x (low), y (high) in window coordinates;
+ * mp2: hit-test result (low), KC_* modifiers (high). */
+#define WM_MOUSEFIRST 0x0070
+#define WM_MOUSEMOVE 0x0070
+#define WM_BUTTON1DOWN 0x0071
+#define WM_BUTTON1UP 0x0072
+#define WM_BUTTON1DBLCLK 0x0073
+#define WM_BUTTON2DOWN 0x0074
+#define WM_BUTTON2UP 0x0075
+#define WM_BUTTON2DBLCLK 0x0076
+#define WM_BUTTON3DOWN 0x0077
+#define WM_BUTTON3UP 0x0078
+#define WM_BUTTON3DBLCLK 0x0079
+#define WM_MOUSELAST 0x0079
+#define WM_CHAR 0x007A            /* mp1 KC_* (low), repeat (bits 16-23), scan (24-31);
+                                     mp2 char (low), virtual key (high) */
+#define WM_VIOCHAR 0x007B
+/* DDE: one contiguous block. */
+#define WM_DDE_FIRST 0x00A0
+#define WM_DDE_INITIATE 0x00A0
+#define WM_DDE_REQUEST 0x00A1
+#define WM_DDE_ACK 0x00A2
+#define WM_DDE_DATA 0x00A3
+#define WM_DDE_ADVISE 0x00A4
+#define WM_DDE_UNADVISE 0x00A5
+#define WM_DDE_POKE 0x00A6
+#define WM_DDE_EXECUTE 0x00A7
+#define WM_DDE_TERMINATE 0x00A8
+#define WM_DDE_INITIATEACK 0x00A9
+#define WM_DDE_LAST 0x00AF
+#define WM_USER 0x1000 /* first message number of applications and the class library */
+
+/* WM_FOCUSCHANGE flags (high word of mp2) */
+#define FC_NOSETFOCUS 0x0001
+#define FC_NOLOSEFOCUS 0x0002
+#define FC_NOSETACTIVE 0x0004
+#define FC_NOLOSEACTIVE 0x0008
+#define FC_NOSETSELECTION 0x0010
+#define FC_NOLOSESELECTION 0x0020
+
+/* WM_COMMAND sources */
+#define CMDSRC_OTHER 0
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+#define CMDSRC_FONTDLG 4
+#define CMDSRC_FILEDLG 5
+
+/* System commands (WM_SYSCOMMAND mp1) */
+#define SC_SIZE 0x8000
+#define SC_MOVE 0x8001
+#define SC_MINIMIZE 0x8002
+#define SC_MAXIMIZE 0x8003
+#define SC_CLOSE 0x8004
+#define SC_NEXT 0x8005
+#define SC_APPMENU 0x8006
+#define SC_SYSMENU 0x8007
+#define SC_RESTORE 0x8008
+#define SC_NEXTFRAME 0x8009
+#define SC_NEXTWINDOW 0x8010
+#define SC_TASKMANAGER 0x8011
+
+/* Frame control ids */
+#define FID_SYSMENU 0x8002
+#define FID_TITLEBAR 0x8003
+#define FID_MINMAX 0x8004
+#define FID_MENU 0x8005
+#define FID_VERTSCROLL 0x8006
+#define FID_HORZSCROLL 0x8007
+#define FID_CLIENT 0x8008 /* given */
+
+#define DID_OK 1
+#define DID_CANCEL 2
+#define DID_ERROR 0xFFFF
+
+/* ==== Class and window styles ==== */
+#define CS_MOVENOTIFY 0x00000001L   /* WM_MOVE also when an ancestor moves */
+#define CS_SIZEREDRAW 0x00000004L   /* whole window invalid after a size change */
+#define CS_HITTEST 0x00000008L      /* WM_HITTEST before mouse input */
+#define CS_PUBLIC 0x00000010L
+#define CS_FRAME 0x00000020L
+#define CS_SYNCPAINT 0x02000000L
+#define CS_SAVEBITS 0x04000000L
+#define CS_PARENTCLIP 0x08000000L
+#define CS_CLIPSIBLINGS 0x10000000L /* given */
+#define CS_CLIPCHILDREN 0x20000000L
+
+#define WS_VISIBLE 0x80000000L
+#define WS_DISABLED 0x40000000L
+#define WS_CLIPCHILDREN 0x20000000L
+#define WS_CLIPSIBLINGS 0x10000000L
+#define WS_PARENTCLIP 0x08000000L
+#define WS_SAVEBITS 0x04000000L
+#define WS_SYNCPAINT 0x02000000L
+#define WS_MINIMIZED 0x01000000L
+#define WS_MAXIMIZED 0x00800000L
+#define WS_ANIMATE 0x00400000L
+#define WS_MULTISELECT 0x00040000L
+#define WS_TABSTOP 0x00020000L /* given */
+#define WS_GROUP 0x00010000L   /* given */
+
+/* ==== Window positions ==== */
+#define SWP_SIZE 0x0001
+#define SWP_MOVE 0x0002
+#define SWP_ZORDER 0x0004
+#define SWP_SHOW 0x0008
+#define SWP_HIDE 0x0010
+#define SWP_NOREDRAW 0x0020
+#define SWP_NOADJUST 0x0040 /* no WM_ADJUSTWINDOWPOS */
+#define SWP_ACTIVATE 0x0080
+#define SWP_DEACTIVATE 0x0100
+#define SWP_EXTSTATECHANGE 0x0200
+#define SWP_MINIMIZE 0x0400
+#define SWP_MAXIMIZE 0x0800
+#define SWP_RESTORE 0x1000
+#define SWP_FOCUSACTIVATE 0x2000
+#define SWP_FOCUSDEACTIVATE 0x4000
+#define SWP_NOAUTOCLOSE 0x8000
+
+/* WM_CALCVALIDRECTS results */
+#define CVR_ALIGNLEFT 0x0001
+#define CVR_ALIGNBOTTOM 0x0002
+#define CVR_ALIGNRIGHT 0x0004
+#define CVR_ALIGNTOP 0x0008
+#define CVR_REDRAW 0x0010
+
+/* WM_HITTEST results */
+#define HT_NORMAL 0L
+#define HT_TRANSPARENT (-1L)
+#define HT_DISCARD (-2L)
+#define HT_ERROR (-3L)
+
+/* ==== WinQueryWindow ==== */
+#define QW_NEXT 0      /* the sibling below */
+#define QW_PREV 1      /* the sibling above */
+#define QW_TOP 2       /* the topmost child */
+#define QW_BOTTOM 3    /* the bottom child */
+#define QW_OWNER 4
+#define QW_PARENT 5
+#define QW_NEXTTOP 6   /* the next top-level window below */
+#define QW_PREVTOP 7
+#define QW_FRAMEOWNER 8
+
+/* ==== Reserved window words (negative indices, present on every window; ours) ==== */
+#define QWS_USER 0
+#define QWL_USER 0
+#define QWS_ID (-1)              /* USHORT window id */
+#define QWL_STYLE (-2)           /* ULONG live style word */
+#define QWP_PFNWP (-3)           /* the window procedure (read only through ULong on 32 bits) */
+#define QWL_HMQ (-4)             /* ULONG owning queue */
+#define QWS_FLAGS (-5)           /* USHORT dialog/frame flags */
+#define QWS_RESULT (-6)          /* USHORT dialog result */
+#define QWL_HWNDFOCUSSAVE (-7)   /* ULONG focus window restored on activation */
+#define QWS_XRESTORE (-8)        /* USHORT restore position and size of frames */
+#define QWS_YRESTORE (-9)
+#define QWS_CXRESTORE (-10)
+#define QWS_CYRESTORE (-11)
+#define QWS_XMINIMIZE (-12)
+#define QWS_YMINIMIZE (-13)
+
+/* ==== Queue ==== */
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+
+/* ==== Painting ==== */
+#define PSF_LOCKWINDOWUPDATE 0x0001
+#define PSF_CLIPUPWARDS 0x0002
+#define PSF_CLIPDOWNWARDS 0x0004
+#define PSF_CLIPSIBLINGS 0x0008  /* given */
+#define PSF_CLIPCHILDREN 0x0010  /* given */
+#define PSF_PARENTCLIP 0x0020
+
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATERGN 0x0002 /* given */
+
+/* ==== Window parameters (WM_SETWINDOWPARAMS, WM_QUERYWINDOWPARAMS) ==== */
+#define WPM_TEXT 0x0001
+#define WPM_CTLDATA 0x0002
+#define WPM_PRESPARAMS 0x0004
+#define WPM_CCHTEXT 0x0008
+#define WPM_CBCTLDATA 0x0010
+#define WPM_CBPRESPARAMS 0x0020
+
+typedef struct _WNDPARAMS {
+  ULONG fsStatus; /* WPM_* */
+  ULONG cchText;
+  PSZ pszText;
+  ULONG cbPresParams;
+  PVOID pPresParams;
+  ULONG cbCtlData;
+  PVOID pCtlData;
+} WNDPARAMS, *PWNDPARAMS;
+
+/* mp2 of WM_CREATE */
+typedef struct _CREATESTRUCT {
+  PVOID pPresParams;
+  PVOID pCtlData;
+  ULONG id;
+  HWND hwndInsertBehind;
+  HWND hwndOwner;
+  LONG cy;
+  LONG cx;
+  LONG y;
+  LONG x;
+  ULONG flStyle;
+  PCSZ pszText;
+  PCSZ pszClass;
+  HWND hwndParent;
+} CREATESTRUCT, *PCREATESTRUCT;
+
+typedef struct _CLASSINFO {
+  ULONG flClassStyle;
+  PFNWP pfnWindowProc;
+  ULONG cbWindowData;
+} CLASSINFO, *PCLASSINFO;
+
+/* ==== Keyboard ==== */
+#define KC_NONE 0x0000
+#define KC_CHAR 0x0001
+#define KC_VIRTUALKEY 0x0002
+#define KC_SCANCODE 0x0004
+#define KC_SHIFT 0x0008
+#define KC_CTRL 0x0010
+#define KC_ALT 0x0020
+#define KC_KEYUP 0x0040
+#define KC_PREVDOWN 0x0080 /* a repeat: the key was already down */
+#define KC_LONEKEY 0x0100
+#define KC_DEADKEY 0x0200
+#define KC_COMPOSITE 0x0400
+#define KC_INVALIDCOMP 0x0800
+#define KC_TOGGLE 0x1000
+#define KC_INVALIDCHAR 0x2000
+
+/* Virtual keys: every code lies in 0..0x38. */
+#define VK_BUTTON1 0x01
+#define VK_BUTTON2 0x02
+#define VK_BUTTON3 0x03
+#define VK_BREAK 0x04
+#define VK_BACKSPACE 0x05
+#define VK_TAB 0x06
+#define VK_BACKTAB 0x07
+#define VK_NEWLINE 0x08
+#define VK_SHIFT 0x09
+#define VK_CTRL 0x0A
+#define VK_ALT 0x0B
+#define VK_ALTGRAF 0x0C
+#define VK_PAUSE 0x0D
+#define VK_CAPSLOCK 0x0E
+#define VK_ESC 0x0F
+#define VK_SPACE 0x10
+#define VK_PAGEUP 0x11
+#define VK_PAGEDOWN 0x12
+#define VK_END 0x13
+#define VK_HOME 0x14
+#define VK_LEFT 0x15
+#define VK_UP 0x16
+#define VK_RIGHT 0x17
+#define VK_DOWN 0x18
+#define VK_PRINTSCRN 0x19
+#define VK_INSERT 0x1A
+#define VK_DELETE 0x1B
+#define VK_SCRLLOCK 0x1C
+#define VK_NUMLOCK 0x1D
+#define VK_ENTER 0x1E
+#define VK_SYSRQ 0x1F
+#define VK_F1 0x20
+#define VK_F2 0x21
+#define VK_F3 0x22
+#define VK_F4 0x23
+#define VK_F5 0x24
+#define VK_F6 0x25
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
+#define VK_F10 0x29
+#define VK_F11 0x2A
+#define VK_F12 0x2B
+#define VK_F13 0x2C
+#define VK_F14 0x2D
+#define VK_F15 0x2E
+#define VK_F16 0x2F
+#define VK_F17 0x30
+#define VK_F18 0x31
+#define VK_F19 0x32
+#define VK_F20 0x33
+#define VK_F21 0x34
+#define VK_F22 0x35
+#define VK_F23 0x36
+#define VK_F24 0x37
+#define VK_ENDDRAG 0x38
+#define VK_MENU VK_F10
+#define VK_USERLAST 0x38
+
+/* ==== Hooks ==== */
+#define HK_SENDMSG 0     /* void hook(HAB, PSMHSTRUCT, BOOL interThread) */
+#define HK_INPUT 1       /* BOOL hook(HAB, PQMSG, ULONG fs): TRUE discards the message */
+#define HK_MSGFILTER 2   /* given; BOOL hook(HAB, PQMSG, ULONG msgf): TRUE = taken */
+#define HK_JOURNALRECORD 3
+#define HK_JOURNALPLAYBACK 4
+#define HK_HELP 5        /* given; BOOL hook(HAB, SHORT mode, SHORT topic, SHORT sub, PRECTL) */
+
+#define MSGF_DIALOGBOX 1  /* given */
+#define MSGF_MESSAGEBOX 2 /* given */
+#define MSGF_DDEPOSTMSG 3
+#define MSGF_TRACK 8
+
+#define HLPM_FRAME (-1)
+#define HLPM_WINDOW (-2) /* given */
+#define HLPM_MENU (-3)   /* given */
+
+typedef struct _SMHSTRUCT {
+  MPARAM mp2;
+  MPARAM mp1;
+  ULONG msg;
+  HWND hwnd;
+  ULONG model;
+} SMHSTRUCT, *PSMHSTRUCT;
+
+/* ==== Pointer and cursor ==== */
+#define SPTR_ARROW 1 /* given */
+#define SPTR_TEXT 2  /* given */
+#define SPTR_WAIT 3  /* given */
+#define SPTR_SIZE 4
+#define SPTR_MOVE 5
+#define SPTR_SIZENWSE 6
+#define SPTR_SIZENESW 7
+#define SPTR_SIZEWE 8
+#define SPTR_SIZENS 9
+#define SPTR_APPICON 10
+#define SPTR_ICONINFORMATION 11
+#define SPTR_ICONQUESTION 12
+#define SPTR_ICONERROR 13
+#define SPTR_ICONWARNING 14
+#define SPTR_ILLEGAL 18  /* given */
+#define SPTR_FILE 19     /* given */
+#define SPTR_FOLDER 20
+#define SPTR_MULTFILE 21 /* given */
+#define SPTR_PROGRAM 22
+#define SPTR_CPTR 22
+
+typedef struct _POINTERINFO {
+  ULONG fPointer; /* TRUE pointer, FALSE icon */
+  LONG xHotspot;
+  LONG yHotspot;
+  HBITMAP hbmPointer; /* monochrome: AND mask (top half) over XOR mask (bottom half) */
+  HBITMAP hbmColor;
+  HBITMAP hbmMiniPointer;
+  HBITMAP hbmMiniColor;
+} POINTERINFO, *PPOINTERINFO;
+
+#define CURSOR_SOLID 0x0000
+#define CURSOR_HALFTONE 0x0001
+#define CURSOR_FRAME 0x0002
+#define CURSOR_FLASH 0x0004 /* given */
+#define CURSOR_SETPOS 0x8000
+
+typedef struct _CURSORINFO {
+  HWND hwnd;
+  LONG x;
+  LONG y;
+  LONG cx;
+  LONG cy;
+  ULONG fs;
+  RECTL rclClip;
+} CURSORINFO, *PCURSORINFO;
+
+#define WA_WARNING 0 /* given */
+#define WA_NOTE 1    /* given */
+#define WA_ERROR 2   /* given */
+
+/* ==== System values (indices given by the class library where it names them) ==== */
+#define SV_SWAPBUTTON 0
+#define SV_DBLCLKTIME 1
+#define SV_CXDBLCLK 2
+#define SV_CYDBLCLK 3
+#define SV_CXSIZEBORDER 4
+#define SV_CYSIZEBORDER 5
+#define SV_ALARM 6
+#define SV_CURSORRATE 9
+#define SV_FIRSTSCROLLRATE 10
+#define SV_SCROLLRATE 11
+#define SV_NUMBEREDLISTS 12
+#define SV_WARNINGFREQ 13
+#define SV_NOTEFREQ 14
+#define SV_ERRORFREQ 15
+#define SV_WARNINGDURATION 16
+#define SV_NOTEDURATION 17
+#define SV_ERRORDURATION 18
+#define SV_CXSCREEN 20
+#define SV_CYSCREEN 21
+#define SV_CXVSCROLL 22
+#define SV_CYHSCROLL 23
+#define SV_CYVSCROLLARROW 24
+#define SV_CXHSCROLLARROW 25
+#define SV_CXBORDER 26
+#define SV_CYBORDER 27
+#define SV_CXDLGFRAME 28
+#define SV_CYDLGFRAME 29
+#define SV_CYTITLEBAR 30
+#define SV_CYVSLIDER 31
+#define SV_CXHSLIDER 32
+#define SV_CXMINMAXBUTTON 33
+#define SV_CYMINMAXBUTTON 34
+#define SV_CYMENU 35
+#define SV_CXFULLSCREEN 36
+#define SV_CYFULLSCREEN 37
+#define SV_CXICON 38
+#define SV_CYICON 39
+#define SV_CXPOINTER 40
+#define SV_CYPOINTER 41
+#define SV_DEBUG 42
+#define SV_CMOUSEBUTTONS 43
+#define SV_POINTERLEVEL 44 /* pointer hide count, 0 = visible */
+#define SV_CURSORLEVEL 45
+#define SV_TRACKRECTLEVEL 46
+#define SV_CTIMERS 47
+#define SV_MOUSEPRESENT 48
+#define SV_CXBYTEALIGN 49
+#define SV_CYBYTEALIGN 50
+#define SV_CSYSVALUES 51
+
+/* ==== System colours (negative indices; WinQuerySysColor answers 0x00RRGGBB) ==== */
+#define SYSCLR_SHADOWHILITEBGND (-50L)
+#define SYSCLR_SHADOWHILITEFGND (-49L)
+#define SYSCLR_SHADOWTEXT (-48L)
+#define SYSCLR_ENTRYFIELD (-47L)
+#define SYSCLR_MENUDISABLEDTEXT (-46L)
+#define SYSCLR_MENUHILITE (-45L)
+#define SYSCLR_MENUHILITEBGND (-44L)
+#define SYSCLR_PAGEBACKGROUND (-43L)
+#define SYSCLR_FIELDBACKGROUND (-42L)
+#define SYSCLR_BUTTONLIGHT (-41L)
+#define SYSCLR_BUTTONMIDDLE (-40L)
+#define SYSCLR_BUTTONDARK (-39L)
+#define SYSCLR_BUTTONDEFAULT (-38L)
+#define SYSCLR_TITLEBOTTOM (-37L)
+#define SYSCLR_SHADOW (-36L)
+#define SYSCLR_ICONTEXT (-35L)
+#define SYSCLR_DIALOGBACKGROUND (-34L)
+#define SYSCLR_HILITEFOREGROUND (-33L)
+#define SYSCLR_HILITEBACKGROUND (-32L)
+#define SYSCLR_INACTIVETITLETEXTBGND (-31L)
+#define SYSCLR_ACTIVETITLETEXTBGND (-30L)
+#define SYSCLR_INACTIVETITLETEXT (-29L)
+#define SYSCLR_ACTIVETITLETEXT (-28L)
+#define SYSCLR_OUTPUTTEXT (-27L)
+#define SYSCLR_WINDOWSTATICTEXT (-26L)
+#define SYSCLR_SCROLLBAR (-25L)
+#define SYSCLR_BACKGROUND (-24L)
+#define SYSCLR_ACTIVETITLE (-23L)
+#define SYSCLR_INACTIVETITLE (-22L)
+#define SYSCLR_MENU (-21L)
+#define SYSCLR_WINDOW (-20L)
+#define SYSCLR_WINDOWFRAME (-19L)
+#define SYSCLR_MENUTEXT (-18L)
+#define SYSCLR_WINDOWTEXT (-17L)
+#define SYSCLR_TITLETEXT (-16L)
+#define SYSCLR_ACTIVEBORDER (-15L)
+#define SYSCLR_INACTIVEBORDER (-14L)
+#define SYSCLR_APPWORKSPACE (-13L)
+#define SYSCLR_HELPBACKGROUND (-12L)
+#define SYSCLR_HELPTEXT (-11L)
+#define SYSCLR_HELPHILITE (-10L)
+#define SYSCLR_CSYSCOLORS 41L
+
+/* Errors (WinGetLastError; ours) */
+#define PMERR_INVALID_HWND 0x1001
+#define PMERR_INVALID_HMQ 0x1002
+#define PMERR_PARAMETER_OUT_OF_RANGE 0x1003
+#define PMERR_INVALID_FLAG 0x1019
+#define PMERR_NO_MSG_QUEUE 0x1004
+#define PMERR_NOT_IN_A_PM_SESSION 0x1005
+#define PMERR_QUEUE_FULL 0x1006
+#define PMERR_RESOURCE_NOT_FOUND 0x1007
+#define PMERR_WINDOW_NOT_LOCKED 0x1008
+
+/* ==== Anchor blocks and queues ==== */
+HAB APIENTRY WinInitialize(ULONG flOptions);
+BOOL APIENTRY WinTerminate(HAB hab);
+HAB APIENTRY WinQueryAnchorBlock(HWND hwnd);
+HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg); /* cmsg: bound of posted messages, 0 = default */
+BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq);
+BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
+BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast,
+                         ULONG fl);
+MRESULT APIENTRY WinDispatchMsg(HAB hab, const QMSG* pqmsg);
+MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL APIENTRY WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG rgf);
+#define BMSG_POST 0x0000
+#define BMSG_SEND 0x0001
+#define BMSG_POSTQUEUE 0x0002
+#define BMSG_DESCENDANTS 0x0004
+#define BMSG_FRAMEONLY 0x0008
+BOOL APIENTRY WinInSendMsg(HAB hab);
+BOOL APIENTRY WinWaitMsg(HAB hab, ULONG msgFirst, ULONG msgLast);
+BOOL APIENTRY WinQueryMsgPos(HAB hab, PPOINTL pptl);
+ULONG APIENTRY WinQueryMsgTime(HAB hab);
+ULONG APIENTRY WinGetCurrentTime(HAB hab);
+BOOL APIENTRY WinCancelShutdown(HMQ hmq, BOOL fCancelAlways);
+BOOL APIENTRY WinCallMsgFilter(HAB hab, PQMSG pqmsg, ULONG msgf);
+ERRORID APIENTRY WinGetLastError(HAB hab);
+ULONG APIENTRY WinQueryVersion(HAB hab); /* 20, 30: "2.3" */
+
+/* ==== Classes and windows ==== */
+BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                               ULONG cbWindowData);
+BOOL APIENTRY WinQueryClassInfo(HAB hab, PCSZ pszClassName, PCLASSINFO pClassInfo);
+LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
+HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x,
+                              LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
+                              ULONG id, PVOID pCtlData, PVOID pPresParams);
+BOOL APIENTRY WinDestroyWindow(HWND hwnd);
+BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
+BOOL APIENTRY WinIsChild(HWND hwnd, HWND hwndParent);
+MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
+HWND APIENTRY WinQueryDesktopWindow(HAB hab, HDC hdc);
+HWND APIENTRY WinQueryObjectWindow(HWND hwndDesktop);
+HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd);
+BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
+BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner);
+HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id);
+HWND APIENTRY WinWindowFromPoint(HWND hwnd, const POINTL* pptl, BOOL fChildren);
+BOOL APIENTRY WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
+BOOL APIENTRY WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
+BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid);
+HENUM APIENTRY WinBeginEnumWindows(HWND hwnd);
+HWND APIENTRY WinGetNextWindow(HENUM henum);
+BOOL APIENTRY WinEndEnumWindows(HENUM henum);
+
+BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                              ULONG fl);
+BOOL APIENTRY WinSetMultWindowPos(HAB hab, const SWP* pswp, ULONG cswp);
+BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp);
+BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow);
+BOOL APIENTRY WinIsWindowVisible(HWND hwnd);
+BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL APIENTRY WinIsWindowEnabled(HWND hwnd);
+BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
+BOOL APIENTRY WinIsWindowShowing(HWND hwnd);
+
+/* Window words: cbWindowData bytes per window (zeroed), plus the negative QW*_ indices. */
+BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index);
+BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
+USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index);
+/* The pointer-sized slot of every window (the object bound to it). */
+BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index);
+
+BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText);
+LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
+LONG APIENTRY WinQueryWindowTextLength(HWND hwnd);
+
+/* ==== Painting ==== */
+BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
+BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
+BOOL APIENTRY WinUpdateWindow(HWND hwnd);
+HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
+BOOL APIENTRY WinEndPaint(HPS hps);
+HPS APIENTRY WinGetPS(HWND hwnd);
+HPS APIENTRY WinGetClipPS(HWND hwnd, HWND hwndClip, ULONG fl);
+HPS APIENTRY WinGetScreenPS(HWND hwndDesktop);
+BOOL APIENTRY WinReleasePS(HPS hps);
+LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll,
+                              const RECTL* prclClip, HRGN hrgnUpdate, PRECTL prclUpdate,
+                              ULONG rgfsw);
+BOOL APIENTRY WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
+BOOL APIENTRY WinInvertRect(HPS hps, const RECTL* prcl);
+
+/* ==== Rectangles ==== */
+BOOL APIENTRY WinSetRect(HAB hab, PRECTL prcl, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop);
+BOOL APIENTRY WinSetRectEmpty(HAB hab, PRECTL prcl);
+BOOL APIENTRY WinIsRectEmpty(HAB hab, const RECTL* prcl);
+BOOL APIENTRY WinPtInRect(HAB hab, const RECTL* prcl, const POINTL* pptl);
+BOOL APIENTRY WinOffsetRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+BOOL APIENTRY WinInflateRect(HAB hab, PRECTL prcl, LONG cx, LONG cy);
+BOOL APIENTRY WinIntersectRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc1, const RECTL* prclSrc2);
+BOOL APIENTRY WinUnionRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc1, const RECTL* prclSrc2);
+BOOL APIENTRY WinEqualRect(HAB hab, const RECTL* prcl1, const RECTL* prcl2);
+
+/* ==== Mouse, keyboard, focus, activation ==== */
+BOOL APIENTRY WinSetCapture(HWND hwndDesktop, HWND hwnd);
+HWND APIENTRY WinQueryCapture(HWND hwndDesktop);
+BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+/* 0x8000 = down, 0x0001 = toggled; for the message being processed. */
+LONG APIENTRY WinGetKeyState(HWND hwndDesktop, LONG vkey);
+/* The physical state now. */
+LONG APIENTRY WinGetPhysKeyState(HWND hwndDesktop, LONG sc);
+BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus);
+BOOL APIENTRY WinFocusChange(HWND hwndDesktop, HWND hwndSetFocus, ULONG flFocusChange);
+HWND APIENTRY WinQueryFocus(HWND hwndDesktop);
+BOOL APIENTRY WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+HWND APIENTRY WinQueryActiveWindow(HWND hwndDesktop);
+
+/* ==== Pointer and cursor ==== */
+BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
+HPOINTER APIENTRY WinQueryPointer(HWND hwndDesktop);
+HPOINTER APIENTRY WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);
+BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
+HPOINTER APIENTRY WinCreatePointer(HWND hwndDesktop, HBITMAP hbmPointer, BOOL fPointer,
+                                   LONG xHotspot, LONG yHotspot);
+HPOINTER APIENTRY WinCreatePointerIndirect(HWND hwndDesktop, const POINTERINFO* pptri);
+BOOL APIENTRY WinDestroyPointer(HPOINTER hptr);
+BOOL APIENTRY WinQueryPointerInfo(HPOINTER hptr, PPOINTERINFO pPointerInfo);
+
+BOOL APIENTRY WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG fs,
+                              const RECTL* prclClip);
+BOOL APIENTRY WinShowCursor(HWND hwnd, BOOL fShow);
+BOOL APIENTRY WinDestroyCursor(HWND hwnd);
+BOOL APIENTRY WinQueryCursorInfo(HWND hwndDesktop, PCURSORINFO pCursorInfo);
+
+BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType);
+BOOL APIENTRY WinFlashWindow(HWND hwnd, BOOL fFlash);
+
+/* ==== Timers and hooks ==== */
+ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
+BOOL APIENTRY WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
+BOOL APIENTRY WinReleaseHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
+
+/* ==== System values and colours ==== */
+LONG APIENTRY WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+BOOL APIENTRY WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue);
+LONG APIENTRY WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
+/* flOptions LCOL_RESET (pm/gpi.h) restores the default scheme; LCOLF_CONSECRGB: alColorTable holds
+ * cColor values for the indices from iFirst upwards; LCOLF_INDRGB: index/value pairs. */
+BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst,
+                              ULONG cColor, const LONG* alColorTable);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PM_WIN_H */

@@ -1,0 +1,418 @@
+// Input routing (mouse and keyboard), capture, key state, focus and activation.
+#include <algorithm>
+#include <cstdlib>
+
+#include "internal/backend.h"
+#include "internal/clock.h"
+#include "wm/wm.h"
+
+namespace pm {
+
+namespace {
+
+struct InputState {
+  LONG x = 0, y = 0;
+  HWND capture = 0;
+  HWND focus = 0;
+  HWND active = 0;
+  KeySnap phys;
+  // Double-click detection: the last press.
+  int lastButton = 0;
+  uint64_t lastTime = 0;
+  LONG lastX = 0, lastY = 0;
+  HWND lastWindow = 0;
+  int focusDepth = 0;
+};
+
+InputState& S() {
+  static InputState* s = new InputState;
+  return *s;
+}
+
+USHORT Modifiers(const KeySnap& k) {
+  USHORT f = 0;
+  if (k.down[VK_SHIFT]) f |= KC_SHIFT;
+  if (k.down[VK_CTRL]) f |= KC_CTRL;
+  if (k.down[VK_ALT]) f |= KC_ALT;
+  return f;
+}
+
+bool Skipped(const Window* w, const std::vector<Window*>* skip) {
+  return skip && std::find(skip->begin(), skip->end(), w) != skip->end();
+}
+
+Window* Deepest(Window* w, LONG x, LONG y, const std::vector<Window*>* skip) {
+  // x, y relative to w
+  for (Window* c = w->firstChild; c; c = c->next) {
+    if (!(c->style & WS_VISIBLE) || Skipped(c, skip)) continue;
+    if (x >= c->x && x < c->x + c->cx && y >= c->y && y < c->y + c->cy) {
+      Window* d = Deepest(c, x - c->x, y - c->y, skip);
+      return d ? d : c;
+    }
+  }
+  return nullptr;
+}
+
+bool Disabled(const Window* w) {
+  for (; w; w = w->parent)
+    if (w->style & WS_DISABLED) return true;
+  return false;
+}
+
+void PostInput(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!w->queue) return;
+  QEntry e;
+  e.q.hwnd = w->hwnd;
+  e.q.msg = msg;
+  e.q.mp1 = mp1;
+  e.q.mp2 = mp2;
+  e.q.time = static_cast<ULONG>(NowMs());
+  e.q.ptl = POINTL{S().x, S().y};
+  e.input = true;
+  e.keys = S().phys;
+  PostEntry(w->queue, std::move(e));
+}
+
+// Finds the window that takes the mouse at the current position: the capture, or the topmost
+// enabled window there whose hit test does not pass the mouse on.
+void RouteMouse(ULONG msg) {
+  InputState& s = S();
+  HWND target = 0;
+  LONG ht = HT_NORMAL;
+  if (s.capture) {
+    TreeGuard g(TreeLock());
+    if (Lookup(s.capture)) target = s.capture;
+    else s.capture = 0;
+  }
+  if (!target) {
+    std::vector<Window*> skip;
+    for (int tries = 0; tries < 32; ++tries) {
+      HWND cand;
+      bool ask;
+      {
+        TreeGuard g(TreeLock());
+        Window* w = WindowAtPoint(Desktop(), s.x, s.y, &skip);
+        if (!w) return;
+        cand = w->hwnd;
+        ask = (w->cls && (w->cls->style & (CS_HITTEST | CS_FRAME))) || Disabled(w);
+      }
+      if (!ask) {
+        target = cand;
+        break;
+      }
+      POINTL p{s.x, s.y};
+      WinMapWindowPoints(HWND_DESKTOP, cand, &p, 1);
+      ht = static_cast<LONG>(LONGFROMMR(WinSendMsg(cand, WM_HITTEST, MPFROM2SHORT(p.x, p.y), MPVOID)));
+      if (ht == HT_TRANSPARENT) {
+        TreeGuard g(TreeLock());
+        if (Window* w = Lookup(cand)) skip.push_back(w);
+        continue;
+      }
+      if (ht == HT_DISCARD) return;
+      if (ht == HT_ERROR) {
+        if (msg != WM_MOUSEMOVE && msg != WM_BUTTON1UP && msg != WM_BUTTON2UP && msg != WM_BUTTON3UP)
+          WinAlarm(HWND_DESKTOP, WA_WARNING);
+        return;
+      }
+      target = cand;
+      break;
+    }
+    if (!target) return;
+  }
+  bool isDown = msg == WM_BUTTON1DOWN || msg == WM_BUTTON2DOWN || msg == WM_BUTTON3DOWN;
+  if (isDown) {
+    int button = msg == WM_BUTTON1DOWN ? 1 : msg == WM_BUTTON2DOWN ? 2 : 3;
+    uint64_t now = NowMs();
+    LONG dt = WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME);
+    LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK);
+    LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
+    if (s.lastButton == button && s.lastWindow == target && now - s.lastTime <= static_cast<uint64_t>(dt) &&
+        std::abs(s.x - s.lastX) <= cx && std::abs(s.y - s.lastY) <= cy) {
+      msg = WM_BUTTON1DBLCLK + (button - 1) * 3;
+      s.lastButton = 0;  // a third press starts again
+    } else {
+      s.lastButton = button;
+      s.lastTime = now;
+      s.lastX = s.x;
+      s.lastY = s.y;
+      s.lastWindow = target;
+    }
+    // A press activates the top-level window it lands in.
+    HWND top = 0;
+    {
+      TreeGuard g(TreeLock());
+      Window* t = TopLevel(Lookup(target));
+      top = t ? t->hwnd : 0;
+    }
+    if (top && !s.capture && top != s.active) WinSetActiveWindow(HWND_DESKTOP, target);
+  }
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(target);
+  if (!w) return;
+  POINTL o = ScreenOrigin(w);
+  PostInput(w, msg, MPFROM2SHORT(s.x - o.x, s.y - o.y), MPFROM2SHORT(static_cast<SHORT>(ht), Modifiers(s.phys)));
+}
+
+}  // namespace
+
+Window* WindowAtPoint(Window* root, LONG x, LONG y, const std::vector<Window*>* skip) {
+  POINTL o = ScreenOrigin(root);
+  return Deepest(root, x - o.x, y - o.y, skip);
+}
+
+HWND FocusWindow() { return S().focus; }
+HWND ActiveWindow() { return S().active; }
+bool InsideFocusChange() { return S().focusDepth > 0; }
+
+void SetSyncKeys(Queue* q, const KeySnap& k) { q->syncKeys = k; }
+
+void InputMouseMove(LONG x, LONG y) {
+  S().x = x;
+  S().y = y;
+  RouteMouse(WM_MOUSEMOVE);
+}
+
+void InputMouseButton(int button, bool down) {
+  if (button < 1 || button > 3) return;
+  InputState& s = S();
+  s.phys.down[VK_BUTTON1 + button - 1] = down ? 1 : 0;
+  RouteMouse(down ? WM_BUTTON1DOWN + (button - 1) * 3 : WM_BUTTON1UP + (button - 1) * 3);
+}
+
+void InputKey(USHORT vk, UCHAR scan, USHORT ch, bool down) {
+  InputState& s = S();
+  bool wasDown = false;
+  if (vk && vk < 64) {
+    wasDown = s.phys.down[vk] != 0;
+    s.phys.down[vk] = down ? 1 : 0;
+    if (down && !wasDown) s.phys.toggle[vk] ^= 1;
+  }
+  USHORT fl = Modifiers(s.phys);
+  if (vk) fl |= KC_VIRTUALKEY;
+  if (scan) fl |= KC_SCANCODE;
+  if (!down) fl |= KC_KEYUP;
+  if (down && wasDown) fl |= KC_PREVDOWN;
+  // Ctrl and Alt letters come as the plain letter; Alt marks them as characters, Ctrl alone
+  // does not (the application reads the letter with KC_CTRL).
+  if (ch && down && (!(fl & KC_CTRL) || (fl & KC_ALT))) fl |= KC_CHAR;
+  HWND target = s.focus ? s.focus : s.active;
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(target);
+  if (!w || Disabled(w)) return;
+  PostInput(w, WM_CHAR, MPFROMLONG(static_cast<ULONG>(fl) | (1u << 16) | (static_cast<ULONG>(scan) << 24)),
+            MPFROM2SHORT(ch & 0xFF, vk));
+}
+
+void InputText(const char* text) {
+  if (!text) return;
+  InputState& s = S();
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    HWND target = s.focus ? s.focus : s.active;
+    TreeGuard g(TreeLock());
+    Window* w = Lookup(target);
+    if (!w || Disabled(w)) return;
+    USHORT fl = static_cast<USHORT>(KC_CHAR | (Modifiers(s.phys) & KC_SHIFT));
+    PostInput(w, WM_CHAR, MPFROMLONG(static_cast<ULONG>(fl) | (1u << 16)), MPFROM2SHORT(*p, 0));
+  }
+}
+
+void WindowGoingAway(Window* w) {
+  InputState& s = S();
+  HWND hwnd = w->hwnd;
+  {
+    TreeGuard g(TreeLock());
+    Window* c = Lookup(s.capture);
+    if (c && IsDescendant(c, w)) s.capture = 0;
+    if (s.lastWindow && (!Lookup(s.lastWindow) || IsDescendant(Lookup(s.lastWindow), w))) s.lastWindow = 0;
+  }
+  bool focusInside, activeInside;
+  HWND owner = 0;
+  {
+    TreeGuard g(TreeLock());
+    Window* f = Lookup(s.focus);
+    Window* a = Lookup(s.active);
+    focusInside = f && IsDescendant(f, w);
+    activeInside = a && IsDescendant(a, w);
+    Window* top = TopLevel(w);
+    if (top && top == w) owner = w->owner;
+  }
+  if (activeInside) {
+    // The owner takes over, else the topmost other visible top-level window.
+    HWND next = 0;
+    {
+      TreeGuard g(TreeLock());
+      Window* o = TopLevel(Lookup(owner));
+      if (o && o != w && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED)) next = o->hwnd;
+      for (Window* c = Desktop()->firstChild; c && !next; c = c->next)
+        if (c != w && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) next = c->hwnd;
+    }
+    if (next)
+      WinSetActiveWindow(HWND_DESKTOP, next);
+    else
+      WinFocusChange(HWND_DESKTOP, 0, 0);
+  } else if (focusInside) {
+    HWND top = 0;
+    {
+      TreeGuard g(TreeLock());
+      Window* t = TopLevel(w);
+      if (t && t != w) top = t->hwnd;
+    }
+    WinFocusChange(HWND_DESKTOP, top, 0);
+  }
+  (void)hwnd;
+}
+
+void WindowHidden(Window* w) {
+  InputState& s = S();
+  Window* f = Lookup(s.focus);
+  Window* a = Lookup(s.active);
+  if ((f && IsDescendant(f, w)) || (a && IsDescendant(a, w))) WindowGoingAway(w);
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+extern "C" {
+
+BOOL APIENTRY WinSetCapture(HWND, HWND hwnd) {
+  TreeGuard g(TreeLock());
+  if (!hwnd) {
+    S().capture = 0;
+    return TRUE;
+  }
+  Window* w = Lookup(hwnd);
+  if (!w || w == Desktop()) {
+    S().capture = 0;
+    return w ? TRUE : FALSE;
+  }
+  S().capture = w->hwnd;
+  return TRUE;
+}
+
+HWND APIENTRY WinQueryCapture(HWND) {
+  TreeGuard g(TreeLock());
+  if (S().capture && !Lookup(S().capture)) S().capture = 0;
+  return S().capture;
+}
+
+BOOL APIENTRY WinQueryPointerPos(HWND, PPOINTL pptl) {
+  if (!pptl) return FALSE;
+  pptl->x = S().x;
+  pptl->y = S().y;
+  return TRUE;
+}
+
+BOOL APIENTRY WinSetPointerPos(HWND, LONG x, LONG y) {
+  Surface& s = ScreenSurface();
+  x = std::clamp<LONG>(x, 0, s.width - 1);
+  y = std::clamp<LONG>(y, 0, s.height - 1);
+  // Windows hear of it even when the pointer stays where it was.
+  InputMouseMove(x, y);
+  return TRUE;
+}
+
+LONG APIENTRY WinGetKeyState(HWND, LONG vkey) {
+  if (vkey <= 0 || vkey >= 64) return 0;
+  Queue* q = CurrentQueue();
+  const KeySnap& k = q ? q->syncKeys : S().phys;
+  return (k.down[vkey] ? 0x8000 : 0) | (k.toggle[vkey] ? 1 : 0);
+}
+
+LONG APIENTRY WinGetPhysKeyState(HWND, LONG sc) {
+  if (sc <= 0 || sc >= 64) return 0;
+  return (S().phys.down[sc] ? 0x8000 : 0) | (S().phys.toggle[sc] ? 1 : 0);
+}
+
+BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
+  InputState& s = S();
+  if (s.focusDepth > 0) return FALSE;  // no focus change from inside a focus change
+  HWND oldFocus, newFocus = 0, oldTop = 0, newTop = 0;
+  {
+    TreeGuard g(TreeLock());
+    Window* nw = hwndSetFocus ? Lookup(hwndSetFocus) : nullptr;
+    if (nw == Desktop() || nw == ObjectWindow()) nw = nullptr;
+    if (hwndSetFocus && hwndSetFocus != HWND_DESKTOP && !nw && hwndSetFocus != Desktop()->hwnd) return FALSE;
+    if (nw && Disabled(nw)) return FALSE;
+    if (s.focus && !Lookup(s.focus)) s.focus = 0;
+    if (s.active && !Lookup(s.active)) s.active = 0;
+    oldFocus = s.focus;
+    newFocus = nw ? nw->hwnd : 0;
+    oldTop = s.active;
+    Window* t = nw ? TopLevel(nw) : nullptr;
+    newTop = t ? t->hwnd : 0;
+    if (oldFocus == newFocus && oldTop == newTop) return TRUE;
+    s.focus = newFocus;
+    if (oldTop != newTop) {
+      s.active = newTop;
+      if (Window* ot = Lookup(oldTop); ot && oldFocus) ot->focusSave = oldFocus;
+    }
+  }
+  s.focusDepth++;
+  // The losing side first, then the gaining side.
+  if (oldFocus && oldFocus != newFocus && Lookup(oldFocus)) {
+    if (!(fl & FC_NOLOSEFOCUS)) {
+      WinSendMsg(oldFocus, WM_FOCUSCHANGE, MPFROMHWND(newFocus), MPFROM2SHORT(FALSE, fl));
+      WinSendMsg(oldFocus, WM_SETFOCUS, MPFROMHWND(newFocus), MPFROMSHORT(FALSE));
+    }
+    if (oldTop != newTop && !(fl & FC_NOLOSESELECTION) && Lookup(oldFocus))
+      WinSendMsg(oldFocus, WM_SETSELECTION, MPFROMSHORT(FALSE), MPVOID);
+  }
+  if (oldTop != newTop) {
+    if (oldTop && Lookup(oldTop) && !(fl & FC_NOLOSEACTIVE))
+      WinSendMsg(oldTop, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(newTop));
+    if (newTop && Lookup(newTop) && !(fl & FC_NOSETACTIVE))
+      WinSendMsg(newTop, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(oldTop));
+  }
+  if (newFocus && newFocus != oldFocus && Lookup(newFocus) && !(fl & FC_NOSETFOCUS)) {
+    WinSendMsg(newFocus, WM_FOCUSCHANGE, MPFROMHWND(oldFocus), MPFROM2SHORT(TRUE, fl));
+    WinSendMsg(newFocus, WM_SETFOCUS, MPFROMHWND(oldFocus), MPFROMSHORT(TRUE));
+    // The window that receives the focus with an activation shows its selection again.
+    if (oldTop != newTop && !(fl & FC_NOSETSELECTION) && Lookup(newFocus))
+      WinSendMsg(newFocus, WM_SETSELECTION, MPFROMSHORT(TRUE), MPVOID);
+  }
+  s.focusDepth--;
+  return TRUE;
+}
+
+BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus) {
+  return WinFocusChange(hwndDesktop, hwndSetFocus, 0);
+}
+
+HWND APIENTRY WinQueryFocus(HWND) {
+  TreeGuard g(TreeLock());
+  if (S().focus && !Lookup(S().focus)) S().focus = 0;
+  return S().focus;
+}
+
+BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
+  HWND top, focus;
+  {
+    TreeGuard g(TreeLock());
+    Window* w = Lookup(hwnd);
+    if (!w || w == Desktop() || w == ObjectWindow()) return FALSE;
+    Window* t = TopLevel(w);
+    if (!t) return FALSE;
+    top = t->hwnd;
+    if (S().active == top) return TRUE;
+    // The frame's saved focus window comes back; otherwise the window named.
+    Window* saved = Lookup(t->focusSave);
+    focus = (saved && IsDescendant(saved, t) && !Disabled(saved)) ? saved->hwnd : w->hwnd;
+  }
+  WinSetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  return WinFocusChange(HWND_DESKTOP, focus, 0);
+}
+
+HWND APIENTRY WinQueryActiveWindow(HWND) {
+  TreeGuard g(TreeLock());
+  if (S().active && !Lookup(S().active)) S().active = 0;
+  return S().active;
+}
+
+BOOL APIENTRY WinAlarm(HWND, ULONG rgfType) {
+  // No sound device: the alarm is accepted when switched on in the system values.
+  if (rgfType > WA_ERROR) return FALSE;
+  return WinQuerySysValue(HWND_DESKTOP, SV_ALARM) ? TRUE : FALSE;
+}
+
+}  // extern "C"

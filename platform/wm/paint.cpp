@@ -1,0 +1,659 @@
+// Visible regions, invalid regions and WM_PAINT, window presentation spaces, scrolling and
+// the window manager's own fills.
+#include <algorithm>
+#include <unordered_map>
+
+#include "gpi/ps.h"
+#include "internal/clock.h"
+#include "wm/wm.h"
+
+namespace pm {
+
+// The rectangles of a graphics region in device coordinates; the region code supplies it.
+__attribute__((weak)) bool RegionRects(HRGN, pixman_region32_t*) { return false; }
+
+namespace {
+
+struct PsInfo {
+  HWND hwnd = 0;
+  bool fromBeginPaint = false;
+  bool clipChildren = false;
+  bool clipSiblings = false;
+  bool screen = false;
+  bool painting = false;  // between WinBeginPaint and WinEndPaint
+};
+
+std::unordered_map<HPS, PsInfo>& PsMap() {
+  static auto* m = new std::unordered_map<HPS, PsInfo>;
+  return *m;
+}
+
+void SubtractRect(pixman_region32_t* r, LONG x, LONG y, LONG cx, LONG cy) {
+  if (cx <= 0 || cy <= 0) return;
+  pixman_region32_t t;
+  pixman_region32_init_rect(&t, x, y, cx, cy);
+  pixman_region32_subtract(r, r, &t);
+  pixman_region32_fini(&t);
+}
+
+void IntersectRect(pixman_region32_t* r, LONG x, LONG y, LONG cx, LONG cy) {
+  pixman_region32_t t;
+  pixman_region32_init_rect(&t, x, y, std::max<LONG>(cx, 0), std::max<LONG>(cy, 0));
+  pixman_region32_intersect(r, r, &t);
+  pixman_region32_fini(&t);
+}
+
+bool ClipsSiblings(const Window* w) {
+  return (w->style & WS_CLIPSIBLINGS) || w->parent == Desktop();
+}
+
+// Walks the showing windows of a subtree in painting order: parent before children, siblings
+// from the bottom up.
+template <typename F>
+void WalkPaintOrder(Window* w, F&& f) {
+  if (!(w->style & WS_VISIBLE) || w->updateDisabled) return;
+  if (!f(w)) return;
+  for (Window* c = w->lastChild; c; c = c->prev) WalkPaintOrder(c, f);
+}
+
+}  // namespace
+
+void VisibleRegion(const Window* w, bool clipChildren, bool clipSiblings, pixman_region32_t* out) {
+  pixman_region32_fini(out);
+  pixman_region32_init(out);
+  if (!IsShowing(w)) return;
+  POINTL o = ScreenOrigin(w);
+  Surface& s = ScreenSurface();
+  pixman_region32_fini(out);
+  pixman_region32_init_rect(out, o.x, o.y, std::max<LONG>(w->cx, 0), std::max<LONG>(w->cy, 0));
+  IntersectRect(out, 0, 0, s.width, s.height);
+  for (const Window* a = w; a && a->parent; a = a->parent) {
+    POINTL ao = ScreenOrigin(a);
+    if (a != w) IntersectRect(out, ao.x, ao.y, a->cx, a->cy);
+    if ((a == w && clipSiblings) || ClipsSiblings(a)) {
+      POINTL po = ScreenOrigin(a->parent);
+      for (const Window* sib = a->prev; sib; sib = sib->prev)
+        if (sib->style & WS_VISIBLE) SubtractRect(out, po.x + sib->x, po.y + sib->y, sib->cx, sib->cy);
+    }
+    if (!pixman_region32_not_empty(out)) return;
+  }
+  if (clipChildren)
+    for (const Window* c = w->firstChild; c; c = c->next)
+      if (c->style & WS_VISIBLE) SubtractRect(out, o.x + c->x, o.y + c->y, c->cx, c->cy);
+}
+
+void PaintDesktop(const pixman_region32_t* rgn) {
+  Window* d = Desktop();
+  pixman_region32_t vis;
+  pixman_region32_init(&vis);
+  VisibleRegion(d, true, false, &vis);
+  pixman_region32_intersect(&vis, &vis, rgn);
+  if (pixman_region32_not_empty(&vis)) {
+    Surface& s = ScreenSurface();
+    uint32_t c = SysColorRGB(SYSCLR_BACKGROUND);
+    int n;
+    pixman_box32_t* b = pixman_region32_rectangles(&vis, &n);
+    for (int i = 0; i < n; ++i)
+      for (int y = b[i].y1; y < b[i].y2; ++y) std::fill(s.Row(y) + b[i].x1, s.Row(y) + b[i].x2, c);
+    s.generation.fetch_add(1, std::memory_order_relaxed);
+  }
+  pixman_region32_fini(&vis);
+}
+
+void AddUpdate(Window* w, const pixman_region32_t* rgn, bool includeChildren) {
+  if (w == Desktop()) {
+    pixman_region32_t all;
+    if (rgn) {
+      pixman_region32_init(&all);
+      pixman_region32_copy(&all, rgn);
+    } else {
+      pixman_region32_init_rect(&all, 0, 0, w->cx, w->cy);
+    }
+    CursorSuspend();
+    PaintDesktop(&all);
+    CursorResume();
+    if (includeChildren)
+      for (Window* c = w->lastChild; c; c = c->prev) {
+        pixman_region32_translate(&all, -c->x, -c->y);
+        AddUpdate(c, &all, true);
+        pixman_region32_translate(&all, c->x, c->y);
+      }
+    pixman_region32_fini(&all);
+    return;
+  }
+  pixman_region32_t add;
+  if (rgn) {
+    pixman_region32_init(&add);
+    pixman_region32_copy(&add, rgn);
+    IntersectRect(&add, 0, 0, w->cx, w->cy);
+  } else {
+    pixman_region32_init_rect(&add, 0, 0, std::max<LONG>(w->cx, 0), std::max<LONG>(w->cy, 0));
+  }
+  if (pixman_region32_not_empty(&add)) {
+    pixman_region32_union(&w->update, &w->update, &add);
+    if (!w->dirty && w->queue) {
+      w->dirty = true;
+      w->queue->dirty.push_back(w->hwnd);
+      WakeQueue(w->queue);
+    }
+  }
+  if (includeChildren)  // bottom child first, so that upper siblings paint last
+    for (Window* c = w->lastChild; c; c = c->prev) {
+      if (!(c->style & WS_VISIBLE)) continue;
+      pixman_region32_translate(&add, -c->x, -c->y);
+      AddUpdate(c, rgn ? &add : nullptr, true);
+      pixman_region32_translate(&add, c->x, c->y);
+    }
+  pixman_region32_fini(&add);
+}
+
+void InvalidateScreen(const pixman_region32_t* rgn, const Window* exceptSubtree) {
+  if (!pixman_region32_not_empty(rgn)) return;
+  pixman_box32_t* ext = pixman_region32_extents(const_cast<pixman_region32_t*>(rgn));
+  Window* d = Desktop();
+  CursorSuspend();
+  PaintDesktop(rgn);
+  pixman_region32_t part;
+  pixman_region32_init(&part);
+  for (Window* c = d->lastChild; c; c = c->prev)
+    WalkPaintOrder(c, [&](Window* w) {
+      if (w == exceptSubtree) return false;
+      POINTL o = ScreenOrigin(w);
+      if (o.x >= ext->x2 || o.y >= ext->y2 || o.x + w->cx <= ext->x1 || o.y + w->cy <= ext->y1)
+        return false;  // children lie inside their parent
+      VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, false, &part);
+      pixman_region32_intersect(&part, &part, rgn);
+      if (pixman_region32_not_empty(&part)) {
+        pixman_region32_translate(&part, -o.x, -o.y);
+        AddUpdate(w, &part, false);
+      }
+      return true;
+    });
+  pixman_region32_fini(&part);
+  CursorResume();
+}
+
+void MarkClean(Window* w) {
+  pixman_region32_fini(&w->update);
+  pixman_region32_init(&w->update);
+  w->dirty = false;  // its entry in the queue's list is dropped lazily
+}
+
+Window* FindPaintWindow(Queue* q, HWND filter) {
+  Window* f = filter ? Lookup(filter) : nullptr;
+  if (filter && !f) return nullptr;
+  size_t stale = 0;
+  Window* found = nullptr;
+  for (HWND h : q->dirty) {
+    Window* w = Lookup(h);
+    if (!w || !w->dirty || !pixman_region32_not_empty(&w->update)) {
+      if (w && w->dirty) w->dirty = false;
+      ++stale;
+      continue;
+    }
+    if (!IsShowing(w)) continue;
+    // Parents paint before their children.
+    Window* best = w;
+    for (Window* a = w->parent; a; a = a->parent)
+      if (a->dirty && a->queue == q && IsShowing(a) && pixman_region32_not_empty(&a->update)) best = a;
+    if (f && !IsDescendant(best, f)) {
+      if (IsDescendant(w, f)) best = w;
+      else continue;
+    }
+    found = best;
+    break;
+  }
+  if (stale > 16 && stale * 2 > q->dirty.size()) {
+    // Drop stale entries and duplicates (a window dirtied again after a lazy drop), keeping
+    // the order in which windows became invalid.
+    std::vector<HWND> keep;
+    std::unordered_map<HWND, bool> seen;
+    for (HWND h : q->dirty) {
+      Window* w = Lookup(h);
+      if (w && w->dirty && seen.emplace(h, true).second) keep.push_back(h);
+    }
+    q->dirty.swap(keep);
+  }
+  return found;
+}
+
+namespace {
+
+HPS MakePS(Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra) {
+  pixman_region32_t vis;
+  pixman_region32_init(&vis);
+  VisibleRegion(w, clipChildren, clipSiblings, &vis);
+  POINTL o = ScreenOrigin(w);
+  if (extra) {
+    pixman_region32_t e;
+    pixman_region32_init(&e);
+    pixman_region32_copy(&e, extra);
+    pixman_region32_translate(&e, o.x, o.y);
+    pixman_region32_intersect(&vis, &vis, &e);
+    pixman_region32_fini(&e);
+  }
+  HAB hab = w->queue ? w->queue->hab : CurrentHab();
+  HPS hps = CreateSurfacePS(hab, &ScreenSurface(), o.x, o.y, w->cx, w->cy, &vis, w->hwnd);
+  pixman_region32_fini(&vis);
+  return hps;
+}
+
+void ResetPS(HPS hps, Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra) {
+  pixman_region32_t vis;
+  pixman_region32_init(&vis);
+  VisibleRegion(w, clipChildren, clipSiblings, &vis);
+  POINTL o = ScreenOrigin(w);
+  if (extra) {
+    pixman_region32_t e;
+    pixman_region32_init(&e);
+    pixman_region32_copy(&e, extra);
+    pixman_region32_translate(&e, o.x, o.y);
+    pixman_region32_intersect(&vis, &vis, &e);
+    pixman_region32_fini(&e);
+  }
+  ResetSurfacePS(hps, o.x, o.y, w->cx, w->cy, &vis);
+  pixman_region32_fini(&vis);
+}
+
+// Fills (or inverts) a rectangle of a PS in its device pels, through its clip.
+bool FillPS(HPS hps, const RECTL* prcl, bool invert, uint32_t rgb) {
+  if (!prcl) return false;
+  Surface* surface = nullptr;
+  LONG ox = 0, oy = 0;
+  pixman_region32_t clip;
+  pixman_region32_init(&clip);
+  PelBuffer buf;
+  if (SurfacePSTarget(hps, &surface, &ox, &oy, &clip)) {
+    buf.bits = surface->bits;
+    buf.width = surface->width;
+    buf.height = surface->height;
+    buf.stride = surface->stride;
+  } else {
+    PresSpace* ps = LookupPS(hps);
+    if (!ps) {
+      pixman_region32_fini(&clip);
+      return false;
+    }
+    if (!ps->target.bits) {
+      pixman_region32_fini(&clip);
+      return true;  // nothing to draw into
+    }
+    buf = ps->target;
+    ox = ps->originX;
+    oy = ps->originY;
+    pixman_region32_copy(&clip, EffectiveClip(ps));
+    pixman_region32_translate(&clip, ox, oy);
+  }
+  RECTL r = *prcl;
+  if (PresSpace* ps = LookupPS(hps)) r = RectToDevice(ps, *prcl);
+  IntersectRect(&clip, ox + r.xLeft, oy + r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom);
+  IntersectRect(&clip, 0, 0, buf.width, buf.height);
+  int n;
+  pixman_box32_t* b = pixman_region32_rectangles(&clip, &n);
+  for (int i = 0; i < n; ++i)
+    for (int y = b[i].y1; y < b[i].y2; ++y) {
+      uint32_t* row = buf.Row(y);
+      if (invert)
+        for (int x = b[i].x1; x < b[i].x2; ++x) row[x] ^= 0x00FFFFFF;
+      else
+        std::fill(row + b[i].x1, row + b[i].x2, rgb);
+    }
+  if (n && surface) surface->generation.fetch_add(1, std::memory_order_relaxed);
+  pixman_region32_fini(&clip);
+  return true;
+}
+
+}  // namespace
+
+}  // namespace pm
+
+using namespace pm;
+
+extern "C" {
+
+BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (!w) return FALSE;
+  // Without WS_CLIPCHILDREN the parent paints over its children, so they are included.
+  bool children = fIncludeChildren || !(w->style & WS_CLIPCHILDREN);
+  if (!prcl) {
+    AddUpdate(w, nullptr, children);
+    return TRUE;
+  }
+  if (prcl->xRight <= prcl->xLeft || prcl->yTop <= prcl->yBottom) return TRUE;
+  pixman_region32_t r;
+  pixman_region32_init_rect(&r, prcl->xLeft, prcl->yBottom, prcl->xRight - prcl->xLeft,
+                            prcl->yTop - prcl->yBottom);
+  AddUpdate(w, &r, children);
+  pixman_region32_fini(&r);
+  return TRUE;
+}
+
+BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
+  if (!hrgn) return WinInvalidateRect(hwnd, nullptr, fIncludeChildren);
+  pixman_region32_t r;
+  pixman_region32_init(&r);
+  if (!RegionRects(hrgn, &r)) {
+    pixman_region32_fini(&r);
+    return FALSE;
+  }
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (w) AddUpdate(w, &r, fIncludeChildren || !(w->style & WS_CLIPCHILDREN));
+  pixman_region32_fini(&r);
+  return w ? TRUE : FALSE;
+}
+
+BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (!w) return FALSE;
+  struct V {
+    static void Run(Window* w, const RECTL* r, bool kids) {
+      if (!r) {
+        MarkClean(w);
+      } else {
+        SubtractRect(&w->update, r->xLeft, r->yBottom, r->xRight - r->xLeft, r->yTop - r->yBottom);
+        if (!pixman_region32_not_empty(&w->update)) MarkClean(w);
+      }
+      if (!kids) return;
+      for (Window* c = w->firstChild; c; c = c->next) {
+        if (!r) {
+          Run(c, nullptr, true);
+          continue;
+        }
+        RECTL cr{r->xLeft - c->x, r->yBottom - c->y, r->xRight - c->x, r->yTop - c->y};
+        Run(c, &cr, true);
+      }
+    }
+  };
+  V::Run(w, prcl, fIncludeChildren != 0);
+  return TRUE;
+}
+
+BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (!w) return FALSE;
+  bool any = pixman_region32_not_empty(&w->update);
+  if (prcl) {
+    pixman_box32_t* e = pixman_region32_extents(&w->update);
+    *prcl = any ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
+  }
+  return any ? TRUE : FALSE;
+}
+
+BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
+  std::vector<HWND> order;
+  {
+    TreeGuard g(TreeLock());
+    Window* w = Lookup(hwnd);
+    if (!w) return FALSE;
+    if (!IsShowing(w)) return TRUE;
+    WalkPaintOrder(w, [&](Window* x) {
+      if (x->dirty && pixman_region32_not_empty(&x->update)) order.push_back(x->hwnd);
+      return true;
+    });
+  }
+  for (HWND h : order) {
+    bool still;
+    {
+      TreeGuard g(TreeLock());
+      Window* w = Lookup(h);
+      still = w && w->dirty && pixman_region32_not_empty(&w->update) && IsShowing(w);
+    }
+    if (still) WinSendMsg(h, WM_PAINT, MPVOID, MPVOID);
+  }
+  return TRUE;
+}
+
+HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (!w) return 0;
+  CursorSuspend();
+  pixman_region32_t upd;
+  pixman_region32_init(&upd);
+  pixman_region32_copy(&upd, &w->update);
+  IntersectRect(&upd, 0, 0, w->cx, w->cy);
+  MarkClean(w);
+  if (prclPaint) {
+    pixman_box32_t* e = pixman_region32_extents(&upd);
+    *prclPaint = pixman_region32_not_empty(&upd) ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
+  }
+  bool kids = (w->style & WS_CLIPCHILDREN) != 0;
+  bool sibs = (w->style & WS_CLIPSIBLINGS) != 0;
+  auto& map = PsMap();
+  auto it = hps ? map.find(hps) : map.end();
+  if (hps && it != map.end()) {
+    it->second.painting = true;
+    ResetPS(hps, w, it->second.clipChildren, it->second.clipSiblings, &upd);
+  } else {
+    hps = MakePS(w, kids, sibs, &upd);
+    if (hps) map[hps] = PsInfo{w->hwnd, true, kids, sibs, false, true};
+  }
+  pixman_region32_fini(&upd);
+  if (!hps) CursorResume();
+  return hps;
+}
+
+BOOL APIENTRY WinEndPaint(HPS hps) {
+  TreeGuard g(TreeLock());
+  auto& map = PsMap();
+  auto it = map.find(hps);
+  if (it == map.end() || !it->second.painting) return FALSE;
+  if (it->second.fromBeginPaint) {
+    DestroySurfacePS(hps);
+    map.erase(it);
+  } else {
+    it->second.painting = false;
+    if (Window* w = Lookup(it->second.hwnd)) ResetPS(hps, w, it->second.clipChildren, it->second.clipSiblings, nullptr);
+  }
+  CursorResume();
+  return TRUE;
+}
+
+HPS APIENTRY WinGetClipPS(HWND hwnd, HWND, ULONG fl) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (!w) return 0;
+  bool kids = (fl & PSF_CLIPCHILDREN) != 0;
+  bool sibs = (fl & PSF_CLIPSIBLINGS) != 0;
+  HPS hps = MakePS(w, kids, sibs, nullptr);
+  if (hps) PsMap()[hps] = PsInfo{w->hwnd, false, kids, sibs, false, false};
+  return hps;
+}
+
+HPS APIENTRY WinGetPS(HWND hwnd) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (!w) return 0;
+  return WinGetClipPS(hwnd, 0, ((w->style & WS_CLIPCHILDREN) ? PSF_CLIPCHILDREN : 0) |
+                                   ((w->style & WS_CLIPSIBLINGS) ? PSF_CLIPSIBLINGS : 0));
+}
+
+HPS APIENTRY WinGetScreenPS(HWND) {
+  TreeGuard g(TreeLock());
+  Surface& s = ScreenSurface();
+  HPS hps = CreateSurfacePS(CurrentHab(), &s, 0, 0, s.width, s.height, nullptr, Desktop()->hwnd);
+  if (hps) PsMap()[hps] = PsInfo{Desktop()->hwnd, false, false, false, true, false};
+  return hps;
+}
+
+BOOL APIENTRY WinReleasePS(HPS hps) {
+  TreeGuard g(TreeLock());
+  auto& map = PsMap();
+  auto it = map.find(hps);
+  if (it == map.end() || it->second.fromBeginPaint) return FALSE;
+  DestroySurfacePS(hps);
+  map.erase(it);
+  return TRUE;
+}
+
+LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll,
+                              const RECTL* prclClip, HRGN, PRECTL prclUpdate, ULONG rgfsw) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (!w) return 0;
+  RECTL area = prclScroll ? *prclScroll : RECTL{0, 0, w->cx, w->cy};
+  pixman_region32_t scroll;
+  pixman_region32_init_rect(&scroll, area.xLeft, area.yBottom, std::max<LONG>(area.xRight - area.xLeft, 0),
+                            std::max<LONG>(area.yTop - area.yBottom, 0));
+  IntersectRect(&scroll, 0, 0, w->cx, w->cy);
+  if (prclClip)
+    IntersectRect(&scroll, prclClip->xLeft, prclClip->yBottom, prclClip->xRight - prclClip->xLeft,
+                  prclClip->yTop - prclClip->yBottom);
+  POINTL o = ScreenOrigin(w);
+  CursorSuspend();
+  // Pels that are on the screen and valid move; what they leave behind is exposed.
+  pixman_region32_t vis;
+  pixman_region32_init(&vis);
+  VisibleRegion(w, !(rgfsw & SW_SCROLLCHILDREN), (w->style & WS_CLIPSIBLINGS) != 0, &vis);
+  pixman_region32_translate(&vis, -o.x, -o.y);
+  pixman_region32_t src;
+  pixman_region32_init(&src);
+  pixman_region32_intersect(&src, &vis, &scroll);
+  pixman_region32_subtract(&src, &src, &w->update);
+  pixman_region32_t dst;
+  pixman_region32_init(&dst);
+  pixman_region32_copy(&dst, &src);
+  pixman_region32_translate(&dst, dx, dy);
+  pixman_region32_intersect(&dst, &dst, &scroll);
+  pixman_region32_intersect(&dst, &dst, &vis);
+  if (pixman_region32_not_empty(&dst)) {
+    Surface& s = ScreenSurface();
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_x8r8g8b8, s.width, s.height, s.bits, s.stride);
+    int n;
+    pixman_box32_t* b = pixman_region32_rectangles(&dst, &n);
+    std::vector<pixman_box32_t> boxes(n);
+    for (int i = 0; i < n; ++i)  // window pels to top-down screen rows
+      boxes[i] = pixman_box32_t{o.x + b[i].x1, s.height - (o.y + b[i].y2), o.x + b[i].x2,
+                                s.height - (o.y + b[i].y1)};
+    pixman_region32_t dev;
+    pixman_region32_init_rects(&dev, boxes.data(), n);
+    pixman_box32_t* ext = pixman_region32_extents(&dev);
+    int ew = ext->x2 - ext->x1, eh = ext->y2 - ext->y1;
+    pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_x8r8g8b8, ew, eh, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, tmp, ext->x1 - dx, ext->y1 + dy, 0, 0, 0, 0, ew, eh);
+    pixman_image_set_clip_region32(img, &dev);
+    pixman_image_composite32(PIXMAN_OP_SRC, tmp, nullptr, img, 0, 0, 0, 0, ext->x1, ext->y1, ew, eh);
+    pixman_image_unref(tmp);
+    pixman_image_unref(img);
+    pixman_region32_fini(&dev);
+    s.generation.fetch_add(1, std::memory_order_relaxed);
+  }
+  // The pending update region moves with the pels inside the scrolled area.
+  pixman_region32_t moved;
+  pixman_region32_init(&moved);
+  pixman_region32_intersect(&moved, &w->update, &scroll);
+  pixman_region32_subtract(&w->update, &w->update, &scroll);
+  pixman_region32_translate(&moved, dx, dy);
+  pixman_region32_intersect(&moved, &moved, &scroll);
+  pixman_region32_union(&w->update, &w->update, &moved);
+  pixman_region32_fini(&moved);
+  pixman_region32_t exposed;
+  pixman_region32_init(&exposed);
+  pixman_region32_subtract(&exposed, &scroll, &dst);
+  LONG result = pixman_region32_not_empty(&exposed) ? (pixman_region32_n_rects(&exposed) == 1 ? 2 : 3) : 1;
+  if (prclUpdate) {
+    pixman_box32_t* e = pixman_region32_extents(&exposed);
+    *prclUpdate = result > 1 ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
+  }
+  if (rgfsw & SW_INVALIDATERGN) AddUpdate(w, &exposed, (rgfsw & SW_SCROLLCHILDREN) != 0);
+  if (!pixman_region32_not_empty(&w->update)) MarkClean(w);
+  else if (!w->dirty && w->queue) {
+    w->dirty = true;
+    w->queue->dirty.push_back(w->hwnd);
+  }
+  pixman_region32_fini(&exposed);
+  pixman_region32_fini(&dst);
+  pixman_region32_fini(&src);
+  pixman_region32_fini(&vis);
+  pixman_region32_fini(&scroll);
+  CursorResume();
+  return result;
+}
+
+BOOL APIENTRY WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps) return FALSE;
+  return FillPS(hps, prcl, false, ResolveColor(ps, lColor, false)) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY WinInvertRect(HPS hps, const RECTL* prcl) {
+  return FillPS(hps, prcl, true, 0) ? TRUE : FALSE;
+}
+
+// ---- Rectangles -------------------------------------------------------------------------------
+
+BOOL APIENTRY WinSetRect(HAB, PRECTL prcl, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
+  if (!prcl) return FALSE;
+  *prcl = RECTL{xLeft, yBottom, xRight, yTop};
+  return TRUE;
+}
+
+BOOL APIENTRY WinSetRectEmpty(HAB, PRECTL prcl) {
+  if (!prcl) return FALSE;
+  *prcl = RECTL{0, 0, 0, 0};
+  return TRUE;
+}
+
+BOOL APIENTRY WinIsRectEmpty(HAB, const RECTL* prcl) {
+  return !prcl || prcl->xRight <= prcl->xLeft || prcl->yTop <= prcl->yBottom;
+}
+
+BOOL APIENTRY WinPtInRect(HAB, const RECTL* prcl, const POINTL* pptl) {
+  return prcl && pptl && pptl->x >= prcl->xLeft && pptl->x < prcl->xRight &&
+         pptl->y >= prcl->yBottom && pptl->y < prcl->yTop;
+}
+
+BOOL APIENTRY WinOffsetRect(HAB, PRECTL prcl, LONG cx, LONG cy) {
+  if (!prcl) return FALSE;
+  prcl->xLeft += cx;
+  prcl->xRight += cx;
+  prcl->yBottom += cy;
+  prcl->yTop += cy;
+  return TRUE;
+}
+
+BOOL APIENTRY WinInflateRect(HAB, PRECTL prcl, LONG cx, LONG cy) {
+  if (!prcl) return FALSE;
+  prcl->xLeft -= cx;
+  prcl->xRight += cx;
+  prcl->yBottom -= cy;
+  prcl->yTop += cy;
+  return TRUE;
+}
+
+BOOL APIENTRY WinIntersectRect(HAB hab, PRECTL d, const RECTL* a, const RECTL* b) {
+  if (!d || !a || !b) return FALSE;
+  RECTL r{std::max(a->xLeft, b->xLeft), std::max(a->yBottom, b->yBottom),
+          std::min(a->xRight, b->xRight), std::min(a->yTop, b->yTop)};
+  if (WinIsRectEmpty(hab, &r)) {
+    *d = RECTL{0, 0, 0, 0};
+    return FALSE;
+  }
+  *d = r;
+  return TRUE;
+}
+
+BOOL APIENTRY WinUnionRect(HAB hab, PRECTL d, const RECTL* a, const RECTL* b) {
+  if (!d || !a || !b) return FALSE;
+  if (WinIsRectEmpty(hab, a)) {
+    *d = *b;
+  } else if (WinIsRectEmpty(hab, b)) {
+    *d = *a;
+  } else {
+    *d = RECTL{std::min(a->xLeft, b->xLeft), std::min(a->yBottom, b->yBottom),
+               std::max(a->xRight, b->xRight), std::max(a->yTop, b->yTop)};
+  }
+  return !WinIsRectEmpty(hab, d);
+}
+
+BOOL APIENTRY WinEqualRect(HAB, const RECTL* a, const RECTL* b) {
+  return a && b && a->xLeft == b->xLeft && a->xRight == b->xRight && a->yBottom == b->yBottom &&
+         a->yTop == b->yTop;
+}
+
+}  // extern "C"

@@ -1,0 +1,196 @@
+// Painting: visible regions on the screen, WM_PAINT production, scrolling and kept pels.
+#include "wm_fixture.h"
+
+namespace wmtest {
+namespace {
+
+class PaintTest : public WmTest {
+ protected:
+  // Fills a window's whole area through WinGetPS (its own clipping applies).
+  static void FillViaGetPS(HWND h, LONG rgb) {
+    HPS hps = WinGetPS(h);
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    RECTL r;
+    WinQueryWindowRect(h, &r);
+    WinFillRect(hps, &r, rgb);
+    WinReleasePS(hps);
+  }
+};
+
+constexpr LONG kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
+
+// A parent with a child, and two overlapping siblings: what a PS of the parent (or the lower
+// sibling) may paint over depends on the clip styles.
+TEST_F(PaintTest, VisibleRegionsFollowClipStyles) {
+  struct Case {
+    ULONG parentStyle;
+    ULONG lowerStyle;
+    ULONG childPel;  // at the child, after the parent filled itself green
+    ULONG upperPel;  // where the upper sibling covers the lower one
+  } cases[] = {
+      {WS_VISIBLE, WS_VISIBLE, kGreen, kRed},
+      {WS_VISIBLE | WS_CLIPCHILDREN, WS_VISIBLE, kBlue, kRed},
+      {WS_VISIBLE | WS_CLIPCHILDREN, WS_VISIBLE | WS_CLIPSIBLINGS, kBlue, kBlue},
+  };
+  for (const Case& c : cases) {
+    HWND p = Top(100, 100, 200, 100, c.parentStyle);
+    HWND child = Child(p, 10, 10, 40, 40);
+    HWND lower = Child(p, 100, 10, 50, 50, c.lowerStyle);
+    HWND upper = Child(p, 120, 20, 50, 50);
+    SetPaintColor(p, kWhite);
+    SetPaintColor(child, kBlue);
+    SetPaintColor(lower, kBlue);
+    SetPaintColor(upper, kBlue);
+    Run();
+    EXPECT_EQ(PmTestQueryPel(120, 120), static_cast<ULONG>(kBlue));
+    FillViaGetPS(p, kGreen);
+    FillViaGetPS(lower, kRed);
+    EXPECT_EQ(PmTestQueryPel(120, 120), c.childPel);
+    EXPECT_EQ(PmTestQueryPel(230, 130), c.upperPel);   // lower ∩ upper
+    EXPECT_EQ(PmTestQueryPel(205, 115), static_cast<ULONG>(kRed));  // lower alone
+    EXPECT_EQ(PmTestQueryPel(300, 120), PmTestQueryPel(1000, 700));  // outside: the desktop
+    WinDestroyWindow(p);
+    mTops.clear();
+    Run();
+  }
+}
+
+TEST_F(PaintTest, TopLevelWindowsClipEachOtherAndExposedAreasRepaint) {
+  HWND below = Top(100, 100, 100, 100);
+  HWND above = Top(150, 150, 100, 100);
+  SetPaintColor(below, kRed);
+  SetPaintColor(above, kBlue);
+  Run();
+  FillViaGetPS(below, kGreen);
+  EXPECT_EQ(PmTestQueryPel(160, 160), static_cast<ULONG>(kBlue));
+  EXPECT_EQ(PmTestQueryPel(110, 110), static_cast<ULONG>(kGreen));
+  // Moving the upper one away: the part of the lower window it uncovers gets WM_PAINT.
+  WinSetWindowPos(above, 0, 400, 400, 0, 0, SWP_MOVE);
+  Run();
+  EXPECT_EQ(PmTestQueryPel(160, 160), static_cast<ULONG>(kRed));
+  EXPECT_EQ(PmTestQueryPel(410, 410), static_cast<ULONG>(kBlue));
+  ULONG desktop = PmTestQueryPel(1000, 10);
+  EXPECT_EQ(PmTestQueryPel(240, 240), desktop);
+  WinShowWindow(below, FALSE);
+  Run();
+  EXPECT_EQ(PmTestQueryPel(110, 110), desktop);
+}
+
+TEST_F(PaintTest, UpdatesAreHeldBackByUpdateLockAndClearedVisibleBit) {
+  HWND h = Top(0, 0, 20, 20);
+  Run();
+  gLog.clear();
+  WinEnableWindowUpdate(h, FALSE);
+  WinInvalidateRect(h, nullptr, FALSE);
+  Run();
+  EXPECT_TRUE(Of(WM_PAINT, h).empty());
+  WinEnableWindowUpdate(h, TRUE);  // redrawn at once
+  EXPECT_EQ(Of(WM_PAINT, h).size(), 1u);
+  gLog.clear();
+  WinSetWindowULong(h, QWL_STYLE, WinQueryWindowULong(h, QWL_STYLE) & ~WS_VISIBLE);
+  WinInvalidateRect(h, nullptr, FALSE);
+  Run();
+  EXPECT_TRUE(Of(WM_PAINT, h).empty());
+  WinSetWindowULong(h, QWL_STYLE, WinQueryWindowULong(h, QWL_STYLE) | WS_VISIBLE);
+  Run();
+  EXPECT_EQ(Of(WM_PAINT, h).size(), 1u);
+  // WinUpdateWindow paints now; the update rectangle is the invalid one.
+  gLog.clear();
+  RECTL r{2, 3, 5, 7}, seen{};
+  gHandler = [&](HWND w, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+    if (msg != WM_PAINT) return false;
+    WinEndPaint(WinBeginPaint(w, 0, &seen));
+    return true;
+  };
+  WinInvalidateRect(h, &r, FALSE);
+  WinUpdateWindow(h);
+  EXPECT_EQ(Of(WM_PAINT, h).size(), 1u);
+  EXPECT_TRUE(WinEqualRect(gHab, &seen, &r));
+  EXPECT_FALSE(WinQueryUpdateRect(h, nullptr));
+}
+
+TEST_F(PaintTest, ScrollMovesPelsAndInvalidatesWhatItExposes) {
+  HWND h = Top(100, 100, 40, 40);
+  gHandler = [](HWND w, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+    if (msg != WM_PAINT) return false;
+    RECTL r;
+    HPS hps = WinBeginPaint(w, 0, &r);
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    RECTL bottom{0, 0, 40, 20}, top{0, 20, 40, 40};
+    WinFillRect(hps, &bottom, kBlue);
+    WinFillRect(hps, &top, kRed);
+    WinEndPaint(hps);
+    return true;
+  };
+  Run();
+  gHandler = nullptr;
+  RECTL upd;
+  EXPECT_EQ(WinScrollWindow(h, 0, 10, nullptr, nullptr, 0, &upd, SW_INVALIDATERGN), 2);
+  EXPECT_EQ(PmTestQueryPel(110, 125), static_cast<ULONG>(kBlue));  // was at y 15
+  EXPECT_EQ(PmTestQueryPel(110, 135), static_cast<ULONG>(kRed));
+  RECTL expect{0, 0, 40, 10};
+  EXPECT_TRUE(WinEqualRect(gHab, &upd, &expect));
+  RECTL invalid;
+  ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
+  EXPECT_TRUE(WinEqualRect(gHab, &invalid, &expect));
+}
+
+// On a resize the window says how its old pels line up with the new size; aligned at the top
+// they keep their place under the top edge and only the new area is invalid.
+TEST_F(PaintTest, CalcValidRectsKeepsPelsTopLeft) {
+  // Size alone with the bottom-left corner fixed: the top edge rises by 20.
+  HWND h = Top(100, 100, 40, 40);
+  gHandler = [&](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
+    if (msg != WM_CALCVALIDRECTS) return false;
+    *r = MRFROMLONG(CVR_ALIGNLEFT | CVR_ALIGNTOP);
+    return true;
+  };
+  Run();
+  FillViaGetPS(h, kBlue);
+  HPS hps = WinGetPS(h);
+  GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+  RECTL stripe{0, 35, 40, 40};
+  WinFillRect(hps, &stripe, kRed);
+  WinReleasePS(hps);
+  gLog.clear();
+  WinSetWindowPos(h, 0, 0, 0, 50, 60, SWP_SIZE);
+  EXPECT_EQ(Of(WM_CALCVALIDRECTS, h).size(), 1u);
+  // The red stripe moved up with the top edge (now at y 160).
+  EXPECT_EQ(PmTestQueryPel(110, 157), static_cast<ULONG>(kRed));
+  EXPECT_EQ(PmTestQueryPel(110, 150), static_cast<ULONG>(kBlue));
+  // What is new (the right ten columns and the bottom twenty rows) is invalid, the rest not.
+  RECTL invalid;
+  ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
+  RECTL all{0, 0, 50, 60};
+  EXPECT_TRUE(WinEqualRect(gHab, &invalid, &all));  // bounding box of the L-shaped area
+  HPS paint = WinBeginPaint(h, 0, &invalid);
+  WinEndPaint(paint);
+  // Redraw answer: the whole window is invalid.
+  gHandler = [&](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
+    if (msg != WM_CALCVALIDRECTS) return false;
+    *r = MRFROMLONG(CVR_REDRAW);
+    return true;
+  };
+  WinSetWindowPos(h, 0, 0, 0, 30, 30, SWP_SIZE);
+  ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
+  RECTL small{0, 0, 30, 30};
+  EXPECT_TRUE(WinEqualRect(gHab, &invalid, &small));
+}
+
+TEST_F(PaintTest, KeptPelsLeaveOnlyTheNewAreaInvalid) {
+  HWND h = Top(100, 100, 40, 40);
+  gHandler = [&](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
+    if (msg != WM_CALCVALIDRECTS) return false;
+    *r = MRFROMLONG(CVR_ALIGNLEFT | CVR_ALIGNTOP);
+    return true;
+  };
+  Run();
+  WinSetWindowPos(h, 0, 0, 0, 40, 60, SWP_SIZE);  // taller only: new rows at the bottom
+  RECTL invalid;
+  ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
+  RECTL bottom{0, 0, 40, 20};
+  EXPECT_TRUE(WinEqualRect(gHab, &invalid, &bottom));
+}
+
+}  // namespace
+}  // namespace wmtest
