@@ -93,6 +93,13 @@ bool SetRegionOwner(HRGN hrgn, HPS hps) {
   return true;
 }
 
+bool RegionRects(HRGN hrgn, pixman_region32_t* out) {
+  RegionRec* r = FindRec(hrgn);
+  if (!r || !out) return false;
+  pixman_region32_copy(out, &r->rgn);
+  return true;
+}
+
 HPS RegionOwner(HRGN hrgn) {
   RegionRec* r = FindRec(hrgn);
   return r ? r->owner : 0;
