@@ -169,6 +169,17 @@ bool Circle3(POINTL a, POINTL b, POINTL c, double* cx, double* cy, double* r) {
 
 extern "C" {
 
+// Clears the whole device to the reset colour (entry 0 of the colour table; white in RGB mode).
+BOOL APIENTRY GpiErase(HPS hps) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps) return FALSE;
+  Brush b;
+  b.fg = ps->colors.rgbMode || ps->colors.entries.empty() ? 0xFFFFFF : ps->colors.entries[0];
+  b.fgMix = FM_OVERPAINT;
+  FillDeviceRect(ps, b, {0, 0, ps->devWidth, ps->devHeight});
+  return TRUE;
+}
+
 BOOL APIENTRY GpiMove(HPS hps, const POINTL* pptlPoint) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !pptlPoint) return FALSE;

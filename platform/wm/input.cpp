@@ -355,6 +355,8 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
       WinSendMsg(oldFocus, WM_FOCUSCHANGE, MPFROMHWND(newFocus), MPFROM2SHORT(FALSE, fl));
       WinSendMsg(oldFocus, WM_SETFOCUS, MPFROMHWND(newFocus), MPFROMSHORT(FALSE));
     }
+    if (oldTop != newTop && !(fl & FC_NOLOSESELECTION) && Lookup(oldFocus))
+      WinSendMsg(oldFocus, WM_SETSELECTION, MPFROMSHORT(FALSE), MPVOID);
   }
   if (oldTop != newTop) {
     if (oldTop && Lookup(oldTop) && !(fl & FC_NOLOSEACTIVE))
@@ -365,6 +367,9 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
   if (newFocus && newFocus != oldFocus && Lookup(newFocus) && !(fl & FC_NOSETFOCUS)) {
     WinSendMsg(newFocus, WM_FOCUSCHANGE, MPFROMHWND(oldFocus), MPFROM2SHORT(TRUE, fl));
     WinSendMsg(newFocus, WM_SETFOCUS, MPFROMHWND(oldFocus), MPFROMSHORT(TRUE));
+    // The window that receives the focus with an activation shows its selection again.
+    if (oldTop != newTop && !(fl & FC_NOSETSELECTION) && Lookup(newFocus))
+      WinSendMsg(newFocus, WM_SETSELECTION, MPFROMSHORT(TRUE), MPVOID);
   }
   s.focusDepth--;
   return TRUE;

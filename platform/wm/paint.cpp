@@ -113,7 +113,7 @@ void AddUpdate(Window* w, const pixman_region32_t* rgn, bool includeChildren) {
     PaintDesktop(&all);
     CursorResume();
     if (includeChildren)
-      for (Window* c = w->firstChild; c; c = c->next) {
+      for (Window* c = w->lastChild; c; c = c->prev) {
         pixman_region32_translate(&all, -c->x, -c->y);
         AddUpdate(c, &all, true);
         pixman_region32_translate(&all, c->x, c->y);
@@ -137,8 +137,8 @@ void AddUpdate(Window* w, const pixman_region32_t* rgn, bool includeChildren) {
       WakeQueue(w->queue);
     }
   }
-  if (includeChildren)
-    for (Window* c = w->firstChild; c; c = c->next) {
+  if (includeChildren)  // bottom child first, so that upper siblings paint last
+    for (Window* c = w->lastChild; c; c = c->prev) {
       if (!(c->style & WS_VISIBLE)) continue;
       pixman_region32_translate(&add, -c->x, -c->y);
       AddUpdate(c, rgn ? &add : nullptr, true);
@@ -204,16 +204,14 @@ Window* FindPaintWindow(Queue* q, HWND filter) {
     break;
   }
   if (stale > 16 && stale * 2 > q->dirty.size()) {
+    // Drop stale entries and duplicates (a window dirtied again after a lazy drop), keeping
+    // the order in which windows became invalid.
     std::vector<HWND> keep;
+    std::unordered_map<HWND, bool> seen;
     for (HWND h : q->dirty) {
       Window* w = Lookup(h);
-      if (w && w->dirty) keep.push_back(h);
+      if (w && w->dirty && seen.emplace(h, true).second) keep.push_back(h);
     }
-    // Duplicates (a window dirtied again after a lazy drop) collapse to one entry.
-    std::sort(keep.begin(), keep.end());
-    keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
-    // Keep the painting order stable: parents were pushed before children, which handle
-    // order also reflects for windows made in order.
     q->dirty.swap(keep);
   }
   return found;

@@ -242,6 +242,20 @@ void DestroyTree(Window* w) {
 
 }  // namespace
 
+// Enumeration takes a snapshot of the children in z-order, so changes while enumerating are
+// harmless.
+namespace {
+struct Enumeration {
+  std::vector<HWND> list;
+  size_t pos = 0;
+};
+std::unordered_map<HENUM, Enumeration>& Enums() {
+  static auto* m = new std::unordered_map<HENUM, Enumeration>;
+  return *m;
+}
+HENUM gNextEnum = 1;
+}  // namespace
+
 }  // namespace pm
 
 using namespace pm;
@@ -535,19 +549,6 @@ BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid) {
   return TRUE;
 }
 
-// Enumeration takes a snapshot of the children in z-order, so changes while enumerating are
-// harmless.
-namespace {
-struct Enumeration {
-  std::vector<HWND> list;
-  size_t pos = 0;
-};
-std::unordered_map<HENUM, Enumeration>& Enums() {
-  static auto* m = new std::unordered_map<HENUM, Enumeration>;
-  return *m;
-}
-HENUM gNextEnum = 1;
-}  // namespace
 
 HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
   TreeGuard g(TreeLock());
