@@ -177,6 +177,31 @@ TEST_F(PaintTest, CalcValidRectsKeepsPelsTopLeft) {
   EXPECT_TRUE(WinEqualRect(gHab, &invalid, &small));
 }
 
+// The library's resize: the window grows down and to the right while its top edge stays on
+// the screen (a move with the size). The kept pels stay in place; only the new area paints.
+TEST_F(PaintTest, GrowingDownKeepsThePelsUnderTheTopEdge) {
+  HWND h = Top(400, 100, 40, 40);
+  gHandler = [&](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
+    if (msg != WM_CALCVALIDRECTS) return false;
+    *r = MRFROMLONG(CVR_ALIGNLEFT | CVR_ALIGNTOP);
+    return true;
+  };
+  Run();
+  FillViaGetPS(h, kBlue);
+  HPS hps = WinGetPS(h);
+  GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+  RECTL stripe{0, 35, 40, 40};
+  WinFillRect(hps, &stripe, kRed);
+  WinReleasePS(hps);
+  SetPaintColor(h, kGreen);
+  WinSetWindowPos(h, 0, 400, 80, 50, 60, SWP_MOVE | SWP_SIZE);
+  Run();
+  EXPECT_EQ(PmTestQueryPel(410, 137), static_cast<ULONG>(kRed));   // kept, in place
+  EXPECT_EQ(PmTestQueryPel(410, 110), static_cast<ULONG>(kBlue));  // kept
+  EXPECT_EQ(PmTestQueryPel(410, 85), static_cast<ULONG>(kGreen));  // new rows
+  EXPECT_EQ(PmTestQueryPel(445, 137), static_cast<ULONG>(kGreen)); // new columns
+}
+
 TEST_F(PaintTest, KeptPelsLeaveOnlyTheNewAreaInvalid) {
   HWND h = Top(100, 100, 40, 40);
   gHandler = [&](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
