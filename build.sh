@@ -53,7 +53,7 @@ case "$mode" in
   test)
     ensure_packages
     configure_and_build "$BUILD_DIR"
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(jobs)" "$@"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$(jobs)" "$@"
     ;;
   demo)
     ensure_packages

@@ -2,3 +2,4 @@
 #pragma once
 #include <tools/tools.h>
 #include <pm/pm.h>
+#include <qx/resource.h>

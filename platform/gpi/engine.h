@@ -1,5 +1,9 @@
 // The raster engine's internals shared by the drawing sources of gpi/: pel geometry of the
 // primitives (as spans or ordered pels) before the span writer colours them.
+//
+// Geometry model: pel (x, y) is the unit square [x, x+1) x [y, y+1); points name pel
+// centres. Fills take the pels whose centre lies inside (left and bottom edges included,
+// right and top excluded); outlines are 1-pel chains.
 #pragma once
 #include <vector>
 
@@ -10,5 +14,102 @@ namespace pm {
 // Test hook: when set, the span writer paints one pel at a time through the plain mix
 // function and a per-pel clip test, with every fast path off (the differential test).
 extern bool gReferencePath;
+
+// Device coordinates beyond this magnitude are clamped before rasterising, so that products
+// stay inside 64 bits; no surface comes near it.
+constexpr int64_t kCoordLimit = int64_t{1} << 22;
+// Sub-pel fraction of path vertices: 1/16 pel.
+constexpr int kFx = 16;
+
+using Contour = std::vector<FxPoint>;
+
+// Sorts spans by row and merges overlapping or touching ones: their union, each pel once.
+void NormalizeSpans(std::vector<Span>* spans);
+
+// Scan-converts closed contours (each closed implicitly) into spans of the rows inside the
+// window [xLeft, xRight) x [yBottom, yTop), under the alternate or winding rule.
+void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
+                  std::vector<Span>* out);
+
+// Where rasterising is worth doing: the clip extents (empty when nothing can be drawn).
+RECTL RasterWindow(PresSpace* ps);
+
+// A convex shape as one span per row (boxes, ellipses, rounded boxes), rows y0..y1.
+struct RowShape {
+  LONG y0 = 0, y1 = -1;
+  std::vector<LONG> left, right;  // inclusive pel columns, indexed by y - y0
+  bool Empty() const { return y1 < y0; }
+};
+// The inclusive box (x0, y0)..(x1, y1) minus corner ellipses with full axes hr, vr (cut to
+// the side lengths). A limit keeps only its rows and columns plus one either side, which
+// leaves the pels inside the limit exact (huge shapes stay cheap).
+RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
+                       const RECTL* limit = nullptr);
+// The limit worth passing to RoundBoxShape for a shape against a clip window: null unless
+// the shape is far larger than the window.
+const RECTL* ShapeLimit(const RECTL& shape, const RECTL& window);
+// Boundary pels of a row shape, counter-clockwise from the bottom-left pel, each once.
+void ShapeContour(const RowShape& s, std::vector<POINTL>* out);
+
+// Line types as a repeating on/off sequence of pels.
+class LineStyle {
+ public:
+  explicit LineStyle(USHORT type, ULONG phase);
+  bool Invisible() const { return mInvisible; }
+  bool Solid() const { return mPeriod == 0; }
+  bool Next() {  // on/off of the next pel, advancing
+    if (!mPeriod) return true;
+    bool on = (mMask >> mPos) & 1;
+    if (++mPos == mPeriod) mPos = 0;
+    return on;
+  }
+  void Skip(uint64_t n) {
+    if (mPeriod) mPos = static_cast<unsigned>((mPos + n) % mPeriod);
+  }
+  ULONG Phase() const { return mPos; }
+
+ private:
+  uint32_t mMask = 0;
+  unsigned mPeriod = 0;
+  unsigned mPos = 0;
+  bool mInvisible = false;
+};
+
+// Collects the pels of one thin-line call: segments share their joint pel, the closing pel
+// of a closed figure is not repeated, and pels crossed twice are drawn once.
+class PelChain {
+ public:
+  PelChain(const RECTL& window, LineStyle* style) : mWindow(window), mStyle(style) {}
+  // Line from a to b, both end pels included; skipFirst leaves out a (a joint already drawn).
+  void Line(POINTL a, POINTL b, bool skipFirst);
+  // Pels given one by one (arc contours), in drawing order.
+  void Pel(LONG x, LONG y);
+  // Writes them (deduplicated when more than one piece was added).
+  void Flush(PresSpace* ps, const Brush& brush);
+  size_t Size() const { return mPels.size(); }
+  void TakePels(std::vector<StyledPel>* out) { out->swap(mPels); mPels.clear(); }
+  // Solid single lines: Line() emits spans here instead of pels (no repeats to remove).
+  void SetSpanOutput(std::vector<Span>* out) { mSpanOut = out; }
+
+ private:
+  RECTL mWindow;
+  LineStyle* mStyle;
+  std::vector<StyledPel> mPels;
+  int mPieces = 0;
+  bool mPelPiece = false;
+  std::vector<Span>* mSpanOut = nullptr;
+};
+
+// Device point of a world point, clamped to the rasterising range.
+POINTL DevicePoint(const PresSpace* ps, POINTL p);
+
+// Stroke outline of an open or closed polyline (device 1/16 pels) with width w pels, ends and
+// joins, as contours that all wind counter-clockwise (fill them with the winding rule).
+void StrokeContours(const Contour& pts, bool closed, double width, USHORT end, USHORT join,
+                    std::vector<Contour>* out);
+
+// The pels of a thin outline of contours (each closed) in device pels, as spans.
+void ContourOutlineSpans(const std::vector<Contour>& contours, const RECTL& window,
+                         std::vector<Span>* out);
 
 }  // namespace pm

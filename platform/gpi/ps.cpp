@@ -3,8 +3,10 @@
 #include "gpi/ps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+#include "gpi/region.h"
 #include "internal/surface.h"
 
 namespace pm {
@@ -59,10 +61,12 @@ int64_t UnitsPerMetre(ULONG options) {
   }
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
+// a * b / c rounded down, for page mappings whose products leave 64 bits; clamped.
+int64_t FloorDiv128(__int128 a, int64_t b) {
+  __int128 q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
+  const __int128 lim = int64_t{1} << 40;
+  return static_cast<int64_t>(q < -lim ? -lim : q > lim ? lim : q);
 }
 
 // Page size in use: the given page, or the device size for a 0x0 page.
@@ -92,8 +96,7 @@ RECTL DefaultViewport(const PresSpace* ps) {
 void UpdateMapping(PresSpace* ps) {
   SIZEL page = EffectivePage(ps);
   const RECTL& v = ps->viewport;
-  ps->identityMap = v.xLeft == 0 && v.yBottom == 0 && v.xRight - v.xLeft == page.cx &&
-                    v.yTop - v.yBottom == page.cy;
+  ps->identityMap = v.xLeft == 0 && v.yBottom == 0 && v.xRight == page.cx && v.yTop == page.cy;
 }
 
 void ResetAttributes(PresSpace* ps) {
@@ -105,6 +108,7 @@ void ResetAttributes(PresSpace* ps) {
 }
 
 void ResetClip(PresSpace* ps) {
+  if (ps->clipRgn && RegionOwner(ps->clipRgn) == ps->handle) SetRegionOwner(ps->clipRgn, 0);
   ps->clipRgn = 0;
   ps->hasUserClip = false;
   pixman_region32_clear(&ps->userClip);
@@ -171,7 +175,32 @@ PresSpace::~PresSpace() {
 }
 
 DeviceContext* LookupDC(HDC hdc) { return hdc ? DcTable().Find(hdc) : nullptr; }
-PresSpace* LookupPS(HPS hps) { return hps ? PsTable().Find(hps) : nullptr; }
+namespace {
+// Bumped before a PS record goes away, so that the per-thread lookup cache forgets it.
+std::atomic<uint64_t> gPsEpoch{0};
+
+std::unique_ptr<PresSpace> RemovePS(HPS hps) {
+  gPsEpoch.fetch_add(1, std::memory_order_acq_rel);
+  return PsTable().Remove(hps);
+}
+}  // namespace
+
+// Drawing calls look their PS up several times; the last one found on this thread is kept.
+PresSpace* LookupPS(HPS hps) {
+  thread_local HPS cachedHandle = 0;
+  thread_local PresSpace* cached = nullptr;
+  thread_local uint64_t cachedEpoch = 0;
+  if (!hps) return nullptr;
+  uint64_t epoch = gPsEpoch.load(std::memory_order_acquire);
+  if (hps == cachedHandle && epoch == cachedEpoch) return cached;
+  PresSpace* ps = PsTable().Find(hps);
+  if (ps) {
+    cachedHandle = hps;
+    cached = ps;
+    cachedEpoch = epoch;
+  }
+  return ps;
+}
 
 HDC CreateDeviceContext(std::unique_ptr<DeviceContext> dc) {
   DeviceContext* raw = dc.get();
@@ -257,8 +286,8 @@ POINTL ToDevice(const PresSpace* ps, POINTL p) {
   SIZEL page = EffectivePage(ps);
   const RECTL& v = ps->viewport;
   int64_t vw = int64_t{v.xRight} - v.xLeft, vh = int64_t{v.yTop} - v.yBottom;
-  int64_t x = v.xLeft + FloorDiv(int64_t{p.x} * vw, page.cx);
-  int64_t y = v.yBottom + FloorDiv(int64_t{p.y} * vh, page.cy);
+  int64_t x = v.xLeft + FloorDiv128(static_cast<__int128>(p.x) * vw, page.cx);
+  int64_t y = v.yBottom + FloorDiv128(static_cast<__int128>(p.y) * vh, page.cy);
   auto clamp = [](int64_t a) {
     return static_cast<LONG>(std::clamp<int64_t>(a, -(int64_t{1} << 30), int64_t{1} << 30));
   };
@@ -280,10 +309,13 @@ void NoteDrawn(PresSpace* ps, const RECTL& d) {
       const RECTL& v = ps->viewport;
       int64_t vw = std::max<int64_t>(int64_t{v.xRight} - v.xLeft, 1);
       int64_t vh = std::max<int64_t>(int64_t{v.yTop} - v.yBottom, 1);
-      p.xLeft = static_cast<LONG>(FloorDiv((int64_t{d.xLeft} - v.xLeft) * page.cx, vw));
-      p.yBottom = static_cast<LONG>(FloorDiv((int64_t{d.yBottom} - v.yBottom) * page.cy, vh));
-      p.xRight = static_cast<LONG>(-FloorDiv(-(int64_t{d.xRight} - v.xLeft) * page.cx, vw));
-      p.yTop = static_cast<LONG>(-FloorDiv(-(int64_t{d.yTop} - v.yBottom) * page.cy, vh));
+      auto clampL = [](int64_t a) {
+        return static_cast<LONG>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX));
+      };
+      p.xLeft = clampL(FloorDiv128(static_cast<__int128>(int64_t{d.xLeft} - v.xLeft) * page.cx, vw));
+      p.yBottom = clampL(FloorDiv128(static_cast<__int128>(int64_t{d.yBottom} - v.yBottom) * page.cy, vh));
+      p.xRight = clampL(-FloorDiv128(-static_cast<__int128>(int64_t{d.xRight} - v.xLeft) * page.cx, vw));
+      p.yTop = clampL(-FloorDiv128(-static_cast<__int128>(int64_t{d.yTop} - v.yBottom) * page.cy, vh));
     }
     if (ps->boundaryEmpty) {
       ps->boundary = p;
@@ -339,7 +371,8 @@ void DestroySurfacePS(HPS hps) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !ps->surfacePS) return;
   HDC hdc = ps->hdc;
-  PsTable().Remove(hps);
+  ResetClip(ps);
+  RemovePS(hps);
   DcTable().Remove(hdc);
 }
 
@@ -483,7 +516,8 @@ BOOL APIENTRY GpiDestroyPS(HPS hps) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || ps->surfacePS) return FALSE;
   if (DeviceContext* dc = LookupDC(ps->hdc)) dc->ps = 0;
-  PsTable().Remove(hps);
+  ResetClip(ps);
+  RemovePS(hps);
   return TRUE;
 }
 
@@ -544,7 +578,11 @@ BOOL APIENTRY GpiRestorePS(HPS hps, LONG lPSid) {
   ps->page = s->page;
   ps->viewport = s->viewport;
   ps->identityMap = s->identityMap;
-  ps->clipRgn = s->clipRgn;
+  if (ps->clipRgn != s->clipRgn) {
+    if (ps->clipRgn && RegionOwner(ps->clipRgn) == ps->handle) SetRegionOwner(ps->clipRgn, 0);
+    // The saved clip's rectangles come back; its handle only if it still exists.
+    ps->clipRgn = s->clipRgn && SetRegionOwner(s->clipRgn, ps->handle) ? s->clipRgn : 0;
+  }
   ps->hasUserClip = s->hasUserClip;
   pixman_region32_copy(&ps->userClip, &s->userClip);
   ps->hasClipPath = s->hasClipPath;
@@ -596,12 +634,15 @@ BOOL APIENTRY GpiQueryPageViewport(HPS hps, PRECTL prclViewport) {
 BOOL APIENTRY GpiSetPageViewport(HPS hps, const RECTL* prcl) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !prcl) return FALSE;
-  RECTL v = *prcl;
+  // Viewports stay within +-2^30 pels, so that their sizes fit the mapping's arithmetic.
+  constexpr LONG kLim = 1 << 30;
+  auto lim = [](int64_t a) { return static_cast<LONG>(std::clamp<int64_t>(a, -kLim, kLim)); };
+  RECTL v = {lim(prcl->xLeft), lim(prcl->yBottom), lim(prcl->xRight), lim(prcl->yTop)};
   if (v.xRight == v.xLeft || v.yTop == v.yBottom) {
     // An empty viewport keeps the natural size, placed at its left and top.
     RECTL def = DefaultViewport(ps);
-    LONG w = def.xRight - def.xLeft, h = def.yTop - def.yBottom;
-    v = {prcl->xLeft, prcl->yTop - h, prcl->xLeft + w, prcl->yTop};
+    int64_t w = int64_t{def.xRight} - def.xLeft, h = int64_t{def.yTop} - def.yBottom;
+    v = {v.xLeft, lim(int64_t{v.yTop} - h), lim(int64_t{v.xLeft} + w), v.yTop};
   }
   ps->viewport = v;
   UpdateMapping(ps);

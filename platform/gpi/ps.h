@@ -188,9 +188,14 @@ struct ColorTable {
 
 // ---- Paths ------------------------------------------------------------------------------------
 
-// A figure of a path, in device pels with a 1/16 pel fraction (so arcs keep their shape).
+// A vertex in device pels with a 1/16 pel fraction (so arcs keep their shape); pel centres
+// sit on multiples of 16.
+struct FxPoint {
+  int64_t x, y;
+};
+
 struct PathFigure {
-  std::vector<int64_t> xs, ys;  // 28.4 fixed point, pel centres at integer pels
+  std::vector<FxPoint> pts;
   bool closed = false;
 };
 
@@ -198,6 +203,7 @@ struct PathState {
   bool building = false;  // between GpiBeginPath and GpiEndPath
   bool complete = false;  // an ended path is waiting to be used
   bool stroked = false;   // GpiModifyPath turned it into its wide-line outline
+  bool open = false;      // the last figure takes further lines
   std::vector<PathFigure> figures;
 };
 
@@ -245,6 +251,7 @@ struct PresSpace {
   std::unordered_map<LONG, HBITMAP> bitmapIds;  // lcid -> bitmap (GpiSetBitmapId)
   std::shared_ptr<PatternTile> patternTile;     // area set is a bitmap lcid
   PathState path;
+  ULONG stylePhase = 0;  // position in the line type, carried on until the next move
 
   // Draw control and boundary data (page units, right/top exclusive).
   bool drawDisplay = true;
@@ -266,8 +273,9 @@ PresSpace* LookupPS(HPS hps);
 // marks the clip for rebuilding. gpiB's GpiSetBitmap calls this after changing dc->bitmap;
 // BitmapPelBuffer (below) supplies the pels.
 void RetargetPS(PresSpace* ps);
-// The pels of a bitmap record (row layout in the PelBuffer) and its declared bit count.
-// Implemented with the bitmap records; FALSE for an unknown handle.
+// The pels of a bitmap record (row layout in the PelBuffer) and its declared bit count; a
+// 1-bit bitmap holds 0 for its 0-bits and non-zero for its 1-bits. Implemented with the
+// bitmap records; FALSE for an unknown handle.
 bool BitmapPelBuffer(HBITMAP hbm, PelBuffer* out, LONG* bitCount);
 
 // The clip all output of the PS goes through: device pels. Never null.
@@ -320,6 +328,8 @@ struct Span {
 void WriteSpans(PresSpace* ps, const Brush& brush, const Span* spans, size_t n);
 // Paints a device region (clipped) with a brush: GpiPaintRegion and the box fill fast path.
 void FillDeviceRegion(PresSpace* ps, const Brush& brush, const pixman_region32_t* rgn);
+// The same for one device rectangle (RECTL semantics).
+void FillDeviceRect(PresSpace* ps, const Brush& brush, const RECTL& r);
 // Single pels with a per-pel on/off flag: on pels use fg/fgMix, off pels bg/bgMix.
 struct StyledPel {
   LONG x, y;

@@ -2,6 +2,7 @@
 // clipped by the PS's effective clip and coloured by its brush with the bitwise mixes.
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "gpi/engine.h"
 #include "gpi/ps.h"
@@ -60,8 +61,15 @@ inline uint32_t Apply(uint32_t s, uint32_t d) {
   else return MixPel(M, s, d);
 }
 
+// The mix loops are simple enough for the vectoriser; g++ runs it at -O2 only cheaply.
+#if defined(__GNUC__) && !defined(__clang__)
+#define PM_VECTORISE __attribute__((optimize("tree-vectorize")))
+#else
+#define PM_VECTORISE
+#endif
+
 template <int M>
-void SolidRunT(uint32_t* d, LONG n, uint32_t s) {
+PM_VECTORISE void SolidRunT(uint32_t* d, LONG n, uint32_t s) {
   for (LONG i = 0; i < n; ++i) d[i] = Apply<M>(s, d[i]);
 }
 
@@ -72,7 +80,14 @@ void SolidRunGeneric(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
 void SolidRun(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
   switch (mix) {
     case FM_DEFAULT:
-    case FM_OVERPAINT: std::fill_n(d, n, s); break;
+    case FM_OVERPAINT:
+      if (n >= 8) {
+        static_assert(sizeof(wchar_t) == sizeof(uint32_t), "32-bit wide characters fill pels");
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<size_t>(n));
+      } else {
+        std::fill_n(d, n, s);
+      }
+      break;
     case FM_XOR: SolidRunT<FM_XOR>(d, n, s); break;
     case FM_INVERT: SolidRunT<FM_INVERT>(d, n, s); break;
     case FM_OR: SolidRunT<FM_OR>(d, n, s); break;
@@ -225,9 +240,11 @@ Brush AreaBrush(const PresSpace* ps) {
     b.cell = PatternCell(a.symbol);
   }
   // The pattern hangs from the device's top-left pel, moved by the reference point.
+  // Only the reference point's phase in the pattern matters.
   POINTL ref = ToDevice(ps, a.refPoint);
-  b.refX = ref.x;
-  b.refY = ps->devHeight - 1 + ref.y;
+  int64_t px = b.tile ? b.tile->width : 8, py = b.tile ? b.tile->height : 8;
+  b.refX = static_cast<LONG>(((ref.x % px) + px) % px);
+  b.refY = static_cast<LONG>(((int64_t{ps->devHeight} - 1 + ref.y) % py + py) % py);
   return b;
 }
 
@@ -322,7 +339,32 @@ void FillDeviceRegion(PresSpace* ps, const Brush& brush, const pixman_region32_t
   NoteDrawn(ps, {e->x1, e->y1, e->x2, e->y2});
 }
 
-// Until the bitmap records are linked in, no bitmap has pels.
-__attribute__((weak)) bool BitmapPelBuffer(HBITMAP, PelBuffer*, LONG*) { return false; }
+void FillDeviceRect(PresSpace* ps, const Brush& brush, const RECTL& rc) {
+  if (rc.xLeft >= rc.xRight || rc.yBottom >= rc.yTop) return;
+  int n = 0;
+  const pixman_box32_t* clip =
+      CanDraw(ps) ? pixman_region32_rectangles(const_cast<pixman_region32_t*>(EffectiveClip(ps)), &n) : nullptr;
+  if (n != 1 || gReferencePath) {
+    pixman_region32_t r;
+    pixman_region32_init_rect(&r, rc.xLeft, rc.yBottom, static_cast<unsigned>(int64_t{rc.xRight} - rc.xLeft),
+                              static_cast<unsigned>(int64_t{rc.yTop} - rc.yBottom));
+    FillDeviceRegion(ps, brush, &r);
+    pixman_region32_fini(&r);
+    return;
+  }
+  // One clip rectangle: no region arithmetic.
+  LONG x0 = std::max<LONG>(rc.xLeft, clip->x1), x1 = std::min<LONG>(rc.xRight, clip->x2);
+  LONG y0 = std::max<LONG>(rc.yBottom, clip->y1), y1 = std::min<LONG>(rc.yTop, clip->y2);
+  if (x0 < x1 && y0 < y1) {
+    bool solidOver = !brush.cell && !brush.tile && (brush.fgMix == FM_OVERPAINT || brush.fgMix == FM_DEFAULT);
+    if (solidOver && !ps->target.bottomUp && (x1 - x0) * (y1 - y0) >= 4096) {
+      int32_t row = ps->target.height - (ps->originY + y1);
+      pixman_fill(ps->target.bits, ps->target.stride / 4, 32, ps->originX + x0, row, x1 - x0, y1 - y0, brush.fg);
+    } else {
+      for (LONG y = y0; y < y1; ++y) PaintRun(ps, brush, y, x0, x1);
+    }
+  }
+  NoteDrawn(ps, rc);
+}
 
 }  // namespace pm

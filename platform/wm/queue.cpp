@@ -5,6 +5,7 @@
 
 #include "internal/backend.h"
 #include "internal/clock.h"
+#include "wm/dde_internal.h"
 #include "wm/wm.h"
 
 namespace pm {
@@ -333,6 +334,7 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
     r.queues.push_back(q);
   }
   tQueue = q;
+  StartDdeService();  // other programs can reach this one's windows from now on
   return q->hmq;
 }
 

@@ -76,13 +76,21 @@ StringData* MakeUNumber(unsigned long long n) {
   return MakeData(p, pEnd - p);
 }
 
-size_t SafeLen(const char* p) { return p ? std::strlen(p) : 0; }
+size_t SafeLen(const char* p) {
+  return p ? std::strlen(p) : 0;
+}
 
 }  // namespace
 
+StringData* String::EmptyData() {
+  return &aEmptyStringData;
+}
+
 String::String() : mpData(&aEmptyStringData) {}
 String::String(const String& rStr) : mpData(Acquire(rStr.mpData)) {}
-String::String(String&& rStr) noexcept : mpData(rStr.mpData) { rStr.mpData = &aEmptyStringData; }
+String::String(String&& rStr) noexcept : mpData(rStr.mpData) {
+  rStr.mpData = &aEmptyStringData;
+}
 String::String(const String& rStr, USHORT nPos, USHORT nLen) : mpData(&aEmptyStringData) {
   USHORT nStrLen = rStr.mpData->mnLen;
   if (nPos >= nStrLen) return;
@@ -91,7 +99,8 @@ String::String(const String& rStr, USHORT nPos, USHORT nLen) : mpData(&aEmptyStr
   mpData = MakeData(rStr.mpData->maStr + nPos, n);
 }
 String::String(const char* pStr) : mpData(MakeData(pStr, SafeLen(pStr))) {}
-String::String(const char* pStr, USHORT nLen) : mpData(pStr ? MakeData(pStr, nLen) : &aEmptyStringData) {}
+String::String(const char* pStr, USHORT nLen)
+    : mpData(pStr ? MakeData(pStr, nLen) : &aEmptyStringData) {}
 String::String(char c) : mpData(MakeData(&c, 1)) {}
 String::String(short n) : mpData(MakeNumber(n)) {}
 String::String(USHORT n) : mpData(MakeUNumber(n)) {}
@@ -99,7 +108,9 @@ String::String(int n) : mpData(MakeNumber(n)) {}
 String::String(unsigned int n) : mpData(MakeUNumber(n)) {}
 String::String(long n) : mpData(MakeNumber(n)) {}
 String::String(unsigned long n) : mpData(MakeUNumber(n)) {}
-String::~String() { internal::ReleaseStringData(mpData); }
+String::~String() {
+  internal::ReleaseStringData(mpData);
+}
 
 String& String::operator=(const String& rStr) {
   StringData* pOld = mpData;
@@ -139,8 +150,8 @@ void String::Assign(const char* pStr, size_t nLen) {
 BOOL String::MakeUnique(size_t nMinCapacity) {
   nMinCapacity = ClampLen(nMinCapacity);
   StringData* pData = mpData;
-  BOOL bShared = pData == &aEmptyStringData ||
-                 pData->mnRefCount.load(std::memory_order_acquire) != 1;
+  BOOL bShared =
+      pData == &aEmptyStringData || pData->mnRefCount.load(std::memory_order_acquire) != 1;
   if (!bShared && pData->mnCapacity >= nMinCapacity) return TRUE;
   size_t nCap = nMinCapacity;
   size_t nGrow = static_cast<size_t>(pData->mnCapacity) * 2;
@@ -157,7 +168,17 @@ BOOL String::MakeUnique(size_t nMinCapacity) {
 }
 
 void String::Append(const char* pStr, size_t nLen) {
-  size_t nOld = mpData->mnLen;
+  StringData* pData = mpData;
+  size_t nOld = pData->mnLen;
+  // The common case first: an unshared record with room, and text from elsewhere.
+  if (pData->mnCapacity - nOld >= nLen && pData != &aEmptyStringData &&
+      pData->mnRefCount.load(std::memory_order_acquire) == 1 &&
+      (pStr + nLen <= pData->maStr || pStr >= pData->maStr + pData->mnCapacity + 1)) {
+    std::memcpy(pData->maStr + nOld, pStr, nLen);
+    pData->mnLen = static_cast<USHORT>(nOld + nLen);
+    pData->maStr[nOld + nLen] = 0;
+    return;
+  }
   size_t nNew = ClampLen(nOld + nLen);
   if (nNew == nOld) return;
   if (mpData == &aEmptyStringData) {
@@ -192,6 +213,15 @@ String& String::operator+=(const char* pStr) {
 }
 
 String& String::operator+=(char c) {
+  StringData* pData = mpData;
+  USHORT nLen = pData->mnLen;
+  if (nLen < pData->mnCapacity && pData != &aEmptyStringData &&
+      pData->mnRefCount.load(std::memory_order_acquire) == 1) {
+    pData->maStr[nLen] = c;
+    pData->maStr[nLen + 1] = 0;
+    pData->mnLen = static_cast<USHORT>(nLen + 1);
+    return *this;
+  }
   Append(&c, 1);
   return *this;
 }
@@ -214,10 +244,18 @@ String Concat(const char* p1, size_t n1, const char* p2, size_t n2) {
 String operator+(const String& r1, const String& r2) {
   return Concat(r1.GetStr(), r1.Len(), r2.GetStr(), r2.Len());
 }
-String operator+(const String& r, const char* p) { return Concat(r.GetStr(), r.Len(), p, SafeLen(p)); }
-String operator+(const char* p, const String& r) { return Concat(p, SafeLen(p), r.GetStr(), r.Len()); }
-String operator+(const String& r, char c) { return Concat(r.GetStr(), r.Len(), &c, 1); }
-String operator+(char c, const String& r) { return Concat(&c, 1, r.GetStr(), r.Len()); }
+String operator+(const String& r, const char* p) {
+  return Concat(r.GetStr(), r.Len(), p, SafeLen(p));
+}
+String operator+(const char* p, const String& r) {
+  return Concat(p, SafeLen(p), r.GetStr(), r.Len());
+}
+String operator+(const String& r, char c) {
+  return Concat(r.GetStr(), r.Len(), &c, 1);
+}
+String operator+(char c, const String& r) {
+  return Concat(&c, 1, r.GetStr(), r.Len());
+}
 
 StringCompare String::Compare(const String& rStr) const {
   USHORT n1 = mpData->mnLen, n2 = rStr.mpData->mnLen;
@@ -260,8 +298,12 @@ char& String::operator[](USHORT nIndex) {
   return cDummy;
 }
 
-USHORT String::Len() const { return mpData->mnLen; }
-const char* String::GetStr() const { return mpData->maStr; }
+USHORT String::Len() const {
+  return mpData->mnLen;
+}
+const char* String::GetStr() const {
+  return mpData->maStr;
+}
 
 char* String::AllocStrBuf(USHORT nLen) {
   size_t n = ClampLen(nLen);

@@ -67,14 +67,26 @@ const unsigned char aAlpha850[256] = {
 }  // namespace internal
 
 namespace {
-inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+inline unsigned char Byte(char c) {
+  return static_cast<unsigned char>(c);
+}
 }  // namespace
 
-char String::ToUpper(char c) { return static_cast<char>(internal::aUpper850[Byte(c)]); }
-char String::ToLower(char c) { return static_cast<char>(internal::aLower850[Byte(c)]); }
-BOOL String::IsNumeric(char c) { return c >= '0' && c <= '9'; }
-BOOL String::IsAlpha(char c) { return internal::aAlpha850[Byte(c)]; }
-BOOL String::IsAlphaNumeric(char c) { return IsAlpha(c) || IsNumeric(c); }
+char String::ToUpper(char c) {
+  return static_cast<char>(internal::aUpper850[Byte(c)]);
+}
+char String::ToLower(char c) {
+  return static_cast<char>(internal::aLower850[Byte(c)]);
+}
+BOOL String::IsNumeric(char c) {
+  return c >= '0' && c <= '9';
+}
+BOOL String::IsAlpha(char c) {
+  return internal::aAlpha850[Byte(c)];
+}
+BOOL String::IsAlphaNumeric(char c) {
+  return IsAlpha(c) || IsNumeric(c);
+}
 
 namespace {
 
@@ -114,11 +126,19 @@ String& String::ToLower() {
   return *this;
 }
 
-String String::Upper() const { return String(*this).ToUpper(); }
-String String::Lower() const { return String(*this).ToLower(); }
+String String::Upper() const {
+  return String(*this).ToUpper();
+}
+String String::Lower() const {
+  return String(*this).ToLower();
+}
 
-BOOL String::IsNumeric() const { return AllChars(*this, [](char c) { return String::IsNumeric(c); }); }
-BOOL String::IsAlpha() const { return AllChars(*this, [](char c) { return String::IsAlpha(c); }); }
+BOOL String::IsNumeric() const {
+  return AllChars(*this, [](char c) { return String::IsNumeric(c); });
+}
+BOOL String::IsAlpha() const {
+  return AllChars(*this, [](char c) { return String::IsAlpha(c); });
+}
 BOOL String::IsAlphaNumeric() const {
   return AllChars(*this, [](char c) { return String::IsAlphaNumeric(c); });
 }

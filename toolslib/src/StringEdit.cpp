@@ -23,9 +23,20 @@ USHORT String::Search(const String& rStr, USHORT nIndex) const {
 USHORT String::Search(const char* pStr, USHORT nIndex) const {
   return pStr ? SearchBytes(pStr, std::strlen(pStr), nIndex) : STRING_NOTFOUND;
 }
-USHORT String::Search(char c, USHORT nIndex) const { return SearchBytes(&c, 1, nIndex); }
+USHORT String::Search(char c, USHORT nIndex) const {
+  return SearchBytes(&c, 1, nIndex);
+}
 
-String String::Copy(USHORT nIndex, USHORT nCount) const { return String(*this, nIndex, nCount); }
+USHORT String::SearchBackward(char c, USHORT nIndex) const {
+  USHORT n = nIndex < mpData->mnLen ? nIndex : mpData->mnLen;
+  while (n)
+    if (mpData->maStr[--n] == c) return n;
+  return STRING_NOTFOUND;
+}
+
+String String::Copy(USHORT nIndex, USHORT nCount) const {
+  return String(*this, nIndex, nCount);
+}
 
 String String::Cut(USHORT nIndex, USHORT nCount) {
   String aPart(*this, nIndex, nCount);
@@ -46,27 +57,38 @@ String& String::Erase(USHORT nIndex, USHORT nCount) {
   return *this;
 }
 
-String& String::Insert(const String& rStr, USHORT nIndex) {
-  USHORT nLen = mpData->mnLen;
-  if (nIndex >= nLen) return *this += rStr;
-  // The result keeps its first STRING_MAXLEN characters: the inserted text is cut only when
-  // it alone reaches past the limit, else the tail of this string is.
-  size_t nNew = ClampLen(static_cast<size_t>(nLen) + rStr.Len());
-  size_t nIns = rStr.Len();
+// Inserts nLen bytes at nIndex (below the length). The result keeps its first
+// STRING_MAXLEN characters: the inserted text is cut only when it alone reaches past the
+// limit, else the tail of this string is. pStr must not point into an unshared record of
+// this string (which the insertion may move).
+void String::InsertBytes(const char* pStr, size_t nLen, USHORT nIndex) {
+  USHORT nOld = mpData->mnLen;
+  size_t nNew = ClampLen(static_cast<size_t>(nOld) + nLen);
+  size_t nIns = nLen;
   if (nIns > nNew - nIndex) nIns = nNew - nIndex;
-  if (!nIns) return *this;
+  if (!nIns || !MakeUnique(nNew)) return;
   size_t nTail = nNew - nIndex - nIns;
-  String aIns(rStr);  // keeps the inserted text alive when it is this string itself
-  if (!MakeUnique(nNew)) return *this;
   char* p = mpData->maStr;
   std::memmove(p + nIndex + nIns, p + nIndex, nTail);
-  std::memcpy(p + nIndex, aIns.GetStr(), nIns);
+  std::memcpy(p + nIndex, pStr, nIns);
   mpData->mnLen = static_cast<USHORT>(nNew);
   p[nNew] = 0;
+}
+
+String& String::Insert(const String& rStr, USHORT nIndex) {
+  if (nIndex >= mpData->mnLen) return *this += rStr;
+  // Holding the text keeps it alive; when it is this string's own record, the extra
+  // reference makes InsertBytes write into a new record.
+  String aIns(rStr);
+  InsertBytes(aIns.GetStr(), aIns.Len(), nIndex);
   return *this;
 }
 
-String& String::Insert(char c, USHORT nIndex) { return Insert(String(c), nIndex); }
+String& String::Insert(char c, USHORT nIndex) {
+  if (nIndex >= mpData->mnLen) return *this += c;
+  InsertBytes(&c, 1, nIndex);
+  return *this;
+}
 
 String& String::Replace(const String& rStr, USHORT nIndex) {
   USHORT nLen = mpData->mnLen;
@@ -93,7 +115,8 @@ USHORT String::SearchAndReplace(const String& rSearch, const String& rRepl, USHO
 
 USHORT String::SearchAndReplaceAll(const String& rSearch, const String& rRepl) {
   USHORT nLen = mpData->mnLen;
-  if (!rSearch.Len() || SearchBytes(rSearch.GetStr(), rSearch.Len(), 0) == STRING_NOTFOUND) return 0;
+  if (!rSearch.Len() || SearchBytes(rSearch.GetStr(), rSearch.Len(), 0) == STRING_NOTFOUND)
+    return 0;
   // One pass into a new text keeps this linear however many occurrences there are.
   String aResult, aSearch(rSearch), aRepl(rRepl);
   USHORT nCount = 0, nFrom = 0;
@@ -167,15 +190,28 @@ USHORT String::GetTokenCount(char cTok) const {
 }
 
 String String::GetToken(USHORT nToken, char cTok) const {
-  USHORT nLen = mpData->mnLen, nStart = 0;
+  USHORT nIndex = 0;
+  return GetToken(nToken, cTok, nIndex);
+}
+
+String String::GetToken(USHORT nToken, char cTok, USHORT& rIndex) const {
+  USHORT nLen = mpData->mnLen, nStart = rIndex;
   const char* p = mpData->maStr;
+  if (nStart > nLen) {
+    rIndex = STRING_NOTFOUND;
+    return String();
+  }
   for (USHORT nTok = 0; nTok < nToken; ++nTok) {
     const void* pSep = std::memchr(p + nStart, cTok, nLen - nStart);
-    if (!pSep) return String();
+    if (!pSep) {
+      rIndex = STRING_NOTFOUND;
+      return String();
+    }
     nStart = static_cast<USHORT>(static_cast<const char*>(pSep) - p + 1);
   }
   const void* pEnd = std::memchr(p + nStart, cTok, nLen - nStart);
   USHORT nEnd = pEnd ? static_cast<USHORT>(static_cast<const char*>(pEnd) - p) : nLen;
+  rIndex = pEnd ? static_cast<USHORT>(nEnd + 1) : STRING_NOTFOUND;
   return String(*this, nStart, static_cast<USHORT>(nEnd - nStart));
 }
 

@@ -19,7 +19,9 @@ extern StringData aEmptyStringData;
 StringData* NewStringData(size_t nCapacity);
 void ReleaseStringData(StringData* pData);
 
-inline size_t ClampLen(size_t n) { return n > STRING_MAXLEN ? STRING_MAXLEN : n; }
+inline size_t ClampLen(size_t n) {
+  return n > STRING_MAXLEN ? STRING_MAXLEN : n;
+}
 
 extern const unsigned char aUpper850[256];
 extern const unsigned char aLower850[256];

@@ -289,6 +289,7 @@ typedef struct _IMAGEBUNDLE {
 /* Local identifiers (pattern sets, fonts, bitmaps). */
 #define LCID_ERROR (-1L)
 #define LCID_DEFAULT 0L
+#define LCID_ALL (-1L)
 
 /* GpiBox */
 #define DRO_FILL 1L
@@ -448,6 +449,186 @@ LONG APIENTRY GpiOffsetClipRegion(HPS hps, const POINTL* pptlPoint);
 /* ==== end of drawing section ==== */
 
 /* ==== Regions, bitmaps and blits ==== */
+
+/* Regions are global objects held in device pels; rectangles given with an HPS go through its
+ * page mapping (hps 0: device pels as given). */
+#define CRGN_OR 1L
+#define CRGN_COPY 2L
+#define CRGN_XOR 4L
+#define CRGN_AND 6L
+#define CRGN_DIFF 7L
+#define PRGN_ERROR 0L
+#define PRGN_OUTSIDE 1L
+#define PRGN_INSIDE 2L
+#define RRGN_ERROR 0L
+#define RRGN_OUTSIDE 1L
+#define RRGN_PARTIAL 2L
+#define RRGN_INSIDE 3L
+/* GpiQueryRegionRects: order of the rectangles answered. */
+#define RECTDIR_LFRT_TOPBOT 1L
+#define RECTDIR_RTLF_TOPBOT 2L
+#define RECTDIR_LFRT_BOTTOP 3L
+#define RECTDIR_RTLF_BOTTOP 4L
+
+/* ircStart is 1-based; crc is the room in the output array (0: only count, answered in
+ * crcReturned). */
+typedef struct _RGNRECT {
+  ULONG ircStart;
+  ULONG crc;
+  ULONG crcReturned;
+  ULONG ulDirection;
+} RGNRECT, *PRGNRECT;
+
+HRGN APIENTRY GpiCreateRegion(HPS hps, LONG lCount, const RECTL* arclRectangles);
+BOOL APIENTRY GpiDestroyRegion(HPS hps, HRGN hrgn);
+LONG APIENTRY GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2,
+                               LONG lMode);
+BOOL APIENTRY GpiSetRegion(HPS hps, HRGN hrgn, LONG lCount, const RECTL* arclRectangles);
+BOOL APIENTRY GpiOffsetRegion(HPS hps, HRGN hrgn, const POINTL* pptlOffset);
+LONG APIENTRY GpiQueryRegionBox(HPS hps, HRGN hrgn, PRECTL prclBound);
+BOOL APIENTRY GpiQueryRegionRects(HPS hps, HRGN hrgn, const RECTL* prclBound,
+                                  PRGNRECT prgnrcControl, PRECTL prclRect);
+LONG APIENTRY GpiPtInRegion(HPS hps, HRGN hrgn, const POINTL* pptlPoint);
+LONG APIENTRY GpiRectInRegion(HPS hps, HRGN hrgn, const RECTL* prclRect);
+LONG APIENTRY GpiEqualRegion(HPS hps, HRGN hrgnSrc1, HRGN hrgnSrc2);
+/* Fills the region with the area attributes (pattern, colours, mixes). */
+LONG APIENTRY GpiPaintRegion(HPS hps, HRGN hrgn);
+/* Paints the region's rim with the area attributes: psizlThickness->cx pels wide along its
+ * left and right edges, cy pels along its bottom and top edges, inside the region. */
+LONG APIENTRY GpiFrameRegion(HPS hps, HRGN hrgn, const SIZEL* psizlThickness);
+#define EQRGN_ERROR 0L
+#define EQRGN_NOTEQUAL 1L
+#define EQRGN_EQUAL 2L
+
+/* Bitmaps. Formats: 1 plane of 1, 4, 8 or 24 bits per pel, uncompressed. Bits blocks hold the
+ * rows bottom-up, each padded to a multiple of 32 bits; at 1 bpp the leftmost pel is the most
+ * significant bit, at 4 bpp the high nibble; 24 bpp pels are blue, green, red. Blocks of 1 to
+ * 8 bpp index the colour table that follows the header (cbFix bytes after its start).
+ * Internally every bitmap draws as 32-bit pels; querying converts to the nearest entry of the
+ * bitmap's colour table (1 bpp: black 0, white 1; 4 bpp: the 16 default colours; 8 bpp: a
+ * 6x6x6 cube with greys, unless bits set with a colour table of that size chose another). */
+#define CBM_INIT 0x0004L
+#define BCA_UNCOMP 0L
+#define HBM_ERROR ((HBITMAP)-1)
+
+typedef struct _RGB2 {
+  BYTE bBlue;
+  BYTE bGreen;
+  BYTE bRed;
+  BYTE fcOptions;
+} RGB2, *PRGB2;
+
+/* 64 bytes; callers may pass a shorter prefix (cbFix 16 or more). */
+typedef struct _BITMAPINFOHEADER2 {
+  ULONG cbFix;
+  ULONG cx;
+  ULONG cy;
+  USHORT cPlanes;
+  USHORT cBitCount;
+  ULONG ulCompression;
+  ULONG cbImage;
+  ULONG cxResolution;
+  ULONG cyResolution;
+  ULONG cclrUsed;
+  ULONG cclrImportant;
+  USHORT usUnits;
+  USHORT usReserved;
+  USHORT usRecording;
+  USHORT usRendering;
+  ULONG cSize1;
+  ULONG cSize2;
+  ULONG ulColorEncoding;
+  ULONG ulIdentifier;
+} BITMAPINFOHEADER2, *PBITMAPINFOHEADER2;
+
+/* The header followed by the colour table (2^n entries for 1 to 8 bpp). */
+typedef struct _BITMAPINFO2 {
+  ULONG cbFix;
+  ULONG cx;
+  ULONG cy;
+  USHORT cPlanes;
+  USHORT cBitCount;
+  ULONG ulCompression;
+  ULONG cbImage;
+  ULONG cxResolution;
+  ULONG cyResolution;
+  ULONG cclrUsed;
+  ULONG cclrImportant;
+  USHORT usUnits;
+  USHORT usReserved;
+  USHORT usRecording;
+  USHORT usRendering;
+  ULONG cSize1;
+  ULONG cSize2;
+  ULONG ulColorEncoding;
+  ULONG ulIdentifier;
+  RGB2 argbColor[1];
+} BITMAPINFO2, *PBITMAPINFO2;
+
+HBITMAP APIENTRY GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions,
+                                 const BYTE* pbInitData, const BITMAPINFO2* pbmiInfoTable);
+BOOL APIENTRY GpiDeleteBitmap(HBITMAP hbm);
+/* Selects a bitmap into a memory PS (0 deselects); answers the previous one, HBM_ERROR when
+ * the PS is not a memory PS or the bitmap is selected elsewhere. */
+HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm);
+BOOL APIENTRY GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData);
+BOOL APIENTRY GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData);
+/* Rows lScanStart .. lScanStart + lScans - 1 of the bitmap selected into hps, in the format
+ * pbmi names; fills the colour table for 1 to 8 bpp. Answers the rows done, GPI_ALTERROR on
+ * error. */
+LONG APIENTRY GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer,
+                                 PBITMAPINFO2 pbmiInfoTable);
+LONG APIENTRY GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer,
+                               const BITMAPINFO2* pbmiInfoTable);
+/* Formats the device draws fastest: pairs of planes and bit count (1, 24). */
+BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray);
+
+/* Blits. Ternary raster operations: bit i of the code is the result for
+ * (P, S, D) = (bit 2, bit 1, bit 0 of i), i.e. P = 0xF0, S = 0xCC, D = 0xAA, applied to every
+ * bit of the 24-bit pel. P is the target PS's area pattern and colours. */
+#define ROP_SRCCOPY 0x00CCL
+#define ROP_SRCPAINT 0x00EEL
+#define ROP_SRCAND 0x0088L
+#define ROP_SRCINVERT 0x0066L
+#define ROP_SRCERASE 0x0044L
+#define ROP_NOTSRCCOPY 0x0033L
+#define ROP_NOTSRCERASE 0x0011L
+#define ROP_MERGECOPY 0x00C0L
+#define ROP_MERGEPAINT 0x00BBL
+#define ROP_PATCOPY 0x00F0L
+#define ROP_PATPAINT 0x00FBL
+#define ROP_PATINVERT 0x005AL
+#define ROP_DSTINVERT 0x0055L
+#define ROP_ZERO 0x0000L
+#define ROP_ONE 0x00FFL
+/* Stretch compression: eliminated source pels are ANDed, ORed or dropped (nearest pel). */
+#define BBO_OR 0L
+#define BBO_AND 1L
+#define BBO_IGNORE 2L
+#define GPI_HITS 2L
+
+/* aptlPoints: target lower-left (inclusive), target upper-right (exclusive), source
+ * lower-left, and in the 4-point form the source upper-right (exclusive); the source is
+ * stretched onto the target. Swapped target corners mirror in the 4-point form; the 3-point
+ * form normalises them. hpsSource is ignored by operations without a source. */
+LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints,
+                        LONG lRop, ULONG flOptions);
+/* A bitmap (not selected anywhere, or selected into hps's own DC) to a PS: 4 points, target
+ * corners both inclusive, source lower-left inclusive and upper-right exclusive. */
+LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount,
+                          const POINTL* aptlPoints, LONG lRop, ULONG flOptions);
+
+#define DBM_NORMAL 0x0000L
+#define DBM_INVERT 0x0001L
+#define DBM_HALFTONE 0x0002L
+#define DBM_STRETCH 0x0004L
+#define DBM_IMAGEATTRS 0x0008L
+/* Draws the bitmap (prclSrc: its part, null = whole) with its bottom-left pel at *pptlDst
+ * (DBM_STRETCH: into the RECTL at pptlDst, exclusive corners). 1 bpp images take clrFore for
+ * 1-bits and clrBack for 0-bits (DBM_IMAGEATTRS: the PS's image colours). DBM_INVERT inverts
+ * the result, DBM_HALFTONE draws only every other pel in a checkerboard. */
+BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc,
+                            const POINTL* pptlDst, LONG clrFore, LONG clrBack, ULONG fl);
 
 /* ==== end of regions and bitmaps section ==== */
 

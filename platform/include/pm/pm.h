@@ -5,6 +5,8 @@
 #include "pm/gpi.h"
 #include "pm/dev.h"
 #include "pm/win.h"
+#include "pm/shl.h"
+#include "pm/dde.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,12 +1,14 @@
 // String: edits at their edges, tokens, matching, numbers, case and sharing.
+#include "tools/string.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "tools/string.h"
 
 namespace {
 
-std::string S(const String& r) { return std::string(r.GetStr(), r.Len()); }
+std::string S(const String& r) {
+  return std::string(r.GetStr(), r.Len());
+}
 
 TEST(String, SharingAndCopyOnWrite) {
   String a("shared");
@@ -48,7 +50,13 @@ TEST(String, ConstructionFromNumbersAndChars) {
 }
 
 TEST(String, NumbersFromText) {
-  struct Case { const char* text; long l; unsigned long ul; short s; USHORT us; };
+  struct Case {
+    const char* text;
+    long l;
+    unsigned long ul;
+    short s;
+    USHORT us;
+  };
   const Case cases[] = {
       {"", 0, 0, 0, 0},
       {"  42", 42, 42, 42, 42},
@@ -81,6 +89,10 @@ TEST(String, SearchCopyCutEraseAtEdges) {
   EXPECT_EQ(s.Search(""), STRING_NOTFOUND);  // an empty text is never found
   EXPECT_EQ(s.Search("abcabcx"), STRING_NOTFOUND);
   EXPECT_EQ(s.Search(String("abcabc")), 0);
+  EXPECT_EQ(String("C:\\DIR\\FILE").SearchBackward('\\'), 6);
+  EXPECT_EQ(String("C:\\DIR\\FILE").SearchBackward('\\', 6), 2);
+  EXPECT_EQ(String("abc").SearchBackward('x'), STRING_NOTFOUND);
+  EXPECT_EQ(String().SearchBackward('x'), STRING_NOTFOUND);
 
   EXPECT_EQ(S(s.Copy(2)), "cabc");
   EXPECT_EQ(S(s.Copy(2, 2)), "ca");
@@ -145,17 +157,16 @@ TEST(String, LengthLimitTruncatesNeverOverflows) {
 }
 
 TEST(String, Tokens) {
-  struct Case { const char* text; USHORT count; USHORT index; const char* token; };
+  struct Case {
+    const char* text;
+    USHORT count;
+    USHORT index;
+    const char* token;
+  };
   const Case cases[] = {
-      {"", 0, 0, ""},
-      {"one", 1, 0, "one"},
-      {"one", 1, 1, ""},
-      {"a;b;c", 3, 1, "b"},
-      {"a;b;c", 3, 2, "c"},
-      {"a;b;c", 3, 3, ""},
-      {";", 2, 1, ""},
-      {"a;", 2, 0, "a"},
-      {";;x", 3, 2, "x"},
+      {"", 0, 0, ""},       {"one", 1, 0, "one"}, {"one", 1, 1, ""},
+      {"a;b;c", 3, 1, "b"}, {"a;b;c", 3, 2, "c"}, {"a;b;c", 3, 3, ""},
+      {";", 2, 1, ""},      {"a;", 2, 0, "a"},    {";;x", 3, 2, "x"},
   };
   for (const Case& c : cases) {
     String s(c.text);
@@ -163,6 +174,19 @@ TEST(String, Tokens) {
     EXPECT_EQ(S(s.GetToken(c.index)), c.token) << c.text << " #" << c.index;
   }
   EXPECT_EQ(S(String("Printer,LPT1,Driver").GetToken(2, ',')), "Driver");
+
+  // Walking the tokens in one pass.
+  String list("a;;bc;");
+  std::string seen;
+  for (USHORT index = 0; index != STRING_NOTFOUND;)
+    seen += "[" + S(list.GetToken(0, ';', index)) + "]";
+  EXPECT_EQ(seen, "[a][][bc][]");
+  USHORT index = 2;
+  EXPECT_EQ(S(list.GetToken(1, ';', index)), "bc");
+  EXPECT_EQ(index, 6);
+  index = 7;
+  EXPECT_EQ(S(list.GetToken(0, ';', index)), "");
+  EXPECT_EQ(index, STRING_NOTFOUND);
 }
 
 TEST(String, MatchAndCompare) {
@@ -176,7 +200,10 @@ TEST(String, MatchAndCompare) {
   EXPECT_EQ(String("ab").Compare("abc"), COMPARE_LESS);
   EXPECT_EQ(String("\x81").Compare("z"), COMPARE_GREATER);  // unsigned bytes
   EXPECT_EQ(String("Key").ICompare("kEY"), COMPARE_EQUAL);
-  EXPECT_EQ(String("\x8E" "rger").ICompare("\x84RGER"), COMPARE_EQUAL);  // Ärger / äRGER
+  EXPECT_EQ(String("\x8E"
+                   "rger")
+                .ICompare("\x84RGER"),
+            COMPARE_EQUAL);  // Ärger / äRGER
   EXPECT_EQ(String("a").ICompare("B"), COMPARE_LESS);
   EXPECT_TRUE(String("x") == "x");
   EXPECT_TRUE("x" != String("y"));
@@ -186,7 +213,11 @@ TEST(String, MatchAndCompare) {
 
 TEST(String, CodePage850CaseAndClasses) {
   // ä ö ü map to Ä Ö Ü and back; ß and ÿ have no single-byte capital and stay.
-  EXPECT_EQ(S(String("gr\x81\xE1" "e \x84\x94\x98").Upper()), "GR\x9A\xE1" "E \x8E\x99\x98");
+  EXPECT_EQ(S(String("gr\x81\xE1"
+                     "e \x84\x94\x98")
+                  .Upper()),
+            "GR\x9A\xE1"
+            "E \x8E\x99\x98");
   EXPECT_EQ(S(String("\x8E\x99\x9A\x90").Lower()), "\x84\x94\x81\x82");
   EXPECT_EQ(String::ToUpper('\x87'), '\x80');  // ç
   EXPECT_EQ(String::ToUpper('\xD5'), '\xD5');  // dotless i stays
@@ -195,12 +226,14 @@ TEST(String, CodePage850CaseAndClasses) {
   EXPECT_TRUE(String("12345").IsNumeric());
   EXPECT_FALSE(String("12a").IsNumeric());
   EXPECT_FALSE(String("").IsNumeric());
-  EXPECT_TRUE(String("Stra\xE1" "e").IsAlpha());
+  EXPECT_TRUE(String("Stra\xE1"
+                     "e")
+                  .IsAlpha());
   EXPECT_FALSE(String("a1").IsAlpha());
   EXPECT_TRUE(String("a1\x81").IsAlphaNumeric());
   EXPECT_FALSE(String("a 1").IsAlphaNumeric());
   EXPECT_TRUE(String::IsAlpha('\x81'));
-  EXPECT_FALSE(String::IsAlpha('\xB0'));  // box drawing
+  EXPECT_FALSE(String::IsAlpha('\xB0'));    // box drawing
   EXPECT_FALSE(String::IsNumeric('\xFD'));  // superscript two
 }
 

@@ -16,12 +16,12 @@
 
 typedef unsigned short USHORT;
 
-#define STRING_LEN      ((USHORT)0xFFFF)  // as a count: up to the end of the string
+#define STRING_LEN ((USHORT)0xFFFF)       // as a count: up to the end of the string
 #define STRING_NOTFOUND ((USHORT)0xFFFF)  // Search found nothing
-#define STRING_MATCH    ((USHORT)0xFFFF)  // Match: the whole argument matched
-#define STRING_MAXLEN   ((USHORT)0xFFFE)  // longest string
+#define STRING_MATCH ((USHORT)0xFFFF)     // Match: the whole argument matched
+#define STRING_MAXLEN ((USHORT)0xFFFE)    // longest string
 
-enum StringCompare { COMPARE_LESS = -1, COMPARE_EQUAL = 0, COMPARE_GREATER = 1 };
+enum StringCompare : int { COMPARE_LESS = -1, COMPARE_EQUAL = 0, COMPARE_GREATER = 1 };
 
 class ResId;
 struct StringData;
@@ -32,8 +32,8 @@ class String {
   String(const String& rStr);
   String(String&& rStr) noexcept;
   String(const String& rStr, USHORT nPos, USHORT nLen);
-  String(const char* pStr);                // up to the zero byte; null gives the empty string
-  String(const char* pStr, USHORT nLen);   // exactly nLen bytes (zero bytes included)
+  String(const char* pStr);               // up to the zero byte; null gives the empty string
+  String(const char* pStr, USHORT nLen);  // exactly nLen bytes (zero bytes included)
   explicit String(char c);
   explicit String(short n);
   explicit String(USHORT n);
@@ -41,7 +41,8 @@ class String {
   explicit String(unsigned int n);
   explicit String(long n);
   explicit String(unsigned long n);
-  // Built from a string resource; provided by the resource manager of the class library.
+  // Built from a string resource; defined by the resource manager of the class library,
+  // which fills the text with InitStringRes.
   String(const ResId& rResId);
   ~String();
 
@@ -98,6 +99,9 @@ class String {
   USHORT Search(const String& rStr, USHORT nIndex = 0) const;
   USHORT Search(const char* pStr, USHORT nIndex = 0) const;
   USHORT Search(char c, USHORT nIndex = 0) const;
+  // Position of the last c before nIndex (STRING_LEN: in the whole string), or
+  // STRING_NOTFOUND.
+  USHORT SearchBackward(char c, USHORT nIndex = STRING_LEN) const;
 
   // The characters [nIndex, nIndex + nCount), cut to the end of the string.
   String Copy(USHORT nIndex = 0, USHORT nCount = STRING_LEN) const;
@@ -125,6 +129,9 @@ class String {
   // Tokens are the texts between separators: "" has none, "a" one, "a;" two ("a" and "").
   USHORT GetTokenCount(char cTok = ';') const;
   String GetToken(USHORT nToken, char cTok = ';') const;
+  // The same counted from rIndex, for walking the tokens in one pass: rIndex moves past the
+  // token's separator, or becomes STRING_NOTFOUND after the last token.
+  String GetToken(USHORT nToken, char cTok, USHORT& rIndex) const;
 
   // STRING_MATCH when this string begins with rStr, else the index of the first character
   // that differs (possibly Len(), when this string is a proper prefix of rStr).
@@ -157,11 +164,13 @@ class String {
   void InitStringRes(const char* pText, USHORT nLen);
 
  private:
-  StringData* mpData;
+  // Every constructor, also one defined outside this library, starts from the empty text.
+  StringData* mpData = EmptyData();
 
-  explicit String(StringData* pData) : mpData(pData) {}
+  static StringData* EmptyData();
   void Assign(const char* pStr, size_t nLen);
   void Append(const char* pStr, size_t nLen);
+  void InsertBytes(const char* pStr, size_t nLen, USHORT nIndex);
   BOOL MakeUnique(size_t nMinCapacity);
   USHORT SearchBytes(const char* pStr, size_t nLen, USHORT nIndex) const;
 };

@@ -1,0 +1,256 @@
+// Drawing speed of the graphics engine against memset, pixman and cairo's image backend.
+// speed_vs_ref = reference time / our time for the same work (1.0 = as fast).
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <pixman.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "gpi/ps.h"
+#include "internal/surface.h"
+#include "pm/pm.h"
+
+namespace {
+
+constexpr int kSize = 1024;
+
+using Clock = std::chrono::steady_clock;
+
+struct Device {
+  std::vector<uint32_t> pels = std::vector<uint32_t>(kSize * kSize, 0xFFFFFF);
+  std::vector<uint32_t> peer = std::vector<uint32_t>(kSize * kSize, 0xFFFFFF);
+  pm::Surface surface;
+  HPS hps = 0;
+  cairo_surface_t* cs = nullptr;
+  cairo_t* cr = nullptr;
+  Device() {
+    surface.bits = pels.data();
+    surface.width = surface.height = kSize;
+    surface.stride = kSize * 4;
+    hps = pm::CreateSurfacePS(0, &surface, 0, 0, kSize, kSize, nullptr, 0);
+    GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+    GpiSetColor(hps, 0x336699);
+    cs = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(peer.data()),
+                                             CAIRO_FORMAT_RGB24, kSize, kSize, kSize * 4);
+    cr = cairo_create(cs);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+    cairo_set_line_width(cr, 1.0);
+  }
+  ~Device() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(cs);
+    pm::DestroySurfacePS(hps);
+  }
+};
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// Runs `ours` and `ref` once per iteration, times both and reports ours as the iteration
+// time, with the ratio as speed_vs_ref.
+template <typename Ours, typename Ref>
+void Measure(benchmark::State& state, Ours ours, Ref ref, double pelsPerIter) {
+  double tOurs = 0, tRef = 0;
+  for (auto _ : state) {
+    auto a = Clock::now();
+    ours();
+    auto b = Clock::now();
+    ref();
+    auto c = Clock::now();
+    tOurs += Seconds(a, b);
+    tRef += Seconds(b, c);
+    state.SetIterationTime(Seconds(a, b));
+  }
+  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
+  state.counters["pels_per_s"] =
+      benchmark::Counter(pelsPerIter * static_cast<double>(state.iterations()) / std::max(tOurs, 1e-12));
+}
+
+void BM_FullFillVsMemset(benchmark::State& state) {
+  Device d;
+  Measure(
+      state,
+      [&] {
+        POINTL o = {0, 0}, e = {kSize - 1, kSize - 1};
+        GpiMove(d.hps, &o);
+        GpiBox(d.hps, DRO_FILL, &e, 0, 0);
+        benchmark::DoNotOptimize(d.pels.data());
+      },
+      [&] {
+        std::memset(d.peer.data(), 0x5A, d.peer.size() * 4);
+        benchmark::DoNotOptimize(d.peer.data());
+      },
+      double(kSize) * kSize);
+}
+BENCHMARK(BM_FullFillVsMemset)->UseManualTime();
+
+std::vector<POINTL> RandomPoints(size_t n, int lo, int hi, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> u(lo, hi);
+  std::vector<POINTL> v(n);
+  for (POINTL& p : v) p = {u(rng), u(rng)};
+  return v;
+}
+
+void BM_SmallFillsVsPixman(benchmark::State& state) {
+  Device d;
+  auto pts = RandomPoints(1000, 0, kSize - 11, 1);
+  Measure(
+      state,
+      [&] {
+        for (const POINTL& p : pts) {
+          POINTL e = {p.x + 9, p.y + 9};
+          GpiMove(d.hps, &p);
+          GpiBox(d.hps, DRO_FILL, &e, 0, 0);
+        }
+      },
+      [&] {
+        for (const POINTL& p : pts)
+          pixman_fill(d.peer.data(), kSize, 32, p.x, kSize - 10 - p.y, 10, 10, 0x336699);
+      },
+      1000.0 * 100);
+}
+BENCHMARK(BM_SmallFillsVsPixman)->UseManualTime();
+
+void BM_SmallFillsVsCairo(benchmark::State& state) {
+  Device d;
+  auto pts = RandomPoints(1000, 0, kSize - 11, 1);
+  Measure(
+      state,
+      [&] {
+        for (const POINTL& p : pts) {
+          POINTL e = {p.x + 9, p.y + 9};
+          GpiMove(d.hps, &p);
+          GpiBox(d.hps, DRO_FILL, &e, 0, 0);
+        }
+      },
+      [&] {
+        for (const POINTL& p : pts) {
+          cairo_rectangle(d.cr, p.x, kSize - 10 - p.y, 10, 10);
+          cairo_fill(d.cr);
+        }
+      },
+      1000.0 * 100);
+}
+BENCHMARK(BM_SmallFillsVsCairo)->UseManualTime();
+
+void BM_HorizontalLines500VsCairo(benchmark::State& state) {
+  Device d;
+  auto pts = RandomPoints(1000, 0, kSize - 501, 2);
+  Measure(
+      state,
+      [&] {
+        for (const POINTL& p : pts) {
+          POINTL e = {p.x + 499, p.y};
+          GpiMove(d.hps, &p);
+          GpiLine(d.hps, &e);
+        }
+      },
+      [&] {
+        for (const POINTL& p : pts) {
+          cairo_move_to(d.cr, p.x, kSize - p.y - 0.5);
+          cairo_line_to(d.cr, p.x + 500, kSize - p.y - 0.5);
+          cairo_stroke(d.cr);
+        }
+      },
+      1000.0 * 500);
+}
+BENCHMARK(BM_HorizontalLines500VsCairo)->UseManualTime();
+
+// Random 1-pel lines of about 500 pels, N of them per iteration.
+void BM_RandomLinesVsCairo(benchmark::State& state) {
+  Device d;
+  size_t n = static_cast<size_t>(state.range(0));
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> ang(0, 2 * M_PI);
+  auto starts = RandomPoints(n, 262, kSize - 262, 4);
+  std::vector<POINTL> ends(n);
+  for (size_t i = 0; i < n; ++i) {
+    double a = ang(rng);
+    ends[i] = {starts[i].x + static_cast<LONG>(std::lround(250 * std::cos(a))),
+               starts[i].y + static_cast<LONG>(std::lround(250 * std::sin(a)))};
+  }
+  Measure(
+      state,
+      [&] {
+        for (size_t i = 0; i < n; ++i) {
+          GpiMove(d.hps, &starts[i]);
+          GpiLine(d.hps, &ends[i]);
+        }
+      },
+      [&] {
+        for (size_t i = 0; i < n; ++i) {
+          cairo_move_to(d.cr, starts[i].x + 0.5, kSize - starts[i].y - 0.5);
+          cairo_line_to(d.cr, ends[i].x + 0.5, kSize - ends[i].y - 0.5);
+          cairo_stroke(d.cr);
+        }
+      },
+      static_cast<double>(n) * 250);
+}
+BENCHMARK(BM_RandomLinesVsCairo)->Arg(100)->Arg(1000)->UseManualTime();
+
+void BM_Polygons10VsCairo(benchmark::State& state) {
+  Device d;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> off(0, 99);
+  auto origins = RandomPoints(200, 0, kSize - 101, 6);
+  std::vector<std::vector<POINTL>> polys;
+  for (const POINTL& o : origins) {
+    std::vector<POINTL> v(10);
+    for (POINTL& p : v) p = {o.x + off(rng), o.y + off(rng)};
+    polys.push_back(v);
+  }
+  Measure(
+      state,
+      [&] {
+        for (auto& v : polys) {
+          POLYGON pg = {10, v.data()};
+          GpiPolygons(d.hps, 1, &pg, POLYGON_ALTERNATE, POLYGON_INCL);
+        }
+      },
+      [&] {
+        cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_EVEN_ODD);
+        for (auto& v : polys) {
+          cairo_move_to(d.cr, v[0].x + 0.5, kSize - v[0].y - 0.5);
+          for (size_t i = 1; i < v.size(); ++i) cairo_line_to(d.cr, v[i].x + 0.5, kSize - v[i].y - 0.5);
+          cairo_close_path(d.cr);
+          cairo_fill(d.cr);
+        }
+      },
+      200.0 * 100 * 100 / 3);
+}
+BENCHMARK(BM_Polygons10VsCairo)->UseManualTime();
+
+void BM_FilledEllipsesR20VsCairo(benchmark::State& state) {
+  Device d;
+  auto centres = RandomPoints(1000, 21, kSize - 22, 7);
+  ARCPARAMS ap = {20, 20, 0, 0};
+  GpiSetArcParams(d.hps, &ap);
+  Measure(
+      state,
+      [&] {
+        for (const POINTL& c : centres) {
+          GpiMove(d.hps, &c);
+          GpiFullArc(d.hps, DRO_FILL, MAKEFIXED(1, 0));
+        }
+      },
+      [&] {
+        for (const POINTL& c : centres) {
+          cairo_arc(d.cr, c.x + 0.5, kSize - c.y - 0.5, 20.5, 0, 2 * M_PI);
+          cairo_fill(d.cr);
+        }
+      },
+      1000.0 * M_PI * 20 * 20);
+}
+BENCHMARK(BM_FilledEllipsesR20VsCairo)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,191 @@
+// Memory objects: whole pages from the host, with per-page commit state and access, and shared
+// blocks that count their accesses.
+#include <strings.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "pm/dos.h"
+
+namespace {
+
+constexpr ULONG kAccess = PAG_READ | PAG_WRITE | PAG_EXECUTE;
+
+struct Block {
+  size_t size = 0;
+  bool shared = false;
+  ULONG objFlags = 0;  // OBJ_GETTABLE, OBJ_GIVEABLE
+  std::string name;
+  ULONG accesses = 1;
+  std::vector<ULONG> pages;  // per page: access bits | PAG_COMMIT, or 0 when only reserved
+};
+
+struct Memory {
+  std::mutex mutex;
+  std::map<uintptr_t, Block> blocks;  // by start address
+};
+
+Memory& Mem() {
+  static Memory* mem = new Memory;
+  return *mem;
+}
+
+size_t PageSize() {
+  static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+int Protection(ULONG flags) {
+  if (!(flags & PAG_COMMIT)) return PROT_NONE;
+  int prot = 0;
+  if (flags & (PAG_READ | PAG_WRITE | PAG_EXECUTE)) prot |= PROT_READ;
+  if (flags & PAG_WRITE) prot |= PROT_WRITE;
+  if (flags & PAG_EXECUTE) prot |= PROT_EXEC;
+  return prot;
+}
+
+// The block holding address p (mutex held).
+std::map<uintptr_t, Block>::iterator Containing(Memory& mem, uintptr_t p) {
+  auto it = mem.blocks.upper_bound(p);
+  if (it == mem.blocks.begin()) return mem.blocks.end();
+  --it;
+  return p < it->first + it->second.size ? it : mem.blocks.end();
+}
+
+APIRET Allocate(PPVOID ppb, ULONG cb, ULONG flag, bool shared, PCSZ name) {
+  const ULONG allowed = kAccess | PAG_GUARD | PAG_COMMIT | OBJ_TILE |
+                        (shared ? OBJ_GETTABLE | OBJ_GIVEABLE : 0);
+  if (!ppb || cb == 0 || !(flag & kAccess) || (flag & ~allowed)) return ERROR_INVALID_PARAMETER;
+  if (name && (strncasecmp(name, "\\SHAREMEM\\", 10) != 0 || !name[10])) return ERROR_INVALID_NAME;
+  size_t page = PageSize();
+  size_t size = (static_cast<size_t>(cb) + page - 1) / page * page;
+  Memory& mem = Mem();
+  std::lock_guard<std::mutex> lock(mem.mutex);
+  if (name) {
+    for (auto& [base, b] : mem.blocks)
+      if (b.shared && strcasecmp(b.name.c_str(), name) == 0) return ERROR_ALREADY_EXISTS;
+  }
+  ULONG pageFlags = (flag & PAG_COMMIT) ? (flag & kAccess) | PAG_COMMIT : 0;
+  void* p = mmap(nullptr, size, Protection(pageFlags),
+                 (shared ? MAP_SHARED : MAP_PRIVATE) | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
+  Block b;
+  b.size = size;
+  b.shared = shared;
+  b.objFlags = flag & (OBJ_GETTABLE | OBJ_GIVEABLE);
+  if (name) b.name = name;
+  b.pages.assign(size / page, pageFlags);
+  mem.blocks.emplace(reinterpret_cast<uintptr_t>(p), std::move(b));
+  *ppb = p;
+  return NO_ERROR;
+}
+
+// One more access to the shared block at pb if it allows `needed`.
+APIRET AddAccess(PVOID pb, ULONG flag, ULONG needed) {
+  if (!(flag & kAccess) || (flag & ~(kAccess | PAG_GUARD))) return ERROR_INVALID_PARAMETER;
+  Memory& mem = Mem();
+  std::lock_guard<std::mutex> lock(mem.mutex);
+  auto it = mem.blocks.find(reinterpret_cast<uintptr_t>(pb));
+  if (it == mem.blocks.end() || !it->second.shared) return ERROR_INVALID_ADDRESS;
+  if (!(it->second.objFlags & needed)) return ERROR_ACCESS_DENIED;
+  ++it->second.accesses;
+  return NO_ERROR;
+}
+
+}  // namespace
+
+extern "C" APIRET DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag) {
+  return Allocate(ppb, cb, flag, false, nullptr);
+}
+
+extern "C" APIRET DosAllocSharedMem(PPVOID ppb, PCSZ pszName, ULONG cb, ULONG flag) {
+  return Allocate(ppb, cb, flag, true, pszName);
+}
+
+extern "C" APIRET DosGetNamedSharedMem(PPVOID ppb, PCSZ pszName, ULONG flag) {
+  if (!ppb || !pszName || !(flag & kAccess)) return ERROR_INVALID_PARAMETER;
+  Memory& mem = Mem();
+  std::lock_guard<std::mutex> lock(mem.mutex);
+  for (auto& [base, b] : mem.blocks) {
+    if (b.shared && !b.name.empty() && strcasecmp(b.name.c_str(), pszName) == 0) {
+      ++b.accesses;
+      *ppb = reinterpret_cast<PVOID>(base);
+      return NO_ERROR;
+    }
+  }
+  return ERROR_FILE_NOT_FOUND;
+}
+
+extern "C" APIRET DosGetSharedMem(PVOID pb, ULONG flag) { return AddAccess(pb, flag, OBJ_GETTABLE); }
+
+extern "C" APIRET DosGiveSharedMem(PVOID pb, PID pid, ULONG flag) {
+  if (pid != DosQueryCurrentProcess()) return ERROR_INVALID_PROCID;
+  return AddAccess(pb, flag, OBJ_GIVEABLE);
+}
+
+extern "C" APIRET DosFreeMem(PVOID pb) {
+  Memory& mem = Mem();
+  std::lock_guard<std::mutex> lock(mem.mutex);
+  auto it = mem.blocks.find(reinterpret_cast<uintptr_t>(pb));
+  if (it == mem.blocks.end()) return ERROR_INVALID_ADDRESS;
+  if (it->second.shared && --it->second.accesses > 0) return NO_ERROR;
+  munmap(pb, it->second.size);
+  mem.blocks.erase(it);
+  return NO_ERROR;
+}
+
+extern "C" APIRET DosSetMem(PVOID pb, ULONG cb, ULONG flag) {
+  if (cb == 0 || (flag & ~(kAccess | PAG_GUARD | PAG_COMMIT | PAG_DECOMMIT)) ||
+      ((flag & PAG_COMMIT) && (flag & PAG_DECOMMIT)) ||
+      (!(flag & PAG_DECOMMIT) && !(flag & kAccess)))
+    return ERROR_INVALID_PARAMETER;
+  size_t page = PageSize();
+  uintptr_t start = reinterpret_cast<uintptr_t>(pb) / page * page;
+  uintptr_t end = (reinterpret_cast<uintptr_t>(pb) + cb + page - 1) / page * page;
+  Memory& mem = Mem();
+  std::lock_guard<std::mutex> lock(mem.mutex);
+  auto it = Containing(mem, start);
+  if (it == mem.blocks.end()) return ERROR_INVALID_ADDRESS;
+  Block& b = it->second;
+  if (end > it->first + b.size) return ERROR_INVALID_ADDRESS;
+  size_t first = (start - it->first) / page, last = (end - it->first) / page;
+  if (!(flag & (PAG_COMMIT | PAG_DECOMMIT))) {
+    for (size_t i = first; i < last; ++i)
+      if (!(b.pages[i] & PAG_COMMIT)) return ERROR_ACCESS_DENIED;
+  }
+  ULONG newFlags = (flag & PAG_DECOMMIT) ? 0 : (flag & kAccess) | PAG_COMMIT;
+  if (flag & PAG_DECOMMIT) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+  if (mprotect(reinterpret_cast<void*>(start), end - start, Protection(newFlags)) != 0)
+    return ERROR_ACCESS_DENIED;
+  for (size_t i = first; i < last; ++i) b.pages[i] = newFlags;
+  return NO_ERROR;
+}
+
+extern "C" APIRET DosQueryMem(PVOID pb, PULONG pcb, PULONG pFlag) {
+  if (!pcb || !pFlag) return ERROR_INVALID_PARAMETER;
+  size_t page = PageSize();
+  uintptr_t start = reinterpret_cast<uintptr_t>(pb) / page * page;
+  Memory& mem = Mem();
+  std::lock_guard<std::mutex> lock(mem.mutex);
+  auto it = Containing(mem, start);
+  if (it == mem.blocks.end()) {
+    // Free space up to the next block.
+    auto next = mem.blocks.upper_bound(start);
+    uint64_t room = next == mem.blocks.end() ? UINT64_MAX : next->first - start;
+    if (room < *pcb) *pcb = static_cast<ULONG>(room);
+    *pFlag = PAG_FREE;
+    return NO_ERROR;
+  }
+  const Block& b = it->second;
+  size_t index = (start - it->first) / page, run = index;
+  while (run < b.pages.size() && b.pages[run] == b.pages[index]) ++run;
+  uint64_t bytes = static_cast<uint64_t>(run - index) * page;
+  if (bytes < *pcb) *pcb = static_cast<ULONG>(bytes);
+  *pFlag = b.pages[index] | (b.shared ? PAG_SHARED : 0) | (index == 0 ? PAG_BASE : 0);
+  return NO_ERROR;
+}

@@ -1,0 +1,356 @@
+// Bitmaps: records, selection into memory DCs, the header queries and the bits in every
+// declared format (1, 4, 8 and 24 bpp, rows bottom-up and padded to 32 bits).
+#include "gpi/bitmap.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace pm {
+
+namespace {
+
+HandleTable<BitmapRec>& BmTable() {
+  static HandleTable<BitmapRec> table(0x42000001u);
+  return table;
+}
+
+constexpr int64_t kMaxPels = int64_t{1} << 27;
+
+bool ValidBitCount(ULONG bc) { return bc == 1 || bc == 4 || bc == 8 || bc == 24; }
+
+uint32_t Distance(uint32_t a, uint32_t b) {
+  int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
+  int dg = int((a >> 8) & 0xFF) - int((b >> 8) & 0xFF);
+  int db = int(a & 0xFF) - int(b & 0xFF);
+  return uint32_t(dr * dr + dg * dg + db * db);
+}
+
+// Nearest colour-table entry, remembered per colour (the first of equal entries wins).
+uint32_t Nearest(const std::vector<uint32_t>& pal, std::unordered_map<uint32_t, uint32_t>& cache,
+                 uint32_t rgb) {
+  rgb &= 0xFFFFFF;
+  auto it = cache.find(rgb);
+  if (it != cache.end()) return it->second;
+  uint32_t best = 0, bestD = UINT32_MAX;
+  for (uint32_t i = 0; i < pal.size(); ++i) {
+    uint32_t dist = Distance(pal[i], rgb);
+    if (dist < bestD) {
+      bestD = dist;
+      best = i;
+      if (dist == 0) break;
+    }
+  }
+  if (cache.size() > 4096) cache.clear();
+  cache.emplace(rgb, best);
+  return best;
+}
+
+// The leading fields of a caller's header, whatever its cbFix (16 to 64 bytes).
+bool ReadHeader(const void* p, BITMAPINFOHEADER2* out) {
+  if (!p) return false;
+  ULONG cbFix;
+  std::memcpy(&cbFix, p, sizeof cbFix);
+  if (cbFix < 16 || cbFix > sizeof(BITMAPINFOHEADER2)) return false;
+  *out = BITMAPINFOHEADER2{};
+  std::memcpy(out, p, cbFix);
+  return true;
+}
+
+// Colour table of a bits block: RGB2 entries right after the caller's cbFix bytes.
+std::vector<uint32_t> ReadTable(const void* info, ULONG cbFix, USHORT bc) {
+  std::vector<uint32_t> t;
+  if (bc > 8) return t;
+  const BYTE* e = static_cast<const BYTE*>(info) + cbFix;
+  t.resize(size_t{1} << bc);
+  for (size_t i = 0; i < t.size(); ++i, e += 4)
+    t[i] = (uint32_t{e[2]} << 16) | (uint32_t{e[1]} << 8) | e[0];
+  return t;
+}
+
+void WriteTable(void* info, ULONG cbFix, const std::vector<uint32_t>& t) {
+  BYTE* e = static_cast<BYTE*>(info) + cbFix;
+  for (uint32_t c : t) {
+    e[0] = BYTE(c);
+    e[1] = BYTE(c >> 8);
+    e[2] = BYTE(c >> 16);
+    e[3] = 0;
+    e += 4;
+  }
+}
+
+inline uint32_t GetIndex(const BYTE* row, LONG x, USHORT bc) {
+  switch (bc) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    default: return row[x];
+  }
+}
+
+inline void PutIndex(BYTE* row, LONG x, USHORT bc, uint32_t v) {
+  switch (bc) {
+    case 1: {
+      BYTE m = BYTE(0x80 >> (x & 7));
+      row[x >> 3] = v ? BYTE(row[x >> 3] | m) : BYTE(row[x >> 3] & ~m);
+      break;
+    }
+    case 4: {
+      int sh = (x & 1) ? 0 : 4;
+      row[x >> 1] = BYTE((row[x >> 1] & ~(0xF << sh)) | ((v & 0xF) << sh));
+      break;
+    }
+    default: row[x] = BYTE(v); break;
+  }
+}
+
+// The bitmap selected into a PS's memory DC.
+BitmapRec* SelectedBitmap(HPS hps) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps) return nullptr;
+  DeviceContext* dc = LookupDC(ps->hdc);
+  if (!dc || dc->kind != DcKind::Memory || !dc->bitmap) return nullptr;
+  return LookupBitmap(dc->bitmap);
+}
+
+// Rows [start, start + scans) of bm from a bits block described by info; srcCx pels per row.
+LONG SetRows(BitmapRec* bm, LONG start, LONG scans, const BYTE* bits, const void* info,
+             LONG srcCx) {
+  BITMAPINFOHEADER2 h;
+  if (!ReadHeader(info, &h) || !bits || start < 0 || scans < 0) return GPI_ALTERROR;
+  USHORT bc = h.cBitCount;
+  if (!ValidBitCount(bc) || h.ulCompression != BCA_UNCOMP || h.cPlanes > 1) return GPI_ALTERROR;
+  if (start >= bm->cy) return 0;
+  scans = std::min<LONG>(scans, bm->cy - start);
+  std::vector<uint32_t> table = ReadTable(info, h.cbFix, bc);
+  bool sameIndexed = bc <= 8 && bc == bm->bitCount;
+  if (sameIndexed && bc > 1 && table != bm->palette) {
+    // Bits in the bitmap's own indexed format bring their colour table along.
+    bm->palette = table;
+    bm->indexCache.clear();
+  }
+  size_t rowBytes = BitsRowBytes(srcCx, bc);
+  LONG cols = std::min(srcCx, bm->cx);
+  bool quantise = bm->bitCount <= 8;
+  for (LONG k = 0; k < scans; ++k) {
+    const BYTE* src = bits + static_cast<size_t>(k) * rowBytes;
+    uint32_t* dst = bm->pels.data() + static_cast<size_t>(bm->cy - 1 - (start + k)) * bm->cx;
+    for (LONG x = 0; x < cols; ++x) {
+      uint32_t c;
+      if (bc == 24) {
+        const BYTE* e = src + 3 * x;
+        c = (uint32_t{e[2]} << 16) | (uint32_t{e[1]} << 8) | e[0];
+      } else {
+        uint32_t i = GetIndex(src, x, bc);
+        if (sameIndexed) {
+          dst[x] = bm->palette[i];  // 1 bpp into 1 bpp keeps the bit itself
+          continue;
+        }
+        c = table[i];
+      }
+      dst[x] = quantise ? bm->palette[bm->IndexOf(c)] : c;
+    }
+  }
+  return scans;
+}
+
+}  // namespace
+
+HDC BitmapRec::Holder() const {
+  if (!selectedIn) return 0;
+  DeviceContext* dc = LookupDC(selectedIn);
+  return dc && dc->bitmap && LookupBitmap(dc->bitmap) == this ? selectedIn : 0;
+}
+
+uint32_t BitmapRec::IndexOf(uint32_t rgb) const { return Nearest(palette, indexCache, rgb); }
+
+BitmapRec* LookupBitmap(HBITMAP hbm) {
+  return hbm && hbm != HBM_ERROR ? BmTable().Find(hbm) : nullptr;
+}
+
+const std::vector<uint32_t>& DefaultPalette(USHORT bitCount) {
+  static const std::vector<uint32_t> kMono = {0x000000, 0xFFFFFF};
+  static const std::vector<uint32_t> k16 = {
+      0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xCCCCCC,
+      0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  static const std::vector<uint32_t> k256 = [] {
+    std::vector<uint32_t> t;
+    for (uint32_t i = 0; i < 216; ++i)
+      t.push_back(((i / 36) * 51) << 16 | (((i / 6) % 6) * 51) << 8 | (i % 6) * 51);
+    for (uint32_t i = 1; i <= 40; ++i) {  // greys between the cube's levels
+      uint32_t g = i * 255 / 41;
+      t.push_back(g << 16 | g << 8 | g);
+    }
+    return t;
+  }();
+  static const std::vector<uint32_t> kNone;
+  switch (bitCount) {
+    case 1: return kMono;
+    case 4: return k16;
+    case 8: return k256;
+    default: return kNone;
+  }
+}
+
+bool BitmapPelBuffer(HBITMAP hbm, PelBuffer* out, LONG* bitCount) {
+  BitmapRec* bm = LookupBitmap(hbm);
+  if (!bm) return false;
+  if (out) *out = bm->Buffer();
+  if (bitCount) *bitCount = bm->bitCount;
+  return true;
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+extern "C" {
+
+HBITMAP APIENTRY GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions,
+                                 const BYTE* pbInitData, const BITMAPINFO2* pbmiInfoTable) {
+  if (hps && !LookupPS(hps)) return 0;
+  BITMAPINFOHEADER2 h;
+  if (!ReadHeader(pbmpNew, &h)) return 0;
+  if (h.cPlanes > 1 || !ValidBitCount(h.cBitCount) || h.ulCompression != BCA_UNCOMP) return 0;
+  if (h.cx > 0xFFFF || h.cy > 0xFFFF || int64_t{h.cx} * h.cy > kMaxPels) return 0;
+  if ((flOptions & CBM_INIT) && (!pbInitData || !pbmiInfoTable)) return 0;
+  auto bm = std::unique_ptr<BitmapRec>(new (std::nothrow) BitmapRec);
+  if (!bm) return 0;
+  bm->cx = static_cast<LONG>(h.cx);
+  bm->cy = static_cast<LONG>(h.cy);
+  bm->bitCount = h.cBitCount;
+  try {
+    bm->pels.assign(static_cast<size_t>(h.cx) * h.cy, 0u);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  bm->palette = DefaultPalette(bm->bitCount);
+  BITMAPINFOHEADER2& k = bm->header;
+  k = h;
+  k.cbFix = sizeof(BITMAPINFOHEADER2);
+  k.cPlanes = 1;
+  k.cbImage = static_cast<ULONG>(BitsRowBytes(bm->cx, bm->bitCount) * bm->cy);
+  if (bm->bitCount > 8 || k.cclrUsed > (1u << bm->bitCount)) k.cclrUsed = 0;
+  if (k.cclrImportant > k.cclrUsed) k.cclrImportant = 0;
+  if (flOptions & CBM_INIT) {
+    BITMAPINFOHEADER2 src;
+    if (!ReadHeader(pbmiInfoTable, &src)) return 0;
+    LONG srcCx = src.cx ? static_cast<LONG>(std::min<ULONG>(src.cx, 0xFFFF)) : bm->cx;
+    LONG rows = src.cy ? static_cast<LONG>(std::min<ULONG>(src.cy, 0xFFFF)) : bm->cy;
+    if (SetRows(bm.get(), 0, rows, pbInitData, pbmiInfoTable, srcCx) < 0) return 0;
+  }
+  return BmTable().Add(std::move(bm));
+}
+
+BOOL APIENTRY GpiDeleteBitmap(HBITMAP hbm) {
+  BitmapRec* bm = LookupBitmap(hbm);
+  if (!bm || bm->Holder()) return FALSE;
+  return BmTable().Remove(hbm) != nullptr;
+}
+
+HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps) return HBM_ERROR;
+  DeviceContext* dc = LookupDC(ps->hdc);
+  if (!dc || dc->kind != DcKind::Memory) return HBM_ERROR;
+  BitmapRec* bm = nullptr;
+  if (hbm) {
+    bm = LookupBitmap(hbm);
+    if (!bm) return HBM_ERROR;
+    HDC holder = bm->Holder();
+    if (holder && holder != dc->handle) return HBM_ERROR;
+  }
+  HBITMAP prev = dc->bitmap;
+  if (prev && prev != hbm) {
+    if (BitmapRec* old = LookupBitmap(prev)) old->selectedIn = 0;
+  }
+  dc->bitmap = hbm;
+  if (bm) bm->selectedIn = dc->handle;
+  RetargetPS(ps);
+  return prev;
+}
+
+BOOL APIENTRY GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData) {
+  return GpiQueryBitmapInfoHeader(hbm, pbmpData);
+}
+
+BOOL APIENTRY GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData) {
+  BitmapRec* bm = LookupBitmap(hbm);
+  if (!bm || !pbmpData) return FALSE;
+  ULONG cbFix = pbmpData->cbFix;
+  if (cbFix < 16 || cbFix > sizeof(BITMAPINFOHEADER2)) return FALSE;
+  BITMAPINFOHEADER2 h = bm->header;
+  h.cbFix = cbFix;
+  std::memcpy(pbmpData, &h, cbFix);
+  return TRUE;
+}
+
+LONG APIENTRY GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer,
+                                 PBITMAPINFO2 pbmiInfoTable) {
+  BitmapRec* bm = SelectedBitmap(hps);
+  BITMAPINFOHEADER2 h;
+  if (!bm || !ReadHeader(pbmiInfoTable, &h) || lScanStart < 0 || lScans < 0)
+    return GPI_ALTERROR;
+  USHORT bc = h.cBitCount;
+  if (!ValidBitCount(bc) || h.ulCompression != BCA_UNCOMP || h.cPlanes > 1) return GPI_ALTERROR;
+  if (lScans > 0 && !pbBuffer) return GPI_ALTERROR;
+  const std::vector<uint32_t>& table = bc == bm->bitCount ? bm->palette : DefaultPalette(bc);
+  if (bc <= 8) WriteTable(pbmiInfoTable, h.cbFix, table);
+  if (lScanStart >= bm->cy) return 0;
+  LONG scans = std::min<LONG>(lScans, bm->cy - lScanStart);
+  size_t rowBytes = BitsRowBytes(bm->cx, bc);
+  std::unordered_map<uint32_t, uint32_t> cache;
+  bool own = bc == bm->bitCount;
+  for (LONG k = 0; k < scans; ++k) {
+    BYTE* dst = pbBuffer + static_cast<size_t>(k) * rowBytes;
+    std::memset(dst, 0, rowBytes);
+    const uint32_t* src =
+        bm->pels.data() + static_cast<size_t>(bm->cy - 1 - (lScanStart + k)) * bm->cx;
+    for (LONG x = 0; x < bm->cx; ++x) {
+      uint32_t c = src[x];
+      if (bc == 24) {
+        dst[3 * x] = BYTE(c);
+        dst[3 * x + 1] = BYTE(c >> 8);
+        dst[3 * x + 2] = BYTE(c >> 16);
+      } else {
+        PutIndex(dst, x, bc, own ? bm->IndexOf(c) : Nearest(table, cache, c));
+      }
+    }
+  }
+  return scans;
+}
+
+LONG APIENTRY GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer,
+                               const BITMAPINFO2* pbmiInfoTable) {
+  BitmapRec* bm = SelectedBitmap(hps);
+  if (!bm) return GPI_ALTERROR;
+  return SetRows(bm, lScanStart, lScans, pbBuffer, pbmiInfoTable, bm->cx);
+}
+
+BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray) {
+  if (!LookupPS(hps) || lCount < 2 || !alArray) return FALSE;
+  alArray[0] = 1;
+  alArray[1] = 24;
+  // Further pairs: the other formats bitmaps may be made in.
+  const LONG more[] = {1, 1, 1, 4, 1, 8};
+  for (LONG i = 2; i + 1 < lCount && i - 2 < 6; i += 2) {
+    alArray[i] = more[i - 2];
+    alArray[i + 1] = more[i - 1];
+  }
+  return TRUE;
+}
+
+}  // extern "C"
+
+// The header is a fixed 64-byte record with this layout.
+static_assert(sizeof(BITMAPINFOHEADER2) == 64);
+static_assert(offsetof(BITMAPINFOHEADER2, cPlanes) == 12);
+static_assert(offsetof(BITMAPINFOHEADER2, cBitCount) == 14);
+static_assert(offsetof(BITMAPINFOHEADER2, cbImage) == 20);
+static_assert(offsetof(BITMAPINFOHEADER2, cclrUsed) == 32);
+static_assert(offsetof(BITMAPINFOHEADER2, usUnits) == 40);
+static_assert(offsetof(BITMAPINFOHEADER2, cSize1) == 48);
+static_assert(offsetof(BITMAPINFOHEADER2, ulIdentifier) == 60);
+static_assert(offsetof(BITMAPINFO2, argbColor) == 64);
+static_assert(sizeof(RGB2) == 4);

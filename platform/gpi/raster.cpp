@@ -1,0 +1,571 @@
+// The integer rasterizer: thin lines with line types, scan conversion of contours, convex
+// row shapes (boxes, rounded boxes, ellipses) and their outlines, and wide-line outlines.
+#include <algorithm>
+#include <cmath>
+
+#include "gpi/engine.h"
+
+namespace pm {
+
+namespace {
+
+// Rows hold a handful of spans or crossings: insertion sort beats the general sort there.
+template <typename It, typename Less>
+void SmallSort(It b, It e, Less less) {
+  if (e - b > 24) {
+    std::sort(b, e, less);
+    return;
+  }
+  for (It i = b + 1; i < e; ++i) {
+    auto v = *i;
+    It j = i;
+    for (; j > b && less(v, *(j - 1)); --j) *j = *(j - 1);
+    *j = v;
+  }
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+__int128 FloorDiv128(__int128 a, __int128 b) {  // b > 0
+  __int128 q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+__int128 CeilDiv128(__int128 a, __int128 b) { return -FloorDiv128(-a, b); }
+
+LONG Clamp(int64_t v) {
+  return static_cast<LONG>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit));
+}
+
+}  // namespace
+
+// ---- Spans --------------------------------------------------------------------------------------
+
+void NormalizeSpans(std::vector<Span>* spans) {
+  auto& v = *spans;
+  v.erase(std::remove_if(v.begin(), v.end(), [](const Span& s) { return s.x0 >= s.x1; }), v.end());
+  if (v.empty()) return;
+  LONG yMin = v[0].y, yMax = v[0].y;
+  for (const Span& s : v) {
+    yMin = std::min(yMin, s.y);
+    yMax = std::max(yMax, s.y);
+  }
+  int64_t rows = int64_t{yMax} - yMin + 1;
+  if (rows <= 4 * static_cast<int64_t>(v.size()) + 1024) {
+    // Bucket by row, then order each (short) row by its left end.
+    std::vector<uint32_t> start(static_cast<size_t>(rows) + 1, 0);
+    for (const Span& s : v) ++start[static_cast<size_t>(s.y - yMin) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<Span> sorted(v.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const Span& s : v) sorted[fill[static_cast<size_t>(s.y - yMin)]++] = s;
+    for (size_t r = 0; r + 1 < start.size(); ++r) {
+      auto b = sorted.begin() + start[r], e = sorted.begin() + start[r + 1];
+      if (e - b > 1) SmallSort(b, e, [](const Span& a, const Span& c) { return a.x0 < c.x0; });
+    }
+    v.swap(sorted);
+  } else {
+    std::sort(v.begin(), v.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+  }
+  size_t w = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (w > 0 && v[w - 1].y == v[i].y && v[i].x0 <= v[w - 1].x1) {
+      v[w - 1].x1 = std::max(v[w - 1].x1, v[i].x1);
+    } else {
+      v[w++] = v[i];
+    }
+  }
+  v.resize(w);
+}
+
+RECTL RasterWindow(PresSpace* ps) {
+  if (!CanDraw(ps)) return {0, 0, 0, 0};
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(EffectiveClip(ps)));
+  return {e->x1, e->y1, e->x2, e->y2};
+}
+
+POINTL DevicePoint(const PresSpace* ps, POINTL p) {
+  POINTL d = ToDevice(ps, p);
+  return {Clamp(d.x), Clamp(d.y)};
+}
+
+// ---- Scan conversion --------------------------------------------------------------------------
+
+void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
+                  std::vector<Span>* out) {
+  struct Edge {
+    int64_t xa, ya, xb, yb;  // ya < yb
+    int dir;
+    LONG rowLo, rowHi;  // rows whose centre 16*y lies in [ya, yb)
+  };
+  std::vector<Edge> edges;
+  for (const Contour& c : contours) {
+    size_t n = c.size();
+    if (n < 2) continue;
+    for (size_t i = 0; i < n; ++i) {
+      FxPoint a = c[i], b = c[(i + 1) % n];
+      if (a.y == b.y) continue;
+      Edge e;
+      e.dir = b.y > a.y ? 1 : -1;
+      if (a.y > b.y) std::swap(a, b);
+      e.xa = a.x;
+      e.ya = a.y;
+      e.xb = b.x;
+      e.yb = b.y;
+      e.rowLo = static_cast<LONG>(CeilDiv(a.y, kFx));
+      e.rowHi = static_cast<LONG>(CeilDiv(b.y, kFx)) - 1;
+      if (e.rowLo > e.rowHi) continue;
+      edges.push_back(e);
+    }
+  }
+  if (edges.empty() || window.xLeft >= window.xRight || window.yBottom >= window.yTop) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.rowLo < b.rowLo; });
+  LONG yLo = std::max(window.yBottom, edges.front().rowLo);
+  LONG yHi = window.yTop - 1;
+  LONG maxRow = edges.front().rowHi;
+  for (const Edge& e : edges) maxRow = std::max(maxRow, e.rowHi);
+  yHi = std::min(yHi, maxRow);
+  struct Cross {
+    int64_t x;
+    int dir;
+  };
+  std::vector<size_t> active;
+  std::vector<Cross> xs;
+  size_t next = 0;
+  for (LONG y = yLo; y <= yHi; ++y) {
+    while (next < edges.size() && edges[next].rowLo <= y) active.push_back(next++);
+    size_t keep = 0;
+    for (size_t i : active)
+      if (edges[i].rowHi >= y) active[keep++] = i;
+    active.resize(keep);
+    xs.clear();
+    int64_t Y = int64_t{y} * kFx;
+    for (size_t i : active) {
+      const Edge& e = edges[i];
+      if (e.rowLo > y) continue;
+      int64_t dy = e.yb - e.ya;
+      // First pel column whose centre lies at or right of the crossing.
+      int64_t num = e.xa * dy + (Y - e.ya) * (e.xb - e.xa);
+      xs.push_back({CeilDiv(num, dy * kFx), e.dir});
+    }
+    if (xs.size() < 2) continue;
+    SmallSort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
+    int wind = 0;
+    for (size_t k = 0; k + 1 < xs.size(); ++k) {
+      wind += winding ? xs[k].dir : 1;
+      bool inside = winding ? wind != 0 : (wind & 1);
+      if (!inside) continue;
+      int64_t x0 = std::max<int64_t>(xs[k].x, window.xLeft);
+      int64_t x1 = std::min<int64_t>(xs[k + 1].x, window.xRight);
+      if (x0 < x1) out->push_back({y, static_cast<LONG>(x0), static_cast<LONG>(x1)});
+    }
+  }
+}
+
+// ---- Row shapes -----------------------------------------------------------------------------------
+
+RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
+                       const RECTL* limit) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  RowShape s;
+  int64_t W = int64_t{x1} - x0 + 1, H = int64_t{y1} - y0 + 1;
+  int64_t rowLo = y0, rowHi = y1, colLo = x0, colHi = x1;
+  if (limit) {
+    rowLo = std::max<int64_t>(rowLo, int64_t{limit->yBottom} - 1);
+    rowHi = std::min<int64_t>(rowHi, limit->yTop);
+    colLo = std::max<int64_t>(colLo, int64_t{limit->xLeft} - 1);
+    colHi = std::min<int64_t>(colHi, limit->xRight);
+  }
+  if (rowLo > rowHi || colLo > colHi) return s;
+  s.y0 = static_cast<LONG>(rowLo);
+  s.y1 = static_cast<LONG>(rowHi);
+  size_t rows = static_cast<size_t>(rowHi - rowLo + 1);
+  s.left.resize(rows);
+  s.right.resize(rows);
+  double a = std::min<double>(std::max<LONG>(hr, 0), static_cast<double>(W)) / 2.0;
+  double b = std::min<double>(std::max<LONG>(vr, 0), static_cast<double>(H)) / 2.0;
+  for (size_t k = 0; k < rows; ++k) {
+    int64_t i = rowLo + static_cast<int64_t>(k) - y0;
+    // Inset of the row from both sides, the same on the mirrored rows.
+    int64_t fromEdge = std::min<int64_t>(i, H - 1 - i);
+    int64_t inset = 0;
+    if (a > 0 && b > 0) {
+      double dy = b - (static_cast<double>(fromEdge) + 0.5);  // pel centre's distance into the corner
+      if (dy > 0) {
+        double t = dy / b;
+        double hw = t >= 1 ? 0 : a * std::sqrt(1 - t * t);
+        inset = static_cast<int64_t>(std::ceil(a - hw - 0.5 - 1e-9));
+        if (inset < 0) inset = 0;
+      }
+    }
+    int64_t l = x0 + inset, r = x1 - inset;
+    if (l > r) l = r = x0 + (W - 1) / 2;  // keep at least the middle pel
+    s.left[k] = static_cast<LONG>(std::clamp(l, colLo, colHi));
+    s.right[k] = static_cast<LONG>(std::clamp(r, colLo, colHi));
+  }
+  return s;
+}
+
+const RECTL* ShapeLimit(const RECTL& shape, const RECTL& window) {
+  int64_t sw = int64_t{shape.xRight} - shape.xLeft, sh = int64_t{shape.yTop} - shape.yBottom;
+  int64_t ww = int64_t{window.xRight} - window.xLeft, wh = int64_t{window.yTop} - window.yBottom;
+  return (sw > 2 * ww + 4096 || sh > 2 * wh + 4096) ? &window : nullptr;
+}
+
+void ShapeContour(const RowShape& s, std::vector<POINTL>* out) {
+  if (s.Empty()) return;
+  LONG n = s.y1 - s.y0 + 1;
+  auto L = [&](LONG i) { return s.left[static_cast<size_t>(i)]; };
+  auto R = [&](LONG i) { return s.right[static_cast<size_t>(i)]; };
+  // Per row: the right run [rs, R] and the left run [L, le] of boundary pels.
+  std::vector<LONG> rs(static_cast<size_t>(n)), le(static_cast<size_t>(n));
+  for (LONG i = 0; i < n; ++i) {
+    if (i == 0 || i == n - 1) {
+      rs[i] = L(i);
+      le[i] = L(i) - 1;  // the whole row belongs to the bottom or top pass
+      continue;
+    }
+    LONG rIn = std::min(R(i - 1), R(i + 1)), lIn = std::max(L(i - 1), L(i + 1));
+    LONG a = std::clamp(rIn + 1, L(i), R(i));
+    LONG e = std::clamp(lIn - 1, L(i), R(i));
+    if (e >= a) e = a - 1;  // a row that is boundary throughout: the right pass takes it
+    rs[i] = a;
+    le[i] = e;
+  }
+  for (LONG x = L(0); x <= R(0); ++x) out->push_back({x, s.y0});
+  if (n == 1) return;
+  for (LONG i = 1; i < n - 1; ++i) {
+    LONG y = s.y0 + i;
+    if (R(i - 1) < R(i)) {
+      for (LONG x = rs[i]; x <= R(i); ++x) out->push_back({x, y});
+    } else {
+      for (LONG x = R(i); x >= rs[i]; --x) out->push_back({x, y});
+    }
+  }
+  for (LONG x = R(n - 1); x >= L(n - 1); --x) out->push_back({x, s.y1});
+  for (LONG i = n - 2; i >= 1; --i) {
+    LONG y = s.y0 + i;
+    if (le[i] < L(i)) continue;
+    if (L(i + 1) > L(i)) {
+      for (LONG x = le[i]; x >= L(i); --x) out->push_back({x, y});
+    } else {
+      for (LONG x = L(i); x <= le[i]; ++x) out->push_back({x, y});
+    }
+  }
+}
+
+// ---- Line types -----------------------------------------------------------------------------------
+
+LineStyle::LineStyle(USHORT type, ULONG phase) {
+  // Runs of on and off pels, starting with on.
+  static const uint8_t kDot[] = {1, 2};
+  static const uint8_t kShortDash[] = {4, 4};
+  static const uint8_t kDashDot[] = {8, 3, 1, 3};
+  static const uint8_t kDoubleDot[] = {1, 2, 1, 4};
+  static const uint8_t kLongDash[] = {12, 4};
+  static const uint8_t kDashDoubleDot[] = {8, 2, 1, 2, 1, 2};
+  static const uint8_t kAlternate[] = {1, 1};
+  const uint8_t* runs = nullptr;
+  size_t count = 0;
+  switch (type) {
+    case LINETYPE_DOT: runs = kDot; count = 2; break;
+    case LINETYPE_SHORTDASH: runs = kShortDash; count = 2; break;
+    case LINETYPE_DASHDOT: runs = kDashDot; count = 4; break;
+    case LINETYPE_DOUBLEDOT: runs = kDoubleDot; count = 4; break;
+    case LINETYPE_LONGDASH: runs = kLongDash; count = 2; break;
+    case LINETYPE_DASHDOUBLEDOT: runs = kDashDoubleDot; count = 6; break;
+    case LINETYPE_ALTERNATE: runs = kAlternate; count = 2; break;
+    case LINETYPE_INVISIBLE: mInvisible = true; break;
+    default: break;  // solid
+  }
+  for (size_t i = 0; i < count; ++i) {
+    for (unsigned k = 0; k < runs[i]; ++k) {
+      if (i % 2 == 0) mMask |= 1u << mPeriod;
+      ++mPeriod;
+    }
+  }
+  if (mPeriod) mPos = phase % mPeriod;
+}
+
+// ---- Thin lines -----------------------------------------------------------------------------------
+
+void PelChain::Line(POINTL a, POINTL b, bool skipFirst) {
+  ++mPieces;
+  int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+  int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  bool xMajor = adx >= ady;
+  int64_t n = xMajor ? adx : ady;  // pels 0..n
+  int64_t first = skipFirst ? 1 : 0;
+  if (n == 0) {
+    if (skipFirst) return;
+    if (!mSpanOut) {
+      Pel(a.x, a.y);
+    } else if (a.x >= mWindow.xLeft && a.x < mWindow.xRight && a.y >= mWindow.yBottom &&
+               a.y < mWindow.yTop) {
+      mSpanOut->push_back({a.y, a.x, a.x + 1});
+    }
+    return;
+  }
+  // Work in (major, minor) coordinates.
+  int64_t M0 = xMajor ? a.x : a.y, m0 = xMajor ? a.y : a.x;
+  int sM = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  int sm = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  int64_t dMin = xMajor ? ady : adx;
+  int64_t loM = xMajor ? mWindow.xLeft : mWindow.yBottom, hiM = (xMajor ? mWindow.xRight : mWindow.yTop) - 1;
+  int64_t lom = xMajor ? mWindow.yBottom : mWindow.xLeft, him = (xMajor ? mWindow.yTop : mWindow.xRight) - 1;
+  int64_t iLo = first, iHi = n;
+  if (loM > hiM || lom > him) iHi = iLo - 1;
+  // Major axis: M0 + sM*i within [loM, hiM].
+  if (sM > 0) {
+    iLo = std::max(iLo, loM - M0);
+    iHi = std::min(iHi, hiM - M0);
+  } else {
+    iLo = std::max(iLo, M0 - hiM);
+    iHi = std::min(iHi, M0 - loM);
+  }
+  // Minor axis: offset k(i) = floor((2*i*dMin + n) / (2n)) within the window.
+  int64_t kLo = sm > 0 ? lom - m0 : m0 - him;
+  int64_t kHi = sm > 0 ? him - m0 : m0 - lom;
+  if (dMin == 0) {
+    if (kLo > 0 || kHi < 0) iHi = iLo - 1;
+  } else if (iLo <= iHi) {
+    // k(i) >= K  <=>  i >= ceil((2K n - n) / (2 dMin))
+    __int128 twoN = 2 * static_cast<__int128>(n), twoD = 2 * static_cast<__int128>(dMin);
+    __int128 lo = CeilDiv128(static_cast<__int128>(kLo) * twoN - n, twoD);
+    __int128 hi = CeilDiv128(static_cast<__int128>(kHi + 1) * twoN - n, twoD) - 1;
+    if (lo > iLo) iLo = static_cast<int64_t>(std::min<__int128>(lo, iHi + 1));
+    if (hi < iHi) iHi = static_cast<int64_t>(std::max<__int128>(hi, iLo - 1));
+  }
+  if (iLo > iHi) {
+    mStyle->Skip(static_cast<uint64_t>(n + 1 - first));
+    return;
+  }
+  mStyle->Skip(static_cast<uint64_t>(iLo - first));
+  __int128 num = 2 * static_cast<__int128>(iLo) * dMin + n;
+  int64_t twoN = 2 * n;
+  int64_t k = static_cast<int64_t>(num / twoN);
+  int64_t e = static_cast<int64_t>(num % twoN);
+  int64_t M = M0 + sM * iLo, m = m0 + sm * k;
+  if (mSpanOut && dMin == 0 && xMajor) {  // a horizontal run at once
+    LONG y = static_cast<LONG>(m0);
+    LONG a = static_cast<LONG>(M0 + sM * iLo), b = static_cast<LONG>(M0 + sM * iHi);
+    mSpanOut->push_back({y, std::min(a, b), std::max(a, b) + 1});
+    mStyle->Skip(static_cast<uint64_t>(n + 1 - first));
+    return;
+  }
+  for (int64_t i = iLo; i <= iHi; ++i) {
+    if (mSpanOut) {
+      LONG x = static_cast<LONG>(xMajor ? M : m), y = static_cast<LONG>(xMajor ? m : M);
+      Span* s = mSpanOut->empty() ? nullptr : &mSpanOut->back();
+      if (s && s->y == y && x == s->x1) ++s->x1;
+      else if (s && s->y == y && x == s->x0 - 1) --s->x0;
+      else mSpanOut->push_back({y, x, x + 1});
+      M += sM;
+      e += 2 * dMin;
+      if (e >= twoN) {
+        e -= twoN;
+        m += sm;
+      }
+      continue;
+    }
+    bool on = mStyle->Next();
+    LONG x = static_cast<LONG>(xMajor ? M : m), y = static_cast<LONG>(xMajor ? m : M);
+    mPels.push_back({x, y, on});
+    M += sM;
+    e += 2 * dMin;
+    if (e >= twoN) {
+      e -= twoN;
+      m += sm;
+    }
+  }
+  mStyle->Skip(static_cast<uint64_t>(n - iHi));
+}
+
+void PelChain::Pel(LONG x, LONG y) {
+  if (!mPelPiece) {  // a contour given pel by pel is one piece without repeats
+    mPelPiece = true;
+    ++mPieces;
+  }
+  bool on = mStyle->Next();
+  if (x < mWindow.xLeft || x >= mWindow.xRight || y < mWindow.yBottom || y >= mWindow.yTop) return;
+  mPels.push_back({x, y, on});
+}
+
+void PelChain::Flush(PresSpace* ps, const Brush& brush) {
+  if (mPels.empty()) return;
+  if (mPieces > 1) {
+    // Keep the first visit of every pel, in drawing order.
+    std::vector<uint32_t> idx(mPels.size());
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint32_t>(i);
+    std::stable_sort(idx.begin(), idx.end(), [&](uint32_t a, uint32_t b) {
+      const StyledPel &p = mPels[a], &q = mPels[b];
+      return p.y != q.y ? p.y < q.y : p.x < q.x;
+    });
+    std::vector<char> keep(mPels.size(), 0);
+    for (size_t i = 0; i < idx.size(); ++i) {
+      if (i > 0 && mPels[idx[i]].x == mPels[idx[i - 1]].x && mPels[idx[i]].y == mPels[idx[i - 1]].y)
+        continue;
+      keep[idx[i]] = 1;
+    }
+    size_t w = 0;
+    for (size_t i = 0; i < mPels.size(); ++i)
+      if (keep[i]) mPels[w++] = mPels[i];
+    mPels.resize(w);
+  }
+  bool allOn = std::all_of(mPels.begin(), mPels.end(), [](const StyledPel& p) { return p.on; });
+  if (allOn && !gReferencePath) {
+    // Solid: runs of neighbouring pels on one row become spans.
+    std::vector<Span> spans;
+    spans.reserve(mPels.size() / 4 + 1);
+    for (const StyledPel& p : mPels) {
+      if (!spans.empty()) {
+        Span& s = spans.back();
+        if (s.y == p.y && p.x == s.x1) {
+          ++s.x1;
+          continue;
+        }
+        if (s.y == p.y && p.x == s.x0 - 1) {
+          --s.x0;
+          continue;
+        }
+      }
+      spans.push_back({p.y, p.x, p.x + 1});
+    }
+    WriteSpans(ps, brush, spans.data(), spans.size());
+  } else {
+    WritePels(ps, brush, mPels.data(), mPels.size());
+  }
+  mPels.clear();
+}
+
+// ---- Wide lines ---------------------------------------------------------------------------------
+
+namespace {
+
+FxPoint Fx(double x, double y) { return {std::llround(x), std::llround(y)}; }
+
+void AddDisc(double cx, double cy, double r, std::vector<Contour>* out) {
+  int n = std::clamp(static_cast<int>(std::ceil(r / kFx)) * 4 + 8, 8, 256);
+  Contour c;
+  c.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    double t = 2 * M_PI * i / n;
+    c.push_back(Fx(cx + r * std::cos(t), cy + r * std::sin(t)));
+  }
+  out->push_back(std::move(c));
+}
+
+// Adds a polygon, turned counter-clockwise.
+void AddCcw(Contour c, std::vector<Contour>* out) {
+  double area = 0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const FxPoint &a = c[i], &b = c[(i + 1) % c.size()];
+    area += static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(b.x) * static_cast<double>(a.y);
+  }
+  if (area == 0) return;
+  if (area < 0) std::reverse(c.begin(), c.end());
+  out->push_back(std::move(c));
+}
+
+}  // namespace
+
+void StrokeContours(const Contour& in, bool closed, double width, USHORT end, USHORT join,
+                    std::vector<Contour>* out) {
+  // Drop repeated points; a figure of one point is a dot.
+  Contour pts;
+  for (const FxPoint& p : in)
+    if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y) pts.push_back(p);
+  if (closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y)
+    pts.pop_back();
+  double hw = width * kFx / 2.0;
+  if (pts.empty()) return;
+  if (pts.size() == 1) {
+    if (end == LINEEND_ROUND) AddDisc(static_cast<double>(pts[0].x), static_cast<double>(pts[0].y), hw, out);
+    else if (end == LINEEND_SQUARE)
+      AddCcw({Fx(pts[0].x - hw, pts[0].y - hw), Fx(pts[0].x + hw, pts[0].y - hw),
+              Fx(pts[0].x + hw, pts[0].y + hw), Fx(pts[0].x - hw, pts[0].y + hw)}, out);
+    return;
+  }
+  size_t nSeg = closed ? pts.size() : pts.size() - 1;
+  auto normal = [&](size_t i, double* nx, double* ny, double* ux, double* uy) {
+    const FxPoint &a = pts[i], &b = pts[(i + 1) % pts.size()];
+    double dx = static_cast<double>(b.x - a.x), dy = static_cast<double>(b.y - a.y);
+    double len = std::hypot(dx, dy);
+    *ux = dx / len;
+    *uy = dy / len;
+    *nx = -*uy * hw;
+    *ny = *ux * hw;
+  };
+  for (size_t i = 0; i < nSeg; ++i) {
+    const FxPoint &a = pts[i], &b = pts[(i + 1) % pts.size()];
+    double nx, ny, ux, uy;
+    normal(i, &nx, &ny, &ux, &uy);
+    double ax = static_cast<double>(a.x), ay = static_cast<double>(a.y);
+    double bx = static_cast<double>(b.x), by = static_cast<double>(b.y);
+    if (!closed && end == LINEEND_SQUARE) {
+      if (i == 0) {
+        ax -= ux * hw;
+        ay -= uy * hw;
+      }
+      if (i == nSeg - 1) {
+        bx += ux * hw;
+        by += uy * hw;
+      }
+    }
+    AddCcw({Fx(ax + nx, ay + ny), Fx(ax - nx, ay - ny), Fx(bx - nx, by - ny), Fx(bx + nx, by + ny)}, out);
+  }
+  // Joins at interior vertices (all of them on a closed figure).
+  size_t first = closed ? 0 : 1, last = closed ? pts.size() : pts.size() - 1;
+  for (size_t v = first; v < last; ++v) {
+    size_t prev = (v + pts.size() - 1) % pts.size();
+    const FxPoint& p = pts[v];
+    double px = static_cast<double>(p.x), py = static_cast<double>(p.y);
+    if (join == LINEJOIN_ROUND) {
+      AddDisc(px, py, hw, out);
+      continue;
+    }
+    double n1x, n1y, u1x, u1y, n2x, n2y, u2x, u2y;
+    normal(prev, &n1x, &n1y, &u1x, &u1y);
+    normal(v, &n2x, &n2y, &u2x, &u2y);
+    double cross = u1x * u2y - u1y * u2x;
+    if (cross == 0) continue;
+    double s = cross > 0 ? -1 : 1;  // the outer side of the turn
+    FxPoint o1 = Fx(px + s * n1x, py + s * n1y), o2 = Fx(px + s * n2x, py + s * n2y);
+    if (join == LINEJOIN_MITRE) {
+      // Mitre point where the two outer edges meet, limited to 10 half-widths.
+      double denom = 1 + (u1x * u2x + u1y * u2y);
+      if (denom > 0.02) {
+        double mx = (n1x + n2x) / denom, my = (n1y + n2y) / denom;
+        AddCcw({Fx(px, py), o1, Fx(px + s * mx, py + s * my), o2}, out);
+        continue;
+      }
+    }
+    AddCcw({Fx(px, py), o1, o2}, out);
+  }
+  if (!closed && end == LINEEND_ROUND) {
+    AddDisc(static_cast<double>(pts.front().x), static_cast<double>(pts.front().y), hw, out);
+    AddDisc(static_cast<double>(pts.back().x), static_cast<double>(pts.back().y), hw, out);
+  }
+}
+
+void ContourOutlineSpans(const std::vector<Contour>& contours, const RECTL& window,
+                         std::vector<Span>* out) {
+  LineStyle solid(LINETYPE_SOLID, 0);
+  for (const Contour& c : contours) {
+    if (c.empty()) continue;
+    PelChain chain(window, &solid);
+    chain.SetSpanOutput(out);  // the caller unions the spans, so repeats do no harm
+    auto pel = [](const FxPoint& p) {
+      return POINTL{static_cast<LONG>(FloorDiv(p.x + kFx / 2, kFx)),
+                    static_cast<LONG>(FloorDiv(p.y + kFx / 2, kFx))};
+    };
+    for (size_t i = 0; i < c.size(); ++i) chain.Line(pel(c[i]), pel(c[(i + 1) % c.size()]), i > 0);
+  }
+}
+
+}  // namespace pm

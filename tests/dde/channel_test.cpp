@@ -1,0 +1,85 @@
+// The local channel: a private folder, sockets only the user may use, frames answered, broken
+// frames dropped.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "test_support.h"
+#include "wm/dde_channel.h"
+
+namespace {
+
+using namespace pm::dde;
+
+std::atomic<int> sHandled{0};
+
+TEST(DdeChannel, FolderAndSocketArePrivateAndFramesAreAnswered) {
+  // A runtime folder that others may enter is not used; the fallback is.
+  std::string open = qxtest::OutputDir() + "/dde_open_runtime";
+  mkdir(open.c_str(), 0777);
+  chmod(open.c_str(), 0777);
+  setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
+  EXPECT_EQ(SocketFolder(), "/tmp/pm-dde-" + std::to_string(getuid()));
+
+  std::string runtime = qxtest::OutputDir() + "/dde_runtime";
+  mkdir(runtime.c_str(), 0700);
+  chmod(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::string folder = SocketFolder();
+  EXPECT_EQ(folder, runtime + "/pm-dde");
+  chmod(folder.c_str(), 0755);  // opened up behind our back: closed again on the next use
+  EXPECT_EQ(SocketFolder(), folder);
+  struct stat st;
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  ASSERT_TRUE(StartListener([](const Frame& f, uint32_t peer) -> std::optional<Frame> {
+    ++sHandled;
+    EXPECT_EQ(peer, static_cast<uint32_t>(getpid()));
+    Frame reply;
+    reply.type = FrameType::PostReply;
+    reply.ok = f.msg == WM_DDE_TERMINATE;
+    return reply;
+  }));
+  std::string sock = folder + "/" + std::to_string(getpid());
+  ASSERT_EQ(stat(sock.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  Frame post;
+  post.type = FrameType::Post;
+  post.pid = static_cast<uint32_t>(getpid());
+  post.msg = WM_DDE_TERMINATE;
+  auto reply = Exchange(static_cast<uint32_t>(getpid()), post, 2000);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->type, FrameType::PostReply);
+  EXPECT_TRUE(reply->ok);
+  EXPECT_EQ(sHandled.load(), 1);
+
+  // A frame that claims another program, and bytes that are no frame, get no answer.
+  post.pid = 1;
+  EXPECT_FALSE(Exchange(static_cast<uint32_t>(getpid()), post, 2000));
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, sock.c_str());
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const unsigned char junk[] = {5, 0, 0, 0, 3, 1, 2, 3, 4};
+  ASSERT_EQ(send(fd, junk, sizeof junk, 0), ssize_t(sizeof junk));
+  char c;
+  EXPECT_EQ(recv(fd, &c, 1, 0), 0);  // closed without an answer
+  close(fd);
+  EXPECT_EQ(sHandled.load(), 1);
+
+  // Nobody listens under a number that has no program.
+  EXPECT_FALSE(Exchange(0x7FFFFFF0u, post, 100));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Composed scenes against reference images (exact compare). On a mismatch the actual image and
+// a diff (changed pels red on a dimmed copy) go to the test output folder. With
+// QX_UPDATE_REFERENCE=1 the references are (re)written instead.
+#include <cstdlib>
+#include <functional>
+
+#include "canvas.h"
+#include "test_support.h"
+
+using gpitest::Box;
+using gpitest::Canvas;
+using gpitest::LineTo;
+using gpitest::Move;
+
+namespace {
+
+void CheckReference(const Canvas& cv, const std::string& name) {
+  std::string ref = qxtest::SourcePath("gpi/reference/" + name + ".png");
+  const char* update = std::getenv("QX_UPDATE_REFERENCE");
+  if (update && *update == '1') {
+    ASSERT_TRUE(pm::WritePelsPng(ref, cv.Pels().data(), cv.Width(), cv.Height()));
+    return;
+  }
+  std::vector<uint32_t> want;
+  LONG w = 0, h = 0;
+  bool loaded = pm::ReadPelsPng(ref, &want, &w, &h);
+  // Rows of the canvas run bottom-up in memory order of the surface: surface row 0 is the top.
+  const std::vector<uint32_t>& got = cv.Pels();
+  bool same = loaded && w == cv.Width() && h == cv.Height() && want == got;
+  if (same) return;
+  std::string out = qxtest::OutputDir() + "/" + name;
+  pm::WritePelsPng(out + ".actual.png", got.data(), cv.Width(), cv.Height());
+  if (loaded && w == cv.Width() && h == cv.Height()) {
+    std::vector<uint32_t> diff(got.size());
+    for (size_t i = 0; i < got.size(); ++i)
+      diff[i] = got[i] == want[i] ? ((got[i] >> 2) & 0x3F3F3F) | 0xC0C0C0 : 0xFF0000;
+    pm::WritePelsPng(out + ".diff.png", diff.data(), w, h);
+  }
+  ADD_FAILURE() << name << ": differs from " << ref << " (actual and diff in " << out << ".*)";
+}
+
+void Background(HPS hps, LONG w, LONG h) {
+  GpiSetColor(hps, 0xF0F0E8);
+  Box(hps, DRO_FILL, 0, 0, w - 1, h - 1);
+}
+
+TEST(GpiReference, Shapes) {
+  Canvas cv(160, 120);
+  HPS h = cv.hps;
+  Background(h, 160, 120);
+  GpiSetColor(h, 0x2050C0);
+  Box(h, DRO_FILL, 8, 8, 60, 50, 16, 12);
+  GpiSetColor(h, 0x000000);
+  Box(h, DRO_OUTLINE, 8, 8, 60, 50, 16, 12);
+  GpiSetColor(h, 0xC03030);
+  GpiSetPattern(h, PATSYM_DIAG1);
+  Box(h, DRO_FILL, 70, 8, 150, 50);
+  GpiSetPattern(h, PATSYM_SOLID);
+  ARCPARAMS ap = {30, 20, 0, 0};
+  GpiSetArcParams(h, &ap);
+  GpiSetColor(h, 0x30A040);
+  Move(h, 40, 85);
+  GpiFullArc(h, DRO_OUTLINEFILL, MAKEFIXED(1, 0));
+  GpiSetColor(h, 0x000000);
+  GpiSetLineType(h, LINETYPE_DASHDOT);
+  Move(h, 80, 60);
+  POINTL c = {115, 85};
+  ap = {28, 28, 0, 0};
+  GpiSetArcParams(h, &ap);
+  GpiPartialArc(h, &c, MAKEFIXED(1, 0), MAKEFIXED(20, 0), MAKEFIXED(270, 0));
+  GpiSetLineType(h, LINETYPE_SOLID);
+  const POINTL star[] = {{115, 112}, {131, 64}, {90, 94}, {140, 94}, {99, 64}};
+  POLYGON pg = {5, const_cast<POINTL*>(star)};
+  GpiSetColor(h, 0xE0A000);
+  GpiSetMix(h, FM_XOR);
+  GpiPolygons(h, 1, &pg, POLYGON_WINDING, POLYGON_INCL);
+  CheckReference(cv, "shapes");
+}
+
+TEST(GpiReference, StrokesAndClip) {
+  Canvas cv(160, 120);
+  HPS h = cv.hps;
+  Background(h, 160, 120);
+  RECTL outer = {4, 4, 156, 116}, hole = {60, 40, 100, 80};
+  GpiIntersectClipRectangle(h, &outer);
+  GpiExcludeClipRectangle(h, &hole);
+  const POINTL zig[] = {{40, 100}, {70, 20}, {100, 100}, {130, 20}, {150, 60}};
+  struct Pen {
+    LONG width, end, join;
+    uint32_t colour;
+  } pens[] = {{8, LINEEND_ROUND, LINEJOIN_ROUND, 0x3060B0},
+              {4, LINEEND_FLAT, LINEJOIN_BEVEL, 0xB04020},
+              {0, LINEEND_FLAT, LINEJOIN_BEVEL, 0x000000}};
+  LONG dy = 0;
+  for (const Pen& p : pens) {
+    GpiSetColor(h, p.colour);
+    GpiSetLineWidthGeom(h, p.width);
+    GpiSetLineEnd(h, p.end);
+    GpiSetLineJoin(h, p.join);
+    GpiBeginPath(h, 1);
+    Move(h, 10, 20 + dy);
+    std::vector<POINTL> pts(std::begin(zig), std::end(zig));
+    for (POINTL& q : pts) q.y = std::min<LONG>(q.y + dy, 115);
+    GpiPolyLine(h, static_cast<LONG>(pts.size()), pts.data());
+    GpiEndPath(h);
+    GpiStrokePath(h, 1, 0);
+    dy += 6;
+  }
+  // A pie through a path, then its outline with a dotted line.
+  ARCPARAMS ap = {25, 18, 0, 0};
+  GpiSetArcParams(h, &ap);
+  GpiSetColor(h, 0x60A060);
+  GpiSetPattern(h, PATSYM_HALFTONE);
+  GpiBeginPath(h, 1);
+  Move(h, 40, 60);
+  POINTL c = {40, 60};
+  GpiPartialArc(h, &c, MAKEFIXED(1, 0), MAKEFIXED(30, 0), MAKEFIXED(240, 0));
+  LineTo(h, 40, 60);
+  GpiEndPath(h);
+  GpiFillPath(h, 1, 0);
+  GpiSetPattern(h, PATSYM_SOLID);
+  GpiSetColor(h, 0x000000);
+  GpiSetLineType(h, LINETYPE_DOT);
+  Box(h, DRO_OUTLINE, 110, 30, 150, 70, 40, 40);
+  CheckReference(cv, "strokes_clip");
+}
+
+}  // namespace

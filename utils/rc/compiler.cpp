@@ -1,0 +1,902 @@
+// The script language: lexer, parser and record writer.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "rc.h"
+
+namespace qxrc {
+
+std::string Format(const Diagnostic& rDiag) {
+  std::ostringstream s;
+  s << rDiag.file << ":" << rDiag.line << ":" << rDiag.column << ": error: " << rDiag.message;
+  return s.str();
+}
+
+namespace {
+
+constexpr size_t kMaxFileSize = 64u << 20;
+constexpr size_t kMaxErrors = 50;
+
+// Code page 850 for the characters 0x80 to 0xFF.
+const uint16_t kCp850[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1,
+    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD,
+    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2,
+    0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534,
+    0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+    0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4,
+    0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD,
+    0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0,
+    0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
+
+int ToCp850(uint32_t cp) {
+  if (cp < 0x80) return int(cp);
+  for (int i = 0; i < 128; ++i)
+    if (kCp850[i] == cp) return 0x80 + i;
+  return -1;
+}
+
+enum class Tok { End, Ident, Number, String, Punct };
+
+struct Token {
+  Tok kind = Tok::End;
+  std::string text;  // identifier, punctuation, or the string's bytes (code page 850)
+  int64_t value = 0;
+  int line = 1;
+  int column = 1;
+};
+
+struct ParseError {};
+
+class Lexer {
+ public:
+  Lexer(const std::string& rText, std::function<void(int, int, const std::string&)> fnError)
+      : mrText(rText), mfnError(std::move(fnError)) {}
+
+  Token Next() {
+    SkipSpace();
+    Token t;
+    t.line = mnLine;
+    t.column = mnCol;
+    if (mnPos >= mrText.size()) return t;
+    char c = mrText[mnPos];
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+      t.kind = Tok::Ident;
+      while (mnPos < mrText.size() &&
+             (std::isalnum(static_cast<unsigned char>(mrText[mnPos])) || mrText[mnPos] == '_'))
+        t.text += Get();
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      t.kind = Tok::Number;
+      ReadNumber(t);
+    } else if (c == '"') {
+      t.kind = Tok::String;
+      ReadString(t);
+    } else if (std::strchr("{};,|+-()", c)) {
+      t.kind = Tok::Punct;
+      t.text = Get();
+    } else {
+      Get();
+      Fail(t.line, t.column, "unexpected character '" + Printable(c) + "'");
+    }
+    return t;
+  }
+
+ private:
+  const std::string& mrText;
+  std::function<void(int, int, const std::string&)> mfnError;
+  size_t mnPos = 0;
+  int mnLine = 1;
+  int mnCol = 1;
+
+  static std::string Printable(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) return std::string(1, c);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02X", u);
+    return buf;
+  }
+  [[noreturn]] void Fail(int line, int col, const std::string& rMsg) {
+    mfnError(line, col, rMsg);
+    throw ParseError();
+  }
+  char Get() {
+    char c = mrText[mnPos++];
+    if (c == '\n') {
+      ++mnLine;
+      mnCol = 1;
+    } else {
+      ++mnCol;
+    }
+    return c;
+  }
+  char Peek(size_t n = 0) const {
+    return mnPos + n < mrText.size() ? mrText[mnPos + n] : '\0';
+  }
+  void SkipSpace() {
+    for (;;) {
+      if (mnPos >= mrText.size()) return;
+      char c = Peek();
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        Get();
+      } else if (c == '#' || (c == '/' && Peek(1) == '/')) {
+        while (mnPos < mrText.size() && Peek() != '\n') Get();
+      } else if (c == '/' && Peek(1) == '*') {
+        int line = mnLine, col = mnCol;
+        Get();
+        Get();
+        for (;;) {
+          if (mnPos >= mrText.size()) Fail(line, col, "comment not closed");
+          if (Peek() == '*' && Peek(1) == '/') {
+            Get();
+            Get();
+            break;
+          }
+          Get();
+        }
+      } else {
+        return;
+      }
+    }
+  }
+  void ReadNumber(Token& t) {
+    uint64_t v = 0;
+    bool hex = Peek() == '0' && (Peek(1) == 'x' || Peek(1) == 'X');
+    if (hex) {
+      Get();
+      Get();
+      if (!std::isxdigit(static_cast<unsigned char>(Peek())))
+        Fail(t.line, t.column, "hexadecimal number without digits");
+    }
+    while (std::isalnum(static_cast<unsigned char>(Peek()))) {
+      char c = Get();
+      int d;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (hex && std::isxdigit(static_cast<unsigned char>(c)))
+        d = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+      else
+        Fail(t.line, t.column, std::string("bad digit '") + Printable(c) + "' in number");
+      v = v * (hex ? 16 : 10) + uint64_t(d);
+      if (v > 0xFFFFFFFFull) Fail(t.line, t.column, "number too large");
+    }
+    t.value = int64_t(v);
+  }
+  void ReadString(Token& t) {
+    Get();  // opening quote
+    for (;;) {
+      if (mnPos >= mrText.size() || Peek() == '\n') Fail(t.line, t.column, "string not closed");
+      int line = mnLine, col = mnCol;
+      unsigned char c = static_cast<unsigned char>(Get());
+      if (c == '"') break;
+      uint32_t cp;
+      if (c == '\\') {
+        if (mnPos >= mrText.size()) Fail(line, col, "string not closed");
+        char e = Get();
+        switch (e) {
+          case 'n': cp = '\n'; break;
+          case 't': cp = '\t'; break;
+          case 'r': cp = '\r'; break;
+          case '\\': cp = '\\'; break;
+          case '"': cp = '"'; break;
+          case 'x': {
+            int v = 0;
+            for (int i = 0; i < 2; ++i) {
+              char h = Peek();
+              if (!std::isxdigit(static_cast<unsigned char>(h)))
+                Fail(line, col, "\\x takes two hexadecimal digits");
+              Get();
+              v = v * 16 + (std::isdigit(static_cast<unsigned char>(h))
+                                ? h - '0'
+                                : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
+            }
+            if (v == 0) Fail(line, col, "a string cannot hold a zero byte");
+            t.text += char(v);  // a byte of code page 850 as it stands
+            continue;
+          }
+          default: Fail(line, col, std::string("unknown escape '\\") + Printable(e) + "'");
+        }
+      } else if (c < 0x80) {
+        if (c < 0x20 && c != '\t') Fail(line, col, "control character in string");
+        cp = c;
+      } else {
+        int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0) Fail(line, col, "text is not UTF-8");
+        cp = c & (0x3F >> extra);
+        for (int i = 0; i < extra; ++i) {
+          unsigned char n = static_cast<unsigned char>(Peek());
+          if ((n & 0xC0) != 0x80) Fail(line, col, "text is not UTF-8");
+          Get();
+          cp = cp << 6 | (n & 0x3F);
+        }
+      }
+      int b = ToCp850(cp);
+      if (b < 0) Fail(line, col, "character not in code page 850");
+      t.text += char(b);
+    }
+  }
+};
+
+// One record being written: header, local data and sub-records.
+struct Record {
+  uint16_t id = 0;
+  uint16_t type = 0;
+  Bytes local;
+  Bytes subs;
+  long globalOverride = -1;
+  long localOverride = -1;
+};
+
+// Value kinds of International fields.
+enum class Kind { U16, Byte, Bool, String };
+
+struct IntlField {
+  const char* name;
+  int mask;  // 0 first, 1 second
+  int bit;
+  Kind kind;
+};
+
+const IntlField kIntlFields[] = {
+    {"language", 0, 0, Kind::U16},
+    {"country", 0, 1, Kind::U16},
+    {"dateformat", 0, 2, Kind::Byte},
+    {"datedayleadingzero", 0, 3, Kind::Bool},
+    {"datemonthleadingzero", 0, 4, Kind::Bool},
+    {"datecentury", 0, 5, Kind::Bool},
+    {"longdateformat", 0, 6, Kind::Byte},
+    {"longdatedayofweekformat", 0, 7, Kind::Byte},
+    {"longdatedayofweekseparator", 0, 8, Kind::String},
+    {"longdatedayleadingzero", 0, 9, Kind::Bool},
+    {"longdatedayseparator", 0, 10, Kind::String},
+    {"longdatemonthformat", 0, 11, Kind::Byte},
+    {"longdatemonthseparator", 0, 12, Kind::String},
+    {"longdatecentury", 0, 13, Kind::Bool},
+    {"longdateyearseparator", 0, 14, Kind::String},
+    {"timeformat", 0, 15, Kind::Byte},
+    {"timeleadingzero", 1, 0, Kind::Bool},
+    {"timeam", 1, 1, Kind::String},
+    {"timepm", 1, 2, Kind::String},
+    {"numleadingzero", 1, 3, Kind::Bool},
+    {"numdigits", 1, 4, Kind::U16},
+    {"currpositiveformat", 1, 5, Kind::U16},
+    {"currnegativeformat", 1, 6, Kind::U16},
+    {"currdigits", 1, 7, Kind::U16},
+    {"numtrailingzeros", 1, 8, Kind::Bool},
+};
+
+const std::map<std::string, int64_t>& Predefined() {
+  static const std::map<std::string, int64_t> m = {
+      {"yes", 1}, {"no", 0}, {"true", 1}, {"false", 0}, {"on", 1}, {"off", 0},
+      {"MDY", 0}, {"DMY", 1}, {"YMD", 2},
+      {"DAYOFWEEK_NONE", 0}, {"DAYOFWEEK_SHORT", 1}, {"DAYOFWEEK_LONG", 2},
+      {"MONTH_NORMAL", 0}, {"MONTH_ZERO", 1}, {"MONTH_SHORT", 2}, {"MONTH_LONG", 3},
+      {"HOUR_12", 0}, {"HOUR_24", 1},
+  };
+  return m;
+}
+
+void PutString(Bytes& r, const std::string& rText) {
+  r.insert(r.end(), rText.begin(), rText.end());
+  r.push_back(0);
+  if (r.size() % 2) r.push_back(0);
+}
+
+class Compiler {
+ public:
+  Compiler(const std::string& rText, const std::string& rFile, Module& rModule,
+           std::vector<Diagnostic>& rDiags, const Options& rOptions)
+      : mrFile(rFile),
+        mrModule(rModule),
+        mrDiags(rDiags),
+        mrOptions(rOptions),
+        maLexer(rText, [this](int l, int c, const std::string& m) { Report(l, c, m); }) {
+    for (const Resource& r : rModule.resources) maSeen.insert(Key(r.type, r.id));
+    std::error_code ec;
+    maBaseDir = std::filesystem::path(rFile).parent_path();
+  }
+
+  bool Run() {
+    size_t before = mrDiags.size();
+    std::vector<Resource> out;
+    try {
+      Advance();
+    } catch (const ParseError&) {
+      return false;
+    }
+    while (maTok.kind != Tok::End && mrDiags.size() - before < kMaxErrors) {
+      mnDepth = 0;
+      mnNesting = 0;
+      mbStatementRead = false;
+      try {
+        TopLevel(out);
+      } catch (const ParseError&) {
+        if (!mbStatementRead) Recover();
+      }
+    }
+    if (mrDiags.size() != before) return false;
+    for (Resource& r : out) mrModule.resources.push_back(std::move(r));
+    return true;
+  }
+
+ private:
+  const std::string& mrFile;
+  Module& mrModule;
+  std::vector<Diagnostic>& mrDiags;
+  const Options& mrOptions;
+  Lexer maLexer;
+  Token maTok;
+  int mnDepth = 0;  // braces open in the current statement
+  bool mbStatementRead = false;  // all its tokens consumed: a later error skips nothing
+  std::map<std::string, int64_t> maDefines;
+  std::set<uint32_t> maSeen;
+  std::filesystem::path maBaseDir;
+
+  static uint32_t Key(uint16_t t, uint16_t i) { return uint32_t(t) << 16 | i; }
+
+  // Expressions and records nest; deeper than this is refused rather than recursed into.
+  static constexpr int kMaxNesting = 64;
+  int mnNesting = 0;
+  struct Nesting {
+    Compiler& c;
+    Nesting(Compiler& rC, const Token& rAt) : c(rC) {
+      if (++c.mnNesting > kMaxNesting) {
+        --c.mnNesting;
+        c.Fail(rAt, "nested too deeply");
+      }
+    }
+    ~Nesting() { --c.mnNesting; }
+  };
+
+  void Report(int line, int col, const std::string& rMsg) {
+    mrDiags.push_back({mrFile, line, col, rMsg});
+  }
+  [[noreturn]] void Fail(const Token& t, const std::string& rMsg) {
+    Report(t.line, t.column, rMsg);
+    throw ParseError();
+  }
+  void Advance() {
+    if (maTok.kind == Tok::Punct) {
+      if (maTok.text == "{") ++mnDepth;
+      if (maTok.text == "}") --mnDepth;
+    }
+    maTok = maLexer.Next();
+  }
+  // Skips the rest of a statement that failed: up to its ';' or the '}' that closes it.
+  void Recover() {
+    for (;;) {
+      try {
+        if (maTok.kind == Tok::End) return;
+        bool semi = maTok.kind == Tok::Punct && maTok.text == ";";
+        bool close = maTok.kind == Tok::Punct && maTok.text == "}";
+        int depth = mnDepth;
+        Advance();
+        if ((semi && depth <= 0) || (close && depth <= 1)) return;
+      } catch (const ParseError&) {
+        // a lexical error inside the skipped text is reported and skipped too
+      }
+    }
+  }
+  bool IsPunct(const char* p) const { return maTok.kind == Tok::Punct && maTok.text == p; }
+  bool IsIdent(const char* p) const { return maTok.kind == Tok::Ident && maTok.text == p; }
+  void Expect(const char* p) {
+    if (!IsPunct(p)) Fail(maTok, std::string("expected '") + p + "'" + Found());
+    Advance();
+  }
+  std::string Found() const {
+    switch (maTok.kind) {
+      case Tok::End: return ", found the end of the file";
+      case Tok::Ident: return ", found '" + maTok.text + "'";
+      case Tok::Number: return ", found a number";
+      case Tok::String: return ", found a string";
+      case Tok::Punct: return ", found '" + maTok.text + "'";
+    }
+    return std::string();
+  }
+  std::string Ident(const char* pWhat) {
+    if (maTok.kind != Tok::Ident) Fail(maTok, std::string("expected ") + pWhat + Found());
+    std::string s = maTok.text;
+    Advance();
+    return s;
+  }
+  std::string Text() {
+    if (maTok.kind != Tok::String) Fail(maTok, "expected a string" + Found());
+    std::string s;
+    while (maTok.kind == Tok::String) {  // adjacent strings join
+      s += maTok.text;
+      Advance();
+    }
+    return s;
+  }
+
+  // expr := term { ('|' | '+' | '-') term };  term := ['-'] (number | name | '(' expr ')')
+  int64_t Term() {
+    Token t = maTok;
+    Nesting guard(*this, t);
+    if (IsPunct("-")) {
+      Advance();
+      return -Term();
+    }
+    if (IsPunct("(")) {
+      Advance();
+      int64_t v = Expr();
+      Expect(")");
+      return v;
+    }
+    if (maTok.kind == Tok::Number) {
+      int64_t v = maTok.value;
+      Advance();
+      return v;
+    }
+    if (maTok.kind == Tok::Ident) {
+      auto d = maDefines.find(maTok.text);
+      if (d == maDefines.end()) {
+        auto p = Predefined().find(maTok.text);
+        if (p == Predefined().end()) Fail(t, "unknown name '" + maTok.text + "'");
+        Advance();
+        return p->second;
+      }
+      Advance();
+      return d->second;
+    }
+    Fail(t, "expected a number" + Found());
+  }
+  int64_t Expr() {
+    int64_t v = Term();
+    for (;;) {
+      if (IsPunct("|")) {
+        Advance();
+        v |= Term();
+      } else if (IsPunct("+")) {
+        Advance();
+        v += Term();
+      } else if (IsPunct("-")) {
+        Advance();
+        v -= Term();
+      } else {
+        break;
+      }
+      if (v > 0xFFFFFFFFll || v < -0x80000000ll) Fail(maTok, "value out of range");
+    }
+    return v;
+  }
+  int64_t Value(int64_t nMin, int64_t nMax, const char* pWhat) {
+    Token t = maTok;
+    int64_t v = Expr();
+    if (v < nMin || v > nMax)
+      Fail(t, std::string(pWhat) + " out of range (" + std::to_string(nMin) + " to " +
+                  std::to_string(nMax) + ")");
+    return v;
+  }
+  uint16_t Id() { return uint16_t(Value(0, 0xFFFF, "id")); }
+  uint16_t U16() { return uint16_t(Value(-0x8000, 0xFFFF, "16-bit value")); }
+  uint32_t U32() { return uint32_t(Value(-0x80000000ll, 0xFFFFFFFFll, "32-bit value")); }
+  uint8_t Byte() { return uint8_t(Value(-0x80, 0xFF, "byte value")); }
+  void EndStatement() { Expect(";"); }
+  void OptionalSemicolon() {
+    if (IsPunct(";")) Advance();
+  }
+
+  void Add(std::vector<Resource>& rOut, const Token& rAt, uint16_t nType, uint16_t nId,
+           Bytes&& rBytes) {
+    if (nType == kTypeMarker && nId == kMarkerId)
+      Fail(rAt, "type 0x102 id 131 is the marker resource, which the compiler adds itself");
+    if (!maSeen.insert(Key(nType, nId)).second)
+      Fail(rAt, "a resource of type " + Hex(nType) + " with id " + std::to_string(nId) +
+                    " is already defined");
+    rOut.push_back({nType, nId, std::move(rBytes)});
+  }
+  static std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%X", v);
+    return buf;
+  }
+
+  void TopLevel(std::vector<Resource>& rOut) {
+    Token at = maTok;
+    if (IsIdent("define")) {
+      Advance();
+      Token nameTok = maTok;
+      std::string name = Ident("a name");
+      if (IsKeyword(name)) Fail(nameTok, "'" + name + "' is a keyword");
+      int64_t v = Expr();
+      EndStatement();
+      mbStatementRead = true;
+      if (!maDefines.emplace(name, v).second) Fail(nameTok, "'" + name + "' is already defined");
+      return;
+    }
+    if (IsIdent("binary")) {
+      Advance();
+      uint16_t type = Id();
+      uint16_t id = Id();
+      Token fileTok = maTok;
+      std::string file = Text();
+      EndStatement();
+      mbStatementRead = true;
+      Bytes data = ReadFile(fileTok, file);
+      Add(rOut, at, type, id, std::move(data));
+      return;
+    }
+    if (IsIdent("bitmap") || IsIdent("icon") || IsIdent("pointer")) {
+      std::string kind = maTok.text;
+      Advance();
+      uint16_t id = Id();
+      Token fileTok = maTok;
+      std::string file = Text();
+      unsigned bits = 0;
+      int64_t hotX = -1, hotY = -1;
+      while (maTok.kind == Tok::Ident) {
+        Token opt = maTok;
+        if (kind == "bitmap" && IsIdent("bits")) {
+          Advance();
+          bits = unsigned(Value(0, 24, "bit count"));
+          if (bits != 0 && bits != 1 && bits != 4 && bits != 8 && bits != 24)
+            Fail(opt, "a bitmap has 1, 4, 8 or 24 bits per pel");
+        } else if (kind != "bitmap" && IsIdent("hotspot")) {
+          Advance();
+          hotX = Value(0, 0xFFFF, "hot spot");
+          hotY = Value(0, 0xFFFF, "hot spot");
+        } else {
+          Fail(opt, "unknown option '" + opt.text + "' of " + kind);
+        }
+      }
+      EndStatement();
+      mbStatementRead = true;
+      Bytes png = ReadFile(fileTok, file);
+      Image img;
+      std::string err;
+      if (!DecodePng(png, img, err)) Fail(fileTok, file + ": " + err);
+      Bytes out;
+      bool ok;
+      if (kind == "bitmap") {
+        ok = MakeBitmap(img, bits, out, err);
+      } else {
+        if (hotX >= 0 && (uint64_t(hotX) >= img.width || uint64_t(hotY) >= img.height))
+          Fail(fileTok, "the hot spot lies outside the image");
+        if (hotX < 0) {
+          hotX = kind == "icon" ? int64_t(img.width / 2) : 0;
+          hotY = kind == "icon" ? int64_t(img.height / 2) : 0;
+        }
+        ok = MakePointer(img, kind == "icon", int32_t(hotX), int32_t(hotY), out, err);
+      }
+      if (!ok) Fail(fileTok, file + ": " + err);
+      Add(rOut, at, kind == "bitmap" ? kTypeBitmap : kTypePointer, id, std::move(out));
+      return;
+    }
+    Record rec;
+    if (!Definition(rec)) Fail(at, "expected a resource definition" + Found());
+    mbStatementRead = true;
+    Bytes bytes = Finish(at, rec);
+    Add(rOut, at, rec.type, rec.id, std::move(bytes));
+  }
+
+  static bool IsKeyword(const std::string& s) {
+    static const std::set<std::string> k = {
+        "define", "binary", "bitmap", "icon", "pointer", "string", "time", "date",
+        "international", "application", "record", "embed", "u16", "u32", "byte", "bytes",
+        "skip", "font", "menubar", "accelerator", "qxlook", "globalsize", "localsize"};
+    return k.count(s) != 0;
+  }
+
+  Bytes ReadFile(const Token& rAt, const std::string& rName) {
+    if (!mrOptions.allowFiles) Fail(rAt, "files cannot be read here");
+    std::filesystem::path p(rName);
+    if (p.is_relative()) p = maBaseDir / p;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) Fail(rAt, "cannot read file '" + rName + "'");
+    auto size = std::filesystem::file_size(p, ec);
+    if (ec || size > kMaxFileSize) Fail(rAt, "file '" + rName + "' is too large");
+    std::ifstream in(p, std::ios::binary);
+    Bytes data(static_cast<size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(data.data()), std::streamsize(size)))
+      Fail(rAt, "cannot read file '" + rName + "'");
+    mrModule.inputs.push_back(std::filesystem::absolute(p, ec).string());
+    return data;
+  }
+
+  // The header in front of local data and sub-records; sizes checked against 16 bits.
+  Bytes Finish(const Token& rAt, const Record& r) {
+    size_t local = 8 + r.local.size();
+    size_t global = local + r.subs.size();
+    if (global > 0xFFFF) Fail(rAt, "record too large (" + std::to_string(global) + " bytes)");
+    Bytes b;
+    Put16(b, r.id);
+    Put16(b, r.type);
+    Put16(b, r.globalOverride >= 0 ? uint32_t(r.globalOverride) : uint32_t(global));
+    Put16(b, r.localOverride >= 0 ? uint32_t(r.localOverride) : uint32_t(local));
+    b.insert(b.end(), r.local.begin(), r.local.end());
+    b.insert(b.end(), r.subs.begin(), r.subs.end());
+    return b;
+  }
+
+  // A record definition of any kind; FALSE (nothing consumed) when the token starts none.
+  bool Definition(Record& r) {
+    Token at = maTok;
+    Nesting guard(*this, at);
+    if (IsIdent("string")) {
+      Advance();
+      r.type = kTypeString;
+      r.id = Id();
+      PutString(r.local, Text());
+      EndStatement();
+    } else if (IsIdent("time") || IsIdent("date")) {
+      bool time = IsIdent("time");
+      Advance();
+      r.type = time ? kTypeTime : kTypeDate;
+      r.id = Id();
+      static const char* const kTime[] = {"hour", "minute", "second", "hundredths"};
+      static const char* const kDate[] = {"year", "month", "day"};
+      const char* const* names = time ? kTime : kDate;
+      int count = time ? 4 : 3;
+      uint16_t values[4] = {};
+      unsigned mask = 0;
+      Expect("{");
+      while (!IsPunct("}")) {
+        Token f = maTok;
+        std::string name = Ident("a field name");
+        int bit = -1;
+        for (int i = 0; i < count; ++i)
+          if (name == names[i]) bit = i;
+        if (bit < 0) Fail(f, "unknown field '" + name + "' of " + (time ? "time" : "date"));
+        if (mask & (1u << bit)) Fail(f, "field '" + name + "' given twice");
+        values[bit] = uint16_t(Value(0, 0xFFFF, name.c_str()));
+        mask |= 1u << bit;
+        EndStatement();
+      }
+      Expect("}");
+      OptionalSemicolon();
+      Put16(r.local, mask);
+      for (int i = 0; i < count; ++i)
+        if (mask & (1u << i)) Put16(r.local, values[i]);
+    } else if (IsIdent("international")) {
+      Advance();
+      r.type = kTypeInternational;
+      r.id = Id();
+      International(r.local);
+    } else if (IsIdent("application")) {
+      Advance();
+      r.type = kTypeApplication;
+      r.id = Id();
+      Application(r.local);
+    } else if (IsIdent("record")) {
+      Advance();
+      r.type = Id();
+      r.id = Id();
+      while (IsIdent("globalsize") || IsIdent("localsize")) {
+        bool global = IsIdent("globalsize");
+        Advance();
+        (global ? r.globalOverride : r.localOverride) = long(Value(0, 0xFFFF, "size"));
+      }
+      Expect("{");
+      while (!IsPunct("}")) RecordItem(r);
+      Expect("}");
+      OptionalSemicolon();
+    } else {
+      (void)at;
+      return false;
+    }
+    return true;
+  }
+
+  void RecordItem(Record& r) {
+    Token at = maTok;
+    if (IsIdent("u16") || IsIdent("u32") || IsIdent("byte") || IsIdent("bytes")) {
+      std::string kind = maTok.text;
+      Advance();
+      for (;;) {
+        if (kind == "u16") {
+          Put16(r.local, U16());
+        } else if (kind == "u32") {
+          Put32(r.local, U32());
+        } else if (kind == "byte") {
+          r.local.push_back(Byte());
+          r.local.push_back(0);
+        } else {
+          r.local.push_back(Byte());
+        }
+        if (!IsPunct(",")) break;
+        Advance();
+      }
+      EndStatement();
+      return;
+    }
+    if (IsIdent("string")) {
+      // "string <text>;" is a field; "string <id> <text>;" a sub-record
+      Advance();
+      if (maTok.kind == Tok::String) {
+        PutString(r.local, Text());
+        EndStatement();
+        return;
+      }
+      Record sub;
+      sub.type = kTypeString;
+      sub.id = Id();
+      PutString(sub.local, Text());
+      EndStatement();
+      Bytes b = Finish(at, sub);
+      r.subs.insert(r.subs.end(), b.begin(), b.end());
+      return;
+    }
+    if (IsIdent("embed")) {
+      Advance();
+      Record inner;
+      Token defAt = maTok;
+      if (!Definition(inner)) Fail(defAt, "expected a record definition after 'embed'" + Found());
+      Bytes b = Finish(defAt, inner);
+      r.local.insert(r.local.end(), b.begin(), b.end());
+      return;
+    }
+    Record sub;
+    if (!Definition(sub)) Fail(at, "expected a field or a record" + Found());
+    Bytes b = Finish(at, sub);
+    r.subs.insert(r.subs.end(), b.begin(), b.end());
+  }
+
+  void International(Bytes& rLocal) {
+    struct Slot {
+      bool set = false;
+      uint16_t number = 0;
+      std::string text;
+    } values[2][16];
+    Expect("{");
+    while (!IsPunct("}")) {
+      Token f = maTok;
+      std::string name = Ident("a field name");
+      const IntlField* field = nullptr;
+      for (const IntlField& k : kIntlFields)
+        if (name == k.name) field = &k;
+      if (!field) Fail(f, "unknown field '" + name + "' of international");
+      Slot& v = values[field->mask][field->bit];
+      if (v.set) Fail(f, "field '" + name + "' given twice");
+      v.set = true;
+      switch (field->kind) {
+        case Kind::U16: v.number = uint16_t(Value(0, 0xFFFF, name.c_str())); break;
+        case Kind::Byte: v.number = uint8_t(Value(-0x80, 0x7F, name.c_str())); break;
+        case Kind::Bool: v.number = uint8_t(Value(0, 1, name.c_str())); break;
+        case Kind::String: v.text = Text(); break;
+      }
+      EndStatement();
+    }
+    Expect("}");
+    OptionalSemicolon();
+    auto put = [&](int mask, int bit) {
+      const Slot& v = values[mask][bit];
+      const IntlField* field = nullptr;
+      for (const IntlField& k : kIntlFields)
+        if (k.mask == mask && k.bit == bit) field = &k;
+      if (field->kind == Kind::String) {
+        PutString(rLocal, v.text);
+      } else if (field->kind == Kind::U16) {
+        Put16(rLocal, v.number);
+      } else {
+        rLocal.push_back(uint8_t(v.number));
+        rLocal.push_back(0);
+      }
+    };
+    unsigned masks[2] = {0, 0};
+    for (int m = 0; m < 2; ++m)
+      for (int b = 0; b < 16; ++b)
+        if (values[m][b].set) masks[m] |= 1u << b;
+    Put16(rLocal, masks[0]);
+    for (int b = 0; b < 16; ++b)
+      if (masks[0] & (1u << b)) put(0, b);
+    Put16(rLocal, masks[1]);
+    for (int b = 0; b < 9; ++b)
+      if (masks[1] & (1u << b)) put(1, b);
+  }
+
+  // The application resource: items in bit order, each an embedded record except the last.
+  void Application(Bytes& rLocal) {
+    Bytes items[6];
+    bool set[6] = {};
+    Expect("{");
+    while (!IsPunct("}")) {
+      Token f = maTok;
+      int bit = -1;
+      uint16_t needType = 0;
+      if (IsIdent("skip")) {
+        bit = 0;
+      } else if (IsIdent("font")) {
+        bit = 1, needType = kTypeFont;
+      } else if (IsIdent("menubar")) {
+        bit = 2, needType = kTypeMenu;
+      } else if (IsIdent("accelerator")) {
+        bit = 3, needType = kTypeAccelerator;
+      } else if (IsIdent("qxlook")) {
+        bit = 5;
+      } else if (IsIdent("international")) {
+        bit = 4;
+      } else {
+        Fail(f, "unknown item" + Found() + " of application");
+      }
+      if (set[bit]) Fail(f, "item '" + f.text + "' given twice");
+      set[bit] = true;
+      if (bit == 5) {
+        Advance();
+        items[5].push_back(uint8_t(Value(0, 1, "qxlook")));
+        items[5].push_back(0);
+        EndStatement();
+        continue;
+      }
+      Record inner;
+      if (bit != 4) Advance();  // "international" starts its own definition
+      Token defAt = maTok;
+      if (!Definition(inner)) Fail(defAt, "expected a record definition" + Found());
+      if (needType && inner.type != needType)
+        Fail(defAt, "item '" + f.text + "' takes a record of type " + Hex(needType));
+      items[bit] = Finish(defAt, inner);
+    }
+    Expect("}");
+    OptionalSemicolon();
+    unsigned mask = 0;
+    for (int b = 0; b < 6; ++b)
+      if (set[b]) mask |= 1u << b;
+    Put16(rLocal, mask);
+    for (int b = 0; b < 6; ++b)
+      if (set[b]) rLocal.insert(rLocal.end(), items[b].begin(), items[b].end());
+  }
+};
+
+}  // namespace
+
+const char* TypeName(uint16_t nType) {
+  switch (nType) {
+    case kTypePointer: return "pointer";
+    case kTypeBitmap: return "bitmap";
+    case kTypeMarker: return "marker";
+    case kTypeApplication: return "application";
+    case kTypeResource: return "Resource";
+    case kTypeString: return "String";
+    case 0x112: return "Icon";
+    case 0x113: return "Bitmap";
+    case 0x114: return "Pointer";
+    case 0x115: return "Brush";
+    case 0x116: return "Color";
+    case kTypeFont: return "Font";
+    case 0x118: return "Pen";
+    case 0x119: return "MapMode";
+    case kTypeAccelerator: return "Accelerator";
+    case 0x11B: return "accelerator entry";
+    case kTypeMenu: return "Menu";
+    case 0x11D: return "menu item";
+    case 0x11E: return "OutputDevice";
+    case 0x11F: return "KeyCode";
+    case kTypeTime: return "Time";
+    case kTypeDate: return "Date";
+    case kTypeInternational: return "International";
+    default: return nullptr;
+  }
+}
+
+bool CompileScript(const std::string& rText, const std::string& rFileName, Module& rModule,
+                   std::vector<Diagnostic>& rDiags, const Options& rOptions) {
+  Compiler c(rText, rFileName, rModule, rDiags, rOptions);
+  return c.Run();
+}
+
+bool CompileFile(const std::string& rPath, Module& rModule, std::vector<Diagnostic>& rDiags) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(rPath, ec) ||
+      std::filesystem::file_size(rPath, ec) > kMaxFileSize) {
+    rDiags.push_back({rPath, 0, 0, "cannot read the script"});
+    return false;
+  }
+  std::ifstream in(rPath, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (!in) {
+    rDiags.push_back({rPath, 0, 0, "cannot read the script"});
+    return false;
+  }
+  rModule.inputs.push_back(std::filesystem::absolute(rPath, ec).string());
+  return CompileScript(s.str(), rPath, rModule, rDiags);
+}
+
+}  // namespace qxrc

@@ -1,0 +1,137 @@
+// The platform's bitmap and pointer resources, written from RGBA images.
+#include <algorithm>
+#include <map>
+
+#include "rc.h"
+
+namespace qxrc {
+namespace {
+
+constexpr uint32_t kPelsPerMetre = 3790;  // 96 pels per inch
+
+uint32_t RowBytes(uint32_t nWidth, unsigned nBits) {
+  return uint32_t((uint64_t(nWidth) * nBits + 31) / 32 * 4);
+}
+
+// The 64-byte header: size, extent, planes, bit count, compression, image size,
+// resolution, colours used and important; the rest zero.
+void PutHeader(Bytes& r, uint32_t cx, uint32_t cy, unsigned nBits, uint32_t nColors) {
+  Put32(r, 64);
+  Put32(r, cx);
+  Put32(r, cy);
+  Put16(r, 1);
+  Put16(r, nBits);
+  Put32(r, 0);
+  Put32(r, RowBytes(cx, nBits) * cy);
+  Put32(r, kPelsPerMetre);
+  Put32(r, kPelsPerMetre);
+  Put32(r, nColors);
+  Put32(r, 0);
+  for (int i = 0; i < 24; ++i) r.push_back(0);
+}
+
+uint32_t Rgb(const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
+
+// A bitmap of the colours of the pels; pels where pbSkip is set count as black.
+bool WriteBitmap(uint32_t cx, uint32_t cy, const std::vector<uint32_t>& rPels, unsigned nBits,
+                 Bytes& rOut, std::string& rError) {
+  std::map<uint32_t, uint32_t> index;
+  for (uint32_t c : rPels) index.emplace(c, 0);
+  if (nBits == 0) {
+    size_t n = index.size();
+    nBits = n <= 2 ? 1 : n <= 16 ? 4 : n <= 256 ? 8 : 24;
+  }
+  if (nBits <= 8 && index.size() > (1u << nBits)) {
+    rError = "the image has " + std::to_string(index.size()) + " colours, more than " +
+             std::to_string(1u << nBits) + " that " + std::to_string(nBits) +
+             " bits per pel hold";
+    return false;
+  }
+  uint32_t colors = nBits <= 8 ? 1u << nBits : 0;
+  PutHeader(rOut, cx, cy, nBits, colors);
+  if (nBits <= 8) {
+    uint32_t i = 0;
+    for (auto& [rgb, slot] : index) {  // ascending colour values: black first
+      slot = i++;
+      rOut.push_back(uint8_t(rgb));
+      rOut.push_back(uint8_t(rgb >> 8));
+      rOut.push_back(uint8_t(rgb >> 16));
+      rOut.push_back(0);
+    }
+    for (; i < colors; ++i) Put32(rOut, 0);
+  }
+  uint32_t rowBytes = RowBytes(cx, nBits);
+  for (uint32_t row = 0; row < cy; ++row) {
+    uint32_t y = cy - 1 - row;  // rows bottom-up
+    Bytes line(rowBytes, 0);
+    for (uint32_t x = 0; x < cx; ++x) {
+      uint32_t c = rPels[size_t(y) * cx + x];
+      if (nBits == 24) {
+        line[x * 3] = uint8_t(c);
+        line[x * 3 + 1] = uint8_t(c >> 8);
+        line[x * 3 + 2] = uint8_t(c >> 16);
+      } else {
+        uint32_t v = index[c];
+        size_t bit = size_t(x) * nBits;
+        line[bit / 8] |= uint8_t(v << (8 - nBits - bit % 8));
+      }
+    }
+    rOut.insert(rOut.end(), line.begin(), line.end());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MakeBitmap(const Image& rImage, unsigned nBits, Bytes& rOut, std::string& rError) {
+  std::vector<uint32_t> pels(size_t(rImage.width) * rImage.height);
+  for (size_t i = 0; i < pels.size(); ++i) pels[i] = Rgb(&rImage.rgba[i * 4]);
+  rOut.clear();
+  return WriteBitmap(rImage.width, rImage.height, pels, nBits, rOut, rError);
+}
+
+bool MakePointer(const Image& rImage, bool bIcon, int32_t nHotX, int32_t nHotY, Bytes& rOut,
+                 std::string& rError) {
+  uint32_t cx = rImage.width, cy = rImage.height;
+  rOut.clear();
+  Put32(rOut, 16);
+  Put16(rOut, bIcon ? 1 : 2);
+  Put16(rOut, 0);
+  Put32(rOut, uint32_t(nHotX));
+  Put32(rOut, uint32_t(int32_t(cy) - 1 - nHotY));  // from the bottom
+  // Mask: lower half AND (1 = transparent), upper half XOR (0); both one bit per pel.
+  std::vector<uint32_t> mask(size_t(cx) * cy * 2, 0);
+  std::vector<uint32_t> colour(size_t(cx) * cy, 0);
+  for (uint32_t y = 0; y < cy; ++y)
+    for (uint32_t x = 0; x < cx; ++x) {
+      const uint8_t* p = &rImage.rgba[(size_t(y) * cx + x) * 4];
+      bool opaque = p[3] >= 128;
+      // The upper half of the mask bitmap is its first cy rows from the top.
+      mask[size_t(cy + y) * cx + x] = opaque ? 0 : 0xFFFFFF;
+      colour[size_t(y) * cx + x] = opaque ? Rgb(p) : 0;
+    }
+  // Two colours are always in the mask's table, so 0 and 1 keep their meaning.
+  std::vector<uint32_t> maskPels = mask;
+  Bytes maskBits;
+  {
+    std::map<uint32_t, int> dummy;
+    PutHeader(maskBits, cx, cy * 2, 1, 2);
+    Put32(maskBits, 0);
+    Put32(maskBits, 0x00FFFFFF);
+    uint32_t rowBytes = RowBytes(cx, 1);
+    for (uint32_t row = 0; row < cy * 2; ++row) {
+      uint32_t y = cy * 2 - 1 - row;
+      Bytes line(rowBytes, 0);
+      for (uint32_t x = 0; x < cx; ++x)
+        if (maskPels[size_t(y) * cx + x]) line[x / 8] |= uint8_t(0x80 >> (x % 8));
+      maskBits.insert(maskBits.end(), line.begin(), line.end());
+    }
+  }
+  rOut.insert(rOut.end(), maskBits.begin(), maskBits.end());
+  Bytes colourBits;
+  if (!WriteBitmap(cx, cy, colour, 0, colourBits, rError)) return false;
+  rOut.insert(rOut.end(), colourBits.begin(), colourBits.end());
+  return true;
+}
+
+}  // namespace qxrc

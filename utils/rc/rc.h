@@ -1,0 +1,94 @@
+// The resource compiler: scripts in, a module's resource table out (docs/resources.md).
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qxrc {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Diagnostic {
+  std::string file;
+  int line = 0;
+  int column = 0;
+  std::string message;
+};
+std::string Format(const Diagnostic& rDiag);
+
+struct Resource {
+  uint16_t type = 0;
+  uint16_t id = 0;
+  Bytes bytes;
+};
+
+struct Module {
+  std::vector<Resource> resources;  // in script order
+  std::vector<std::string> inputs;  // every file read: scripts, images, binaries
+};
+
+struct Options {
+  bool allowFiles = true;  // FALSE: a script that names a file is an error (fuzzing)
+};
+
+// Compiles one script into rModule. Diagnostics are appended; TRUE when there was none.
+bool CompileScript(const std::string& rText, const std::string& rFileName, Module& rModule,
+                   std::vector<Diagnostic>& rDiags, const Options& rOptions = Options());
+// Reads and compiles a script file.
+bool CompileFile(const std::string& rPath, Module& rModule, std::vector<Diagnostic>& rDiags);
+
+// The module's resource table, with the marker resource added.
+Bytes BuildTable(const Module& rModule);
+// A C++ source that defines the table under the exported symbol.
+std::string TableSource(const Bytes& rTable, const std::vector<std::string>& rScripts);
+// Prints the resources of a table, or of a file holding one (a module or a .res file), as an
+// indented tree. FALSE (with rError) when no table is found.
+bool Dump(const Bytes& rFile, std::ostream& rOut, std::string& rError);
+
+// Images: 8-bit RGBA rows, top row first.
+struct Image {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  Bytes rgba;
+};
+bool DecodePng(const Bytes& rFile, Image& rImage, std::string& rError);
+// The platform's bitmap resource; nBits 0 chooses the smallest bit count that holds the colours.
+bool MakeBitmap(const Image& rImage, unsigned nBits, Bytes& rOut, std::string& rError);
+// The platform's pointer resource (icons and pointers); hot spot from the top-left pel.
+bool MakePointer(const Image& rImage, bool bIcon, int32_t nHotX, int32_t nHotY, Bytes& rOut,
+                 std::string& rError);
+
+// Little-endian writers.
+inline void Put16(Bytes& r, uint32_t v) {
+  r.push_back(uint8_t(v));
+  r.push_back(uint8_t(v >> 8));
+}
+inline void Put32(Bytes& r, uint32_t v) {
+  Put16(r, v & 0xFFFF);
+  Put16(r, v >> 16);
+}
+inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint32_t Get32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Resource types the compiler knows by name.
+enum : uint16_t {
+  kTypePointer = 1,
+  kTypeBitmap = 2,
+  kTypeMarker = 0x102,
+  kTypeApplication = 0x103,
+  kTypeResource = 0x110,
+  kTypeString = 0x111,
+  kTypeFont = 0x117,
+  kTypeAccelerator = 0x11A,
+  kTypeMenu = 0x11C,
+  kTypeTime = 0x120,
+  kTypeDate = 0x121,
+  kTypeInternational = 0x122,
+};
+constexpr uint16_t kMarkerId = 131;
+const char* TypeName(uint16_t nType);  // null when the type has no name
+
+}  // namespace qxrc
