@@ -133,6 +133,20 @@ TEST_F(PaintTest, ScrollMovesPelsAndInvalidatesWhatItExposes) {
   RECTL invalid;
   ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
   EXPECT_TRUE(WinEqualRect(gHab, &invalid, &expect));
+  // Sideways within a part of the window; the exposed strip comes back in a region too.
+  WinValidateRect(h, nullptr, FALSE);
+  HRGN exposed = GpiCreateRegion(0, 0, nullptr);
+  RECTL part{0, 20, 40, 40};
+  EXPECT_EQ(WinScrollWindow(h, -5, 0, &part, nullptr, exposed, nullptr, 0), RGN_RECT);
+  RECTL box;
+  GpiQueryRegionBox(0, exposed, &box);
+  RECTL strip{35, 20, 40, 40};
+  EXPECT_TRUE(WinEqualRect(gHab, &box, &strip));
+  EXPECT_FALSE(WinQueryUpdateRect(h, nullptr));  // without SW_INVALIDATERGN nothing is invalid
+  EXPECT_TRUE(WinInvalidateRegion(h, exposed, FALSE));
+  ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
+  EXPECT_TRUE(WinEqualRect(gHab, &invalid, &strip));
+  GpiDestroyRegion(0, exposed);
 }
 
 // On a resize the window says how its old pels line up with the new size; aligned at the top
