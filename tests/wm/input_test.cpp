@@ -129,6 +129,14 @@ TEST_F(InputTest, FocusAndActivationOrder) {
   // Destroying the active window activates another one.
   WinDestroyWindow(t2);
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), t1);
+  // A frame activated for the first time gives the focus to its client.
+  HWND t3 = Top(400, 0, 100, 100);
+  HWND client = Child(t3, 0, 0, 100, 100, WS_VISIBLE, FID_CLIENT);
+  WinSetActiveWindow(HWND_DESKTOP, t3);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+  // Hiding the active window hands activation back.
+  WinShowWindow(t3, FALSE);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), t1);
 }
 
 TEST_F(InputTest, KeyTranslation) {
