@@ -77,8 +77,8 @@ LONG APIENTRY GpiIntersectClipRectangle(HPS hps, const RECTL* prcl) {
     pixman_region32_clear(&ps->userClip);
   } else {
     pixman_region32_intersect_rect(&ps->userClip, &ps->userClip, d.xLeft, d.yBottom,
-                                   static_cast<unsigned>(d.xRight - d.xLeft),
-                                   static_cast<unsigned>(d.yTop - d.yBottom));
+                                   static_cast<unsigned>(int64_t{d.xRight} - d.xLeft),
+                                   static_cast<unsigned>(int64_t{d.yTop} - d.yBottom));
   }
   InvalidateClip(ps);
   return Complexity(EffectiveClip(ps));
@@ -92,8 +92,8 @@ LONG APIENTRY GpiExcludeClipRectangle(HPS hps, const RECTL* prcl) {
   ps->hasUserClip = true;
   if (d.xLeft < d.xRight && d.yBottom < d.yTop) {
     pixman_region32_t hole;
-    pixman_region32_init_rect(&hole, d.xLeft, d.yBottom, static_cast<unsigned>(d.xRight - d.xLeft),
-                              static_cast<unsigned>(d.yTop - d.yBottom));
+    pixman_region32_init_rect(&hole, d.xLeft, d.yBottom, static_cast<unsigned>(int64_t{d.xRight} - d.xLeft),
+                              static_cast<unsigned>(int64_t{d.yTop} - d.yBottom));
     pixman_region32_subtract(&ps->userClip, &ps->userClip, &hole);
     pixman_region32_fini(&hole);
   }

@@ -30,6 +30,25 @@ bool ReadPSPels(HPS hps, std::vector<uint32_t>* out, LONG* width, LONG* height) 
   return true;
 }
 
+bool ReadDCPels(HDC hdc, std::vector<uint32_t>* out, LONG* width, LONG* height) {
+  DeviceContext* dc = LookupDC(hdc);
+  return dc && dc->ps && ReadPSPels(dc->ps, out, width, height);
+}
+
+bool ReadBitmapPels(HBITMAP hbm, std::vector<uint32_t>* out, LONG* width, LONG* height) {
+  PelBuffer buf;
+  LONG bits = 0;
+  if (!out || !BitmapPelBuffer(hbm, &buf, &bits) || !buf.bits) return false;
+  out->assign(static_cast<size_t>(buf.width) * buf.height, 0);
+  for (int32_t r = 0; r < buf.height; ++r) {
+    const uint32_t* src = buf.Row(buf.height - 1 - r);
+    for (int32_t x = 0; x < buf.width; ++x) (*out)[static_cast<size_t>(r) * buf.width + x] = src[x] & 0xFFFFFF;
+  }
+  if (width) *width = buf.width;
+  if (height) *height = buf.height;
+  return true;
+}
+
 namespace {
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }

@@ -3,6 +3,7 @@
 #include "gpi/ps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "gpi/region.h"
@@ -174,7 +175,32 @@ PresSpace::~PresSpace() {
 }
 
 DeviceContext* LookupDC(HDC hdc) { return hdc ? DcTable().Find(hdc) : nullptr; }
-PresSpace* LookupPS(HPS hps) { return hps ? PsTable().Find(hps) : nullptr; }
+namespace {
+// Bumped before a PS record goes away, so that the per-thread lookup cache forgets it.
+std::atomic<uint64_t> gPsEpoch{0};
+
+std::unique_ptr<PresSpace> RemovePS(HPS hps) {
+  gPsEpoch.fetch_add(1, std::memory_order_acq_rel);
+  return PsTable().Remove(hps);
+}
+}  // namespace
+
+// Drawing calls look their PS up several times; the last one found on this thread is kept.
+PresSpace* LookupPS(HPS hps) {
+  thread_local HPS cachedHandle = 0;
+  thread_local PresSpace* cached = nullptr;
+  thread_local uint64_t cachedEpoch = 0;
+  if (!hps) return nullptr;
+  uint64_t epoch = gPsEpoch.load(std::memory_order_acquire);
+  if (hps == cachedHandle && epoch == cachedEpoch) return cached;
+  PresSpace* ps = PsTable().Find(hps);
+  if (ps) {
+    cachedHandle = hps;
+    cached = ps;
+    cachedEpoch = epoch;
+  }
+  return ps;
+}
 
 HDC CreateDeviceContext(std::unique_ptr<DeviceContext> dc) {
   DeviceContext* raw = dc.get();
@@ -346,7 +372,7 @@ void DestroySurfacePS(HPS hps) {
   if (!ps || !ps->surfacePS) return;
   HDC hdc = ps->hdc;
   ResetClip(ps);
-  PsTable().Remove(hps);
+  RemovePS(hps);
   DcTable().Remove(hdc);
 }
 
@@ -491,7 +517,7 @@ BOOL APIENTRY GpiDestroyPS(HPS hps) {
   if (!ps || ps->surfacePS) return FALSE;
   if (DeviceContext* dc = LookupDC(ps->hdc)) dc->ps = 0;
   ResetClip(ps);
-  PsTable().Remove(hps);
+  RemovePS(hps);
   return TRUE;
 }
 

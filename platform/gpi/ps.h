@@ -204,6 +204,8 @@ struct PathState {
   bool complete = false;  // an ended path is waiting to be used
   bool stroked = false;   // GpiModifyPath turned it into its wide-line outline
   bool open = false;      // the last figure takes further lines
+  bool overflow = false;  // more points than a path holds: using it fails
+  size_t points = 0;
   std::vector<PathFigure> figures;
 };
 
@@ -270,7 +272,7 @@ struct PresSpace {
 PresSpace* LookupPS(HPS hps);
 
 // Re-reads where a PS draws from its DC (after GpiAssociate, GpiSetBitmap, a DC change) and
-// marks the clip for rebuilding. gpiB's GpiSetBitmap calls this after changing dc->bitmap;
+// marks the clip for rebuilding. GpiSetBitmap calls this after changing dc->bitmap;
 // BitmapPelBuffer (below) supplies the pels.
 void RetargetPS(PresSpace* ps);
 // The pels of a bitmap record (row layout in the PelBuffer) and its declared bit count; a

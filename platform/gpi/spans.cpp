@@ -2,6 +2,7 @@
 // clipped by the PS's effective clip and coloured by its brush with the bitwise mixes.
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "gpi/engine.h"
 #include "gpi/ps.h"
@@ -60,8 +61,15 @@ inline uint32_t Apply(uint32_t s, uint32_t d) {
   else return MixPel(M, s, d);
 }
 
+// The mix loops are simple enough for the vectoriser; g++ runs it at -O2 only cheaply.
+#if defined(__GNUC__) && !defined(__clang__)
+#define PM_VECTORISE __attribute__((optimize("tree-vectorize")))
+#else
+#define PM_VECTORISE
+#endif
+
 template <int M>
-void SolidRunT(uint32_t* d, LONG n, uint32_t s) {
+PM_VECTORISE void SolidRunT(uint32_t* d, LONG n, uint32_t s) {
   for (LONG i = 0; i < n; ++i) d[i] = Apply<M>(s, d[i]);
 }
 
@@ -72,7 +80,14 @@ void SolidRunGeneric(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
 void SolidRun(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
   switch (mix) {
     case FM_DEFAULT:
-    case FM_OVERPAINT: std::fill_n(d, n, s); break;
+    case FM_OVERPAINT:
+      if (n >= 8) {
+        static_assert(sizeof(wchar_t) == sizeof(uint32_t), "32-bit wide characters fill pels");
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<size_t>(n));
+      } else {
+        std::fill_n(d, n, s);
+      }
+      break;
     case FM_XOR: SolidRunT<FM_XOR>(d, n, s); break;
     case FM_INVERT: SolidRunT<FM_INVERT>(d, n, s); break;
     case FM_OR: SolidRunT<FM_OR>(d, n, s); break;

@@ -1,5 +1,8 @@
 // Device contexts, presentation spaces, colour tables, attributes and bundles, saved states,
 // page mapping, draw control and boundary data.
+#include <memory>
+#include <thread>
+
 #include "canvas.h"
 
 using gpitest::Box;
@@ -132,6 +135,12 @@ TEST(GpiColor, IndexModeDefaultTableAndRgbMode) {
   EXPECT_EQ(GpiQueryNearestColor(cv.hps, 0, 0x123457), 0x123457);
   POINTL outside = {9, 9};
   EXPECT_EQ(GpiQueryPel(cv.hps, &outside), CLR_ERROR);
+  // System colours are valid colour attributes in both modes.
+  for (LONG sys : {SYSCLR_WINDOW, SYSCLR_BUTTONMIDDLE}) {
+    GpiSetColor(cv.hps, sys);
+    GpiSetPel(cv.hps, &q);
+    EXPECT_EQ(cv.At(2, 2), static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, sys, 0)) & 0xFFFFFF);
+  }
 }
 
 TEST(GpiColor, Palettes) {
@@ -355,6 +364,11 @@ TEST(GpiMemory, DrawingLandsInTheSelectedBitmapOnly) {
   EXPECT_EQ(pw, 12);
   EXPECT_EQ(ph, 8);
   for (uint32_t v : pels) EXPECT_EQ(v, 0xFF0000u);
+  std::vector<uint32_t> viaDc, viaBitmap;
+  ASSERT_TRUE(pm::ReadDCPels(dc, &viaDc, &pw, &ph));
+  ASSERT_TRUE(pm::ReadBitmapPels(bm, &viaBitmap, &pw, &ph));
+  EXPECT_EQ(viaDc, pels);
+  EXPECT_EQ(viaBitmap, pels);
   GpiSetBitmap(ps, 0);
   GpiDeleteBitmap(bm);
   GpiDestroyPS(ps);
@@ -401,6 +415,33 @@ TEST(GpiMemory, BitmapPatternTilesWithTheAreaColours) {
   GpiDestroyPS(mps);
   DevCloseDC(dc);
   GpiDeleteBitmap(mono);
+}
+
+}  // namespace
+
+namespace {
+
+// Presentation spaces on different threads draw at the same time (printing beside painting).
+TEST(GpiThreads, PresentationSpacesDrawSideBySide) {
+  auto scene = [](HPS h) {
+    for (int i = 0; i < 200; ++i) {
+      GpiSetColor(h, 0x010203 * i);
+      GpiSetMix(h, i % 3 ? FM_XOR : FM_OVERPAINT);
+      Box(h, DRO_OUTLINEFILL, i % 50, i % 37, 60 - i % 20, 45 - i % 11, i % 9, i % 7);
+      Move(h, i % 64, 0);
+      LineTo(h, 63 - i % 64, 47);
+    }
+  };
+  Canvas seq(64, 48);
+  scene(seq.hps);
+  std::vector<std::unique_ptr<Canvas>> canvases;
+  for (int t = 0; t < 4; ++t) canvases.push_back(std::make_unique<Canvas>(64, 48));
+  std::vector<std::thread> threads;
+  for (auto& c : canvases) threads.emplace_back([&c, &scene] { scene(c->hps); });
+  for (auto& t : threads) t.join();
+  for (auto& c : canvases) EXPECT_EQ(c->Pels(), seq.Pels());
+  GpiErase(seq.hps);
+  EXPECT_EQ(seq.Count(0xFFFFFF), 64u * 48u);
 }
 
 }  // namespace
