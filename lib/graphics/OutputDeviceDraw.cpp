@@ -4,6 +4,7 @@
 // are built in a path and stroked with the area attributes set to the pen's colour.
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "graphics/GraphicsImpl.h"
 
@@ -352,9 +353,11 @@ void OutputDevice::DrawPolyPolygon(const PolyPolygon& rPolyPoly) {
   }
   if (!ImplPrepare()) return;
   internal::PointBuffer aBuf(nTotal);
-  POLYGON* pPolys = new (std::nothrow) POLYGON[nPolys];
+  constexpr USHORT kLocalPolys = 64;  // the common case allocates nothing
+  POLYGON aLocal[kLocalPolys];
+  POLYGON* pPolys = nPolys <= kLocalPolys ? aLocal : new (std::nothrow) POLYGON[nPolys];
   if (!aBuf.Get() || !pPolys) {
-    delete[] pPolys;
+    if (pPolys != aLocal) delete[] pPolys;
     return;
   }
   POINTL* p = aBuf.Get();
@@ -383,5 +386,5 @@ void OutputDevice::DrawPolyPolygon(const PolyPolygon& rPolyPoly) {
     ImplOutline(DrawMultiPolyFig, &f);
   }
   if (bMoved) GpiSetPageViewport(mhPS, &aView);
-  delete[] pPolys;
+  if (pPolys != aLocal) delete[] pPolys;
 }

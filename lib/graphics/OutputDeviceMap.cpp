@@ -237,12 +237,21 @@ long OutputDevice::ImplPixelToLogicY(long nY, BOOL bOrigin) const {
 
 // ---- conversions of each type under the current record (mapping active) ----
 
-Point OutputDevice::ImplL2P(const Point& r) const {
-  return Point(short(ImplLogicToPixelX(r.X(), TRUE)), short(ImplLogicToPixelY(r.Y(), TRUE)));
+// File-local helpers so that the per-point path inlines (members of an exported class are
+// called through the symbol table from each other).
+namespace {
+inline Point L2PPoint(const Point& r, const ImplMapRes& m, short nPPIX, short nPPIY) {
+  return Point(short(L2PAxis(long(r.X()) + m.mnOrgX, nPPIX, m.mnNumX, m.mnDenX, m.mnL2PBoundX)),
+               short(L2PAxis(long(r.Y()) + m.mnOrgY, nPPIY, m.mnNumY, m.mnDenY, m.mnL2PBoundY)));
 }
-Point OutputDevice::ImplP2L(const Point& r) const {
-  return Point(short(ImplPixelToLogicX(r.X(), TRUE)), short(ImplPixelToLogicY(r.Y(), TRUE)));
+inline Point P2LPoint(const Point& r, const ImplMapRes& m, short nPPIX, short nPPIY) {
+  return Point(short(P2LAxis(r.X(), nPPIX, m.mnNumX, m.mnDenX, m.mnP2LBoundX) - m.mnOrgX),
+               short(P2LAxis(r.Y(), nPPIY, m.mnNumY, m.mnDenY, m.mnP2LBoundY) - m.mnOrgY));
 }
+}  // namespace
+
+Point OutputDevice::ImplL2P(const Point& r) const { return L2PPoint(r, maMapRes, mnPPIX, mnPPIY); }
+Point OutputDevice::ImplP2L(const Point& r) const { return P2LPoint(r, maMapRes, mnPPIX, mnPPIY); }
 Rectangle OutputDevice::ImplL2P(const Rectangle& r) const {
   if (r.Right() == RECT_EMPTY || r.Bottom() == RECT_EMPTY) return r;
   return Rectangle(ImplL2P(Point(r.Left(), r.Top())), ImplL2P(Point(r.Right(), r.Bottom())));
@@ -290,7 +299,9 @@ Region OutputDevice::ImplP2L(const Region& r) const {
 
 // ---- public conversions ----
 
-Point OutputDevice::LogicToPixel(const Point& r) const { return mbMapActive ? ImplL2P(r) : r; }
+Point OutputDevice::LogicToPixel(const Point& r) const {
+  return mbMapActive ? L2PPoint(r, maMapRes, mnPPIX, mnPPIY) : r;
+}
 Size OutputDevice::LogicToPixel(const Size& r) const {
   if (!mbMapActive) return r;
   return Size(short(ImplLogicToPixelX(r.Width(), FALSE)),
@@ -304,7 +315,9 @@ PolyPolygon OutputDevice::LogicToPixel(const PolyPolygon& r) const {
   return mbMapActive ? ImplL2P(r) : r;
 }
 Region OutputDevice::LogicToPixel(const Region& r) const { return mbMapActive ? ImplL2P(r) : r; }
-Point OutputDevice::PixelToLogic(const Point& r) const { return mbMapActive ? ImplP2L(r) : r; }
+Point OutputDevice::PixelToLogic(const Point& r) const {
+  return mbMapActive ? P2LPoint(r, maMapRes, mnPPIX, mnPPIY) : r;
+}
 Size OutputDevice::PixelToLogic(const Size& r) const {
   if (!mbMapActive) return r;
   return Size(short(ImplPixelToLogicX(r.Width(), FALSE)),
