@@ -63,6 +63,7 @@ case "$mode" in
       PM_DISPLAY=sdl "$BUILD_DIR/bin/showcase" --display
     else
       "$BUILD_DIR/bin/showcase" --out "$BUILD_DIR/demo"
+      if [ -x "$BUILD_DIR/bin/pm_windows" ]; then "$BUILD_DIR/bin/pm_windows" --out "$BUILD_DIR/demo"; fi
     fi
     ;;
   bench)

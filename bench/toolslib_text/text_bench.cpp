@@ -11,15 +11,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs ours and the reference once per iteration, timing each; the benchmark's time is ours.
+// Runs ours and the reference nReps times per iteration, timing each; the benchmark's time
+// is ours. Operations that take nanoseconds repeat so the clock reads do not count; the
+// cost per character is in items_per_second.
 template <typename Ours, typename Ref>
-void RunBeside(benchmark::State& state, Ours ours, Ref ref) {
+void RunBeside(benchmark::State& state, Ours ours, Ref ref, int nReps = 1) {
   double nOurs = 0, nRef = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    ours();
+    for (int i = 0; i < nReps; ++i) ours();
     auto t1 = Clock::now();
-    ref();
+    for (int i = 0; i < nReps; ++i) ref();
     auto t2 = Clock::now();
     double d = std::chrono::duration<double>(t1 - t0).count();
     nOurs += d;
@@ -27,7 +29,7 @@ void RunBeside(benchmark::State& state, Ours ours, Ref ref) {
     state.SetIterationTime(d);
   }
   state.counters["speed_vs_ref"] = nOurs > 0 ? nRef / nOurs : 0;
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0) * nReps);
 }
 
 // Appending one character at a time.
@@ -94,7 +96,7 @@ void BM_Search(benchmark::State& state) {
   const String aNeedle("aaab");
   RunBeside(
       state, [&] { benchmark::DoNotOptimize(aText.Search(aNeedle)); },
-      [&] { benchmark::DoNotOptimize(aRef.find("aaab")); });
+      [&] { benchmark::DoNotOptimize(aRef.find("aaab")); }, 4);
 }
 
 // Copying a text and changing one character: String shares until the write.
@@ -114,7 +116,8 @@ void BM_CopyAndModify(benchmark::State& state) {
         std::string s(aRef);
         s[0] = 'd';
         benchmark::DoNotOptimize(s.data());
-      });
+      },
+      64);
 }
 
 // Copying without writing: sharing makes the copy free of the length.
@@ -132,7 +135,8 @@ void BM_CopyShared(benchmark::State& state) {
       [&] {
         std::string s(aRef);
         benchmark::DoNotOptimize(s.data());
-      });
+      },
+      64);
 }
 
 // Matching a file-name pattern list against a long name (reference: a hand-written check
@@ -151,7 +155,8 @@ void BM_WildCard(benchmark::State& state) {
                  (aRef.size() >= 4 && aRef.find(".C") != std::string::npos && aRef.back() == 'C') ||
                  aRef.ends_with(".DOC");
         benchmark::DoNotOptimize(b);
-      });
+      },
+      64);
 }
 
 const int kN = 6000;

@@ -1,10 +1,16 @@
-// The process-wide state of the resource subsystem: the current and default managers and
-// the route of the resource error to the application.
+// The process-wide state of the resource subsystem: the current and default managers (in the
+// global data record once it is set) and the route of the resource error to the application.
 #include "resource/ResImpl.h"
+
+#if __has_include(<qx/frame.h>)
+#include <qx/frame.h>
+#define QX_RES_HAVE_FRAME 1
+#endif
 
 namespace internal {
 namespace {
 ResErrorHandler sResErrorHandler = nullptr;
+// Used while no global data record is set (tools and tests without an application).
 ResMgr* sCurResMgr = nullptr;
 ResMgr* sDefResMgr = nullptr;
 }  // namespace
@@ -16,11 +22,28 @@ ResErrorHandler SetResErrorHandler(ResErrorHandler pHandler) {
 }
 
 void ResError() {
-  if (sResErrorHandler) sResErrorHandler(0x100);
+  if (sResErrorHandler) {
+    sResErrorHandler(0x100);
+    return;
+  }
+#ifdef QX_RES_HAVE_FRAME
+  if (Application* pApp = GetpApp()) pApp->Exception(0x100);
+#endif
 }
 
-ResMgr*& CurResMgr() { return sCurResMgr; }
-ResMgr*& DefResMgr() { return sDefResMgr; }
+ResMgr*& CurResMgr() {
+#ifdef QX_RES_HAVE_FRAME
+  if (QXDATA* pData = GetQXData()) return pData->mpCurResMgr;
+#endif
+  return sCurResMgr;
+}
+
+ResMgr*& DefResMgr() {
+#ifdef QX_RES_HAVE_FRAME
+  if (QXDATA* pData = GetQXData()) return pData->mpDefResMgr;
+#endif
+  return sDefResMgr;
+}
 
 void DeInitResMgr() {
   ResMgr*& rCur = CurResMgr();

@@ -118,11 +118,12 @@ BOOL ResMgr::GetResource(short nRT, USHORT nId, RSHEADER_TYPE* pResource,
     }
   }
   if (found) {
-    if (Type(found) == type) {
-      rCtx.mpResource = reinterpret_cast<RSHEADER_TYPE*>(const_cast<BYTE*>(found));
-      rCtx.mpPos = const_cast<BYTE*>(found);
-      return TRUE;
-    }
+    // A record of another type stays in the context, but is refused.
+    rCtx.mpResource = reinterpret_cast<RSHEADER_TYPE*>(const_cast<BYTE*>(found));
+    rCtx.mpPos = const_cast<BYTE*>(found);
+    if (Type(found) == type) return TRUE;
+    internal::ResError();
+    return FALSE;
   }
   // Nothing usable: the context stays open and empty.
   rCtx.mpPos = sEmptyBlock;

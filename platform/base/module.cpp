@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/module_table.h"
@@ -24,12 +25,19 @@ struct Module {
   ULONG refs = 0;           // resources got and not yet freed
   bool closing = false;     // freed by its last DosFreeModule while resources were out
   ResourceTable table;
+  // Resources handed out, by address; an entry stays when its count drops to 0.
+  std::unordered_map<const void*, ULONG> out;
+};
+
+struct MemoryModule {
+  const unsigned char* table;
+  ULONG size;
 };
 
 struct Registry {
   std::mutex lock;
+  std::map<std::string, MemoryModule> memory;  // by upper-case name
   std::map<HMODULE, Module> modules;
-  std::multimap<const void*, HMODULE> gets;  // address of each resource handed out
   HMODULE next = 1;
   bool exeReady = false;
 };
@@ -127,6 +135,12 @@ void CopyName(const std::string& rName, PSZ pBuf, ULONG cb) {
   pBuf[n] = 0;
 }
 
+std::string Upper(const std::string& rName) {
+  std::string u = rName;
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
 void CloseModule(Registry& r, std::map<HMODULE, Module>::iterator it) {
   if (it->second.dl) dlclose(it->second.dl);
   r.modules.erase(it);
@@ -144,6 +158,28 @@ extern "C" APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModNa
   Registry& r = Reg();
   std::lock_guard<std::mutex> guard(r.lock);
   EnsureExe(r);
+  auto mem = r.memory.find(Upper(name));
+  if (mem != r.memory.end()) {
+    std::string path = "memory:" + mem->first;
+    for (auto& [h, m] : r.modules) {
+      if (h != 0 && !m.dl && m.path == path && !m.closing) {
+        ++m.loads;
+        *phmod = h;
+        return NO_ERROR;
+      }
+    }
+    Module m;
+    m.path = path;
+    m.loads = 1;
+    if (!ParseResourceTable(mem->second.table, mem->second.size, m.table)) {
+      CopyName(name, pszFailName, cbFailName);
+      return ERROR_BAD_FORMAT;
+    }
+    HMODULE h = r.next++;
+    r.modules[h] = std::move(m);
+    *phmod = h;
+    return NO_ERROR;
+  }
   bool bad = false;
   for (const std::string& file : Candidates(name)) {
     // A bare file name goes to the loader's search; a path must exist as given.
@@ -216,7 +252,7 @@ extern "C" APIRET DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PVOID
   if (!e) return ERROR_RESOURCE_NOT_FOUND;
   const void* p = e->data;
   ++it->second.refs;
-  r.gets.emplace(p, hmod);
+  ++it->second.out[p];
   *ppb = const_cast<void*>(p);
   return NO_ERROR;
 }
@@ -224,13 +260,18 @@ extern "C" APIRET DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PVOID
 extern "C" APIRET DosFreeResource(PVOID pb) {
   Registry& r = Reg();
   std::lock_guard<std::mutex> guard(r.lock);
-  auto g = r.gets.find(pb);
-  if (!pb || g == r.gets.end()) return ERROR_INVALID_ADDRESS;
-  HMODULE h = g->second;
-  r.gets.erase(g);
-  auto it = r.modules.find(h);
-  if (it != r.modules.end() && --it->second.refs == 0 && it->second.closing) CloseModule(r, it);
-  return NO_ERROR;
+  if (!pb) return ERROR_INVALID_ADDRESS;
+  const unsigned char* b = static_cast<const unsigned char*>(pb);
+  for (auto it = r.modules.begin(); it != r.modules.end(); ++it) {
+    Module& m = it->second;
+    if (b < m.table.base || b >= m.table.base + m.table.size) continue;
+    auto g = m.out.find(pb);
+    if (g == m.out.end() || g->second == 0) return ERROR_INVALID_ADDRESS;
+    --g->second;
+    if (--m.refs == 0 && m.closing) CloseModule(r, it);
+    return NO_ERROR;
+  }
+  return ERROR_INVALID_ADDRESS;
 }
 
 extern "C" APIRET DosQueryResourceSize(HMODULE hmod, ULONG idType, ULONG idName,
@@ -244,6 +285,17 @@ extern "C" APIRET DosQueryResourceSize(HMODULE hmod, ULONG idType, ULONG idName,
   const ResourceEntry* e = it->second.table.Find(idType, idName);
   if (!e) return ERROR_RESOURCE_NOT_FOUND;
   *pulSize = e->size;
+  return NO_ERROR;
+}
+
+extern "C" APIRET PmRegisterModule(PCSZ pszName, const void* pTable, ULONG cbTable) {
+  if (!pszName || !*pszName || (pTable && cbTable < 24)) return ERROR_INVALID_PARAMETER;
+  Registry& r = Reg();
+  std::lock_guard<std::mutex> guard(r.lock);
+  if (!pTable)
+    r.memory.erase(Upper(pszName));
+  else
+    r.memory[Upper(pszName)] = {static_cast<const unsigned char*>(pTable), cbTable};
   return NO_ERROR;
 }
 

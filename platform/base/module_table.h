@@ -22,6 +22,9 @@ struct ResourceEntry {
 
 struct ResourceTable {
   std::vector<ResourceEntry> entries;
+  std::vector<uint32_t> byKey;  // entry indices ordered by (type, id, index)
+  const unsigned char* base = nullptr;  // the table's bytes
+  size_t size = 0;
   // The first entry of that type and id, or null.
   const ResourceEntry* Find(unsigned long nType, unsigned long nId) const;
 };

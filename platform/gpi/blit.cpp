@@ -16,51 +16,60 @@ inline int Mod(LONG a, int m) {
   return r < 0 ? r + m : r;
 }
 
-// One axis of the mapping from target pels to source pels.
+// One axis of the mapping from target pels to source pels. Target pels are numbered from
+// the rectangle's low edge; tables cover only the window [w0, w1) that the clip lets show,
+// so a huge or far-off rectangle costs nothing.
 struct Axis {
-  LONG t0 = 0, n = 0;    // target pels [t0, t0 + n)
-  LONG s0 = 0, sn = 0;   // source pels [s0, s0 + sn)
+  int64_t n = 0;          // target pels
+  int64_t s0 = 0, sn = 0;  // source pels [s0, s0 + sn)
   bool mirror = false;
-  bool combine = false;  // compression with BBO_AND / BBO_OR: ranges, not single pels
-  std::vector<LONG> pick;        // nearest source pel per target pel
-  std::vector<LONG> lo, hi;      // combined source range per target pel
-  LONG validA = 0, validB = 0;   // target pels [validA, validB) whose source is readable
-
+  bool combine = false;   // compression with BBO_AND / BBO_OR: ranges, not single pels
   bool identity = false;  // one target pel per source pel, same direction: no tables
+  int64_t w0 = 0;
+  std::vector<LONG> pick;    // nearest source pel per target pel of the window
+  std::vector<LONG> lo, hi;  // combined source range per target pel of the window
+  int64_t validA = 0, validB = 0;  // target pels whose source is readable (within the window)
 
-  bool Identity() const { return n == sn && !mirror; }
-  LONG Pick(LONG i) const { return identity ? s0 + i : pick[i]; }
+  LONG Pick(int64_t i) const {
+    return identity ? static_cast<LONG>(s0 + i) : pick[static_cast<size_t>(i - w0)];
+  }
+  LONG Lo(int64_t i) const { return lo[static_cast<size_t>(i - w0)]; }
+  LONG Hi(int64_t i) const { return hi[static_cast<size_t>(i - w0)]; }
 
-  void Build(LONG a0, LONG a1, LONG b0, LONG b1, ULONG bbo, LONG first, LONG limit) {
-    t0 = std::min(a0, a1);
+  void Build(int64_t a0, int64_t a1, int64_t b0, int64_t b1, ULONG bbo, LONG first,
+             LONG limit, int64_t win0, int64_t win1) {
     n = std::abs(a1 - a0);
     s0 = std::min(b0, b1);
     sn = std::abs(b1 - b0);
     mirror = (a1 < a0) != (b1 < b0);
     combine = sn > n && bbo != BBO_IGNORE;
-    if (Identity()) {
-      // One to one: no tables; the readable part is where [s0, s0 + n) meets [first, limit).
+    w0 = win0;
+    if (n == sn && !mirror) {
+      // One to one: the readable part is where [s0, s0 + n) meets [first, limit).
       identity = true;
-      validA = std::clamp<LONG>(first - s0, 0, n);
-      validB = std::clamp<LONG>(limit - s0, validA, n);
+      validA = std::clamp<int64_t>(first - s0, win0, std::max(win0, win1));
+      validB = std::clamp<int64_t>(limit - s0, validA, std::max(validA, win1));
       return;
     }
-    pick.resize(static_cast<size_t>(n));
+    size_t count = static_cast<size_t>(std::max<int64_t>(win1 - win0, 0));
+    pick.resize(count);
     if (combine) {
-      lo.resize(static_cast<size_t>(n));
-      hi.resize(static_cast<size_t>(n));
+      lo.resize(count);
+      hi.resize(count);
     }
-    validA = n;
-    validB = 0;
-    for (LONG i = 0; i < n; ++i) {
+    validA = win1;
+    validB = win0;
+    for (int64_t i = win0; i < win1; ++i) {
       int64_t j = mirror ? n - 1 - i : i;
-      LONG p = s0 + static_cast<LONG>((2 * j + 1) * sn / (2 * int64_t{n}));
-      pick[i] = p;
+      int64_t p = s0 + (2 * j + 1) * sn / (2 * n);
+      bool ok = p >= first && p < limit;
+      size_t k = static_cast<size_t>(i - win0);
+      pick[k] = ok ? static_cast<LONG>(p) : first;
       if (combine) {
-        lo[i] = std::max<LONG>(s0 + static_cast<LONG>(j * sn / n), first);
-        hi[i] = std::min<LONG>(s0 + static_cast<LONG>((j + 1) * sn / n), limit);
+        lo[k] = static_cast<LONG>(std::clamp<int64_t>(s0 + j * sn / n, first, limit));
+        hi[k] = static_cast<LONG>(std::clamp<int64_t>(s0 + (j + 1) * sn / n, first, limit));
       }
-      if (p >= first && p < limit) {
+      if (ok) {
         validA = std::min(validA, i);
         validB = std::max(validB, i + 1);
       }
@@ -146,36 +155,56 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
   const bool useSrc = RopUsesSource(job.rop) && job.src;
   if (RopUsesSource(job.rop) && !job.src) return GPI_ERROR;
   Axis ax, ay;
-  LONG tX0 = std::min(job.tx0, job.tx1), tY0 = std::min(job.ty0, job.ty1);
-  LONG tW = std::abs(job.tx1 - job.tx0), tH = std::abs(job.ty1 - job.ty0);
+  const int64_t tX0 = std::min(job.tx0, job.tx1), tY0 = std::min(job.ty0, job.ty1);
+  const int64_t tW = std::abs(job.tx1 - job.tx0), tH = std::abs(job.ty1 - job.ty0);
   if (tW == 0 || tH == 0) return GPI_OK;
-  RECTL area = {tX0, tY0, tX0 + tW, tY0 + tH};
+  if (useSrc && (job.sx0 == job.sx1 || job.sy0 == job.sy1)) return GPI_OK;
+  auto clampL = [](int64_t v) {
+    return static_cast<LONG>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
+  };
+  RECTL whole = {clampL(tX0), clampL(tY0), clampL(tX0 + tW), clampL(tY0 + tH)};
+  if (!CanDraw(dst)) {
+    NoteDrawn(dst, whole);
+    return GPI_OK;
+  }
+  // Only what the clip can show is mapped.
+  const pixman_region32_t* clip = EffectiveClip(dst);
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(clip));
+  int64_t wx0 = std::max<int64_t>(0, e->x1 - tX0), wx1 = std::min<int64_t>(tW, e->x2 - tX0);
+  int64_t wy0 = std::max<int64_t>(0, e->y1 - tY0), wy1 = std::min<int64_t>(tH, e->y2 - tY0);
+  if (wx0 >= wx1 || wy0 >= wy1) {
+    NoteDrawn(dst, whole);
+    return GPI_OK;
+  }
+  RECTL area = {static_cast<LONG>(tX0 + wx0), static_cast<LONG>(tY0 + wy0),
+                static_cast<LONG>(tX0 + wx1), static_cast<LONG>(tY0 + wy1)};
   BlitSource snap;
   std::vector<uint32_t> snapPels;
   const BlitSource* src = job.src;
   if (useSrc) {
-    if (job.sx0 == job.sx1 || job.sy0 == job.sy1) return GPI_OK;
-    ax.Build(job.tx0, job.tx1, job.sx0, job.sx1, job.bbo, src->minX, src->width);
-    ay.Build(job.ty0, job.ty1, job.sy0, job.sy1, job.bbo, src->minY, src->height);
-    area = {tX0 + ax.validA, tY0 + ay.validA, tX0 + ax.validB, tY0 + ay.validB};
-    if (area.xLeft >= area.xRight || area.yBottom >= area.yTop) return GPI_OK;
-  }
-  if (!CanDraw(dst)) {
-    NoteDrawn(dst, area);
-    return GPI_OK;
+    ax.Build(job.tx0, job.tx1, job.sx0, job.sx1, job.bbo, src->minX, src->width, wx0, wx1);
+    ay.Build(job.ty0, job.ty1, job.sy0, job.sy1, job.bbo, src->minY, src->height, wy0, wy1);
+    area = {static_cast<LONG>(tX0 + ax.validA), static_cast<LONG>(tY0 + ay.validA),
+            static_cast<LONG>(tX0 + ax.validB), static_cast<LONG>(tY0 + ay.validB)};
+    if (area.xLeft >= area.xRight || area.yBottom >= area.yTop) {
+      NoteDrawn(dst, whole);
+      return GPI_OK;
+    }
   }
   pixman_region32_t r;
   pixman_region32_init_rect(&r, area.xLeft, area.yBottom,
                             static_cast<unsigned>(area.xRight - area.xLeft),
                             static_cast<unsigned>(area.yTop - area.yBottom));
-  pixman_region32_intersect(&r, &r, const_cast<pixman_region32_t*>(EffectiveClip(dst)));
+  pixman_region32_intersect(&r, &r, const_cast<pixman_region32_t*>(clip));
   int nBoxes = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&r, &nBoxes);
   if (useSrc && nBoxes > 0 && src->buf.bits == dst->target.bits) {
     // Source and target share pels (a scroll, a bitmap onto itself): read from a copy of
     // the source rectangle so that overlapping parts are not read after being written.
-    LONG sx = std::max<LONG>(ax.s0, src->minX), sy = std::max<LONG>(ay.s0, src->minY);
-    LONG ex = std::min<LONG>(ax.s0 + ax.sn, src->width), ey = std::min<LONG>(ay.s0 + ay.sn, src->height);
+    LONG sx = static_cast<LONG>(std::max<int64_t>(ax.s0, src->minX));
+    LONG sy = static_cast<LONG>(std::max<int64_t>(ay.s0, src->minY));
+    LONG ex = static_cast<LONG>(std::min<int64_t>(ax.s0 + ax.sn, src->width));
+    LONG ey = static_cast<LONG>(std::min<int64_t>(ay.s0 + ay.sn, src->height));
     LONG w = std::max<LONG>(ex - sx, 0), h = std::max<LONG>(ey - sy, 0);
     snapPels.resize(static_cast<size_t>(w) * h);
     for (LONG y = 0; y < h; ++y)
@@ -193,7 +222,7 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
   }
   const bool usePat = RopUsesPattern(job.rop);
   Brush brush = usePat ? AreaBrush(dst) : Brush();
-  const bool direct = useSrc && ax.Identity() && !src->expandMono;
+  const bool direct = useSrc && ax.identity && !src->expandMono;
   std::vector<uint32_t> sbuf, pbuf;
   for (int bi = 0; bi < nBoxes; ++bi) {
     const pixman_box32_t& b = boxes[bi];
@@ -204,7 +233,7 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
     }
     // Rows in memory order: top-down buffers hold the highest device row first.
     const bool down = !dst->target.bottomUp;
-    if (direct && !usePat && !gReferencePath && ay.Identity() && n == dst->target.width &&
+    if (direct && !usePat && !gReferencePath && ay.identity && n == dst->target.width &&
         n == src->buf.width && dst->target.stride == n * 4 && src->buf.stride == n * 4 &&
         dst->target.bottomUp == src->buf.bottomUp) {
       // Whole rows of both buffers, one after another: a single run.
@@ -221,8 +250,8 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
       uint32_t* d = PelAt(dst, b.x1, y);
       const uint32_t* s = nullptr;
       if (useSrc) {
-        LONG j = y - tY0;
-        LONG i0 = b.x1 - tX0;
+        int64_t j = y - tY0;
+        int64_t i0 = b.x1 - tX0;
         if (direct && !ay.combine) {
           s = SrcRow(*src, ay.Pick(j)) + ax.Pick(i0);
         } else if (!ax.combine && !ay.combine) {
@@ -239,11 +268,11 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
           }
           s = sbuf.data();
         } else {
-          LONG r0 = ay.combine ? ay.lo[j] : ay.Pick(j);
-          LONG r1 = ay.combine ? ay.hi[j] : ay.Pick(j) + 1;
+          LONG r0 = ay.combine ? ay.Lo(j) : ay.Pick(j);
+          LONG r1 = ay.combine ? ay.Hi(j) : ay.Pick(j) + 1;
           for (LONG i = 0; i < n; ++i) {
-            LONG c0 = ax.combine ? ax.lo[i0 + i] : ax.Pick(i0 + i);
-            LONG c1 = ax.combine ? ax.hi[i0 + i] : ax.Pick(i0 + i) + 1;
+            LONG c0 = ax.combine ? ax.Lo(i0 + i) : ax.Pick(i0 + i);
+            LONG c1 = ax.combine ? ax.Hi(i0 + i) : ax.Pick(i0 + i) + 1;
             uint32_t acc = job.bbo == BBO_AND ? 0xFFFFFFu : 0u;
             bool first = true;
             for (LONG sy = r0; sy < r1; ++sy) {
@@ -276,7 +305,7 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
     }
   }
   pixman_region32_fini(&r);
-  NoteDrawn(dst, area);
+  NoteDrawn(dst, whole);
   return GPI_OK;
 }
 
@@ -348,12 +377,12 @@ LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount,
   BlitJob job;
   // Both target corners are inclusive: the far corner's pel is covered too.
   POINTL a = ToDevice(dst, aptlPoints[0]), b = ToDevice(dst, aptlPoints[1]);
-  if (b.x >= a.x) b.x += 1; else a.x += 1;
-  if (b.y >= a.y) b.y += 1; else a.y += 1;
   job.tx0 = a.x;
   job.ty0 = a.y;
   job.tx1 = b.x;
   job.ty1 = b.y;
+  (job.tx1 >= job.tx0 ? job.tx1 : job.tx0) += 1;
+  (job.ty1 >= job.ty0 ? job.ty1 : job.ty0) += 1;
   job.sx0 = aptlPoints[2].x;
   job.sy0 = aptlPoints[2].y;
   job.sx1 = aptlPoints[3].x;
@@ -385,8 +414,8 @@ BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc,
     POINTL p = ToDevice(dst, *pptlDst);
     job.tx0 = p.x;
     job.ty0 = p.y;
-    job.tx1 = p.x + std::abs(s.xRight - s.xLeft);
-    job.ty1 = p.y + std::abs(s.yTop - s.yBottom);
+    job.tx1 = p.x + std::abs(int64_t{s.xRight} - s.xLeft);
+    job.ty1 = p.y + std::abs(int64_t{s.yTop} - s.yBottom);
   }
   job.sx0 = s.xLeft;
   job.sy0 = s.yBottom;

@@ -28,8 +28,8 @@ struct BlitSource {
 struct BlitJob {
   // Rectangles in device pels, corners given as (x0, y0) .. (x1, y1) with the upper bound
   // exclusive; x0 > x1 (or y0 > y1) means the rectangle [x1, x0) traversed backwards.
-  LONG tx0, ty0, tx1, ty1;
-  LONG sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+  int64_t tx0 = 0, ty0 = 0, tx1 = 0, ty1 = 0;
+  int64_t sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
   uint8_t rop = 0xCC;
   ULONG bbo = BBO_IGNORE;
   const BlitSource* src = nullptr;  // null for operations without a source

@@ -355,6 +355,8 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
       WinSendMsg(oldFocus, WM_FOCUSCHANGE, MPFROMHWND(newFocus), MPFROM2SHORT(FALSE, fl));
       WinSendMsg(oldFocus, WM_SETFOCUS, MPFROMHWND(newFocus), MPFROMSHORT(FALSE));
     }
+    if (oldTop != newTop && !(fl & FC_NOLOSESELECTION) && Lookup(oldFocus))
+      WinSendMsg(oldFocus, WM_SETSELECTION, MPFROMSHORT(FALSE), MPVOID);
   }
   if (oldTop != newTop) {
     if (oldTop && Lookup(oldTop) && !(fl & FC_NOLOSEACTIVE))
@@ -365,6 +367,9 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
   if (newFocus && newFocus != oldFocus && Lookup(newFocus) && !(fl & FC_NOSETFOCUS)) {
     WinSendMsg(newFocus, WM_FOCUSCHANGE, MPFROMHWND(oldFocus), MPFROM2SHORT(TRUE, fl));
     WinSendMsg(newFocus, WM_SETFOCUS, MPFROMHWND(oldFocus), MPFROMSHORT(TRUE));
+    // The window that receives the focus with an activation shows its selection again.
+    if (oldTop != newTop && !(fl & FC_NOSETSELECTION) && Lookup(newFocus))
+      WinSendMsg(newFocus, WM_SETSELECTION, MPFROMSHORT(TRUE), MPVOID);
   }
   s.focusDepth--;
   return TRUE;
@@ -393,6 +398,14 @@ BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
     // The frame's saved focus window comes back; otherwise the window named.
     Window* saved = Lookup(t->focusSave);
     focus = (saved && IsDescendant(saved, t) && !Disabled(saved)) ? saved->hwnd : w->hwnd;
+    if (focus == top) {
+      // A frame named itself: its client takes the focus.
+      for (Window* c = t->firstChild; c; c = c->next)
+        if (c->id == FID_CLIENT && !Disabled(c)) {
+          focus = c->hwnd;
+          break;
+        }
+    }
   }
   WinSetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
   return WinFocusChange(HWND_DESKTOP, focus, 0);

@@ -5,6 +5,7 @@
 
 #include "internal/backend.h"
 #include "internal/clock.h"
+#include "wm/dde_internal.h"
 #include "wm/wm.h"
 
 namespace pm {
@@ -20,6 +21,7 @@ struct Registry {
   std::atomic<ULONG> nextHab{1};
   std::atomic<ULONG> nextTid{1};
   std::vector<HookEntry> systemHooks;
+  std::vector<Queue*> ended;  // destroyed queues, kept for senders that still finish with them
 };
 
 Registry& Reg() {
@@ -263,10 +265,12 @@ void WaitForWork(Queue* q) {
   if (backend.IsInteractive() && q->hmq == 0x100) {
     // The first queue drives the display: show changes and pump its input.
     backend.Present();
-    int32_t timeout = -1;
+    // Bounded, so that posts from other threads are seen even by a display that cannot be
+    // woken from its wait.
+    int32_t timeout = 100;
     if (due != UINT64_MAX && !IsVirtualClock()) {
       uint64_t now = NowMs();
-      timeout = due > now ? static_cast<int32_t>(std::min<uint64_t>(due - now, 1000)) : 0;
+      timeout = due > now ? static_cast<int32_t>(std::min<uint64_t>(due - now, 100)) : 0;
     }
     {
       std::lock_guard<std::mutex> l(q->m);
@@ -330,6 +334,7 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
     r.queues.push_back(q);
   }
   tQueue = q;
+  StartDdeService();  // other programs can reach this one's windows from now on
   return q->hmq;
 }
 
@@ -355,6 +360,7 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
     Registry& r = Reg();
     std::lock_guard<std::mutex> l(r.m);
     r.queues.erase(std::remove(r.queues.begin(), r.queues.end(), q), r.queues.end());
+    r.ended.push_back(q);
   }
   {
     TreeGuard g(TreeLock());

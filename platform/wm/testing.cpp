@@ -102,6 +102,8 @@ void PmTestType(PCSZ pszText) {
   }
 }
 
+BOOL PmTestIsInteractive(void) { return CurrentBackend().IsInteractive() ? TRUE : FALSE; }
+
 ULONG PmTestRunQueues(void) {
   HAB hab = CurrentHab();
   if (!CurrentQueue()) return 0;

@@ -113,6 +113,24 @@ TEST(Blit, SwappedCornersMirrorOnlyInTheFourPointForm) {
   EXPECT_EQ(dst.Rows(), src.Rows());
 }
 
+TEST(Blit, HugeAndFarRectanglesMapOnlyWhatShows) {
+  MemPS src(2, 1), dst(4, 2);
+  src.Set({{R, B}});
+  dst.Fill(K);
+  // Half of a huge target lies on the device: the left source pel covers all of it.
+  const LONG big = 1 << 30;
+  ASSERT_EQ(Blit(dst, src, {{-big, -big}, {big, big}, {0, 0}, {2, 1}}, ROP_SRCCOPY), GPI_OK);
+  EXPECT_EQ(dst.Rows(), (Rows{{B, B, B, B}, {B, B, B, B}}));
+  // Sources far outside the bitmap read nothing.
+  dst.Fill(K);
+  GpiSetBitmap(src.ps, 0);
+  POINTL far[] = {{0, 0}, {4, 2}, {-big, -big}, {-big + 4, -big + 2}};
+  ASSERT_EQ(GpiWCBitBlt(dst.ps, src.bm, 4, far, ROP_SRCCOPY, BBO_OR), GPI_OK);
+  EXPECT_EQ(dst.Rows(), (Rows{{K, K, K, K}, {K, K, K, K}}));
+  POINTL extreme[] = {{LONG(0x80000000), 0}, {0x7FFFFFFF, 1}, {0, 0}, {2, 1}};
+  EXPECT_EQ(GpiWCBitBlt(dst.ps, src.bm, 4, extreme, ROP_SRCINVERT, BBO_AND), GPI_OK);
+}
+
 TEST(Blit, ClippedToARegionWithAHole) {
   MemPS src(8, 8), dst(8, 8);
   src.Fill(R);

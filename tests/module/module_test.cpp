@@ -161,6 +161,18 @@ TEST(Module, DamagedTables) {
   t[0] = 'X';
   pm::ResourceTable parsed;
   EXPECT_FALSE(pm::ParseResourceTable(t.data(), 48, parsed));
+
+  // Of two entries with equal type and id the first wins.
+  std::vector<unsigned char> two(60, 0);
+  std::memcpy(two.data(), "QXRESTBL", 8);
+  two[8] = 1, two[12] = 60, two[16] = 2;
+  const unsigned char entries[24] = {0x11, 1, 5, 0, 52, 0, 0, 0, 4, 0, 0, 0,
+                                     0x11, 1, 5, 0, 48, 0, 0, 0, 4, 0, 0, 0};
+  std::memcpy(&two[24], entries, 24);
+  ASSERT_TRUE(pm::ParseResourceTable(two.data(), two.size(), parsed));
+  ASSERT_NE(parsed.Find(0x111, 5), nullptr);
+  EXPECT_EQ(parsed.Find(0x111, 5)->data, two.data() + 52);
+  EXPECT_EQ(parsed.Find(0x111, 6), nullptr);
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ TEST(Rc, ErrorsNameLineAndColumnAndProduceNothing) {
       {"/* open", "t.qrc:1:1: error: comment not closed"},
       {"record 0x110 1 { bytes 1; } record 0x110 2 { string \"a\"", "expected"},
   };
+  std::string deep = "record 0x110 1 { u16 " + std::string(100, '(') + "1" + std::string(100, ')') + "; }";
+  std::string err;
+  EXPECT_TRUE(One(deep, &err).empty());
+  EXPECT_NE(err.find("nested too deeply"), std::string::npos) << err;
   for (const Case& c : cases) {
     std::string err;
     EXPECT_TRUE(One(c.script, &err).empty()) << c.script;

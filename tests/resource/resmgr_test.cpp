@@ -285,6 +285,11 @@ TEST_F(ResMgrTest, BoundsOfRecords) {
   m.PopContext(&s);
   m.PopContext(&o);
   EXPECT_EQ(sErrors, 3);
+  // A sound record of another type is refused but held by its context.
+  EXPECT_FALSE(m.GetResource(RSC_STRING, 0, reinterpret_cast<RSHEADER_TYPE*>(outer), &o));
+  EXPECT_EQ(m.GetPosition(), outer);
+  EXPECT_EQ(sErrors, 4);
+  m.PopContext(&o);
   BYTE small[8] = {1, 0, 0x10, 1, 8, 0, 6, 0};  // local size below the header
   EXPECT_FALSE(m.GetResource(RSC_RESOURCE, 0, reinterpret_cast<RSHEADER_TYPE*>(small), &o));
   m.PopContext(&o);

@@ -124,10 +124,11 @@ const CountryData aCountries[] = {
     {COUNTRY_GERMANY, LANGUAGE_GERMAN, DMY, '.', TRUE, TRUE, TRUE,
      DMY, DAYOFWEEK_LONG, ", ", FALSE, ". ", MONTH_LONG, " ", TRUE, "",
      HOUR_24, TRUE, ':', ',', "", "", TRUE, 2, TRUE, ',', '.', TRUE, "EUR", 3, 8, 2},
-    // 22.12.2026, 1'234.56, Fr. 1'234.56, Fr.-1'234.56
+    // 22.12.2026, 1'234.56, CHF 1'234.56, CHF-1'234.56 (not "Fr.": amounts are read back
+    // by splitting at the first decimal separator, which is '.' here)
     {COUNTRY_SWITZERLAND, LANGUAGE_GERMAN_SWISS, DMY, '.', TRUE, TRUE, TRUE,
      DMY, DAYOFWEEK_LONG, ", ", FALSE, ". ", MONTH_LONG, " ", TRUE, "",
-     HOUR_24, TRUE, ':', '.', "", "", TRUE, 2, TRUE, '.', '\'', TRUE, "Fr.", 2, 2, 2},
+     HOUR_24, TRUE, ':', '.', "", "", TRUE, 2, TRUE, '.', '\'', TRUE, "CHF", 2, 2, 2},
     // 22.12.2026, EUR 1.234,56, -EUR 1.234,56
     {COUNTRY_AUSTRIA, LANGUAGE_GERMAN_AUSTRIAN, DMY, '.', TRUE, TRUE, TRUE,
      DMY, DAYOFWEEK_LONG, ", ", FALSE, ". ", MONTH_LONG, " ", TRUE, "",
@@ -262,7 +263,9 @@ String International::ChangeLongDateDayOfWeekSep(const String& r) {
 BOOL International::ChangeLongDateDayLeadingZero(BOOL b) {
   return Exchange(mbLongDateDayLeadingZero, b);
 }
-String International::ChangeLongDateDaySep(const String& r) { return Exchange(maLongDateDaySep, r); }
+String International::ChangeLongDateDaySep(const String& r) {
+  return Exchange(maLongDateDaySep, r);
+}
 MonthFormat International::ChangeLongDateMonthFormat(MonthFormat e) {
   return Exchange(meLongDateMonthFormat, e);
 }

@@ -143,8 +143,12 @@ struct NumberStyle {
 String FormatMagnitude(long nNumber, USHORT nDigits, const NumberStyle& rStyle) {
   unsigned long long nMag = nNumber < 0 ? 0ULL - static_cast<unsigned long long>(nNumber)
                                         : static_cast<unsigned long long>(nNumber);
+  // The digits and at least one integer digit must fit a string (with room for the
+  // separators of a short integer part); more digits than that are not written.
+  const USHORT kMaxDigits = STRING_MAXLEN - 32;
+  if (nDigits > kMaxDigits) nDigits = kMaxDigits;
   String aDigits;
-  AppendNumber(aDigits, nMag, static_cast<USHORT>(nDigits < STRING_MAXLEN ? nDigits + 1 : nDigits));
+  AppendNumber(aDigits, nMag, static_cast<USHORT>(nDigits + 1));
   USHORT nIntLen = static_cast<USHORT>(aDigits.Len() - nDigits);
   String aFrac = aDigits.Copy(nIntLen);
   if (!rStyle.mbTrailingZeros) aFrac.EraseTrailingChars('0');

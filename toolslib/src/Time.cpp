@@ -42,8 +42,13 @@ Time::Time(USHORT nHour, USHORT nMin, USHORT nSec, USHORT n100Sec)
 // A number whose parts are out of range (minutes 75) is carried into the next part.
 void Time::SetTime(long nTime) {
   bool bNeg = nTime < 0;
-  long long n = bNeg ? -static_cast<long long>(nTime) : nTime;
-  long long nTotal = TotalFromParts(n / 1000000, n / 10000 % 100, n / 100 % 100, n % 100);
+  unsigned long long n =
+      bNeg ? 0ULL - static_cast<unsigned long long>(nTime) : static_cast<unsigned long long>(nTime);
+  // Hours beyond the largest time are clamped first, so the total cannot overflow.
+  unsigned long long nHour = n / 1000000;
+  if (nHour > 100000) nHour = 100000;
+  long long nTotal =
+      TotalFromParts(static_cast<long long>(nHour), n / 10000 % 100, n / 100 % 100, n % 100);
   mnTime = PackTotal(bNeg ? -nTotal : nTotal);
 }
 

@@ -313,6 +313,7 @@ class Compiler {
     }
     while (maTok.kind != Tok::End && mrDiags.size() - before < kMaxErrors) {
       mnDepth = 0;
+      mnNesting = 0;
       mbStatementRead = false;
       try {
         TopLevel(out);
@@ -339,6 +340,20 @@ class Compiler {
   std::filesystem::path maBaseDir;
 
   static uint32_t Key(uint16_t t, uint16_t i) { return uint32_t(t) << 16 | i; }
+
+  // Expressions and records nest; deeper than this is refused rather than recursed into.
+  static constexpr int kMaxNesting = 64;
+  int mnNesting = 0;
+  struct Nesting {
+    Compiler& c;
+    Nesting(Compiler& rC, const Token& rAt) : c(rC) {
+      if (++c.mnNesting > kMaxNesting) {
+        --c.mnNesting;
+        c.Fail(rAt, "nested too deeply");
+      }
+    }
+    ~Nesting() { --c.mnNesting; }
+  };
 
   void Report(int line, int col, const std::string& rMsg) {
     mrDiags.push_back({mrFile, line, col, rMsg});
@@ -404,6 +419,7 @@ class Compiler {
   // expr := term { ('|' | '+' | '-') term };  term := ['-'] (number | name | '(' expr ')')
   int64_t Term() {
     Token t = maTok;
+    Nesting guard(*this, t);
     if (IsPunct("-")) {
       Advance();
       return -Term();
@@ -603,6 +619,7 @@ class Compiler {
   // A record definition of any kind; FALSE (nothing consumed) when the token starts none.
   bool Definition(Record& r) {
     Token at = maTok;
+    Nesting guard(*this, at);
     if (IsIdent("string")) {
       Advance();
       r.type = kTypeString;

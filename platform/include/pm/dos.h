@@ -30,6 +30,7 @@ extern "C" {
 #define ERROR_TOO_MANY_SEM_REQUESTS 291
 #define ERROR_THREAD_NOT_TERMINATED 294
 #define ERROR_DUPLICATE_NAME 285
+#define ERROR_TOO_MANY_POSTS 298
 #define ERROR_ALREADY_POSTED 299
 #define ERROR_ALREADY_RESET 300
 #define ERROR_SEM_BUSY 301
@@ -314,6 +315,10 @@ APIRET DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PVOID* ppb);
 APIRET DosFreeResource(PVOID pb);
 APIRET DosQueryResourceSize(HMODULE hmod, ULONG idType, ULONG idName, PULONG pulSize);
 
+/* For tests and tools: a resource table in memory that DosLoadModule finds under the name
+ * (compared without case) before it searches for files. The table must stay valid while the
+ * module is loaded; a null table removes the name. */
+APIRET PmRegisterModule(PCSZ pszName, const void* pTable, ULONG cbTable);
 /* Diagnostics for tests: the resources of a module got and not yet freed. */
 ULONG PmQueryResourceRefs(HMODULE hmod);
 

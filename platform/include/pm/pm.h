@@ -6,6 +6,7 @@
 #include "pm/dev.h"
 #include "pm/win.h"
 #include "pm/shl.h"
+#include "pm/dde.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -40,6 +40,11 @@ void PmTestKeyPress(USHORT vk, USHORT ch);
  * capitals; '\n' as VK_NEWLINE, '\t' as VK_TAB, '\b' as VK_BACKSPACE, ' ' as VK_SPACE. */
 void PmTestType(PCSZ pszText);
 
+/* ---- Display ---- */
+/* TRUE when the desktop is shown on a real display with input of its own (PM_DISPLAY=sdl and
+ * the display backend could open a window). */
+BOOL PmTestIsInteractive(void);
+
 /* ---- Queues ---- */
 /* Dispatches every message of the calling thread's queue (sent, posted, input, paint and due
  * timers) until nothing is pending; a WM_QUIT stays in the queue and ends the run. Answers the

@@ -2,6 +2,7 @@
 // arithmetic and saturation, and the current-value source.
 #include "tools/datetime.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -142,6 +143,8 @@ TEST(Time, AdditionSubtractionAndOverflow) {
   EXPECT_EQ(Time(99999999L).GetTime(), 100403999);  // parts beyond range carry
   EXPECT_EQ(Time(2147483647L).GetTime(), 2147483647);
   EXPECT_EQ(Time(-2147483647L - 1).GetTime(), -2147483647);
+  EXPECT_EQ(Time(std::numeric_limits<long>::min()).GetTime(), -2147483647);
+  EXPECT_EQ(Time(std::numeric_limits<long>::max()).GetTime(), 2147483647);
   EXPECT_EQ(Time::From100Sec(-150).GetTime(), -150);
   EXPECT_EQ(Time(1, 2, 3, 4).GetTotal100Sec(), 372304);
 }

@@ -86,6 +86,9 @@ TEST(International, NumberSettings) {
   EXPECT_EQ(S(intl.GetNum(-1000000, 0)), "-1,000,000");
   EXPECT_EQ(S(intl.GetNum(-2147483647L - 1, 0)), "-2,147,483,648");
   EXPECT_EQ(S(intl.GetNum(1, 5)), "0.00001");
+  String many = intl.GetNum(-7, 65535);  // more digits than a string holds: cut, not wrapped
+  EXPECT_EQ(S(many.Copy(0, 4)), "-0.0");
+  EXPECT_EQ(many[many.Len() - 1], '7');
   EXPECT_EQ(intl.ChangeNumDigits(3), 2);
   EXPECT_EQ(S(intl.GetNum(1500)), "1.500");  // GetNum without digits uses the setting
   EXPECT_EQ(intl.ChangeNumTrailingZeros(FALSE), TRUE);
@@ -393,6 +396,29 @@ TEST(International, LongDateMonthNamesAreUnambiguous) {
             << language << ": " << S(intl.GetLongDate(Date(day, month, 2026)));
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Amounts and numbers are read back by dropping everything but digits, separators and
+// signs, after splitting at the first decimal separator: so no currency symbol may hold the
+// decimal separator or a digit, and the thousands separator must differ from it.
+TEST(International, CurrencyTextsReadBack) {
+  const LanguageType languages[] = {LANGUAGE_ENGLISH_US,      LANGUAGE_ENGLISH_UK,
+                                    LANGUAGE_GERMAN,          LANGUAGE_GERMAN_SWISS,
+                                    LANGUAGE_GERMAN_AUSTRIAN, LANGUAGE_GERMAN_LUXEMBOURG,
+                                    LANGUAGE_FRENCH,          LANGUAGE_ITALIAN,
+                                    LANGUAGE_SPANISH,         LANGUAGE_DUTCH};
+  for (LanguageType language : languages) {
+    International intl(language);
+    const String& symbol = intl.GetCurrSymbol();
+    EXPECT_EQ(symbol.Search(intl.GetNumDecimalSep()), STRING_NOTFOUND) << language;
+    for (USHORT i = 0; i < symbol.Len(); ++i) EXPECT_FALSE(String::IsNumeric(symbol[i]));
+    EXPECT_NE(intl.GetNumThousandSep(), intl.GetNumDecimalSep()) << language;
+    EXPECT_NE(intl.GetDateSep(), intl.GetTimeSep()) << language;
   }
 }
 

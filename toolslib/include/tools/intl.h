@@ -90,7 +90,7 @@ CharSet GetSystemCharSet();
 class International {
  public:
   International();  // Init(LANGUAGE_SYSTEM, COUNTRY_SYSTEM)
-  International(LanguageType eLanguage, CountryType eCountry = COUNTRY_SYSTEM);
+  explicit International(LanguageType eLanguage, CountryType eCountry = COUNTRY_SYSTEM);
   // Built from a locale resource; defined by the resource manager of the class library,
   // which calls Init and then the setters. Every setting has a defined value before that.
   International(const ResId& rResId);

@@ -1,0 +1,95 @@
+// Arbitrary bytes as a module resource: the manager and the resource constructors of String,
+// Time, Date and International read it as every record kind, as the enclosing record of
+// sub-records and as records inline at each read position. Under AddressSanitizer a read
+// outside the block is caught: the block is the last thing in an allocation of exact size.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <qx.h>
+#include <tools/datetime.h>
+#include <tools/intl.h>
+#include <tools/string.h>
+
+#include "resource/ResImpl.h"
+
+namespace {
+
+void Ignore(short) {}
+
+struct Owner : Resource {};
+
+void Put(std::vector<uint8_t>& r, size_t at, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) r[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+const uint16_t kTypes[] = {RSC_STRING, RSC_TIME, RSC_DATE, RSC_INTERNATIONAL, RSC_WINDOW};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 0xFFFF) return 0;
+  // The table: the marker, then the input under one id for each record kind.
+  const size_t count = 1 + sizeof kTypes / sizeof kTypes[0];
+  const size_t entries = 24 + count * 12, marker = entries, input = marker + 8;
+  std::vector<uint8_t> table(input + size);
+  std::memcpy(table.data(), "QXRESTBL", 8);
+  Put(table, 8, 1, 4);
+  Put(table, 12, uint32_t(table.size()), 4);
+  Put(table, 16, uint32_t(count), 4);
+  Put(table, 24, RSC_MARKER, 2);
+  Put(table, 26, RSC_MARKER_ID, 2);
+  Put(table, 28, uint32_t(marker), 4);
+  Put(table, 32, 8, 4);
+  const uint8_t markerRec[8] = {131, 0, 2, 1, 8, 0, 8, 0};
+  std::memcpy(&table[marker], markerRec, 8);
+  for (size_t i = 1; i < count; ++i) {
+    Put(table, 24 + i * 12, kTypes[i - 1], 2);
+    Put(table, 26 + i * 12, 1, 2);
+    Put(table, 28 + i * 12, uint32_t(input), 4);
+    Put(table, 32 + i * 12, uint32_t(size), 4);
+  }
+  if (size) std::memcpy(&table[input], data, size);
+
+  internal::ResErrorHandler old = internal::SetResErrorHandler(Ignore);
+  PmRegisterModule("QXFUZZRES", table.data(), ULONG(table.size()));
+  {
+    ResMgr mgr("QXFUZZRES");
+    ResMgr* prev = Resource::GetResManager();
+    Resource::SetResManager(&mgr);
+    {
+      String s{ResId(USHORT(1))};
+      Time t{ResId(USHORT(1))};
+      Date d{ResId(USHORT(1))};
+      International intl{ResId(USHORT(1))};
+    }
+    // The input as an enclosing record: its sub-records by type and id, then records inline
+    // at every read position of its local data.
+    Owner o;
+    if (mgr.GetResource(RSC_WINDOW, 1, nullptr, &o)) {
+      for (USHORT id = 0; id < 4; ++id) {
+        mgr.IsAvailable(RSC_STRING, id, nullptr, &o);
+        String s{ResId(id)};
+        Time t{ResId(id)};
+        Date d{ResId(id)};
+        International intl{ResId(id)};
+        Owner sub;
+        if (mgr.GetResource(RSC_RESOURCE, id, nullptr, &sub)) mgr.PopContext(&sub);
+      }
+      mgr.Increment(8);
+      for (int steps = 0; mgr.GetDepth() == 1 && mgr.GetLocalAvail() > 0 && steps < 64; ++steps) {
+        void* pos = mgr.GetPosition();
+        String s{ResId(pos)};
+        Date d{ResId(pos)};
+        mgr.GetStringLen(0);
+        mgr.Increment(2);
+      }
+      while (mgr.GetDepth() > 0) mgr.PopContext(&o);
+    }
+    Resource::SetResManager(prev);
+    if (PmQueryResourceRefs(mgr.GetModule()) != 0) __builtin_trap();  // a block not given back
+  }
+  PmRegisterModule("QXFUZZRES", nullptr, 0);
+  internal::SetResErrorHandler(old);
+  return 0;
+}
