@@ -312,12 +312,13 @@ struct Brush {
   USHORT bgMix = BM_LEAVEALONE;
   const uint8_t* cell = nullptr;  // 8x8 pattern, row 0 at the top, bit 7 = leftmost; null = solid
   const PatternTile* tile = nullptr;  // bitmap pattern (takes precedence over cell)
-  LONG refX = 0;  // device pel where the pattern's top-left cell pel sits
+  // A device pel where the pattern's top-left cell pel sits (any one of them: only the
+  // phase within the pattern counts).
+  LONG refX = 0;
   LONG refY = 0;
 };
 
-// Brush of the PS's area attributes (fills), line attributes (solid, for cosmetic lines) or
-// image attributes.
+// Brush of the PS's area attributes (fills) or line attributes (solid, for cosmetic lines).
 Brush AreaBrush(const PresSpace* ps);
 Brush LineBrush(const PresSpace* ps);
 
