@@ -11,6 +11,7 @@ const char kTopic[] = "QXAppEvent";
 // A DDE block: size u32, status u16, format u16, item-name offset u16, data offset u16, then
 // the item name and the data, each with its zero byte. Read and written byte by byte.
 constexpr ULONG kDdeHeader = 12;
+constexpr ULONG kPageSize = 4096;
 
 // The conversation of PostAppEvent (the partner that answered our initiate), the name under
 // which the last initiate reached us, and the partners whose conversations we serve.
@@ -64,8 +65,11 @@ BOOL ReadBlock(const BYTE* p, USHORT& rStatus, String& rItem, String& rData) {
   // The size field may count the data alone; the memory the block really has bounds it.
   ULONG nSize = 0xFFFFFFFF, nFlags = 0;
   if (DosQueryMem((PVOID)p, &nSize, &nFlags) != NO_ERROR || (nFlags & PAG_FREE) ||
-      !(nFlags & PAG_READ) || nSize < kDdeHeader)
+      !(nFlags & PAG_READ))
     return FALSE;
+  ULONG nInPage = (ULONG)((uintptr_t)p & (kPageSize - 1));  // the size counts from the page
+  if (nSize < nInPage + kDdeHeader) return FALSE;
+  nSize -= nInPage;
   rStatus = Get16(p + 4);
   return ReadText(p, nSize, Get16(p + 8), rItem) && ReadText(p, nSize, Get16(p + 10), rData);
 }
@@ -164,9 +168,9 @@ MRESULT HandleDdeMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
       USHORT nStatus = 0;
       String aItem, aData;
       BOOL bValid = ReadBlock(pBlock, nStatus, aItem, aData);
-      if (bValid && (nStatus & DDE_FACKREQ)) {
-        // The acknowledgement names the item and carries no data.
-        ULONG nItemEnd = kDdeHeader + aItem.Len() + 1;
+      // The acknowledgement names the item and carries no data.
+      ULONG nItemEnd = kDdeHeader + aItem.Len() + 1;
+      if (bValid && (nStatus & DDE_FACKREQ) && nItemEnd <= 0xFFFF) {
         if (BYTE* pAck = MakeBlock(nItemEnd + 1, DDE_FACK, 0, (USHORT)nItemEnd)) {
           std::memcpy(pAck + kDdeHeader, aItem.GetStr(), aItem.Len());
           if (!WinDdePostMsg(hFrom, hWnd, WM_DDE_ACK, (PDDESTRUCT)pAck, DDEPM_RETRY))
@@ -186,7 +190,7 @@ MRESULT HandleDdeMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
       break;
     default:
       // A late acknowledgement or any other block is freed, never kept.
-      if (mp2 && nMsg != WM_DDE_INITIATE) DosFreeMem(PVOIDFROMMP(mp2));
+      if (mp2) DosFreeMem(PVOIDFROMMP(mp2));
       break;
   }
   return 0;
