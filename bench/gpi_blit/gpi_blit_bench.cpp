@@ -89,6 +89,22 @@ void BM_CopyBlitVsMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBlitVsMemcpy)->UseManualTime();
 
+// A blit narrower than the device: rows are separate runs.
+void BM_PartialCopyBlitVsMemcpy(benchmark::State& state) {
+  MemDevice src, dst;
+  std::vector<uint32_t> a(src.Pels()), b(kSize * kSize);
+  const LONG w = 1000, h = 1000;
+  POINTL pts[] = {{8, 8}, {8 + w, 8 + h}, {4, 4}};
+  Measure(
+      state, [&] { GpiBitBlt(dst.ps, src.ps, 3, pts, ROP_SRCCOPY, BBO_IGNORE); },
+      [&] {
+        std::memcpy(b.data(), a.data(), size_t(w) * h * 4);
+        benchmark::DoNotOptimize(b.data());
+      },
+      double(w) * h);
+}
+BENCHMARK(BM_PartialCopyBlitVsMemcpy)->UseManualTime();
+
 void BM_XorBlitVsPlainLoop(benchmark::State& state) {
   MemDevice src, dst;
   std::vector<uint32_t> a(src.Pels()), b(dst.Pels());

@@ -131,7 +131,7 @@ bool SourceOfPS(PresSpace* src, PresSpace* dst, BlitSource* out) {
   out->minY = std::max<LONG>(0, -src->originY);
   out->width = std::min<LONG>(src->devWidth, src->target.width - src->originX);
   out->height = std::min<LONG>(src->devHeight, src->target.height - src->originY);
-  if (TargetIsMono(src) && !TargetIsMono(dst)) {
+  if (src->hdc != dst->hdc && TargetIsMono(src) && !TargetIsMono(dst)) {
     out->expandMono = true;
     out->monoFg = ResolveColor(dst, dst->attrs.image.color, false);
     out->monoBg = ResolveColor(dst, dst->attrs.image.backColor, true);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "bitmap_fixture.h"
+#include "canvas.h"
 #include "gpi/engine.h"
 #include "gpi/region.h"
 
@@ -135,15 +136,15 @@ TEST(Blit, ClippedToARegionWithAHole) {
   MemPS src(8, 8), dst(8, 8);
   src.Fill(R);
   dst.Fill(K);
-  pm::PresSpace* ps = dst.PS();
-  RECTL outer{1, 1, 7, 7};
-  HRGN h = GpiCreateRegion(0, 1, &outer);
-  HRGN hole = GpiCreateRegion(0, 1, &(const RECTL&)RECTL{3, 3, 5, 5});
-  GpiCombineRegion(0, h, h, hole, CRGN_DIFF);
-  pixman_region32_copy(&ps->userClip, pm::LookupRegion(h));
-  ps->hasUserClip = true;
-  pm::InvalidateClip(ps);
-  Blit(dst, src, {{0, 0}, {8, 8}, {0, 0}}, ROP_SRCCOPY);
+  RECTL outer{1, 1, 7, 7}, inner{3, 3, 5, 5};
+  HRGN h = GpiCreateRegion(dst.ps, 1, &outer);
+  HRGN hole = GpiCreateRegion(dst.ps, 1, &inner);
+  GpiCombineRegion(dst.ps, h, h, hole, CRGN_DIFF);
+  HRGN old = 0;
+  ASSERT_EQ(GpiSetClipRegion(dst.ps, h, &old), RGN_COMPLEX);
+  // A stretched blit goes through the same clip.
+  Blit(dst, src, {{0, 0}, {8, 8}, {0, 0}, {2, 2}}, ROP_SRCCOPY);
+  GpiSetClipRegion(dst.ps, 0, &old);
   for (LONG y = 0; y < 8; ++y)
     for (LONG x = 0; x < 8; ++x) {
       bool in = x >= 1 && x < 7 && y >= 1 && y < 7 && !(x >= 3 && x < 5 && y >= 3 && y < 5);
@@ -151,6 +152,34 @@ TEST(Blit, ClippedToARegionWithAHole) {
     }
   GpiDestroyRegion(0, h);
   GpiDestroyRegion(0, hole);
+}
+
+// Window PSes over a top-down surface: origins, and a window partly off the surface.
+TEST(Blit, BetweenWindowAndMemoryPresentationSpaces) {
+  gpitest::Canvas screen(8, 6, K);
+  pixman_region32_t clip;
+  pixman_region32_init(&clip);
+  pm::Surface* surf = nullptr;
+  LONG ox = 0, oy = 0;
+  ASSERT_TRUE(pm::SurfacePSTarget(screen.hps, &surf, &ox, &oy, &clip));
+  HPS a = pm::CreateSurfacePS(0, surf, 2, 1, 4, 3, nullptr, 0);
+  MemPS src(2, 2);
+  src.Set({{R, G}, {B, W}});
+  ASSERT_EQ(GpiBitBlt(a, src.ps, 3, std::vector<POINTL>{{0, 0}, {2, 2}, {0, 0}}.data(),
+                      ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  EXPECT_EQ(screen.At(2, 1), B);
+  EXPECT_EQ(screen.At(3, 2), G);
+  EXPECT_EQ(screen.At(1, 1), K);
+  // Read back through a window that hangs off the left edge: only pels on the surface count.
+  HPS off = pm::CreateSurfacePS(0, surf, -1, 1, 4, 3, nullptr, 0);
+  MemPS back(4, 2);
+  back.Fill(0x123456);
+  ASSERT_EQ(GpiBitBlt(back.ps, off, 3, std::vector<POINTL>{{0, 0}, {4, 2}, {0, 0}}.data(),
+                      ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  EXPECT_EQ(back.Rows(), (Rows{{0x123456, K, K, R}, {0x123456, K, K, B}}));
+  pm::DestroySurfacePS(a);
+  pm::DestroySurfacePS(off);
+  pixman_region32_fini(&clip);
 }
 
 TEST(Blit, OverlappingSourceAndTargetInOneBitmap) {

@@ -505,8 +505,12 @@ LONG APIENTRY GpiFrameRegion(HPS hps, HRGN hrgn, const SIZEL* psizlThickness);
  * significant bit, at 4 bpp the high nibble; 24 bpp pels are blue, green, red. Blocks of 1 to
  * 8 bpp index the colour table that follows the header (cbFix bytes after its start).
  * Internally every bitmap draws as 32-bit pels; querying converts to the nearest entry of the
- * bitmap's colour table (1 bpp: black 0, white 1; 4 bpp: the 16 default colours; 8 bpp: a
- * 6x6x6 cube with greys, unless bits set with a colour table of that size chose another). */
+ * colour table of the format asked for. A bitmap's own table: 1 bpp black 0, white 1; 4 bpp
+ * black, dark blue, dark green, dark cyan, dark red, dark pink, brown, pale grey, dark grey,
+ * blue, green, cyan, red, pink, yellow, white; 8 bpp a 6x6x6 cube then 40 greys. 4 and 8 bpp
+ * bitmaps take the table of bits set in their own format; 1 bpp bits set into a 1 bpp bitmap
+ * are kept as bits whatever their table says. Colours set into 1 to 8 bpp bitmaps become the
+ * nearest entry of the bitmap's table. */
 #define CBM_INIT 0x0004L
 #define BCA_UNCOMP 0L
 #define HBM_ERROR ((HBITMAP)-1)
