@@ -3,3 +3,4 @@
 #include <tools/tools.h>
 #include <pm/pm.h>
 #include <qx/resource.h>
+#include <qx/graphics.h>

@@ -150,7 +150,7 @@ extern "C" APIRET DosPostEventSem(HEV hev) {
   if (!sem) return ERROR_INVALID_HANDLE;
   std::lock_guard<std::mutex> lock(sem->mutex);
   bool wasPosted = sem->postCount > 0;
-  if (sem->postCount == 0xFFFF) return ERROR_TOO_MANY_SEM_REQUESTS;
+  if (sem->postCount == 0xFFFF) return ERROR_TOO_MANY_POSTS;
   ++sem->postCount;
   sem->cv.notify_all();
   return wasPosted ? ERROR_ALREADY_POSTED : NO_ERROR;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <map>
 #include <mutex>
 #include <string>
@@ -204,8 +206,24 @@ extern "C" BOOL WinDdeInitiate(HWND hwndClient, PCSZ pszAppName, PCSZ pszTopicNa
   f.app = pszAppName;
   f.topic = pszTopicName;
   f.context = ctx;
-  for (uint32_t pid : dde::Peers()) {
-    std::optional<Frame> reply = dde::Exchange(pid, f, kAnswerWaitMs);
+  // All other programs are asked at once, so one that is slow to answer delays the rest by
+  // no more than its own wait; the answers are delivered here, on the initiator's thread.
+  std::vector<uint32_t> peers = dde::Peers();
+  std::vector<std::future<std::optional<Frame>>> replies;
+  for (uint32_t pid : peers) {
+    try {
+      replies.push_back(std::async(std::launch::async, [pid, &f] {
+        return dde::Exchange(pid, f, kAnswerWaitMs);
+      }));
+    } catch (const std::system_error&) {  // no thread to be had: ask this one in turn
+      std::promise<std::optional<Frame>> now;
+      now.set_value(dde::Exchange(pid, f, kAnswerWaitMs));
+      replies.push_back(now.get_future());
+    }
+  }
+  for (size_t i = 0; i < peers.size(); ++i) {
+    uint32_t pid = peers[i];
+    std::optional<Frame> reply = replies[i].get();
     if (!reply || reply->type != FrameType::InitiateReply) continue;
     for (const Answer& a : reply->answers) {
       HWND server = ProxyFor(pid, a.hwndServer);

@@ -398,6 +398,14 @@ BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
     // The frame's saved focus window comes back; otherwise the window named.
     Window* saved = Lookup(t->focusSave);
     focus = (saved && IsDescendant(saved, t) && !Disabled(saved)) ? saved->hwnd : w->hwnd;
+    if (focus == top) {
+      // A frame named itself: its client takes the focus.
+      for (Window* c = t->firstChild; c; c = c->next)
+        if (c->id == FID_CLIENT && !Disabled(c)) {
+          focus = c->hwnd;
+          break;
+        }
+    }
   }
   WinSetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
   return WinFocusChange(HWND_DESKTOP, focus, 0);

@@ -122,6 +122,28 @@ TEST(Module, SearchPathAndFailure) {
   EXPECT_EQ(DosLoadModule(nullptr, 0, (dir / "missing.so").c_str(), &h), ERROR_MOD_NOT_FOUND);
 }
 
+TEST(Module, TableInMemory) {
+  // The table of a .res file, registered under a name that DosLoadModule then finds.
+  std::vector<unsigned char> t(24 + 12 + 8, 0);
+  std::memcpy(t.data(), "QXRESTBL", 8);
+  t[8] = 1, t[12] = uint8_t(t.size()), t[16] = 1;
+  const unsigned char entry[12] = {0x02, 0x01, 131, 0, 36, 0, 0, 0, 8, 0, 0, 0};
+  std::memcpy(&t[24], entry, 12);
+  const unsigned char marker[8] = {131, 0, 2, 1, 8, 0, 8, 0};
+  std::memcpy(&t[36], marker, 8);
+  ASSERT_EQ(PmRegisterModule("QxMemory", t.data(), ULONG(t.size())), NO_ERROR);
+  HMODULE h = 0;
+  ASSERT_EQ(DosLoadModule(nullptr, 0, "QXMEMORY", &h), NO_ERROR);
+  EXPECT_EQ(Get(h, 0x102, 131), std::vector<unsigned char>(marker, marker + 8));
+  EXPECT_EQ(DosFreeModule(h), NO_ERROR);
+  EXPECT_EQ(PmRegisterModule("qxmemory", nullptr, 0), NO_ERROR);
+  EXPECT_EQ(DosLoadModule(nullptr, 0, "QXMEMORY", &h), ERROR_MOD_NOT_FOUND);
+  t[12] = 200;  // claims more than it holds
+  ASSERT_EQ(PmRegisterModule("QxMemory", t.data(), ULONG(t.size())), NO_ERROR);
+  EXPECT_EQ(DosLoadModule(nullptr, 0, "QXMEMORY", &h), ERROR_BAD_FORMAT);
+  PmRegisterModule("QxMemory", nullptr, 0);
+}
+
 // A damaged table yields no resources rather than reads outside it.
 TEST(Module, DamagedTables) {
   auto table = [](uint32_t total, uint32_t count, uint32_t off, uint32_t size) {

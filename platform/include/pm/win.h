@@ -36,7 +36,7 @@ typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
 #define WM_MOVE 0x0006
 #define WM_SIZE 0x0007            /* mp1 old cx,cy; mp2 new cx (low), cy (high) */
 #define WM_ADJUSTWINDOWPOS 0x0008 /* mp1 PSWP, may be changed */
-#define WM_CALCVALIDRECTS 0x0009  /* mp1 RECTL[2] old/new, mp2 PSWP; result CVR_* */
+#define WM_CALCVALIDRECTS 0x0009  /* mp1 RECTL[2] old, new (parent coordinates), mp2 PSWP; result CVR_* */
 #define WM_SETWINDOWPARAMS 0x000A /* mp1 PWNDPARAMS */
 #define WM_QUERYWINDOWPARAMS 0x000B
 #define WM_HITTEST 0x000C         /* mp1 point (x low, y high) in window coordinates */
