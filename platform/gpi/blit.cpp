@@ -117,6 +117,25 @@ void PatternRow(const Brush& b, bool checker, LONG y, LONG x0, LONG n, uint32_t*
 
 }  // namespace
 
+namespace {
+
+// Between a 1 bpp side and a colour side: 1 bpp sources take the target's image colours; colour
+// sources drawn into a 1 bpp bitmap become black or white by their nearest.
+void SetMonoConversion(bool srcMono, PresSpace* dst, BlitSource* out) {
+  bool dstMono = TargetIsMono(dst);
+  if (srcMono == dstMono) return;
+  out->expandMono = true;
+  if (srcMono) {
+    out->monoFg = ResolveColor(dst, dst->attrs.image.color, false);
+    out->monoBg = ResolveColor(dst, dst->attrs.image.backColor, true);
+  } else {
+    out->monoFg = 0xFFFFFF;
+    out->monoBg = 0;
+  }
+}
+
+}  // namespace
+
 bool TargetIsMono(const PresSpace* ps) {
   DeviceContext* dc = LookupDC(ps->hdc);
   if (!dc || dc->kind != DcKind::Memory || !dc->bitmap) return false;
@@ -135,11 +154,7 @@ bool SourceOfPS(PresSpace* src, PresSpace* dst, BlitSource* out) {
   out->minY = std::max<LONG>(0, -src->originY);
   out->width = std::min<LONG>(src->devWidth, src->target.width - src->originX);
   out->height = std::min<LONG>(src->devHeight, src->target.height - src->originY);
-  if (src->hdc != dst->hdc && TargetIsMono(src) && !TargetIsMono(dst)) {
-    out->expandMono = true;
-    out->monoFg = ResolveColor(dst, dst->attrs.image.color, false);
-    out->monoBg = ResolveColor(dst, dst->attrs.image.backColor, true);
-  }
+  if (src->hdc != dst->hdc) SetMonoConversion(TargetIsMono(src), dst, out);
   return true;
 }
 
@@ -148,11 +163,7 @@ void SourceOfBitmap(BitmapRec* bm, PresSpace* dst, BlitSource* out) {
   out->buf = bm->Buffer();
   out->width = bm->cx;
   out->height = bm->cy;
-  if (bm->bitCount == 1 && !TargetIsMono(dst)) {
-    out->expandMono = true;
-    out->monoFg = ResolveColor(dst, dst->attrs.image.color, false);
-    out->monoBg = ResolveColor(dst, dst->attrs.image.backColor, true);
-  }
+  SetMonoConversion(bm->bitCount == 1, dst, out);
 }
 
 LONG RunBlit(PresSpace* dst, const BlitJob& job) {
@@ -226,6 +237,13 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
   }
   const bool usePat = RopUsesPattern(job.rop);
   Brush brush = usePat ? AreaBrush(dst) : Brush();
+  if (usePat && TargetIsMono(dst)) {
+    // A 1 bpp target sees its pattern colours as black or white too.
+    BlitSource q;
+    q.monoFg = 0xFFFFFF;
+    brush.fg = MonoExpand(q, brush.fg);
+    brush.bg = MonoExpand(q, brush.bg);
+  }
   const bool direct = useSrc && ax.identity && !src->expandMono;
   std::vector<uint32_t> sbuf, pbuf;
   for (int bi = 0; bi < nBoxes; ++bi) {

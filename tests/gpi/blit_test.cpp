@@ -206,6 +206,14 @@ TEST(Blit, MonochromeSourcesTakeTheImageColours) {
   // 1 bpp onto 1 bpp copies the bits.
   Blit(mono2, mono, {{0, 0}, {3, 1}, {0, 0}}, ROP_SRCCOPY);
   EXPECT_EQ(mono2.Rows(), mono.Rows());
+  // Colour into 1 bpp: each source pel is black or white by its nearest before the operation.
+  MemPS colour(3, 1);
+  colour.Set({{R, 0xC0C0C0, K}});
+  Blit(mono2, colour, {{0, 0}, {3, 1}, {0, 0}}, ROP_SRCCOPY);
+  EXPECT_EQ(mono2.Rows(), (Rows{{K, W, K}}));
+  mono2.Fill(W);
+  Blit(mono2, colour, {{0, 0}, {3, 1}, {0, 0}}, ROP_SRCINVERT);
+  EXPECT_EQ(mono2.Rows(), (Rows{{W, K, W}}));
 }
 
 TEST(Blit, BitmapFormsAndTheirCorners) {
