@@ -23,5 +23,7 @@ struct BitmapResource {
 // Parses one bitmap resource at p (n bytes available); *used receives its length. FALSE for a
 // broken or truncated record.
 bool ParseBitmapResource(const uint8_t* p, size_t n, BitmapResource* out, size_t* used);
+// A pointer or icon from the bytes of an RT_POINTER resource (wm/ptrres.cpp); 0 when broken.
+HPOINTER PointerFromResource(const uint8_t* p, size_t n);
 
 }  // namespace pm

@@ -17,6 +17,32 @@ uint32_t U32(const uint8_t* p) {
 constexpr size_t kPart = 16;
 
 }  // namespace
+
+HPOINTER PointerFromResource(const uint8_t* p, size_t size) {
+  BitmapResource mask, color;
+  size_t usedMask = 0, usedColor = 0;
+  if (!p || size < kPart || U32(p) != kPart || (p[4] != 1 && p[4] != 2) || p[5] != 0 ||
+      !ParseBitmapResource(p + kPart, size - kPart, &mask, &usedMask) || mask.bitCount != 1 ||
+      !ParseBitmapResource(p + kPart + usedMask, size - kPart - usedMask, &color, &usedColor) ||
+      mask.cx != color.cx || mask.cy != 2 * color.cy)
+    return 0;
+  LONG cx = color.cx, cy = color.cy;
+  size_t rowBytes = ((static_cast<size_t>(cx) + 31) / 32) * 4;
+  std::vector<uint8_t> andMask(rowBytes * cy), xorMask(rowBytes * cy);
+  std::vector<uint32_t> pels(static_cast<size_t>(cx) * cy);
+  // The mask's top half is the XOR mask, its bottom half the AND mask.
+  for (LONG r = 0; r < cy; ++r)
+    for (LONG c = 0; c < cx; ++c) {
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (c % 8));
+      if (mask.Index(c, r)) xorMask[r * rowBytes + c / 8] |= bit;
+      if (mask.Index(c, cy + r)) andMask[r * rowBytes + c / 8] |= bit;
+      pels[static_cast<size_t>(r) * cx + c] = color.Color(c, r);
+    }
+  LONG hotX = static_cast<LONG>(U32(p + 8)), hotY = static_cast<LONG>(U32(p + 12));
+  return CreatePointerFromMasks(cx, cy, andMask.data(), xorMask.data(), pels.data(), hotX, hotY,
+                                p[4] == 2);
+}
+
 }  // namespace pm
 
 using namespace pm;
@@ -28,30 +54,7 @@ HPOINTER APIENTRY WinLoadPointer(HWND, HMODULE hmod, ULONG idres) {
   PVOID res = nullptr;
   if (DosQueryResourceSize(hmod, RT_POINTER, idres, &size) != 0) return 0;
   if (DosGetResource(hmod, RT_POINTER, idres, &res) != 0) return 0;
-  const uint8_t* p = static_cast<const uint8_t*>(res);
-  HPOINTER h = 0;
-  BitmapResource mask, color;
-  size_t usedMask = 0, usedColor = 0;
-  if (size >= kPart && U32(p) == kPart && (p[4] == 1 || p[4] == 2) && p[5] == 0 &&
-      ParseBitmapResource(p + kPart, size - kPart, &mask, &usedMask) && mask.bitCount == 1 &&
-      ParseBitmapResource(p + kPart + usedMask, size - kPart - usedMask, &color, &usedColor) &&
-      mask.cx == color.cx && mask.cy == 2 * color.cy) {
-    LONG cx = color.cx, cy = color.cy;
-    size_t rowBytes = ((static_cast<size_t>(cx) + 31) / 32) * 4;
-    std::vector<uint8_t> andMask(rowBytes * cy), xorMask(rowBytes * cy);
-    std::vector<uint32_t> pels(static_cast<size_t>(cx) * cy);
-    // The mask's top half is the XOR mask, its bottom half the AND mask.
-    for (LONG r = 0; r < cy; ++r)
-      for (LONG c = 0; c < cx; ++c) {
-        uint8_t bit = static_cast<uint8_t>(0x80 >> (c % 8));
-        if (mask.Index(c, r)) xorMask[r * rowBytes + c / 8] |= bit;
-        if (mask.Index(c, cy + r)) andMask[r * rowBytes + c / 8] |= bit;
-        pels[static_cast<size_t>(r) * cx + c] = color.Color(c, r);
-      }
-    LONG hotX = static_cast<LONG>(U32(p + 8)), hotY = static_cast<LONG>(U32(p + 12));
-    h = CreatePointerFromMasks(cx, cy, andMask.data(), xorMask.data(), pels.data(), hotX, hotY,
-                               p[4] == 2);
-  }
+  HPOINTER h = PointerFromResource(static_cast<const uint8_t*>(res), size);
   DosFreeResource(res);
   return h;
 }
