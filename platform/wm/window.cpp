@@ -373,6 +373,11 @@ BOOL APIENTRY WinDestroyWindow(HWND hwnd) {
     TreeGuard g(TreeLock());
     w = Lookup(hwnd);
     if (!w || w == Desktop() || w == ObjectWindow() || w->destroying) return FALSE;
+    // Only the thread that owns a window destroys it.
+    if (w->queue && w->queue != CurrentQueue()) {
+      SetLastError(PMERR_INVALID_HWND);
+      return FALSE;
+    }
     hwnd = w->hwnd;
   }
   // Off the screen first, so that what it covered repaints and focus and activation move on
