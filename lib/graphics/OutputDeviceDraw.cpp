@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-inline FIXED ToFixed(double f) { return FIXED(std::lround(f * 65536.0)); }
-
 // Width or height of a pixel rectangle side including both edges; 0 for an empty side.
 inline LONG Extent(short a, short b) {
   if (b == RECT_EMPTY) return 0;
