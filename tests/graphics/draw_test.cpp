@@ -59,6 +59,20 @@ TEST_F(DrawTest, ScaledMapModeMovesAndStretches) {
   EXPECT_EQ(mDev.Count(0), 7);
 }
 
+TEST_F(DrawTest, RoundedCorners) {
+  TestDevice dev(10, 10);
+  dev.ChangeFillInBrush(Brush(BRUSH_NULL));
+  dev.DrawRect(Rectangle(0, 0, 9, 9), 6, 6);
+  Rows r = dev.Rows();
+  EXPECT_EQ(r[0][0], '.');
+  EXPECT_EQ(r[9][9], '.');
+  EXPECT_EQ(r[0][5], '#');
+  EXPECT_EQ(r[5][0], '#');
+  EXPECT_EQ(r[9][4], '#');
+  EXPECT_EQ(r[4][9], '#');
+  EXPECT_EQ(r[1][1], '.');  // the corner is cut
+}
+
 TEST_F(DrawTest, ThinAndWideLines) {
   TestDevice dev(12, 9);
   dev.DrawLine(Point(2, 4), Point(9, 4));
@@ -264,6 +278,10 @@ TEST(ScaledShapes, MatchTheirPixelCoordinates) {
   const Shape kShapes[] = {
       {"rect", [](OutputDevice& d, Point (*m)(short, short)) {
          d.DrawRect(Rectangle(m(1, 0), m(9, 8)));
+       }},
+      {"rounded rect", [](OutputDevice& d, Point (*m)(short, short)) {
+         BOOL bLogic = m(0, 0) == Point(0, 0);  // rounds are sizes: scaled without the origin
+         d.DrawRect(Rectangle(m(0, 0), m(10, 12)), bLogic ? 4 : 8, bLogic ? 4 : 6);
        }},
       {"ellipse", [](OutputDevice& d, Point (*m)(short, short)) {
          d.DrawEllipse(Rectangle(m(0, 0), m(10, 12)));
