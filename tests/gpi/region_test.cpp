@@ -192,14 +192,14 @@ TEST(Region, RimHasTheThicknessOnEachSide) {
   auto in = [&](int x, int y) { return pixman_region32_contains_point(&rim, x, y, nullptr) != 0; };
   for (int y = 0; y < 10; ++y) EXPECT_TRUE(in(0, y) && in(1, y)) << y;  // left: 2 columns
   EXPECT_FALSE(in(2, 5));
-  EXPECT_TRUE(in(5, 0));   // bottom: 1 row
+  EXPECT_TRUE(in(5, 0));  // bottom: 1 row
   EXPECT_FALSE(in(5, 1));
   EXPECT_TRUE(in(4, 8) && in(5, 8));  // left of the notch: 2 columns
   EXPECT_FALSE(in(3, 8));
-  EXPECT_TRUE(in(7, 5));   // below the notch: 1 row
+  EXPECT_TRUE(in(7, 5));  // below the notch: 1 row
   EXPECT_FALSE(in(7, 4));
   EXPECT_TRUE(in(8, 4) && in(9, 4));  // right: 2 columns
-  EXPECT_FALSE(in(7, 7));  // the notch itself
+  EXPECT_FALSE(in(7, 7));             // the notch itself
   pixman_region32_fini(&l);
   pixman_region32_fini(&notch);
   pixman_region32_fini(&rim);

@@ -179,6 +179,19 @@ TEST_F(InputTest, KeyTranslation) {
     // Each key went to the focus window for accelerator translation first.
     EXPECT_EQ(translated.size(), 2u) << c.what;
   }
+  // A modifier pressed and released alone is a lone key; not after another key went down.
+  gLog.clear();
+  PmTestKeyPress(VK_ALT, 0);
+  PmTestKeyDown(VK_ALT, 0);
+  PmTestKeyPress(0, 'x');
+  PmTestKeyUp(VK_ALT, 0);
+  Run();
+  {
+    auto c = Of(WM_CHAR, h);
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_TRUE(SHORT1FROMMP(c[1].mp1) & KC_LONEKEY);
+    EXPECT_FALSE(SHORT1FROMMP(c[5].mp1) & KC_LONEKEY);
+  }
   // A key held down repeats with KC_PREVDOWN.
   gLog.clear();
   PmTestKeyDown(VK_DOWN, 0);

@@ -1,0 +1,26 @@
+// The frame's own versions of the library's window procedures and message-filter hook. They
+// are weak: the window subsystem's full procedures replace them when it is linked into the
+// library, and call the same frame entry points for the messages these handle.
+#include "FrameImpl.h"
+
+__attribute__((weak)) MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  // Modal loops dispatch the messages that the event loop would have taken itself.
+  if (nMsg == WM_TIMER && internal::HandleTimerMsg(mp1)) return 0;
+  if (nMsg == QXM_USEREVENT) {
+    internal::HandleUserEventMsg(mp2);
+    return 0;
+  }
+  if (nMsg >= WM_DDE_INITIATE && nMsg <= WM_DDE_INITIATEACK)
+    return internal::HandleDdeMsg(hWnd, nMsg, mp1, mp2);
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
+__attribute__((weak)) MRESULT EXPENTRY FrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
+__attribute__((weak)) MRESULT EXPENTRY MDIProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
+__attribute__((weak)) BOOL EXPENTRY MsgFilterHook(HAB, PQMSG, ULONG) { return FALSE; }
