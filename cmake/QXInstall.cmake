@@ -2,7 +2,7 @@
 #   find_package(QX) and link QX::qx221wa.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS vtools pm qx221wa EXPORT QXTargets
+install(TARGETS vtools pm qx221wa qxrc EXPORT QXTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -16,4 +16,5 @@ configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/QXConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/QXConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/QXConfig.cmake ${CMAKE_BINARY_DIR}/QXConfigVersion.cmake
+        ${CMAKE_SOURCE_DIR}/cmake/QXResources.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/QX)

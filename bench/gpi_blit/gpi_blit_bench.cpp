@@ -89,6 +89,22 @@ void BM_CopyBlitVsMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBlitVsMemcpy)->UseManualTime();
 
+// A blit narrower than the device: rows are separate runs.
+void BM_PartialCopyBlitVsMemcpy(benchmark::State& state) {
+  MemDevice src, dst;
+  std::vector<uint32_t> a(src.Pels()), b(kSize * kSize);
+  const LONG w = 1000, h = 1000;
+  POINTL pts[] = {{8, 8}, {8 + w, 8 + h}, {4, 4}};
+  Measure(
+      state, [&] { GpiBitBlt(dst.ps, src.ps, 3, pts, ROP_SRCCOPY, BBO_IGNORE); },
+      [&] {
+        std::memcpy(b.data(), a.data(), size_t(w) * h * 4);
+        benchmark::DoNotOptimize(b.data());
+      },
+      double(w) * h);
+}
+BENCHMARK(BM_PartialCopyBlitVsMemcpy)->UseManualTime();
+
 void BM_XorBlitVsPlainLoop(benchmark::State& state) {
   MemDevice src, dst;
   std::vector<uint32_t> a(src.Pels()), b(dst.Pels());
@@ -144,8 +160,8 @@ void BM_SmallBlits16VsPixman(benchmark::State& state) {
       },
       [&] {
         for (auto& j : jobs)
-          pixman_blt(a.data(), b.data(), kSize, kSize, 32, 32, j[2].x, kSize - 16 - j[2].y,
-                     j[0].x, kSize - 16 - j[0].y, 16, 16);
+          pixman_blt(a.data(), b.data(), kSize, kSize, 32, 32, j[2].x, kSize - 16 - j[2].y, j[0].x,
+                     kSize - 16 - j[0].y, 16, 16);
         benchmark::DoNotOptimize(b.data());
       },
       n);

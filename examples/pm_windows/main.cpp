@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "pm/pm.h"
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--display") == 0) display = true;
     else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+  }
+  if (!display) {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
   }
   if (display) setenv("PM_DISPLAY", "sdl", 0);
   else PmTestSetVirtualClock(TRUE);

@@ -1,5 +1,5 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date and International read it as every record kind, as the enclosing record of
+// Time, Date, International and the drawing attributes read it as every record kind, as the enclosing record of
 // sub-records and as records inline at each read position. Under AddressSanitizer a read
 // outside the block is caught: the block is the last thing in an allocation of exact size.
 #include <cstdint>
@@ -23,7 +23,8 @@ void Put(std::vector<uint8_t>& r, size_t at, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) r[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-const uint16_t kTypes[] = {RSC_STRING, RSC_TIME, RSC_DATE, RSC_INTERNATIONAL, RSC_WINDOW};
+const uint16_t kTypes[] = {RSC_STRING, RSC_TIME,  RSC_DATE,    RSC_INTERNATIONAL, RSC_WINDOW,
+                           RSC_COLOR,  RSC_PEN,   RSC_BRUSH,   RSC_MAPMODE,       RSC_OUTPUTDEVICE};
 
 }  // namespace
 
@@ -62,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Time t{ResId(USHORT(1))};
       Date d{ResId(USHORT(1))};
       International intl{ResId(USHORT(1))};
+      Color c{ResId(USHORT(1))};
+      Pen pen{ResId(USHORT(1))};
+      Brush brush{ResId(USHORT(1))};
+      MapMode map{ResId(USHORT(1))};
+      OutputDevice dev{ResId(USHORT(1))};
     }
     // The input as an enclosing record: its sub-records by type and id, then records inline
     // at every read position of its local data.
@@ -81,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         void* pos = mgr.GetPosition();
         String s{ResId(pos)};
         Date d{ResId(pos)};
+        Pen pen{ResId(pos)};
+        Brush brush{ResId(pos)};
         mgr.GetStringLen(0);
         mgr.Increment(2);
       }

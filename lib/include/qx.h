@@ -4,3 +4,4 @@
 #include <pm/pm.h>
 #include <qx/frame.h>
 #include <qx/resource.h>
+#include <qx/graphics.h>

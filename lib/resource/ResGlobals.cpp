@@ -31,16 +31,31 @@ void ResError() {
 #endif
 }
 
+#ifdef QX_RES_HAVE_FRAME
+namespace {
+// Managers made before the global data record was set move into it.
+QXDATA* Record() {
+  QXDATA* pData = GetQXData();
+  if (pData) {
+    if (sCurResMgr && !pData->mpCurResMgr) pData->mpCurResMgr = sCurResMgr;
+    if (sDefResMgr && !pData->mpDefResMgr) pData->mpDefResMgr = sDefResMgr;
+    sCurResMgr = sDefResMgr = nullptr;
+  }
+  return pData;
+}
+}  // namespace
+#endif
+
 ResMgr*& CurResMgr() {
 #ifdef QX_RES_HAVE_FRAME
-  if (QXDATA* pData = GetQXData()) return pData->mpCurResMgr;
+  if (QXDATA* pData = Record()) return pData->mpCurResMgr;
 #endif
   return sCurResMgr;
 }
 
 ResMgr*& DefResMgr() {
 #ifdef QX_RES_HAVE_FRAME
-  if (QXDATA* pData = GetQXData()) return pData->mpDefResMgr;
+  if (QXDATA* pData = Record()) return pData->mpDefResMgr;
 #endif
   return sDefResMgr;
 }

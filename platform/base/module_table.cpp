@@ -1,7 +1,6 @@
 // Reading a module's resource table, field by field.
 #include "base/module_table.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace pm {
@@ -15,17 +14,10 @@ uint32_t U32(const unsigned char* p) {
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 }  // namespace
 
-namespace {
-uint32_t Key(const ResourceEntry& e) { return uint32_t(e.type) << 16 | e.id; }
-}  // namespace
-
 const ResourceEntry* ResourceTable::Find(unsigned long nType, unsigned long nId) const {
   if (nType > 0xFFFF || nId > 0xFFFF) return nullptr;
-  uint32_t key = uint32_t(nType) << 16 | uint32_t(nId);
-  // The first entry of equal type and id wins: indices are ordered within a key.
-  auto it = std::lower_bound(byKey.begin(), byKey.end(), key,
-                             [&](uint32_t i, uint32_t k) { return Key(entries[i]) < k; });
-  return (it != byKey.end() && Key(entries[*it]) == key) ? &entries[*it] : nullptr;
+  auto it = byKey.find(uint32_t(nType) << 16 | uint32_t(nId));
+  return it == byKey.end() ? nullptr : &entries[it->second];
 }
 
 bool ParseResourceTable(const unsigned char* pTable, size_t nLimit, ResourceTable& rTable) {
@@ -47,10 +39,11 @@ bool ParseResourceTable(const unsigned char* pTable, size_t nLimit, ResourceTabl
     if (offset < kHeaderSize + count * kEntrySize || offset + size > total) return false;
     entries.push_back({U16(e), U16(e + 2), static_cast<uint32_t>(size), pTable + offset});
   }
-  std::vector<uint32_t> order(entries.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](uint32_t a, uint32_t b) { return Key(entries[a]) < Key(entries[b]); });
+  // Of entries with equal type and id the first wins: a later one does not replace it.
+  std::unordered_map<uint32_t, uint32_t> order;
+  order.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    order.emplace(uint32_t(entries[i].type) << 16 | entries[i].id, uint32_t(i));
   rTable.entries = std::move(entries);
   rTable.byKey = std::move(order);
   rTable.base = pTable;

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace pm {
@@ -22,7 +23,7 @@ struct ResourceEntry {
 
 struct ResourceTable {
   std::vector<ResourceEntry> entries;
-  std::vector<uint32_t> byKey;  // entry indices ordered by (type, id, index)
+  std::unordered_map<uint32_t, uint32_t> byKey;  // (type << 16 | id) to the first entry
   const unsigned char* base = nullptr;  // the table's bytes
   size_t size = 0;
   // The first entry of that type and id, or null.

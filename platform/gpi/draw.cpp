@@ -48,15 +48,32 @@ double Radius(LONG axis, FIXED mult) {
   return std::fabs(static_cast<double>(axis) * static_cast<double>(mult) / 65536.0);
 }
 
-// Boundary pels of a row shape drawn as a thin figure with the line attributes.
-void DrawShapeOutline(PresSpace* ps, const RowShape& s) {
+// Boundary pels of a row shape drawn as a thin figure with the line attributes. With a fill
+// (underFill), the pels the line type leaves alone are filled instead, so the outline's gaps
+// show the fill and not what lay beneath.
+void DrawShapeOutline(PresSpace* ps, const RowShape& s, bool underFill) {
   LineStyle style(ps->attrs.line.type, 0);
-  if (style.Invisible()) return;
+  Brush line = LineBrush(ps);
+  bool gapsFilled = underFill && line.bgMix == FM_LEAVEALONE;
+  if (style.Invisible() && !gapsFilled) return;
   std::vector<POINTL> contour;
   ShapeContour(s, &contour);
   PelChain chain(RasterWindow(ps), &style);
   for (const POINTL& p : contour) chain.Pel(p.x, p.y);
-  chain.Flush(ps, LineBrush(ps));
+  if (!gapsFilled) {
+    chain.Flush(ps, line);
+    return;
+  }
+  std::vector<StyledPel> pels, on;
+  chain.TakePels(&pels);
+  std::vector<Span> gaps;
+  for (const StyledPel& p : pels) {
+    if (p.on && !style.Invisible()) on.push_back(p);
+    else gaps.push_back({p.y, p.x, p.x + 1});
+  }
+  NormalizeSpans(&gaps);
+  WriteSpans(ps, AreaBrush(ps), gaps.data(), gaps.size());
+  WritePels(ps, line, on.data(), on.size());
 }
 
 // Rows of a row shape as spans; interiorOnly leaves out the boundary pels.
@@ -101,7 +118,7 @@ void DrawRoundBox(PresSpace* ps, LONG control, LONG x0, LONG y0, LONG x1, LONG y
     ShapeSpans(s, outline, win, &spans);
     WriteSpans(ps, area, spans.data(), spans.size());
   }
-  if (outline) DrawShapeOutline(ps, s);
+  if (outline) DrawShapeOutline(ps, s, fill);
 }
 
 void ArcPoint(double cx, double cy, double rx, double ry, double deg, POINTL* out) {

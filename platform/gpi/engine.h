@@ -84,8 +84,10 @@ class PelChain {
   void Line(POINTL a, POINTL b, bool skipFirst);
   // Pels given one by one (arc contours), in drawing order.
   void Pel(LONG x, LONG y);
-  // Writes them (deduplicated when more than one piece was added).
-  void Flush(PresSpace* ps, const Brush& brush);
+  // Writes them (deduplicated when more than one piece was added). With offSpans, the off
+  // pels (all pels when allOff) go there instead of being drawn.
+  void Flush(PresSpace* ps, const Brush& brush, std::vector<Span>* offSpans = nullptr,
+             bool allOff = false);
   size_t Size() const { return mPels.size(); }
   void TakePels(std::vector<StyledPel>* out) { out->swap(mPels); mPels.clear(); }
   // Solid single lines: Line() emits spans here instead of pels (no repeats to remove).
@@ -105,8 +107,9 @@ POINTL DevicePoint(const PresSpace* ps, POINTL p);
 
 // Stroke outline of an open or closed polyline (device 1/16 pels) with width w pels, ends and
 // joins, as contours that all wind counter-clockwise (fill them with the winding rule).
+// Pieces entirely outside the window (device pels) are left out.
 void StrokeContours(const Contour& pts, bool closed, double width, USHORT end, USHORT join,
-                    std::vector<Contour>* out);
+                    const RECTL& window, std::vector<Contour>* out);
 
 // The pels of a thin outline of contours (each closed) in device pels, as spans.
 void ContourOutlineSpans(const std::vector<Contour>& contours, const RECTL& window,

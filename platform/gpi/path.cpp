@@ -17,6 +17,19 @@ namespace {
 // 64 bits).
 constexpr LONG kMaxPen = 1 << 20;
 
+// Points a path holds; beyond, the path overflows and the call using it fails.
+constexpr size_t kMaxPathPoints = 1 << 16;
+
+bool Room(PresSpace* ps, size_t n) {
+  PathState& path = ps->path;
+  if (path.overflow || path.points + n > kMaxPathPoints) {
+    path.overflow = true;
+    return false;
+  }
+  path.points += n;
+  return true;
+}
+
 FxPoint ToFx(POINTL p) { return {int64_t{p.x} * kFx, int64_t{p.y} * kFx}; }
 
 PathFigure& OpenFigure(PresSpace* ps, POINTL start) {
@@ -30,6 +43,7 @@ PathFigure& OpenFigure(PresSpace* ps, POINTL start) {
 }
 
 void AddClosed(PresSpace* ps, Contour c) {
+  if (!Room(ps, c.size())) return;
   PathFigure f;
   f.pts = std::move(c);
   f.closed = true;
@@ -93,7 +107,12 @@ RECTL PathBounds(const PathState& path) {
 }
 
 bool TakePath(PresSpace* ps, LONG lPath) {
-  return ps && lPath == 1 && ps->path.complete && !ps->path.building;
+  if (!ps || lPath != 1 || !ps->path.complete || ps->path.building) return false;
+  if (ps->path.overflow) {  // too big to use: it is dropped
+    ps->path = PathState();
+    return false;
+  }
+  return true;
 }
 
 void ClearPath(PresSpace* ps) { ps->path = PathState(); }
@@ -101,11 +120,18 @@ void ClearPath(PresSpace* ps) { ps->path = PathState(); }
 }  // namespace
 
 void PathMove(PresSpace* ps, POINTL p) {
-  ps->path.open = false;
+  PathState& path = ps->path;
+  if (path.open && !path.figures.empty() && path.figures.back().pts.size() == 1) {
+    path.figures.back().pts[0] = ToFx(p);  // moves in a row: the last one starts the figure
+    return;
+  }
+  if (!Room(ps, 1)) return;
+  path.open = false;
   OpenFigure(ps, p);
 }
 
 void PathLines(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
+  if (!Room(ps, n + 1)) return;
   PathFigure& f = OpenFigure(ps, start);
   for (size_t i = 0; i < n; ++i) f.pts.push_back(ToFx(pts[i]));
 }
@@ -134,10 +160,12 @@ void PathEllipse(PresSpace* ps, POINTL c, double rx, double ry) {
 
 void PathArc(PresSpace* ps, POINTL cp, POINTL c, double rx, double ry, double start,
              double sweep, POINTL* end) {
-  PathFigure& f = OpenFigure(ps, cp);
   Contour pts;
   ArcPoints(c.x, c.y, rx, ry, start, sweep, &pts);
-  f.pts.insert(f.pts.end(), pts.begin(), pts.end());
+  if (Room(ps, pts.size() + 1)) {
+    PathFigure& f = OpenFigure(ps, cp);
+    f.pts.insert(f.pts.end(), pts.begin(), pts.end());
+  }
   double t = (start + sweep) * M_PI / 180.0;
   *end = {static_cast<LONG>(std::lround(c.x + rx * std::cos(t))),
           static_cast<LONG>(std::lround(c.y + ry * std::sin(t)))};
@@ -174,9 +202,8 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
     }
     if (x < s.x1) rest.push_back({s.y, x, s.x1});
   }
-  WriteSpans(ps, AreaBrush(ps), rest.data(), rest.size());
   LineStyle style(ps->attrs.line.type, 0);
-  if (style.Invisible()) return;
+  Brush line = LineBrush(ps);
   PelChain chain(win, &style);
   for (const Contour& c : contours) {
     auto pel = [](const FxPoint& p) {
@@ -185,7 +212,16 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
     };
     for (size_t i = 0; i < c.size(); ++i) chain.Line(pel(c[i]), pel(c[(i + 1) % c.size()]), i > 0);
   }
-  chain.Flush(ps, LineBrush(ps));
+  if (line.bgMix != FM_LEAVEALONE) {
+    WriteSpans(ps, AreaBrush(ps), rest.data(), rest.size());
+    if (!style.Invisible()) chain.Flush(ps, line);
+    return;
+  }
+  // Pels the line type leaves alone take the fill, so the boundary shows no holes. The chain
+  // has each pel once, so these never meet the rest of the fill.
+  chain.Flush(ps, line, &rest, style.Invisible());
+  NormalizeSpans(&rest);
+  WriteSpans(ps, AreaBrush(ps), rest.data(), rest.size());
 }
 
 bool PathRegion(PresSpace* ps, LONG options, pixman_region32_t* out) {
@@ -267,7 +303,7 @@ LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
       double w = static_cast<double>(std::min<LONG>(l.geomWidth, kMaxPen)) + 1.0;
       USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
       USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
-      for (const PathFigure& f : ps->path.figures) StrokeContours(f.pts, f.closed, w, end, join, &pieces);
+      for (const PathFigure& f : ps->path.figures) StrokeContours(f.pts, f.closed, w, end, join, win, &pieces);
       FillContours(pieces, true, win, &spans);
     }
     NormalizeSpans(&spans);
@@ -303,15 +339,19 @@ LONG APIENTRY GpiOutlinePath(HPS hps, LONG lPath, LONG /*lOptions*/) {
 
 BOOL APIENTRY GpiModifyPath(HPS hps, LONG lPath, LONG lMode) {
   PresSpace* ps = LookupPS(hps);
-  if (!TakePath(ps, lPath) || lMode != MPATH_STROKE) return FALSE;
+  // A path is turned into its stroke once.
+  if (!TakePath(ps, lPath) || lMode != MPATH_STROKE || ps->path.stroked) return FALSE;
   const LineAttrs& l = ps->attrs.line;
   double w = static_cast<double>(std::clamp<LONG>(l.geomWidth, 0, kMaxPen)) + 1.0;
   USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
   USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
   std::vector<Contour> pieces;
-  for (const PathFigure& f : ps->path.figures) StrokeContours(f.pts, f.closed, w, end, join, &pieces);
+  for (const PathFigure& f : ps->path.figures)
+    StrokeContours(f.pts, f.closed, w, end, join, TargetWindow(ps), &pieces);
   ps->path.figures.clear();
+  ps->path.points = 0;
   for (Contour& c : pieces) {
+    if (!Room(ps, c.size())) break;
     PathFigure f;
     f.pts = std::move(c);
     f.closed = true;

@@ -86,6 +86,35 @@ bool WritePelsPng(const std::string& path, const uint32_t* pels, LONG width, LON
   return true;
 }
 
+namespace {
+
+// The decoding part of a read, kept out of the function that sets the error jump so that no
+// object of its own lives across it.
+__attribute__((noinline)) bool DecodeRows(png_structp png, png_infop info, std::vector<uint32_t>* pels,
+                                          std::vector<png_byte>* row, LONG* width, LONG* height) {
+  png_read_info(png, info);
+  png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  int type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+  if (depth != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA) || w == 0 ||
+      h == 0 || w > 16384 || h > 16384)
+    return false;
+  size_t channels = type == PNG_COLOR_TYPE_RGBA ? 4 : 3;
+  row->resize(w * channels);
+  pels->resize(static_cast<size_t>(w) * h);
+  for (png_uint_32 y = 0; y < h; ++y) {
+    png_read_row(png, row->data(), nullptr);
+    for (png_uint_32 x = 0; x < w; ++x) {
+      const png_byte* p = &(*row)[x * channels];
+      (*pels)[static_cast<size_t>(y) * w + x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+  }
+  *width = static_cast<LONG>(w);
+  *height = static_cast<LONG>(h);
+  return true;
+}
+
+}  // namespace
+
 bool ReadPelsPng(const std::string& path, std::vector<uint32_t>* out, LONG* width, LONG* height) {
   std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
   if (!f || !out) return false;
@@ -94,33 +123,18 @@ bool ReadPelsPng(const std::string& path, std::vector<uint32_t>* out, LONG* widt
   png_infop info = png_create_info_struct(png);
   std::vector<uint32_t> pels;
   std::vector<png_byte> row;
+  LONG w = 0, h = 0;
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return false;
   }
   png_init_io(png, f.get());
-  png_read_info(png, info);
-  png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  int type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
-  if (depth != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA) || w == 0 ||
-      h == 0 || w > 16384 || h > 16384) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  size_t channels = type == PNG_COLOR_TYPE_RGBA ? 4 : 3;
-  row.resize(w * channels);
-  pels.resize(static_cast<size_t>(w) * h);
-  for (png_uint_32 y = 0; y < h; ++y) {
-    png_read_row(png, row.data(), nullptr);
-    for (png_uint_32 x = 0; x < w; ++x) {
-      const png_byte* p = &row[x * channels];
-      pels[static_cast<size_t>(y) * w + x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
-  }
+  bool ok = DecodeRows(png, info, &pels, &row, &w, &h);
   png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) return false;
   out->swap(pels);
-  if (width) *width = static_cast<LONG>(w);
-  if (height) *height = static_cast<LONG>(h);
+  if (width) *width = w;
+  if (height) *height = h;
   return true;
 }
 

@@ -202,6 +202,25 @@ PresSpace* LookupPS(HPS hps) {
   return ps;
 }
 
+namespace {
+std::mutex gFactoryLock;
+std::unordered_map<LONG, DcFactory>& Factories() {
+  static std::unordered_map<LONG, DcFactory> map;
+  return map;
+}
+DcFactory FactoryFor(LONG type) {
+  std::lock_guard<std::mutex> lock(gFactoryLock);
+  auto it = Factories().find(type);
+  return it == Factories().end() ? nullptr : it->second;
+}
+}  // namespace
+
+void SetDcFactory(LONG type, DcFactory factory) {
+  std::lock_guard<std::mutex> lock(gFactoryLock);
+  if (factory) Factories()[type] = factory;
+  else Factories().erase(type);
+}
+
 HDC CreateDeviceContext(std::unique_ptr<DeviceContext> dc) {
   DeviceContext* raw = dc.get();
   HDC h = DcTable().Add(std::move(dc));
@@ -403,8 +422,11 @@ using namespace pm;
 
 extern "C" {
 
-HDC APIENTRY DevOpenDC(HAB hab, LONG lType, PCSZ /*pszToken*/, LONG /*lCount*/,
-                       PDEVOPENDATA /*pdopData*/, HDC hdcComp) {
+HDC APIENTRY DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData,
+                       HDC hdcComp) {
+  if (DcFactory factory = FactoryFor(lType)) {
+    if (HDC made = factory(hab, lType, pszToken, lCount, pdopData, hdcComp)) return made;
+  }
   auto dc = std::make_unique<DeviceContext>();
   dc->hab = hab;
   dc->type = lType;
@@ -427,8 +449,7 @@ HDC APIENTRY DevOpenDC(HAB hab, LONG lType, PCSZ /*pszToken*/, LONG /*lCount*/,
       dc->kind = DcKind::Info;
       break;
     default:
-      // Printer and metafile contexts are made by the spooler and the metafile recorder.
-      return 0;
+      return 0;  // no factory for printer or metafile contexts
   }
   return CreateDeviceContext(std::move(dc));
 }
@@ -441,8 +462,9 @@ HMF APIENTRY DevCloseDC(HDC hdc) {
     ps->hdc = 0;
     RetargetPS(ps);
   }
+  HMF result = dc->onClose ? dc->onClose(*dc) : DEV_OK;
   DcTable().Remove(hdc);
-  return DEV_OK;
+  return result;
 }
 
 BOOL APIENTRY DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray) {

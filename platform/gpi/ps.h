@@ -16,6 +16,7 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -108,11 +109,19 @@ struct DeviceContext {
   LONG bitCount = 24;
   // A printer DC's page raster (the spooler owns it; top-down rows).
   PelBuffer page;
+  // Called by DevCloseDC before the record goes (a metafile DC answers its HMF here).
+  std::function<HMF(DeviceContext&)> onClose;
 };
 
 DeviceContext* LookupDC(HDC hdc);
 // Creates a DC record of the given kind (the spooler makes printer DCs this way).
 HDC CreateDeviceContext(std::unique_ptr<DeviceContext> dc);
+// DevOpenDC hands a device type to the part of the platform that makes such DCs (the spooler
+// for OD_QUEUED, OD_DIRECT and printer OD_INFO, the metafile recorder for OD_METAFILE). A
+// factory answers 0 to decline; OD_MEMORY and OD_INFO then fall back to the display's.
+using DcFactory = HDC (*)(HAB hab, LONG type, PCSZ token, LONG count, PDEVOPENDATA data,
+                          HDC hdcComp);
+void SetDcFactory(LONG type, DcFactory factory);
 
 // ---- Attributes -------------------------------------------------------------------------------
 
@@ -204,6 +213,8 @@ struct PathState {
   bool complete = false;  // an ended path is waiting to be used
   bool stroked = false;   // GpiModifyPath turned it into its wide-line outline
   bool open = false;      // the last figure takes further lines
+  bool overflow = false;  // more points than a path holds: using it fails
+  size_t points = 0;
   std::vector<PathFigure> figures;
 };
 
@@ -270,7 +281,7 @@ struct PresSpace {
 PresSpace* LookupPS(HPS hps);
 
 // Re-reads where a PS draws from its DC (after GpiAssociate, GpiSetBitmap, a DC change) and
-// marks the clip for rebuilding. gpiB's GpiSetBitmap calls this after changing dc->bitmap;
+// marks the clip for rebuilding. GpiSetBitmap calls this after changing dc->bitmap;
 // BitmapPelBuffer (below) supplies the pels.
 void RetargetPS(PresSpace* ps);
 // The pels of a bitmap record (row layout in the PelBuffer) and its declared bit count; a
@@ -310,12 +321,13 @@ struct Brush {
   USHORT bgMix = BM_LEAVEALONE;
   const uint8_t* cell = nullptr;  // 8x8 pattern, row 0 at the top, bit 7 = leftmost; null = solid
   const PatternTile* tile = nullptr;  // bitmap pattern (takes precedence over cell)
-  LONG refX = 0;  // device pel where the pattern's top-left cell pel sits
+  // A device pel where the pattern's top-left cell pel sits (any one of them: only the
+  // phase within the pattern counts).
+  LONG refX = 0;
   LONG refY = 0;
 };
 
-// Brush of the PS's area attributes (fills), line attributes (solid, for cosmetic lines) or
-// image attributes.
+// Brush of the PS's area attributes (fills) or line attributes (solid, for cosmetic lines).
 Brush AreaBrush(const PresSpace* ps);
 Brush LineBrush(const PresSpace* ps);
 

@@ -101,6 +101,26 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     int64_t xa, ya, xb, yb;  // ya < yb
     int dir;
     LONG rowLo, rowHi;  // rows whose centre 16*y lies in [ya, yb)
+    // The crossing column as q (first pel centre at or right of the edge), stepped from row
+    // to row without division: numerator = q * den - r, 0 <= r < den.
+    int64_t q, r, den, sq, sr;
+    void Start(LONG y) {
+      int64_t dy = yb - ya, dx = xb - xa;
+      den = dy * kFx;
+      int64_t num = xa * dy + (int64_t{y} * kFx - ya) * dx;
+      q = CeilDiv(num, den);
+      r = q * den - num;
+      sq = FloorDiv(kFx * dx, den);
+      sr = kFx * dx - sq * den;
+    }
+    void Step() {
+      q += sq;
+      r -= sr;
+      if (r < 0) {
+        r += den;
+        ++q;
+      }
+    }
   };
   std::vector<Edge> edges;
   for (const Contour& c : contours) {
@@ -137,20 +157,22 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   std::vector<Cross> xs;
   size_t next = 0;
   for (LONG y = yLo; y <= yHi; ++y) {
-    while (next < edges.size() && edges[next].rowLo <= y) active.push_back(next++);
+    while (next < edges.size() && edges[next].rowLo <= y) {
+      if (edges[next].rowHi >= y) {
+        edges[next].Start(y);
+        active.push_back(next);
+      }
+      ++next;
+    }
     size_t keep = 0;
     for (size_t i : active)
       if (edges[i].rowHi >= y) active[keep++] = i;
     active.resize(keep);
     xs.clear();
-    int64_t Y = int64_t{y} * kFx;
     for (size_t i : active) {
-      const Edge& e = edges[i];
-      if (e.rowLo > y) continue;
-      int64_t dy = e.yb - e.ya;
-      // First pel column whose centre lies at or right of the crossing.
-      int64_t num = e.xa * dy + (Y - e.ya) * (e.xb - e.xa);
-      xs.push_back({CeilDiv(num, dy * kFx), e.dir});
+      Edge& e = edges[i];
+      xs.push_back({e.q, e.dir});
+      e.Step();
     }
     if (xs.size() < 2) continue;
     SmallSort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
@@ -396,7 +418,7 @@ void PelChain::Pel(LONG x, LONG y) {
   mPels.push_back({x, y, on});
 }
 
-void PelChain::Flush(PresSpace* ps, const Brush& brush) {
+void PelChain::Flush(PresSpace* ps, const Brush& brush, std::vector<Span>* offSpans, bool allOff) {
   if (mPels.empty()) return;
   if (mPieces > 1) {
     // Keep the first visit of every pel, in drawing order.
@@ -415,6 +437,14 @@ void PelChain::Flush(PresSpace* ps, const Brush& brush) {
     size_t w = 0;
     for (size_t i = 0; i < mPels.size(); ++i)
       if (keep[i]) mPels[w++] = mPels[i];
+    mPels.resize(w);
+  }
+  if (offSpans) {
+    size_t w = 0;
+    for (const StyledPel& p : mPels) {
+      if (p.on && !allOff) mPels[w++] = p;
+      else offSpans->push_back({p.y, p.x, p.x + 1});
+    }
     mPels.resize(w);
   }
   bool allOn = std::all_of(mPels.begin(), mPels.end(), [](const StyledPel& p) { return p.on; });
@@ -449,8 +479,17 @@ namespace {
 
 FxPoint Fx(double x, double y) { return {std::llround(x), std::llround(y)}; }
 
-void AddDisc(double cx, double cy, double r, std::vector<Contour>* out) {
-  int n = std::clamp(static_cast<int>(std::ceil(r / kFx)) * 4 + 8, 8, 256);
+// Where stroke pieces can matter, in 1/16 pels; pieces entirely outside are dropped.
+struct Cull {
+  double x0, y0, x1, y1;
+  bool Outside(double lx, double ly, double hx, double hy) const {
+    return hx < x0 || lx > x1 || hy < y0 || ly > y1;
+  }
+};
+
+void AddDisc(const Cull& cull, double cx, double cy, double r, std::vector<Contour>* out) {
+  if (cull.Outside(cx - r, cy - r, cx + r, cy + r)) return;
+  int n = std::clamp(static_cast<int>(std::ceil(r / kFx)) * 4 + 8, 8, 64);
   Contour c;
   c.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -461,13 +500,17 @@ void AddDisc(double cx, double cy, double r, std::vector<Contour>* out) {
 }
 
 // Adds a polygon, turned counter-clockwise.
-void AddCcw(Contour c, std::vector<Contour>* out) {
-  double area = 0;
+void AddCcw(const Cull& cull, Contour c, std::vector<Contour>* out) {
+  double area = 0, lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
   for (size_t i = 0; i < c.size(); ++i) {
     const FxPoint &a = c[i], &b = c[(i + 1) % c.size()];
     area += static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(b.x) * static_cast<double>(a.y);
+    lx = std::min(lx, static_cast<double>(a.x));
+    hx = std::max(hx, static_cast<double>(a.x));
+    ly = std::min(ly, static_cast<double>(a.y));
+    hy = std::max(hy, static_cast<double>(a.y));
   }
-  if (area == 0) return;
+  if (area == 0 || cull.Outside(lx, ly, hx, hy)) return;
   if (area < 0) std::reverse(c.begin(), c.end());
   out->push_back(std::move(c));
 }
@@ -475,7 +518,9 @@ void AddCcw(Contour c, std::vector<Contour>* out) {
 }  // namespace
 
 void StrokeContours(const Contour& in, bool closed, double width, USHORT end, USHORT join,
-                    std::vector<Contour>* out) {
+                    const RECTL& window, std::vector<Contour>* out) {
+  const Cull cull = {(window.xLeft - 1.0) * kFx, (window.yBottom - 1.0) * kFx,
+                     (window.xRight + 1.0) * kFx, (window.yTop + 1.0) * kFx};
   // Drop repeated points; a figure of one point is a dot.
   Contour pts;
   for (const FxPoint& p : in)
@@ -485,9 +530,9 @@ void StrokeContours(const Contour& in, bool closed, double width, USHORT end, US
   double hw = width * kFx / 2.0;
   if (pts.empty()) return;
   if (pts.size() == 1) {
-    if (end == LINEEND_ROUND) AddDisc(static_cast<double>(pts[0].x), static_cast<double>(pts[0].y), hw, out);
+    if (end == LINEEND_ROUND) AddDisc(cull, static_cast<double>(pts[0].x), static_cast<double>(pts[0].y), hw, out);
     else if (end == LINEEND_SQUARE)
-      AddCcw({Fx(pts[0].x - hw, pts[0].y - hw), Fx(pts[0].x + hw, pts[0].y - hw),
+      AddCcw(cull, {Fx(pts[0].x - hw, pts[0].y - hw), Fx(pts[0].x + hw, pts[0].y - hw),
               Fx(pts[0].x + hw, pts[0].y + hw), Fx(pts[0].x - hw, pts[0].y + hw)}, out);
     return;
   }
@@ -517,7 +562,7 @@ void StrokeContours(const Contour& in, bool closed, double width, USHORT end, US
         by += uy * hw;
       }
     }
-    AddCcw({Fx(ax + nx, ay + ny), Fx(ax - nx, ay - ny), Fx(bx - nx, by - ny), Fx(bx + nx, by + ny)}, out);
+    AddCcw(cull, {Fx(ax + nx, ay + ny), Fx(ax - nx, ay - ny), Fx(bx - nx, by - ny), Fx(bx + nx, by + ny)}, out);
   }
   // Joins at interior vertices (all of them on a closed figure).
   size_t first = closed ? 0 : 1, last = closed ? pts.size() : pts.size() - 1;
@@ -526,7 +571,7 @@ void StrokeContours(const Contour& in, bool closed, double width, USHORT end, US
     const FxPoint& p = pts[v];
     double px = static_cast<double>(p.x), py = static_cast<double>(p.y);
     if (join == LINEJOIN_ROUND) {
-      AddDisc(px, py, hw, out);
+      AddDisc(cull, px, py, hw, out);
       continue;
     }
     double n1x, n1y, u1x, u1y, n2x, n2y, u2x, u2y;
@@ -541,15 +586,15 @@ void StrokeContours(const Contour& in, bool closed, double width, USHORT end, US
       double denom = 1 + (u1x * u2x + u1y * u2y);
       if (denom > 0.02) {
         double mx = (n1x + n2x) / denom, my = (n1y + n2y) / denom;
-        AddCcw({Fx(px, py), o1, Fx(px + s * mx, py + s * my), o2}, out);
+        AddCcw(cull, {Fx(px, py), o1, Fx(px + s * mx, py + s * my), o2}, out);
         continue;
       }
     }
-    AddCcw({Fx(px, py), o1, o2}, out);
+    AddCcw(cull, {Fx(px, py), o1, o2}, out);
   }
   if (!closed && end == LINEEND_ROUND) {
-    AddDisc(static_cast<double>(pts.front().x), static_cast<double>(pts.front().y), hw, out);
-    AddDisc(static_cast<double>(pts.back().x), static_cast<double>(pts.back().y), hw, out);
+    AddDisc(cull, static_cast<double>(pts.front().x), static_cast<double>(pts.front().y), hw, out);
+    AddDisc(cull, static_cast<double>(pts.back().x), static_cast<double>(pts.back().y), hw, out);
   }
 }
 

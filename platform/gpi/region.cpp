@@ -26,7 +26,9 @@ HandleTable<RegionRec>& RgnTable() {
   return table;
 }
 
-RegionRec* FindRec(HRGN h) { return h && h != HRGN_ERROR ? RgnTable().Find(h) : nullptr; }
+RegionRec* FindRec(HRGN h) {
+  return h && h != HRGN_ERROR ? RgnTable().Find(h) : nullptr;
+}
 
 // The PS whose page mapping applies: null for hps 0 (device pels as given). ok is FALSE for an
 // unknown non-zero handle.
@@ -38,13 +40,24 @@ PresSpace* MappingPS(HPS hps, bool* ok) {
   return ps;
 }
 
-RECTL MapRect(const PresSpace* ps, const RECTL& r) {
-  if (ps) return RectToDevice(ps, r);
-  return {std::min(r.xLeft, r.xRight), std::min(r.yBottom, r.yTop), std::max(r.xLeft, r.xRight),
-          std::max(r.yBottom, r.yTop)};
+// Region coordinates stay within +-kLimit, so that widths, rims and offsets never overflow.
+constexpr LONG kLimit = 1 << 29;
+constexpr LONG kMaxRim = 1 << 27;
+
+LONG Clamp(LONG v) {
+  return std::clamp(v, -kLimit, kLimit);
 }
 
-POINTL MapPoint(const PresSpace* ps, const POINTL& p) { return ps ? ToDevice(ps, p) : p; }
+RECTL MapRect(const PresSpace* ps, const RECTL& r) {
+  RECTL d = ps ? RectToDevice(ps, r)
+               : RECTL{std::min(r.xLeft, r.xRight), std::min(r.yBottom, r.yTop),
+                       std::max(r.xLeft, r.xRight), std::max(r.yBottom, r.yTop)};
+  return {Clamp(d.xLeft), Clamp(d.yBottom), Clamp(d.xRight), Clamp(d.yTop)};
+}
+
+POINTL MapPoint(const PresSpace* ps, const POINTL& p) {
+  return ps ? ToDevice(ps, p) : p;
+}
 
 // Device rectangles of world rectangles; false on a bad argument.
 bool CollectBoxes(const PresSpace* ps, LONG n, const RECTL* rects,
@@ -86,6 +99,13 @@ bool SetRegionOwner(HRGN hrgn, HPS hps) {
   return true;
 }
 
+bool RegionRects(HRGN hrgn, pixman_region32_t* out) {
+  RegionRec* r = FindRec(hrgn);
+  if (!r || !out) return false;
+  pixman_region32_copy(out, &r->rgn);
+  return true;
+}
+
 HPS RegionOwner(HRGN hrgn) {
   RegionRec* r = FindRec(hrgn);
   return r ? r->owner : 0;
@@ -110,17 +130,21 @@ void RegionFromBoxes(pixman_region32_t* rgn, std::vector<pixman_box32_t>& boxes)
 
 void RegionRim(pixman_region32_t* out, const pixman_region32_t* rgn, LONG cx, LONG cy) {
   pixman_region32_t* src = const_cast<pixman_region32_t*>(rgn);
-  cx = std::max<LONG>(cx, 0);
-  cy = std::max<LONG>(cy, 0);
+  cx = std::clamp<LONG>(cx, 0, kMaxRim);
+  cy = std::clamp<LONG>(cy, 0, kMaxRim);
   pixman_region32_clear(out);
   const pixman_box32_t* e = pixman_region32_extents(src);
   if (e->x1 >= e->x2 || e->y1 >= e->y2 || (cx == 0 && cy == 0)) return;
   // The outside of the region within a frame one thickness wider than its extents, grown by
   // the thickness: what it covers of the region is the rim.
+  constexpr int64_t kFrame = (int64_t{1} << 30) + kMaxRim + 1;
+  int64_t fx0 = std::max<int64_t>(int64_t{e->x1} - cx - 1, -kFrame);
+  int64_t fy0 = std::max<int64_t>(int64_t{e->y1} - cy - 1, -kFrame);
+  int64_t fx1 = std::min<int64_t>(int64_t{e->x2} + cx + 1, kFrame);
+  int64_t fy1 = std::min<int64_t>(int64_t{e->y2} + cy + 1, kFrame);
   pixman_region32_t outside;
-  pixman_region32_init_rect(&outside, e->x1 - cx - 1, e->y1 - cy - 1,
-                            static_cast<unsigned>(e->x2 - e->x1 + 2 * cx + 2),
-                            static_cast<unsigned>(e->y2 - e->y1 + 2 * cy + 2));
+  pixman_region32_init_rect(&outside, static_cast<int>(fx0), static_cast<int>(fy0),
+                            static_cast<unsigned>(fx1 - fx0), static_cast<unsigned>(fy1 - fy0));
   pixman_region32_subtract(&outside, &outside, src);
   int n = 0;
   const pixman_box32_t* b = pixman_region32_rectangles(&outside, &n);
@@ -169,10 +193,18 @@ LONG APIENTRY GpiCombineRegion(HPS, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2,
     if (!b) return RGN_ERROR;
   }
   switch (lMode) {
-    case CRGN_COPY: pixman_region32_copy(&d->rgn, &a->rgn); break;
-    case CRGN_OR: pixman_region32_union(&d->rgn, &a->rgn, &b->rgn); break;
-    case CRGN_AND: pixman_region32_intersect(&d->rgn, &a->rgn, &b->rgn); break;
-    case CRGN_DIFF: pixman_region32_subtract(&d->rgn, &a->rgn, &b->rgn); break;
+    case CRGN_COPY:
+      pixman_region32_copy(&d->rgn, &a->rgn);
+      break;
+    case CRGN_OR:
+      pixman_region32_union(&d->rgn, &a->rgn, &b->rgn);
+      break;
+    case CRGN_AND:
+      pixman_region32_intersect(&d->rgn, &a->rgn, &b->rgn);
+      break;
+    case CRGN_DIFF:
+      pixman_region32_subtract(&d->rgn, &a->rgn, &b->rgn);
+      break;
     case CRGN_XOR: {
       pixman_region32_t ab, ba;
       pixman_region32_init(&ab);
@@ -184,7 +216,8 @@ LONG APIENTRY GpiCombineRegion(HPS, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2,
       pixman_region32_fini(&ba);
       break;
     }
-    default: return RGN_ERROR;
+    default:
+      return RGN_ERROR;
   }
   return RegionComplexity(&d->rgn);
 }
@@ -206,7 +239,22 @@ BOOL APIENTRY GpiOffsetRegion(HPS hps, HRGN hrgn, const POINTL* pptlOffset) {
   if (!ok || !r || !pptlOffset) return FALSE;
   POINTL o = MapPoint(ps, {0, 0});
   POINTL p = MapPoint(ps, *pptlOffset);
-  pixman_region32_translate(&r->rgn, p.x - o.x, p.y - o.y);
+  int64_t dx = int64_t{p.x} - o.x, dy = int64_t{p.y} - o.y;
+  // What would move past the coordinate limit is dropped; the rest moves.
+  auto lo = [](int64_t d) {
+    return static_cast<LONG>(std::clamp<int64_t>(-kLimit - d, -kLimit, kLimit));
+  };
+  auto hi = [](int64_t d) {
+    return static_cast<LONG>(std::clamp<int64_t>(kLimit - d, -kLimit, kLimit));
+  };
+  LONG x0 = lo(dx), x1 = hi(dx), y0 = lo(dy), y1 = hi(dy);
+  if (x0 >= x1 || y0 >= y1) {
+    pixman_region32_clear(&r->rgn);
+    return TRUE;
+  }
+  pixman_region32_intersect_rect(&r->rgn, &r->rgn, x0, y0, static_cast<unsigned>(x1 - x0),
+                                 static_cast<unsigned>(y1 - y0));
+  pixman_region32_translate(&r->rgn, static_cast<int>(dx), static_cast<int>(dy));
   return TRUE;
 }
 
@@ -286,8 +334,7 @@ LONG APIENTRY GpiPtInRegion(HPS hps, HRGN hrgn, const POINTL* pptlPoint) {
   RegionRec* r = FindRec(hrgn);
   if (!ok || !r || !pptlPoint) return PRGN_ERROR;
   POINTL p = MapPoint(ps, *pptlPoint);
-  return pixman_region32_contains_point(&r->rgn, p.x, p.y, nullptr) ? PRGN_INSIDE
-                                                                     : PRGN_OUTSIDE;
+  return pixman_region32_contains_point(&r->rgn, p.x, p.y, nullptr) ? PRGN_INSIDE : PRGN_OUTSIDE;
 }
 
 LONG APIENTRY GpiRectInRegion(HPS hps, HRGN hrgn, const RECTL* prclRect) {
@@ -299,9 +346,12 @@ LONG APIENTRY GpiRectInRegion(HPS hps, HRGN hrgn, const RECTL* prclRect) {
   if (d.xLeft >= d.xRight || d.yBottom >= d.yTop) return RRGN_OUTSIDE;
   pixman_box32_t b = {d.xLeft, d.yBottom, d.xRight, d.yTop};
   switch (pixman_region32_contains_rectangle(&r->rgn, &b)) {
-    case PIXMAN_REGION_IN: return RRGN_INSIDE;
-    case PIXMAN_REGION_PART: return RRGN_PARTIAL;
-    default: return RRGN_OUTSIDE;
+    case PIXMAN_REGION_IN:
+      return RRGN_INSIDE;
+    case PIXMAN_REGION_PART:
+      return RRGN_PARTIAL;
+    default:
+      return RRGN_OUTSIDE;
   }
 }
 

@@ -13,6 +13,9 @@ namespace pm {
 // The region of a handle; null for 0 or an unknown handle. Stays valid until the handle is
 // destroyed; callers copy it when they keep it (GpiSetClipRegion).
 pixman_region32_t* LookupRegion(HRGN hrgn);
+// Copies the region of a handle into out (initialised by the caller); false for an unknown
+// handle. The window manager invalidates regions through this.
+bool RegionRects(HRGN hrgn, pixman_region32_t* out);
 // A new handle holding a copy of rgn (GpiPathToRegion, GpiQueryClipRegion); 0 when out of
 // handles.
 HRGN CreateRegionHandle(const pixman_region32_t* rgn);

@@ -4,7 +4,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <map>
 #include <mutex>
 #include <string>
@@ -24,6 +27,10 @@ using dde::Answer;
 using dde::Context;
 using dde::Frame;
 using dde::FrameType;
+
+static_assert(sizeof(DDESTRUCT) == 12 && offsetof(DDESTRUCT, offabData) == 10,
+              "the block header is 12 bytes, item name offset at 8, data offset at 10");
+static_assert(sizeof(CONVCONTEXT) == 24, "the conversation context is 24 bytes");
 
 constexpr int kAnswerWaitMs = 2000;  // for another program to answer an initiation or a post
 constexpr ULONG kShared = PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE | OBJ_GETTABLE;
@@ -204,8 +211,24 @@ extern "C" BOOL WinDdeInitiate(HWND hwndClient, PCSZ pszAppName, PCSZ pszTopicNa
   f.app = pszAppName;
   f.topic = pszTopicName;
   f.context = ctx;
-  for (uint32_t pid : dde::Peers()) {
-    std::optional<Frame> reply = dde::Exchange(pid, f, kAnswerWaitMs);
+  // All other programs are asked at once, so one that is slow to answer delays the rest by
+  // no more than its own wait; the answers are delivered here, on the initiator's thread.
+  std::vector<uint32_t> peers = dde::Peers();
+  std::vector<std::future<std::optional<Frame>>> replies;
+  for (uint32_t pid : peers) {
+    try {
+      replies.push_back(std::async(std::launch::async, [pid, &f] {
+        return dde::Exchange(pid, f, kAnswerWaitMs);
+      }));
+    } catch (const std::system_error&) {  // no thread to be had: ask this one in turn
+      std::promise<std::optional<Frame>> now;
+      now.set_value(dde::Exchange(pid, f, kAnswerWaitMs));
+      replies.push_back(now.get_future());
+    }
+  }
+  for (size_t i = 0; i < peers.size(); ++i) {
+    uint32_t pid = peers[i];
+    std::optional<Frame> reply = replies[i].get();
     if (!reply || reply->type != FrameType::InitiateReply) continue;
     for (const Answer& a : reply->answers) {
       HWND server = ProxyFor(pid, a.hwndServer);

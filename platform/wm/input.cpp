@@ -22,6 +22,7 @@ struct InputState {
   LONG lastX = 0, lastY = 0;
   HWND lastWindow = 0;
   int focusDepth = 0;
+  USHORT lone = 0;  // the key pressed last; released with no other press between: KC_LONEKEY
 };
 
 InputState& S() {
@@ -192,6 +193,11 @@ void InputKey(USHORT vk, UCHAR scan, USHORT ch, bool down) {
   if (scan) fl |= KC_SCANCODE;
   if (!down) fl |= KC_KEYUP;
   if (down && wasDown) fl |= KC_PREVDOWN;
+  if (down && !wasDown) s.lone = vk ? vk : 0xFFFF;
+  if (!down && vk && s.lone == vk) {
+    fl |= KC_LONEKEY;
+    s.lone = 0;
+  }
   // Ctrl and Alt letters come as the plain letter; Alt marks them as characters, Ctrl alone
   // does not (the application reads the letter with KC_CTRL).
   if (ch && down && (!(fl & KC_CTRL) || (fl & KC_ALT))) fl |= KC_CHAR;
@@ -398,6 +404,14 @@ BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
     // The frame's saved focus window comes back; otherwise the window named.
     Window* saved = Lookup(t->focusSave);
     focus = (saved && IsDescendant(saved, t) && !Disabled(saved)) ? saved->hwnd : w->hwnd;
+    if (focus == top) {
+      // A frame named itself: its client takes the focus.
+      for (Window* c = t->firstChild; c; c = c->next)
+        if (c->id == FID_CLIENT && !Disabled(c)) {
+          focus = c->hwnd;
+          break;
+        }
+    }
   }
   WinSetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
   return WinFocusChange(HWND_DESKTOP, focus, 0);

@@ -4,13 +4,11 @@
 #include <unordered_map>
 
 #include "gpi/ps.h"
+#include "gpi/region.h"
 #include "internal/clock.h"
 #include "wm/wm.h"
 
 namespace pm {
-
-// The rectangles of a graphics region in device coordinates; the region code supplies it.
-__attribute__((weak)) bool RegionRects(HRGN, pixman_region32_t*) { return false; }
 
 namespace {
 
@@ -334,10 +332,12 @@ BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
   if (!hrgn) return WinInvalidateRect(hwnd, nullptr, fIncludeChildren);
   pixman_region32_t r;
   pixman_region32_init(&r);
-  if (!RegionRects(hrgn, &r)) {
+  const pixman_region32_t* src = LookupRegion(hrgn);
+  if (!src) {
     pixman_region32_fini(&r);
     return FALSE;
   }
+  pixman_region32_copy(&r, src);
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   if (w) AddUpdate(w, &r, fIncludeChildren || !(w->style & WS_CLIPCHILDREN));
@@ -492,7 +492,7 @@ BOOL APIENTRY WinReleasePS(HPS hps) {
 }
 
 LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll,
-                              const RECTL* prclClip, HRGN, PRECTL prclUpdate, ULONG rgfsw) {
+                              const RECTL* prclClip, HRGN hrgnUpdate, PRECTL prclUpdate, ULONG rgfsw) {
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   if (!w) return 0;
@@ -552,13 +552,29 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
   pixman_region32_intersect(&moved, &moved, &scroll);
   pixman_region32_union(&w->update, &w->update, &moved);
   pixman_region32_fini(&moved);
+  std::vector<HWND> movedChildren;
+  if (rgfsw & SW_SCROLLCHILDREN) {
+    // Children inside the scrolled area move with the pels they showed.
+    pixman_box32_t* se = pixman_region32_extents(&scroll);
+    for (Window* c = w->firstChild; c; c = c->next)
+      if (c->x < se->x2 && c->x + c->cx > se->x1 && c->y < se->y2 && c->y + c->cy > se->y1) {
+        c->x += dx;
+        c->y += dy;
+        if (c->cls && (c->cls->style & CS_MOVENOTIFY)) movedChildren.push_back(c->hwnd);
+      }
+  }
   pixman_region32_t exposed;
   pixman_region32_init(&exposed);
   pixman_region32_subtract(&exposed, &scroll, &dst);
-  LONG result = pixman_region32_not_empty(&exposed) ? (pixman_region32_n_rects(&exposed) == 1 ? 2 : 3) : 1;
+  LONG result = RegionComplexity(&exposed);
+  if (hrgnUpdate) {
+    // The caller's region receives what was exposed (unless a PS holds it as its clip).
+    pixman_region32_t* out = LookupRegion(hrgnUpdate);
+    if (out && !RegionOwner(hrgnUpdate)) pixman_region32_copy(out, &exposed);
+  }
   if (prclUpdate) {
     pixman_box32_t* e = pixman_region32_extents(&exposed);
-    *prclUpdate = result > 1 ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
+    *prclUpdate = pixman_region32_not_empty(&exposed) ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
   }
   if (rgfsw & SW_INVALIDATERGN) AddUpdate(w, &exposed, (rgfsw & SW_SCROLLCHILDREN) != 0);
   if (!pixman_region32_not_empty(&w->update)) MarkClean(w);
@@ -572,6 +588,7 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
   pixman_region32_fini(&vis);
   pixman_region32_fini(&scroll);
   CursorResume();
+  for (HWND c : movedChildren) WinSendMsg(c, WM_MOVE, MPVOID, MPVOID);
   return result;
 }
 

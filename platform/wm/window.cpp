@@ -900,6 +900,7 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
 
   bool wasShowing;
   LONG ox, oy, ocx, ocy;
+  POINTL oldOrigin{0, 0};
   pixman_region32_t oldVis, keep;
   pixman_region32_init(&oldVis);
   pixman_region32_init(&keep);
@@ -909,13 +910,15 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
     TreeGuard g(TreeLock());
     if (!(w = Lookup(hwnd))) return FALSE;
     ox = w->x, oy = w->y, ocx = w->cx, ocy = w->cy;
+    oldOrigin = ScreenOrigin(w);
     wasShowing = IsShowing(w);
     if (wasShowing) VisibleRegion(w, false, false, &oldVis);
     if ((fl & SWP_MOVE) && (swp.x != ox || swp.y != oy)) moved = true;
     if ((fl & SWP_SIZE) && (swp.cx != ocx || swp.cy != ocy)) sized = true;
   }
-  if (sized && wasShowing && !moved) {
-    RECTL rects[2] = {{0, 0, ocx, ocy}, {0, 0, swp.cx, swp.cy}};
+  if (sized && wasShowing) {
+    LONG nx = moved ? swp.x : ox, ny = moved ? swp.y : oy;
+    RECTL rects[2] = {{ox, oy, ox + ocx, oy + ocy}, {nx, ny, nx + swp.cx, ny + swp.cy}};
     cvr = LONGFROMMR(WinSendMsg(hwnd, WM_CALCVALIDRECTS, MPFROMP(rects), MPFROMP(&swp)));
     TreeGuard g(TreeLock());
     if (!(w = Lookup(hwnd))) return FALSE;
@@ -949,31 +952,26 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
       w->cy = swp.cy;
     }
     if (wasShowing && (moved || sized || zordered)) {
-      // What the window covered and no longer covers repaints below it.
       pixman_region32_t nowVis;
       pixman_region32_init(&nowVis);
       VisibleRegion(w, false, false, &nowVis);
-      pixman_region32_t exposed;
-      pixman_region32_init(&exposed);
-      pixman_region32_subtract(&exposed, &oldVis, &nowVis);
-      InvalidateScreen(&exposed, w);
-      pixman_region32_fini(&exposed);
-      if (sized && !moved && !(cvr & CVR_REDRAW)) {
-        // Keep the old pels aligned as asked (left or right, bottom or top) and invalidate
-        // only what is new.
+      POINTL no = ScreenOrigin(w);
+      if (sized && !(cvr & CVR_REDRAW)) {
+        // Keep the old pels aligned as asked (left or right, bottom or top edge of the
+        // window) and invalidate only what is new. Moved pels are copied before anything
+        // repaints what the window uncovered.
         LONG kw = std::min(ocx, w->cx), kh = std::min(ocy, w->cy);
-        POINTL o = ScreenOrigin(w);  // also the old origin: not moved
         LONG sx = (cvr & CVR_ALIGNRIGHT) ? ocx - kw : 0;
         LONG sy = (cvr & CVR_ALIGNTOP) ? ocy - kh : 0;
         LONG dx = (cvr & CVR_ALIGNRIGHT) ? w->cx - kw : 0;
         LONG dy = (cvr & CVR_ALIGNTOP) ? w->cy - kh : 0;
         pixman_region32_t src;
-        pixman_region32_init_rect(&src, o.x + sx, o.y + sy, kw, kh);
+        pixman_region32_init_rect(&src, oldOrigin.x + sx, oldOrigin.y + sy, kw, kh);
         pixman_region32_intersect(&src, &src, &oldVis);
         pixman_region32_t pending;
         pixman_region32_init(&pending);
         pixman_region32_copy(&pending, &w->update);
-        pixman_region32_translate(&pending, o.x, o.y);
+        pixman_region32_translate(&pending, oldOrigin.x, oldOrigin.y);
         pixman_region32_subtract(&src, &src, &pending);
         pixman_region32_fini(&pending);
         // Children keep their place relative to the bottom-left corner, so their pels are
@@ -981,54 +979,59 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
         for (Window* c = w->firstChild; c; c = c->next)
           if (c->style & WS_VISIBLE) {
             pixman_region32_t cr;
-            pixman_region32_init_rect(&cr, o.x + c->x, o.y + c->y, c->cx, c->cy);
+            pixman_region32_init_rect(&cr, oldOrigin.x + c->x, oldOrigin.y + c->y, c->cx, c->cy);
             pixman_region32_subtract(&src, &src, &cr);
             pixman_region32_fini(&cr);
           }
-        pixman_region32_translate(&src, dx - sx, dy - sy);
+        LONG mx = (no.x + dx) - (oldOrigin.x + sx), my = (no.y + dy) - (oldOrigin.y + sy);
+        pixman_region32_translate(&src, mx, my);
         pixman_region32_intersect(&keep, &src, &nowVis);
         pixman_region32_fini(&src);
-        // Move the kept pels on the screen.
         Surface& s = ScreenSurface();
-        pixman_image_t* img = pixman_image_create_bits(PIXMAN_x8r8g8b8, s.width, s.height, s.bits, s.stride);
-        pixman_region32_t dev;  // memory rows are top-down
-        pixman_region32_init(&dev);
         int n;
         pixman_box32_t* b = pixman_region32_rectangles(&keep, &n);
-        std::vector<pixman_box32_t> boxes(n);
-        for (int i = 0; i < n; ++i)
-          boxes[i] = pixman_box32_t{b[i].x1, s.height - b[i].y2, b[i].x2, s.height - b[i].y1};
-        pixman_region32_init_rects(&dev, boxes.data(), n);
-        pixman_box32_t* ext = pixman_region32_extents(&dev);
-        int ew = ext->x2 - ext->x1, eh = ext->y2 - ext->y1;
-        if (ew > 0 && eh > 0) {
-          LONG mx = dx - sx, my = -(dy - sy);  // device offset of the move
+        if (n) {
+          // Memory rows run top-down: flip the boxes for pixman.
+          std::vector<pixman_box32_t> boxes(n);
+          for (int i = 0; i < n; ++i)
+            boxes[i] = pixman_box32_t{b[i].x1, s.height - b[i].y2, b[i].x2, s.height - b[i].y1};
+          pixman_region32_t dev;
+          pixman_region32_init_rects(&dev, boxes.data(), n);
+          pixman_box32_t* ext = pixman_region32_extents(&dev);
+          int ew = ext->x2 - ext->x1, eh = ext->y2 - ext->y1;
+          pixman_image_t* img = pixman_image_create_bits(PIXMAN_x8r8g8b8, s.width, s.height, s.bits, s.stride);
           pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_x8r8g8b8, ew, eh, nullptr, 0);
-          pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, tmp, ext->x1 - mx, ext->y1 - my, 0, 0,
-                                   0, 0, ew, eh);
+          pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, tmp, ext->x1 - mx, ext->y1 + my, 0, 0, 0, 0,
+                                   ew, eh);
           pixman_image_set_clip_region32(img, &dev);
-          pixman_image_composite32(PIXMAN_OP_SRC, tmp, nullptr, img, 0, 0, 0, 0, ext->x1, ext->y1, ew,
-                                   eh);
+          pixman_image_composite32(PIXMAN_OP_SRC, tmp, nullptr, img, 0, 0, 0, 0, ext->x1, ext->y1, ew, eh);
           pixman_image_unref(tmp);
+          pixman_image_unref(img);
+          pixman_region32_fini(&dev);
           s.generation.fetch_add(1, std::memory_order_relaxed);
         }
-        pixman_region32_fini(&dev);
-        pixman_image_unref(img);
         // Everything else of the window (and its children) is invalid.
         pixman_region32_t inv;
         pixman_region32_init_rect(&inv, 0, 0, w->cx, w->cy);
-        pixman_region32_translate(&keep, -o.x, -o.y);
+        pixman_region32_translate(&keep, -no.x, -no.y);
         pixman_region32_subtract(&inv, &inv, &keep);
+        pixman_region32_translate(&keep, no.x, no.y);
         pixman_region32_fini(&w->update);
         pixman_region32_init(&w->update);
         AddUpdate(w, &inv, false);
-        for (Window* c = w->firstChild; c; c = c->next) AddUpdate(c, nullptr, true);
+        for (Window* c = w->lastChild; c; c = c->prev) AddUpdate(c, nullptr, true);
         pixman_region32_fini(&inv);
       } else {
         pixman_region32_fini(&w->update);
         pixman_region32_init(&w->update);
         AddUpdate(w, nullptr, true);
       }
+      // What the window covered and no longer covers repaints below it.
+      pixman_region32_t exposed;
+      pixman_region32_init(&exposed);
+      pixman_region32_subtract(&exposed, &oldVis, &nowVis);
+      InvalidateScreen(&exposed, w);
+      pixman_region32_fini(&exposed);
       pixman_region32_fini(&nowVis);
     }
   }

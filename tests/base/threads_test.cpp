@@ -1,7 +1,10 @@
 // Threads, the critical section, event and mutex semaphores, sleeping on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <atomic>
+#include <cstdlib>
 
 #include "internal/clock.h"
 #include "pm/dos.h"
@@ -186,6 +189,29 @@ TEST_F(VirtualClock, MutexSemaphore) {
   EXPECT_EQ(again, named);
   EXPECT_EQ(DosCloseMutexSem(named), NO_ERROR);
   EXPECT_EQ(DosCloseMutexSem(again), NO_ERROR);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VirtualClock, DateAndTimeFollowTheWallClock) {
+  // The virtual clock moves timers, not the date: a day of sleeping leaves the date alone.
+  DosSleep(24u * 3600u * 1000u);
+  DATETIME dt{};
+  ASSERT_EQ(DosGetDateTime(&dt), NO_ERROR);
+  time_t now = time(nullptr);
+  tm local;
+  localtime_r(&now, &local);
+  EXPECT_EQ(dt.year, local.tm_year + 1900);
+  EXPECT_EQ(dt.month, local.tm_mon + 1);
+  EXPECT_EQ(dt.weekday, local.tm_wday);
+  int secsOfDay = dt.hours * 3600 + dt.minutes * 60 + dt.seconds;
+  int expected = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  EXPECT_LE(std::abs(secsOfDay - expected) % 86399, 2);
+  EXPECT_LT(dt.hundredths, 100);
+  EXPECT_EQ(dt.timezone, -local.tm_gmtoff / 60);
+  EXPECT_EQ(DosGetDateTime(nullptr), ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ MRESULT EXPENTRY PeerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 int main(int argc, char** argv) {
   if (argc < 2) return 10;
   HAB hab = WinInitialize(0);
-  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  if (!WinCreateMsgQueue(hab, 0)) return 13;
   WinRegisterClass(hab, "DdePeer", PeerProc, 0, 0);
   HWND hwnd = WinCreateWindow(HWND_DESKTOP, "DdePeer", "peer", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
                               nullptr, nullptr);
@@ -68,7 +68,5 @@ int main(int argc, char** argv) {
   QMSG q;
   while (!sDone && WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
   WinDestroyWindow(hwnd);
-  WinDestroyMsgQueue(hmq);
-  WinTerminate(hab);
   return sPokes == 1 && sPokeRight ? 0 : 20 + sPokes;
 }

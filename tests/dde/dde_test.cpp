@@ -93,15 +93,15 @@ MRESULT EXPENTRY DdeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 class Dde : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // One queue for the whole program, as applications have it.
+  static void SetUpTestSuite() {
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_TRUE(WinRegisterClass(hab, "DdeTestWindow", DdeProc, 0, 0));
-    sSeen.clear();
+    WinRegisterClass(hab, "DdeTestWindow", DdeProc, 0, 0);
   }
-  void TearDown() override {
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+  void SetUp() override {
+    ASSERT_NE(hmq, 0u);
+    sSeen.clear();
   }
   HWND Top(const char* name) {
     return WinCreateWindow(HWND_DESKTOP, "DdeTestWindow", name, 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
@@ -117,9 +117,11 @@ class Dde : public ::testing::Test {
       WinDispatchMsg(hab, &q);
     }
   }
-  HAB hab = 0;
-  HMQ hmq = 0;
+  static HAB hab;
+  static HMQ hmq;
 };
+HAB Dde::hab = 0;
+HMQ Dde::hmq = 0;
 
 TEST_F(Dde, ConversationWithinTheProgram) {
   HWND client = Top("client"), server = Top("server");

@@ -168,6 +168,35 @@ TEST(GpiLineRules, LineTypeSequencesContinueAlongTheFigure) {
   }
 }
 
+TEST(GpiBoxRules, DashedOutlineOverFillLeavesNoHoles) {
+  Canvas cv(20, 20, 0x00FF00);
+  GpiSetColor(cv.hps, 0x0000FF);
+  GpiSetLineType(cv.hps, LINETYPE_DOT);
+  Box(cv.hps, DRO_OUTLINEFILL, 2, 2, 17, 17, 6, 6);
+  size_t blue = cv.Count(0x0000FF);
+  Canvas fill(20, 20, 0x00FF00);
+  GpiSetColor(fill.hps, 0x0000FF);
+  Box(fill.hps, DRO_FILL, 2, 2, 17, 17, 6, 6);
+  EXPECT_EQ(blue, fill.Count(0x0000FF)) << cv.Ascii(0x00FF00);
+  // With XOR each pel still changes once: twice gives the surface back.
+  Canvas x(20, 20, 0x123456);
+  GpiSetMix(x.hps, FM_XOR);
+  GpiSetColor(x.hps, 0x00FFFF);
+  GpiSetLineType(x.hps, LINETYPE_DASHDOT);
+  Box(x.hps, DRO_OUTLINEFILL, 2, 2, 17, 17, 6, 6);
+  EXPECT_EQ(x.Count(0x123456), 400u - fill.Count(0x0000FF));
+  // The same for a polygon drawn with its boundary.
+  const POINTL tri[] = {{1, 1}, {18, 3}, {6, 18}};
+  POLYGON pg = {3, const_cast<POINTL*>(tri)};
+  Canvas poly(20, 20, 0x00FF00), plain(20, 20, 0x00FF00);
+  GpiSetColor(poly.hps, 0x0000FF);
+  GpiSetLineType(poly.hps, LINETYPE_SHORTDASH);
+  GpiPolygons(poly.hps, 1, &pg, POLYGON_BOUNDARY, POLYGON_INCL);
+  GpiSetColor(plain.hps, 0x0000FF);
+  GpiPolygons(plain.hps, 1, &pg, POLYGON_NOBOUNDARY, POLYGON_INCL);
+  EXPECT_EQ(poly.Count(0x0000FF), plain.Count(0x0000FF)) << poly.Ascii(0x00FF00);
+}
+
 TEST(GpiLineRules, OffPelsTakeTheBackgroundMix) {
   Canvas cv(10, 3);
   GpiSetColor(cv.hps, kBlack);

@@ -47,6 +47,27 @@ TEST(GpiDevice, MemoryAndInfoContextsReportScreenCaps) {
   EXPECT_EQ(DevCloseDC(info), DEV_OK);
 }
 
+TEST(GpiDevice, OtherDeviceTypesComeFromTheirFactories) {
+  EXPECT_EQ(DevOpenDC(0, OD_METAFILE, "*", 0, nullptr, 0), 0u);  // nobody makes them yet
+  pm::SetDcFactory(OD_METAFILE, [](HAB hab, LONG type, PCSZ, LONG, PDEVOPENDATA, HDC) -> HDC {
+    auto dc = std::make_unique<pm::DeviceContext>();
+    dc->hab = hab;
+    dc->type = type;
+    dc->kind = pm::DcKind::Metafile;
+    dc->width = 300;
+    dc->onClose = [](pm::DeviceContext&) -> HMF { return 0x4D460001u; };
+    return pm::CreateDeviceContext(std::move(dc));
+  });
+  HDC dc = DevOpenDC(0, OD_METAFILE, "*", 0, nullptr, 0);
+  ASSERT_NE(dc, 0u);
+  LONG w = 0;
+  DevQueryCaps(dc, CAPS_WIDTH, 1, &w);
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(DevCloseDC(dc), 0x4D460001u);
+  pm::SetDcFactory(OD_METAFILE, nullptr);
+  EXPECT_EQ(DevOpenDC(0, OD_METAFILE, "*", 0, nullptr, 0), 0u);
+}
+
 TEST(GpiDevice, CreateAssociateDestroy) {
   HDC dc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
   SIZEL size = {0, 0};
@@ -135,6 +156,12 @@ TEST(GpiColor, IndexModeDefaultTableAndRgbMode) {
   EXPECT_EQ(GpiQueryNearestColor(cv.hps, 0, 0x123457), 0x123457);
   POINTL outside = {9, 9};
   EXPECT_EQ(GpiQueryPel(cv.hps, &outside), CLR_ERROR);
+  // System colours are valid colour attributes in both modes.
+  for (LONG sys : {SYSCLR_WINDOW, SYSCLR_BUTTONMIDDLE}) {
+    GpiSetColor(cv.hps, sys);
+    GpiSetPel(cv.hps, &q);
+    EXPECT_EQ(cv.At(2, 2), static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, sys, 0)) & 0xFFFFFF);
+  }
 }
 
 TEST(GpiColor, Palettes) {

@@ -125,4 +125,31 @@ TEST(GpiReference, StrokesAndClip) {
   CheckReference(cv, "strokes_clip");
 }
 
+TEST(GpiReference, PatternsAndLineTypes) {
+  Canvas cv(200, 120);
+  HPS h = cv.hps;
+  Background(h, 200, 120);
+  // Every pattern symbol in a 22x22 box, colour on an overpainted back colour.
+  GpiSetBackMix(h, BM_OVERPAINT);
+  GpiSetBackColor(h, 0xFFFFFF);
+  for (LONG s = PATSYM_DENSE1; s <= PATSYM_DIAGHATCH; ++s) {
+    LONG i = s - 1, x = 4 + (i % 8) * 24, y = 94 - (i / 8) * 24;
+    GpiSetColor(h, 0x204080 + 0x0A0000 * s);
+    GpiSetPattern(h, s);
+    Box(h, DRO_FILL, x, y, x + 21, y + 21);
+  }
+  GpiSetBackMix(h, BM_LEAVEALONE);
+  GpiSetPattern(h, PATSYM_SOLID);
+  // Every line type along a zig-zag polyline.
+  GpiSetColor(h, 0x000000);
+  for (LONG t = LINETYPE_DOT; t <= LINETYPE_ALTERNATE; ++t) {
+    GpiSetLineType(h, t);
+    LONG y = 36 - (t - 1) * 4;
+    Move(h, 4, y);
+    const POINTL pts[] = {{60, y}, {64, y + 2}, {120, y + 2}, {196, y - 1}};
+    GpiPolyLine(h, 4, pts);
+  }
+  CheckReference(cv, "patterns_linetypes");
+}
+
 }  // namespace

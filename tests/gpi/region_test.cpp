@@ -125,6 +125,26 @@ TEST(Region, PointAndRectangleTestsOffsetAndSet) {
   EXPECT_EQ(GpiEqualRegion(0, r.h, same.h), EQRGN_EQUAL);
 }
 
+TEST(Region, ExtremeCoordinatesAreKeptInRange) {
+  Rgn r({{LONG(0x80000000), LONG(0x80000000), 0x7FFFFFFF, 0x7FFFFFFF}});
+  RECTL box;
+  ASSERT_EQ(GpiQueryRegionBox(0, r.h, &box), RGN_RECT);
+  EXPECT_LT(box.xLeft, -(1 << 28));
+  EXPECT_GT(box.xRight, 1 << 28);
+  // Moving far right keeps only what stays within range; moving back keeps the rest.
+  POINTL far{0x7FFFFFFF, 0};
+  ASSERT_TRUE(GpiOffsetRegion(0, r.h, &far));
+  EXPECT_FALSE(Inside(r.h, 0, 0));
+  POINTL back{-0x7FFFFFFF, 0};
+  ASSERT_TRUE(GpiOffsetRegion(0, r.h, &back));
+  EXPECT_EQ(GpiQueryRegionBox(0, r.h, &box), RGN_NULL);
+  Rgn small({{0, 0, 4, 4}});
+  POINTL off{(1 << 29) - 2, 0};
+  ASSERT_TRUE(GpiOffsetRegion(0, small.h, &off));
+  ASSERT_EQ(GpiQueryRegionBox(0, small.h, &box), RGN_RECT);
+  EXPECT_EQ(box.xRight - box.xLeft, 2);
+}
+
 TEST(Region, SelectedRegionIsProtectedUntilReleased) {
   HRGN h = GpiCreateRegion(0, 0, nullptr);
   ASSERT_TRUE(pm::SetRegionOwner(h, 77));
@@ -172,14 +192,14 @@ TEST(Region, RimHasTheThicknessOnEachSide) {
   auto in = [&](int x, int y) { return pixman_region32_contains_point(&rim, x, y, nullptr) != 0; };
   for (int y = 0; y < 10; ++y) EXPECT_TRUE(in(0, y) && in(1, y)) << y;  // left: 2 columns
   EXPECT_FALSE(in(2, 5));
-  EXPECT_TRUE(in(5, 0));   // bottom: 1 row
+  EXPECT_TRUE(in(5, 0));  // bottom: 1 row
   EXPECT_FALSE(in(5, 1));
   EXPECT_TRUE(in(4, 8) && in(5, 8));  // left of the notch: 2 columns
   EXPECT_FALSE(in(3, 8));
-  EXPECT_TRUE(in(7, 5));   // below the notch: 1 row
+  EXPECT_TRUE(in(7, 5));  // below the notch: 1 row
   EXPECT_FALSE(in(7, 4));
   EXPECT_TRUE(in(8, 4) && in(9, 4));  // right: 2 columns
-  EXPECT_FALSE(in(7, 7));  // the notch itself
+  EXPECT_FALSE(in(7, 7));             // the notch itself
   pixman_region32_fini(&l);
   pixman_region32_fini(&notch);
   pixman_region32_fini(&rim);

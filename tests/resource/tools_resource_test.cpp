@@ -108,4 +108,23 @@ TEST_F(ToolsResourceTest, International) {
   }
 }
 
+// An application record read as the application does: items inline at the read position.
+TEST_F(ToolsResourceTest, EmbeddedRecordsOfTheApplicationResource) {
+  struct Owner : Resource {} app;
+  ASSERT_TRUE(mpMgr->GetResource(RSC_APPLICATION, 40, nullptr, &app));
+  mpMgr->Increment(8);
+  const BYTE* p = static_cast<const BYTE*>(mpMgr->GetPosition());
+  EXPECT_EQ(internal::ReadU16(p), 0x30);  // international and the look flag
+  mpMgr->Increment(2);
+  RSHEADER_TYPE* rec = static_cast<RSHEADER_TYPE*>(mpMgr->GetPosition());
+  International intl{ResId(rec)};
+  EXPECT_EQ(intl.GetCountry(), 41);
+  EXPECT_EQ(intl.GetCurrDigits(), 3);
+  EXPECT_EQ(mpMgr->GetDepth(), 1);
+  mpMgr->Increment(rec->GetGlobOff());
+  EXPECT_EQ(*static_cast<const BYTE*>(mpMgr->GetPosition()), 1);
+  mpMgr->Increment(2);  // the last local byte closes the record
+  EXPECT_EQ(sErrors, 0);
+}
+
 }  // namespace

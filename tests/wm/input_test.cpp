@@ -7,6 +7,12 @@ namespace {
 
 class InputTest : public WmTest {};
 
+std::vector<std::pair<SHORT, SHORT>> gHelp;
+BOOL EXPENTRY HelpHook(HAB, SHORT mode, SHORT topic, SHORT, PRECTL) {
+  gHelp.push_back({mode, topic});
+  return TRUE;
+}
+
 TEST_F(InputTest, TransparentHitTestPassesTheMouseToTheWindowBelow) {
   HWND below = Top(100, 100, 100, 100);
   HWND balloon = Top(120, 120, 40, 40, WS_VISIBLE, kHitClass);
@@ -123,6 +129,14 @@ TEST_F(InputTest, FocusAndActivationOrder) {
   // Destroying the active window activates another one.
   WinDestroyWindow(t2);
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), t1);
+  // A frame activated for the first time gives the focus to its client.
+  HWND t3 = Top(400, 0, 100, 100);
+  HWND client = Child(t3, 0, 0, 100, 100, WS_VISIBLE, FID_CLIENT);
+  WinSetActiveWindow(HWND_DESKTOP, t3);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+  // Hiding the active window hands activation back.
+  WinShowWindow(t3, FALSE);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), t1);
 }
 
 TEST_F(InputTest, KeyTranslation) {
@@ -165,6 +179,19 @@ TEST_F(InputTest, KeyTranslation) {
     // Each key went to the focus window for accelerator translation first.
     EXPECT_EQ(translated.size(), 2u) << c.what;
   }
+  // A modifier pressed and released alone is a lone key; not after another key went down.
+  gLog.clear();
+  PmTestKeyPress(VK_ALT, 0);
+  PmTestKeyDown(VK_ALT, 0);
+  PmTestKeyPress(0, 'x');
+  PmTestKeyUp(VK_ALT, 0);
+  Run();
+  {
+    auto c = Of(WM_CHAR, h);
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_TRUE(SHORT1FROMMP(c[1].mp1) & KC_LONEKEY);
+    EXPECT_FALSE(SHORT1FROMMP(c[5].mp1) & KC_LONEKEY);
+  }
   // A key held down repeats with KC_PREVDOWN.
   gLog.clear();
   PmTestKeyDown(VK_DOWN, 0);
@@ -178,9 +205,14 @@ TEST_F(InputTest, KeyTranslation) {
   // F1 becomes WM_HELP at the focus window; a window answering WM_TRANSLATEACCEL with 0
   // keeps the plain key.
   gLog.clear();
+  gHelp.clear();
+  WinSetHook(gHab, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(HelpHook), 0);
   PmTestKeyPress(VK_F1, 0);
   Run();
+  WinReleaseHook(gHab, HMQ_CURRENT, HK_HELP, reinterpret_cast<PFN>(HelpHook), 0);
   EXPECT_EQ(Of(WM_HELP, h).size(), 1u);
+  // Unhandled, the help request reaches the help hook with the window's id.
+  EXPECT_EQ(gHelp, (std::vector<std::pair<SHORT, SHORT>>{{HLPM_WINDOW, 1}}));
   gHandler = [](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
     if (msg != WM_TRANSLATEACCEL) return false;
     *r = nullptr;

@@ -133,6 +133,30 @@ TEST_F(PaintTest, ScrollMovesPelsAndInvalidatesWhatItExposes) {
   RECTL invalid;
   ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
   EXPECT_TRUE(WinEqualRect(gHab, &invalid, &expect));
+  // Sideways within a part of the window; the exposed strip comes back in a region too.
+  WinValidateRect(h, nullptr, FALSE);
+  HRGN exposed = GpiCreateRegion(0, 0, nullptr);
+  RECTL part{0, 20, 40, 40};
+  EXPECT_EQ(WinScrollWindow(h, -5, 0, &part, nullptr, exposed, nullptr, 0), RGN_RECT);
+  RECTL box;
+  GpiQueryRegionBox(0, exposed, &box);
+  RECTL strip{35, 20, 40, 40};
+  EXPECT_TRUE(WinEqualRect(gHab, &box, &strip));
+  EXPECT_FALSE(WinQueryUpdateRect(h, nullptr));  // without SW_INVALIDATERGN nothing is invalid
+  EXPECT_TRUE(WinInvalidateRegion(h, exposed, FALSE));
+  ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
+  EXPECT_TRUE(WinEqualRect(gHab, &invalid, &strip));
+  GpiDestroyRegion(0, exposed);
+  // With SW_SCROLLCHILDREN the children in the area move along.
+  HWND child = Child(h, 5, 5, 10, 10, WS_VISIBLE, 1, kHitClass);
+  Run();
+  gLog.clear();
+  WinScrollWindow(h, 3, 4, nullptr, nullptr, 0, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATERGN);
+  SWP swp;
+  WinQueryWindowPos(child, &swp);
+  EXPECT_EQ(swp.x, 8);
+  EXPECT_EQ(swp.y, 9);
+  EXPECT_EQ(Of(WM_MOVE, child).size(), 1u);
 }
 
 // On a resize the window says how its old pels line up with the new size; aligned at the top
@@ -175,6 +199,31 @@ TEST_F(PaintTest, CalcValidRectsKeepsPelsTopLeft) {
   ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
   RECTL small{0, 0, 30, 30};
   EXPECT_TRUE(WinEqualRect(gHab, &invalid, &small));
+}
+
+// The library's resize: the window grows down and to the right while its top edge stays on
+// the screen (a move with the size). The kept pels stay in place; only the new area paints.
+TEST_F(PaintTest, GrowingDownKeepsThePelsUnderTheTopEdge) {
+  HWND h = Top(400, 100, 40, 40);
+  gHandler = [&](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
+    if (msg != WM_CALCVALIDRECTS) return false;
+    *r = MRFROMLONG(CVR_ALIGNLEFT | CVR_ALIGNTOP);
+    return true;
+  };
+  Run();
+  FillViaGetPS(h, kBlue);
+  HPS hps = WinGetPS(h);
+  GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+  RECTL stripe{0, 35, 40, 40};
+  WinFillRect(hps, &stripe, kRed);
+  WinReleasePS(hps);
+  SetPaintColor(h, kGreen);
+  WinSetWindowPos(h, 0, 400, 80, 50, 60, SWP_MOVE | SWP_SIZE);
+  Run();
+  EXPECT_EQ(PmTestQueryPel(410, 137), static_cast<ULONG>(kRed));   // kept, in place
+  EXPECT_EQ(PmTestQueryPel(410, 110), static_cast<ULONG>(kBlue));  // kept
+  EXPECT_EQ(PmTestQueryPel(410, 85), static_cast<ULONG>(kGreen));  // new rows
+  EXPECT_EQ(PmTestQueryPel(445, 137), static_cast<ULONG>(kGreen)); // new columns
 }
 
 TEST_F(PaintTest, KeptPelsLeaveOnlyTheNewAreaInvalid) {

@@ -439,7 +439,12 @@ class Compiler {
       auto d = maDefines.find(maTok.text);
       if (d == maDefines.end()) {
         auto p = Predefined().find(maTok.text);
-        if (p == Predefined().end()) Fail(t, "unknown name '" + maTok.text + "'");
+        int64_t drawing = 0;
+        if (p == Predefined().end()) {
+          if (!DrawingName(maTok.text, drawing)) Fail(t, "unknown name '" + maTok.text + "'");
+          Advance();
+          return drawing;
+        }
         Advance();
         return p->second;
       }
@@ -581,7 +586,8 @@ class Compiler {
     static const std::set<std::string> k = {
         "define", "binary", "bitmap", "icon", "pointer", "string", "time", "date",
         "international", "application", "record", "embed", "u16", "u32", "byte", "bytes",
-        "skip", "font", "menubar", "accelerator", "qxlook", "globalsize", "localsize"};
+        "skip", "font", "menubar", "accelerator", "qxlook", "globalsize", "localsize",
+        "color", "rgb", "pen", "brush", "mapmode", "outputdevice"};
     return k.count(s) != 0;
   }
 
@@ -678,7 +684,7 @@ class Compiler {
       while (!IsPunct("}")) RecordItem(r);
       Expect("}");
       OptionalSemicolon();
-    } else {
+    } else if (!DrawingDefinition(r)) {
       (void)at;
       return false;
     }
@@ -841,6 +847,98 @@ class Compiler {
     Put16(rLocal, mask);
     for (int b = 0; b < 6; ++b)
       if (set[b]) rLocal.insert(rLocal.end(), items[b].begin(), items[b].end());
+  }
+
+  // ==== drawing attribute records: Color, Pen, Brush, MapMode, OutputDevice ====
+  // (layouts and names in drawing.cpp; grammar in docs/resources.md)
+
+  bool DrawingDefinition(Record& r) {
+    if (IsIdent("color")) {
+      Advance();
+      r.type = kTypeColor;
+      r.id = Id();
+      ColorValue(r.local);
+      EndStatement();
+    } else if (IsIdent("pen") || IsIdent("brush") || IsIdent("mapmode") ||
+               IsIdent("outputdevice")) {
+      std::string kind = maTok.text;
+      Advance();
+      r.id = Id();
+      DrawingBody(kind, r);
+      OptionalSemicolon();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // COL_name, or rgb red, green, blue: the colour record's local data.
+  void ColorValue(Bytes& rLocal) {
+    uint16_t rgb[3] = {0, 0, 0};
+    uint16_t name = kColRgb;
+    if (IsIdent("rgb")) {
+      Advance();
+      for (int i = 0; i < 3; ++i) {
+        if (i) Expect(",");
+        rgb[i] = uint16_t(Value(0, 0xFFFF, "colour component"));
+      }
+    } else {
+      name = uint16_t(Value(0, kColRgb, "colour name"));
+    }
+    ColorLocal(rLocal, name, rgb[0], rgb[1], rgb[2]);
+  }
+
+  // An embedded colour: a complete record of its own, id 0.
+  Bytes EmbeddedColor(const Token& rAt) {
+    Record c;
+    c.type = kTypeColor;
+    ColorValue(c.local);
+    return Finish(rAt, c);
+  }
+
+  Bytes EmbeddedBody(const Token& rAt, const std::string& rKind) {
+    Record inner;
+    DrawingBody(rKind, inner);
+    return Finish(rAt, inner);
+  }
+
+  void DrawingBody(const std::string& rKind, Record& r) {
+    DrawingFields f;
+    Expect("{");
+    while (!IsPunct("}")) {
+      Token at = maTok;
+      std::string name = Ident("a field name");
+      int slot = DrawingField(rKind, name);
+      if (slot < 0) Fail(at, "unknown field '" + name + "' of " + rKind);
+      if (f.set & (1u << slot)) Fail(at, "field '" + name + "' given twice");
+      f.set |= 1u << slot;
+      if (rKind == "outputdevice") {
+        if (name == "font") {
+          Token defAt = maTok;
+          Record font;
+          if (!Definition(font) || font.type != kTypeFont)
+            Fail(defAt, "'font' takes a record of type " + Hex(kTypeFont));
+          f.embedded[slot] = Finish(defAt, font);
+        } else {
+          f.embedded[slot] = EmbeddedBody(at, name == "pen" ? "pen"
+                                             : name == "mapmode" ? "mapmode" : "brush");
+        }
+        OptionalSemicolon();
+        continue;
+      }
+      if (name == "color" || name == "fillcolor") {
+        f.embedded[slot] = EmbeddedColor(at);
+      } else {
+        int count = (name == "origin" || name == "scalex" || name == "scaley") ? 2 : 1;
+        for (int i = 0; i < count; ++i) {
+          if (i) Expect(",");
+          f.values[slot][i] = int32_t(Value(-0x8000, 0xFFFF, name.c_str()));
+        }
+      }
+      EndStatement();
+    }
+    Expect("}");
+    DrawingLocal(rKind, f, r.type, r.local);
   }
 };
 

@@ -32,7 +32,7 @@ void PutHeader(Bytes& r, uint32_t cx, uint32_t cy, unsigned nBits, uint32_t nCol
 
 uint32_t Rgb(const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
 
-// A bitmap of the colours of the pels; pels where pbSkip is set count as black.
+// A bitmap of the given colours (0x00RRGGBB per pel, top row first).
 bool WriteBitmap(uint32_t cx, uint32_t cy, const std::vector<uint32_t>& rPels, unsigned nBits,
                  Bytes& rOut, std::string& rError) {
   std::map<uint32_t, uint32_t> index;
@@ -99,35 +99,31 @@ bool MakePointer(const Image& rImage, bool bIcon, int32_t nHotX, int32_t nHotY, 
   Put16(rOut, 0);
   Put32(rOut, uint32_t(nHotX));
   Put32(rOut, uint32_t(int32_t(cy) - 1 - nHotY));  // from the bottom
-  // Mask: lower half AND (1 = transparent), upper half XOR (0); both one bit per pel.
-  std::vector<uint32_t> mask(size_t(cx) * cy * 2, 0);
+  // The mask bitmap is twice the image's height: counted from the top, its upper half is
+  // the XOR mask (all 0), its lower half the AND mask (1 where the pel is transparent).
   std::vector<uint32_t> colour(size_t(cx) * cy, 0);
+  std::vector<bool> transparent(size_t(cx) * cy, false);
   for (uint32_t y = 0; y < cy; ++y)
     for (uint32_t x = 0; x < cx; ++x) {
       const uint8_t* p = &rImage.rgba[(size_t(y) * cx + x) * 4];
       bool opaque = p[3] >= 128;
-      // The upper half of the mask bitmap is its first cy rows from the top.
-      mask[size_t(cy + y) * cx + x] = opaque ? 0 : 0xFFFFFF;
+      transparent[size_t(y) * cx + x] = !opaque;
       colour[size_t(y) * cx + x] = opaque ? Rgb(p) : 0;
     }
-  // Two colours are always in the mask's table, so 0 and 1 keep their meaning.
-  std::vector<uint32_t> maskPels = mask;
-  Bytes maskBits;
-  {
-    std::map<uint32_t, int> dummy;
-    PutHeader(maskBits, cx, cy * 2, 1, 2);
-    Put32(maskBits, 0);
-    Put32(maskBits, 0x00FFFFFF);
-    uint32_t rowBytes = RowBytes(cx, 1);
-    for (uint32_t row = 0; row < cy * 2; ++row) {
-      uint32_t y = cy * 2 - 1 - row;
-      Bytes line(rowBytes, 0);
+  // Both colours are always in the mask's table, so 0 and 1 keep their meaning.
+  PutHeader(rOut, cx, cy * 2, 1, 2);
+  Put32(rOut, 0);
+  Put32(rOut, 0x00FFFFFF);
+  uint32_t rowBytes = RowBytes(cx, 1);
+  for (uint32_t row = 0; row < cy * 2; ++row) {  // bottom-up: the AND rows come first
+    Bytes line(rowBytes, 0);
+    if (row < cy) {
+      uint32_t y = cy - 1 - row;
       for (uint32_t x = 0; x < cx; ++x)
-        if (maskPels[size_t(y) * cx + x]) line[x / 8] |= uint8_t(0x80 >> (x % 8));
-      maskBits.insert(maskBits.end(), line.begin(), line.end());
+        if (transparent[size_t(y) * cx + x]) line[x / 8] |= uint8_t(0x80 >> (x % 8));
     }
+    rOut.insert(rOut.end(), line.begin(), line.end());
   }
-  rOut.insert(rOut.end(), maskBits.begin(), maskBits.end());
   Bytes colourBits;
   if (!WriteBitmap(cx, cy, colour, 0, colourBits, rError)) return false;
   rOut.insert(rOut.end(), colourBits.begin(), colourBits.end());

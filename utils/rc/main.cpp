@@ -82,6 +82,12 @@ int main(int argc, char** argv) {
   for (const qxrc::Diagnostic& d : diags) std::cerr << qxrc::Format(d) << "\n";
   if (!ok) return 1;
 
+  uint64_t total = 0;
+  for (const qxrc::Resource& r : module.resources) total += r.bytes.size() + 16;
+  if (total > 0x7FFFFFFFu) {
+    std::cerr << "qxrc: the resources take more than 2 GB\n";
+    return 1;
+  }
   qxrc::Bytes table = qxrc::BuildTable(module);
   if (!out.empty() && !WriteFile(out, std::string(table.begin(), table.end()))) {
     std::cerr << "qxrc: cannot write " << out << "\n";

@@ -81,14 +81,34 @@ enum : uint16_t {
   kTypeApplication = 0x103,
   kTypeResource = 0x110,
   kTypeString = 0x111,
+  kTypeBrush = 0x115,
+  kTypeColor = 0x116,
   kTypeFont = 0x117,
+  kTypePen = 0x118,
+  kTypeMapMode = 0x119,
   kTypeAccelerator = 0x11A,
   kTypeMenu = 0x11C,
+  kTypeOutputDevice = 0x11E,
   kTypeTime = 0x120,
   kTypeDate = 0x121,
   kTypeInternational = 0x122,
 };
 constexpr uint16_t kMarkerId = 131;
 const char* TypeName(uint16_t nType);  // null when the type has no name
+
+// Drawing attribute records (drawing.cpp): the names their scripts use (COL_, PEN_, BRUSH_,
+// MAP_), the fields of each kind and their local data.
+constexpr uint16_t kColRgb = 29;
+bool DrawingName(const std::string& rName, int64_t& rValue);
+struct DrawingFields {
+  unsigned set = 0;        // bit per field slot
+  int32_t values[8][2] = {};
+  Bytes embedded[8];       // embedded records by slot
+};
+// The slot of a field of "pen", "brush", "mapmode" or "outputdevice"; -1 when unknown.
+int DrawingField(const std::string& rKind, const std::string& rField);
+void DrawingLocal(const std::string& rKind, const DrawingFields& rFields, uint16_t& rType,
+                  Bytes& rLocal);
+void ColorLocal(Bytes& rLocal, uint16_t nName, uint16_t nRed, uint16_t nGreen, uint16_t nBlue);
 
 }  // namespace qxrc

@@ -74,7 +74,8 @@ class SdlBackend final : public Backend {
         int button = PmMouseButton(ev.button.button);
         if (!button) break;
         InputMouseMove(ev.button.x, mHeight - 1 - ev.button.y);
-        InputMouseButton(button, ev.type == SDL_MOUSEBUTTONDOWN);
+        mButtonDown[button] = ev.type == SDL_MOUSEBUTTONDOWN;
+        InputMouseButton(button, mButtonDown[button]);
         break;
       }
       case SDL_KEYDOWN:
@@ -127,8 +128,14 @@ class SdlBackend final : public Backend {
     InputKey(pk.vk, pk.scan, pk.ch, down);
   }
 
-  // Keys held when the window loses the keyboard would otherwise stay down for ever.
+  // Keys and buttons held when the window loses the keyboard would otherwise stay down for
+  // ever (the release goes to another window of the host).
   void ReleaseHeldKeys() {
+    for (int button = 1; button <= 3; ++button) {
+      if (!mButtonDown[button]) continue;
+      mButtonDown[button] = false;
+      InputMouseButton(button, false);
+    }
     for (int scan = 0; scan < 256; ++scan) {
       if (!mHeld[scan]) continue;
       mHeld[scan] = false;
@@ -158,6 +165,7 @@ class SdlBackend final : public Backend {
   UCHAR mCharOfScan[256] = {};
   bool mHeld[256] = {};
   PmKey mHeldKey[256] = {};
+  bool mButtonDown[4] = {};
 };
 
 }  // namespace
@@ -175,6 +183,8 @@ void WakeSdlBackend() {
 void WakeBackend() { WakeSdlBackend(); }
 
 Backend* CreateSdlBackend(int32_t width, int32_t height) {
+  // Signals keep their usual meaning: SIGTERM and SIGINT end the program as they end others.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   SDL_Window* window = SDL_CreateWindow("Desktop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width, height, SDL_WINDOW_SHOWN);

@@ -1,10 +1,17 @@
 /* Dynamic data exchange: conversations between windows of this program and of other programs
  * of the same user on this machine.
  *
- * Windows of other programs appear here as handles from DDE_REMOTE_HWND_BASE on; they are
- * valid only as DDE partners (WinDdePostMsg, WinDdeRespond). Blocks handed to another program
- * travel as bytes: the receiver gets its own shared block (freed with DosFreeMem), checked to
- * hold its item name and data inside it; blocks that do not are dropped. */
+ * A program can be reached from its first message queue on: each listens on a Unix-domain
+ * socket (mode 0600) named by its process number in $XDG_RUNTIME_DIR/pm-dde, or in
+ * /tmp/pm-dde-<uid> without a private runtime folder (mode 0700); both ends check that the
+ * other runs as the same user. Windows of other programs appear here as handles from
+ * DDE_REMOTE_HWND_BASE on; they are valid only as DDE partners (WinDdePostMsg,
+ * WinDdeRespond). Blocks handed to another program travel as bytes: the receiver gets its own
+ * shared block (freed with DosFreeMem), checked to hold its item name and data inside it;
+ * blocks that do not are dropped. Another program gets up to 2 seconds to answer.
+ * Tests that converse between programs give their programs a folder of their own (set
+ * XDG_RUNTIME_DIR before the first message queue), so that other tests running at the same
+ * time never hear their initiations. */
 #ifndef PM_DDE_H
 #define PM_DDE_H
 
@@ -85,8 +92,8 @@ typedef struct _DDEINIT {
 /* Sends WM_DDE_INITIATE (mp1 = hwndClient) to the client window of every top-level window of
  * this program (the top-level window itself when it has no FID_CLIENT child) and to those of the
  * other programs of this user. Servers that answer with WinDdeRespond are delivered to
- * hwndClient as WM_DDE_INITIATEACK before this returns. An empty application name or topic
- * matches any. FALSE when the arguments are unusable. */
+ * hwndClient as WM_DDE_INITIATEACK before this returns; the receivers decide whether the
+ * names match. FALSE when the arguments are unusable. */
 BOOL WinDdeInitiate(HWND hwndClient, PCSZ pszAppName, PCSZ pszTopicName, PCONVCONTEXT pcctxt);
 /* Answers an initiation: the window that received WM_DDE_INITIATE comes first, the initiator
  * (its mp1) second; the initiator receives WM_DDE_INITIATEACK with mp1 = hwndServer and a

@@ -505,8 +505,12 @@ LONG APIENTRY GpiFrameRegion(HPS hps, HRGN hrgn, const SIZEL* psizlThickness);
  * significant bit, at 4 bpp the high nibble; 24 bpp pels are blue, green, red. Blocks of 1 to
  * 8 bpp index the colour table that follows the header (cbFix bytes after its start).
  * Internally every bitmap draws as 32-bit pels; querying converts to the nearest entry of the
- * bitmap's colour table (1 bpp: black 0, white 1; 4 bpp: the 16 default colours; 8 bpp: a
- * 6x6x6 cube with greys, unless bits set with a colour table of that size chose another). */
+ * colour table of the format asked for. A bitmap's own table: 1 bpp black 0, white 1; 4 bpp
+ * black, dark blue, dark green, dark cyan, dark red, dark pink, brown, pale grey, dark grey,
+ * blue, green, cyan, red, pink, yellow, white; 8 bpp a 6x6x6 cube then 40 greys. 4 and 8 bpp
+ * bitmaps take the table of bits set in their own format; 1 bpp bits set into a 1 bpp bitmap
+ * are kept as bits whatever their table says. Colours set into 1 to 8 bpp bitmaps become the
+ * nearest entry of the bitmap's table. */
 #define CBM_INIT 0x0004L
 #define BCA_UNCOMP 0L
 #define HBM_ERROR ((HBITMAP)-1)
@@ -585,7 +589,10 @@ BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray);
 
 /* Blits. Ternary raster operations: bit i of the code is the result for
  * (P, S, D) = (bit 2, bit 1, bit 0 of i), i.e. P = 0xF0, S = 0xCC, D = 0xAA, applied to every
- * bit of the 24-bit pel. P is the target PS's area pattern and colours. */
+ * bit of the 24-bit pel. P is the target PS's area pattern and colours. A 1 bpp source onto a
+ * colour target gives its 1-bits the target PS's image colour and its 0-bits the image
+ * background colour; colour pels blitted into a 1 bpp bitmap become black or white, whichever
+ * is nearer. */
 #define ROP_SRCCOPY 0x00CCL
 #define ROP_SRCPAINT 0x00EEL
 #define ROP_SRCAND 0x0088L

@@ -36,7 +36,7 @@ typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
 #define WM_MOVE 0x0006
 #define WM_SIZE 0x0007            /* mp1 old cx,cy; mp2 new cx (low), cy (high) */
 #define WM_ADJUSTWINDOWPOS 0x0008 /* mp1 PSWP, may be changed */
-#define WM_CALCVALIDRECTS 0x0009  /* mp1 RECTL[2] old/new, mp2 PSWP; result CVR_* */
+#define WM_CALCVALIDRECTS 0x0009  /* mp1 RECTL[2] old, new (parent coordinates), mp2 PSWP; result CVR_* */
 #define WM_SETWINDOWPARAMS 0x000A /* mp1 PWNDPARAMS */
 #define WM_QUERYWINDOWPARAMS 0x000B
 #define WM_HITTEST 0x000C         /* mp1 point (x low, y high) in window coordinates */
@@ -254,7 +254,7 @@ typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
 #define QWL_USER 0
 #define QWS_ID (-1)              /* USHORT window id */
 #define QWL_STYLE (-2)           /* ULONG live style word */
-#define QWP_PFNWP (-3)           /* the window procedure (read only through ULong on 32 bits) */
+#define QWP_PFNWP (-3)           /* the window procedure (WinQueryWindowPtr) */
 #define QWL_HMQ (-4)             /* ULONG owning queue */
 #define QWS_FLAGS (-5)           /* USHORT dialog/frame flags */
 #define QWS_RESULT (-6)          /* USHORT dialog result */
@@ -654,7 +654,9 @@ BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
 USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index);
-/* The pointer-sized slot of every window (the object bound to it). */
+/* The pointer-sized slot of every window (the object bound to it): index 0 names the slot,
+ * which is kept apart from the window words; other indices read or write a pointer-sized
+ * window word at that byte offset. */
 BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index);
 

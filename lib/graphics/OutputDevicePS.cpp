@@ -1,0 +1,171 @@
+// Presentation spaces of output devices: obtaining and releasing them by device kind, the
+// cache of window PSes, the y flip into the platform's rows and the point buffer.
+#include <new>
+
+#include "graphics/GraphicsImpl.h"
+
+namespace {
+
+internal::DragPSFuncs sDragFuncs;
+BOOL sDragPS = FALSE;
+OutputDevice* sPSCache[internal::kPSCacheSlots] = {nullptr, nullptr, nullptr};
+
+void LeaveCache(OutputDevice* pDev) {
+  for (int i = 0; i < internal::kPSCacheSlots; ++i) {
+    if (sPSCache[i] != pDev) continue;
+    for (int j = i; j + 1 < internal::kPSCacheSlots; ++j) sPSCache[j] = sPSCache[j + 1];
+    sPSCache[internal::kPSCacheSlots - 1] = nullptr;
+    return;
+  }
+}
+
+thread_local POINTL tPoints[internal::kPointBufferSize];
+thread_local BOOL tPointsInUse = FALSE;
+
+}  // namespace
+
+namespace internal {
+
+void SetDragPS(BOOL bDrag, const DragPSFuncs& rFuncs) {
+  sDragPS = bDrag && rFuncs.pfnGetPS && rFuncs.pfnReleasePS;
+  sDragFuncs = rFuncs;
+}
+OutputDevice* GetPSCacheSlot(int n) { return n >= 0 && n < kPSCacheSlots ? sPSCache[n] : nullptr; }
+
+void DeviceAccess::SetFixedPS(OutputDevice& r, HPS hPS) {
+  if (r.mhPS && r.mhPS != r.mhFixedPS) {
+    r.ImplReleasePS();
+  } else if (r.mhPS) {  // leaving a fixed PS: its clip region goes with it
+    if (r.mhClipRegion) {
+      HRGN hOld = 0;
+      GpiSetClipRegion(r.mhPS, 0, &hOld);
+      GpiDestroyRegion(r.mhPS, r.mhClipRegion);
+      r.mhClipRegion = 0;
+    }
+    r.mhPS = 0;
+  }
+  r.mhFixedPS = hPS;
+}
+
+void ReleaseCachedPS() {
+  while (sPSCache[0]) DeviceAccess::ReleasePS(*sPSCache[0]);
+}
+
+PointBuffer::PointBuffer(ULONG nCount) : mpPoints(nullptr), mbOwn(FALSE) {
+  if (nCount <= kPointBufferSize && !tPointsInUse) {
+    tPointsInUse = TRUE;
+    mpPoints = tPoints;
+  } else {
+    mpPoints = new (std::nothrow) POINTL[nCount ? nCount : 1];
+    mbOwn = TRUE;
+  }
+}
+
+PointBuffer::~PointBuffer() {
+  if (mbOwn)
+    delete[] mpPoints;
+  else
+    tPointsInUse = FALSE;
+}
+
+}  // namespace internal
+
+BOOL OutputDevice::ImplGetPS() {
+  if (mhPS) return TRUE;
+  switch (mnOutDevType) {
+    case OUTDEV_WINDOW: {
+      if (mhFixedPS) {
+        mhPS = mhFixedPS;
+        break;
+      }
+      if (!mhPSWindow) return FALSE;
+      int nSlot = 0;
+      while (nSlot < internal::kPSCacheSlots && sPSCache[nSlot]) ++nSlot;
+      if (nSlot == internal::kPSCacheSlots) {  // the oldest gives its PS up
+        sPSCache[0]->ImplReleasePS();
+        nSlot = internal::kPSCacheSlots - 1;
+      }
+      HPS hPS = sDragPS ? sDragFuncs.pfnGetPS(mhPSWindow) : WinGetPS(mhPSWindow);
+      if (!hPS) return FALSE;
+      sPSCache[nSlot] = this;
+      mhPS = hPS;
+      break;
+    }
+    case OUTDEV_PRINTER:
+    case OUTDEV_VIRDEV: {
+      if (!mhDevDC) return FALSE;
+      SIZEL aSize{0, 0};
+      ULONG nOptions = PU_PELS | GPIA_ASSOC | (mnOutDevType == OUTDEV_VIRDEV ? GPIT_MICRO : 0);
+      mhPS = GpiCreatePS(0, mhDevDC, &aSize, nOptions);
+      if (!mhPS) return FALSE;
+      break;
+    }
+    default: return FALSE;
+  }
+  ImplInitPS();
+  return TRUE;
+}
+
+void OutputDevice::ImplReleasePS() {
+  if (!mhPS || mhPS == mhFixedPS) return;
+  if (mhClipRegion) {
+    HRGN hOld = 0;
+    GpiSetClipRegion(mhPS, 0, &hOld);
+    GpiDestroyRegion(mhPS, mhClipRegion);
+    mhClipRegion = 0;
+  }
+  switch (mnOutDevType) {
+    case OUTDEV_WINDOW: {
+      LeaveCache(this);
+      if (sDragPS)
+        sDragFuncs.pfnReleasePS(mhPS);
+      else
+        WinReleasePS(mhPS);
+      break;
+    }
+    case OUTDEV_PRINTER:
+      GpiAssociate(mhPS, 0);
+      GpiDestroyPS(mhPS);
+      DevCloseDC(mhDevDC);
+      mhDevDC = 0;
+      mnFontState = 3;
+      break;
+    case OUTDEV_VIRDEV:
+      GpiSetBitmap(mhPS, 0);
+      GpiAssociate(mhPS, 0);
+      GpiDestroyPS(mhPS);
+      break;
+    default: break;
+  }
+  mhPS = 0;
+}
+
+// ---- pixel coordinates into the platform's rows ----
+
+POINTL OutputDevice::ImplDevPoint(const Point& rLogic) const {
+  Point p = mbMapActive ? ImplL2P(rLogic) : rLogic;
+  return POINTL{p.X(), LONG(mnOutHeight) - p.Y() - 1};
+}
+
+RECTL OutputDevice::ImplDevRect(const Rectangle& rLogic) const {
+  Rectangle r = mbMapActive ? ImplL2P(rLogic) : rLogic;
+  r.Justify();
+  return RECTL{r.Left(), LONG(mnOutHeight) - r.Bottom() - 1, LONG(r.Right()) + 1,
+               LONG(mnOutHeight) - r.Top()};
+}
+
+ULONG OutputDevice::ImplDevPolygon(const Polygon& rLogic, POINTL* pBuf, BOOL bClose) const {
+  const Point* p = rLogic.ImplGetConstPointAry();
+  ULONG n = rLogic.GetSize();
+  LONG h = LONG(mnOutHeight) - 1;
+  if (mbMapActive) {
+    for (ULONG i = 0; i < n; ++i) {
+      Point a = ImplL2P(p[i]);
+      pBuf[i] = POINTL{a.X(), h - a.Y()};
+    }
+  } else {
+    for (ULONG i = 0; i < n; ++i) pBuf[i] = POINTL{p[i].X(), h - p[i].Y()};
+  }
+  if (bClose && n) pBuf[n++] = pBuf[0];
+  return n;
+}

@@ -1,0 +1,120 @@
+// Drawing attribute records: Color (0x116), Pen (0x118), Brush (0x115), MapMode (0x119) and
+// OutputDevice (0x11E). All fields are 16-bit words after the header; embedded records are
+// complete records inline in the local data, in flag-bit order.
+#include <map>
+
+#include "rc.h"
+
+namespace qxrc {
+
+namespace {
+
+const std::map<std::string, int64_t>& Names() {
+  static const std::map<std::string, int64_t> m = [] {
+    std::map<std::string, int64_t> n;
+    const char* const kColors[] = {
+        "COL_BLACK",     "COL_BLUE",        "COL_GREEN",      "COL_CYAN",       "COL_RED",
+        "COL_MAGENTA",   "COL_BROWN",       "COL_GRAY",       "COL_LIGHTGRAY",  "COL_LIGHTBLUE",
+        "COL_LIGHTGREEN", "COL_LIGHTCYAN",  "COL_LIGHTRED",   "COL_LIGHTMAGENTA", "COL_YELLOW",
+        "COL_WHITE",     "COL_MENU1",       "COL_MENUTEXT1",  "COL_MENU2",      "COL_MENUTEXT2",
+        "COL_WINDOWTEXT", "COL_WINDOW",     "COL_HIGHLIGHT",  "COL_HIGHLIGHTTEXT",
+        "COL_BUTTONTEXT", "COL_BUTTONFACE", "COL_BUTTONLIGHT", "COL_BUTTONDARK",
+        "COL_SCROLLBAR", "COL_RGB"};
+    for (int i = 0; i < 30; ++i) n[kColors[i]] = i;
+    const char* const kPens[] = {"PEN_NULL", "PEN_SOLID", "PEN_DOT", "PEN_DASH", "PEN_DASHDOT"};
+    for (int i = 0; i < 5; ++i) n[kPens[i]] = i;
+    const char* const kBrushes[] = {"BRUSH_NULL",   "BRUSH_SOLID",  "BRUSH_HATCH1", "BRUSH_HATCH2",
+                                    "BRUSH_HATCH3", "BRUSH_HATCH4", "BRUSH_HATCH5", "BRUSH_HATCH6",
+                                    "BRUSH_SHADE1", "BRUSH_SHADE2", "BRUSH_SHADE3", "BRUSH_BITMAP"};
+    for (int i = 0; i < 12; ++i) n[kBrushes[i]] = i;
+    const char* const kUnits[] = {"MAP_100TH_MM",    "MAP_10TH_MM",    "MAP_MM",
+                                  "MAP_CM",          "MAP_1000TH_INCH", "MAP_100TH_INCH",
+                                  "MAP_10TH_INCH",   "MAP_INCH",       "MAP_POINT",
+                                  "MAP_TWIP",        "MAP_PIXEL",      "MAP_SYSFONT",
+                                  "MAP_APPFONT"};
+    for (int i = 0; i < 13; ++i) n[kUnits[i]] = i;
+    return n;
+  }();
+  return m;
+}
+
+struct Kind {
+  const char* name;
+  uint16_t type;
+  const char* fields[5];
+};
+const Kind kKinds[] = {
+    {"pen", kTypePen, {"color", "width", "style", nullptr, nullptr}},
+    {"brush", kTypeBrush, {"color", "fillcolor", "style", "transparent", nullptr}},
+    {"mapmode", kTypeMapMode, {"unit", "origin", "scalex", "scaley", nullptr}},
+    {"outputdevice", kTypeOutputDevice, {"pen", "background", "fill", "font", "mapmode"}},
+};
+
+const Kind* Find(const std::string& rKind) {
+  for (const Kind& k : kKinds)
+    if (rKind == k.name) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+bool DrawingName(const std::string& rName, int64_t& rValue) {
+  auto it = Names().find(rName);
+  if (it == Names().end()) return false;
+  rValue = it->second;
+  return true;
+}
+
+int DrawingField(const std::string& rKind, const std::string& rField) {
+  const Kind* k = Find(rKind);
+  if (!k) return -1;
+  for (int i = 0; i < 5; ++i)
+    if (k->fields[i] && rField == k->fields[i]) return i;
+  return -1;
+}
+
+void ColorLocal(Bytes& rLocal, uint16_t nName, uint16_t nRed, uint16_t nGreen, uint16_t nBlue) {
+  Put16(rLocal, nRed);
+  Put16(rLocal, nGreen);
+  Put16(rLocal, nBlue);
+  Put16(rLocal, nName);
+}
+
+void DrawingLocal(const std::string& rKind, const DrawingFields& f, uint16_t& rType,
+                  Bytes& rLocal) {
+  const Kind* k = Find(rKind);
+  if (!k) return;
+  rType = k->type;
+  auto has = [&](int slot) { return (f.set & (1u << slot)) != 0; };
+  auto value = [&](int slot, int i, int32_t nDefault) {
+    return uint32_t(has(slot) ? f.values[slot][i] : nDefault);
+  };
+  auto append = [&](int slot) {
+    if (has(slot)) rLocal.insert(rLocal.end(), f.embedded[slot].begin(), f.embedded[slot].end());
+  };
+  if (rKind == "pen") {  // flags (bit 0 colour), width, style; the colour
+    Put16(rLocal, has(0) ? 1 : 0);
+    Put16(rLocal, value(1, 0, 0));
+    Put16(rLocal, value(2, 0, 1));
+    append(0);
+  } else if (rKind == "brush") {  // flags (bit 0 colour, 1 fill colour), style, transparent
+    Put16(rLocal, (has(0) ? 1 : 0) | (has(1) ? 2 : 0));
+    Put16(rLocal, value(2, 0, 1));
+    Put16(rLocal, value(3, 0, 0));
+    append(0);
+    append(1);
+  } else if (rKind == "mapmode") {  // unit, origin x, y, scale x num, den, scale y num, den
+    Put16(rLocal, value(0, 0, 10));
+    Put16(rLocal, value(1, 0, 0));
+    Put16(rLocal, value(1, 1, 0));
+    Put16(rLocal, value(2, 0, 1));
+    Put16(rLocal, value(2, 1, 1));
+    Put16(rLocal, value(3, 0, 1));
+    Put16(rLocal, value(3, 1, 1));
+  } else {  // flags (bit per item), then the items in bit order
+    Put16(rLocal, f.set & 0x1F);
+    for (int slot = 0; slot < 5; ++slot) append(slot);
+  }
+}
+
+}  // namespace qxrc
