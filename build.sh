@@ -59,6 +59,7 @@ case "$mode" in
     ensure_packages
     configure_and_build "$BUILD_DIR"
     mkdir -p "$BUILD_DIR/demo"
+    "$BUILD_DIR/bin/hello_app" demo-file.txt
     if [ "${1:-}" = "--display" ]; then
       PM_DISPLAY=sdl "$BUILD_DIR/bin/showcase" --display
     else

@@ -160,8 +160,8 @@ void BM_SmallBlits16VsPixman(benchmark::State& state) {
       },
       [&] {
         for (auto& j : jobs)
-          pixman_blt(a.data(), b.data(), kSize, kSize, 32, 32, j[2].x, kSize - 16 - j[2].y,
-                     j[0].x, kSize - 16 - j[0].y, 16, 16);
+          pixman_blt(a.data(), b.data(), kSize, kSize, 32, 32, j[2].x, kSize - 16 - j[2].y, j[0].x,
+                     kSize - 16 - j[0].y, 16, 16);
         benchmark::DoNotOptimize(b.data());
       },
       n);

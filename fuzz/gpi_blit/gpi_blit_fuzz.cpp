@@ -156,11 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (regions.empty()) break;
         HRGN x = regions[in.U8() % regions.size()];
         SIZEL t{in.Coord(), in.Coord()};
-        if (op & 0x40) GpiFrameRegion(d.ps, x, &t);
-        else GpiPaintRegion(d.ps, x);
+        if (op & 0x40)
+          GpiFrameRegion(d.ps, x, &t);
+        else
+          GpiPaintRegion(d.ps, x);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   for (HRGN h : regions) GpiDestroyRegion(0, h);

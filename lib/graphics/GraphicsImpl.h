@@ -169,13 +169,15 @@ MetaRecordHook SetMetaRecordHook(MetaRecordHook pHook);
 struct DeviceAccess {
   static GDIMetaFile*& MetaFile(OutputDevice& r) { return r.mpMetaFile; }
   static BOOL& RecordOnly(OutputDevice& r) { return r.mbRecordOnly; }
-  static HPS& FixedPS(OutputDevice& r) { return r.mhFixedPS; }
   static const ImplMapRes& MapRes(const OutputDevice& r) { return r.maMapRes; }
   static BOOL MapActive(const OutputDevice& r) { return r.mbMapActive; }
   static short PenWidthPixel(const OutputDevice& r) { return r.mnPenWidthPixel; }
   static BOOL FontChanged(const OutputDevice& r) { return r.mbFontChanged; }
   static BOOL BackgroundChanged(const OutputDevice& r) { return r.mbBackgroundChanged; }
   static void ReleasePS(OutputDevice& r) { r.ImplReleasePS(); }
+  // Hands the device a PS from outside (a paint PS), or takes it back with 0: a PS of its
+  // own is released first, and the next drawing call sets the new one up.
+  static void SetFixedPS(OutputDevice& r, HPS hPS);
   static BOOL GetPS(OutputDevice& r) { return r.ImplGetPS(); }
 };
 

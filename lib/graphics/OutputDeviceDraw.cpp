@@ -12,8 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-inline FIXED ToFixed(double f) { return FIXED(std::lround(f * 65536.0)); }
-
 // Width or height of a pixel rectangle side including both edges; 0 for an empty side.
 inline LONG Extent(short a, short b) {
   if (b == RECT_EMPTY) return 0;
@@ -28,7 +26,10 @@ BOOL OutputDevice::ImplPrepare() {
   return mhPS || ImplGetPS();
 }
 
-void OutputDevice::ImplBeginWide() {
+// The stroke fills with the area attributes: they take the pen's colour for the figure and
+// are given back afterwards.
+void OutputDevice::ImplBeginWide(AREABUNDLE& rSaved) {
+  GpiQueryAttrs(mhPS, PRIM_AREA, ABB_COLOR | ABB_BACK_MIX_MODE | ABB_SYMBOL, &rSaved);
   AREABUNDLE a{};
   a.lColor = mnLineColor;
   a.usBackMixMode = USHORT(mnBackMix);
@@ -37,14 +38,10 @@ void OutputDevice::ImplBeginWide() {
   GpiBeginPath(mhPS, 1);
 }
 
-void OutputDevice::ImplEndWide() {
+void OutputDevice::ImplEndWide(const AREABUNDLE& rSaved) {
   GpiEndPath(mhPS);
   GpiStrokePath(mhPS, 1, 0);
-  AREABUNDLE a{};
-  a.lColor = mnAreaColor;
-  a.usBackMixMode = USHORT(mbTransparentFill ? BM_LEAVEALONE : mnBackMix);
-  a.usSymbol = USHORT(mnPatSymbol);
-  GpiSetAttrs(mhPS, PRIM_AREA, ABB_COLOR | ABB_BACK_MIX_MODE | ABB_SYMBOL, 0, &a);
+  GpiSetAttrs(mhPS, PRIM_AREA, ABB_COLOR | ABB_BACK_MIX_MODE | ABB_SYMBOL, 0, &rSaved);
 }
 
 // Draws a figure as the outline: thin, or inside a path that is stroked.
@@ -53,9 +50,10 @@ void OutputDevice::ImplOutline(void (*pfnFigure)(HPS, const void*), const void* 
     pfnFigure(mhPS, pData);
     return;
   }
-  ImplBeginWide();
+  AREABUNDLE aSaved{};
+  ImplBeginWide(aSaved);
   pfnFigure(mhPS, pData);
-  ImplEndWide();
+  ImplEndWide(aSaved);
 }
 
 namespace {

@@ -32,6 +32,21 @@ void SetDragPS(BOOL bDrag, const DragPSFuncs& rFuncs) {
 }
 OutputDevice* GetPSCacheSlot(int n) { return n >= 0 && n < kPSCacheSlots ? sPSCache[n] : nullptr; }
 
+void DeviceAccess::SetFixedPS(OutputDevice& r, HPS hPS) {
+  if (r.mhPS && r.mhPS != r.mhFixedPS) {
+    r.ImplReleasePS();
+  } else if (r.mhPS) {  // leaving a fixed PS: its clip region goes with it
+    if (r.mhClipRegion) {
+      HRGN hOld = 0;
+      GpiSetClipRegion(r.mhPS, 0, &hOld);
+      GpiDestroyRegion(r.mhPS, r.mhClipRegion);
+      r.mhClipRegion = 0;
+    }
+    r.mhPS = 0;
+  }
+  r.mhFixedPS = hPS;
+}
+
 void ReleaseCachedPS() {
   while (sPSCache[0]) DeviceAccess::ReleasePS(*sPSCache[0]);
 }

@@ -2,5 +2,6 @@
 #pragma once
 #include <tools/tools.h>
 #include <pm/pm.h>
+#include <qx/frame.h>
 #include <qx/resource.h>
 #include <qx/graphics.h>

@@ -264,7 +264,8 @@ extern "C" APIRET DosFreeResource(PVOID pb) {
   const unsigned char* b = static_cast<const unsigned char*>(pb);
   for (auto it = r.modules.begin(); it != r.modules.end(); ++it) {
     Module& m = it->second;
-    if (b < m.table.base || b >= m.table.base + m.table.size) continue;
+    // An empty resource at the table's end lies one past its last byte.
+    if (b < m.table.base || b > m.table.base + m.table.size) continue;
     auto g = m.out.find(pb);
     if (g == m.out.end() || g->second == 0) return ERROR_INVALID_ADDRESS;
     --g->second;

@@ -106,7 +106,9 @@ APIRET Close(ULONG h, bool isMutex) {
   std::lock_guard<std::mutex> lock(t.mutex);
   auto it = t.sems.find(h);
   if (it == t.sems.end() || it->second->isMutex != isMutex) return ERROR_INVALID_HANDLE;
-  Sem& sem = *it->second;
+  // Held until after its own lock is released, even when the table lets go of it.
+  std::shared_ptr<Sem> keep = it->second;
+  Sem& sem = *keep;
   std::lock_guard<std::mutex> semLock(sem.mutex);
   if (sem.opens == 1 && (sem.waiters || sem.owner)) return ERROR_SEM_BUSY;
   if (--sem.opens == 0) t.sems.erase(it);

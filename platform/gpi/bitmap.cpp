@@ -19,7 +19,9 @@ HandleTable<BitmapRec>& BmTable() {
 
 constexpr int64_t kMaxPels = int64_t{1} << 27;
 
-bool ValidBitCount(ULONG bc) { return bc == 1 || bc == 4 || bc == 8 || bc == 24; }
+bool ValidBitCount(ULONG bc) {
+  return bc == 1 || bc == 4 || bc == 8 || bc == 24;
+}
 
 uint32_t Distance(uint32_t a, uint32_t b) {
   int dr = int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF);
@@ -83,9 +85,12 @@ void WriteTable(void* info, ULONG cbFix, const std::vector<uint32_t>& t) {
 
 inline uint32_t GetIndex(const BYTE* row, LONG x, USHORT bc) {
   switch (bc) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-    default: return row[x];
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+      return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    default:
+      return row[x];
   }
 }
 
@@ -101,7 +106,9 @@ inline void PutIndex(BYTE* row, LONG x, USHORT bc, uint32_t v) {
       row[x >> 1] = BYTE((row[x >> 1] & ~(0xF << sh)) | ((v & 0xF) << sh));
       break;
     }
-    default: row[x] = BYTE(v); break;
+    default:
+      row[x] = BYTE(v);
+      break;
   }
 }
 
@@ -163,7 +170,9 @@ HDC BitmapRec::Holder() const {
   return dc && dc->bitmap && LookupBitmap(dc->bitmap) == this ? selectedIn : 0;
 }
 
-uint32_t BitmapRec::IndexOf(uint32_t rgb) const { return Nearest(palette, indexCache, rgb); }
+uint32_t BitmapRec::IndexOf(uint32_t rgb) const {
+  return Nearest(palette, indexCache, rgb);
+}
 
 BitmapRec* LookupBitmap(HBITMAP hbm) {
   return hbm && hbm != HBM_ERROR ? BmTable().Find(hbm) : nullptr;
@@ -186,10 +195,14 @@ const std::vector<uint32_t>& DefaultPalette(USHORT bitCount) {
   }();
   static const std::vector<uint32_t> kNone;
   switch (bitCount) {
-    case 1: return kMono;
-    case 4: return k16;
-    case 8: return k256;
-    default: return kNone;
+    case 1:
+      return kMono;
+    case 4:
+      return k16;
+    case 8:
+      return k256;
+    default:
+      return kNone;
   }
 }
 
@@ -290,8 +303,7 @@ LONG APIENTRY GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pb
                                  PBITMAPINFO2 pbmiInfoTable) {
   BitmapRec* bm = SelectedBitmap(hps);
   BITMAPINFOHEADER2 h;
-  if (!bm || !ReadHeader(pbmiInfoTable, &h) || lScanStart < 0 || lScans < 0)
-    return GPI_ALTERROR;
+  if (!bm || !ReadHeader(pbmiInfoTable, &h) || lScanStart < 0 || lScans < 0) return GPI_ALTERROR;
   USHORT bc = h.cBitCount;
   if (!ValidBitCount(bc) || h.ulCompression != BCA_UNCOMP || h.cPlanes > 1) return GPI_ALTERROR;
   if (lScans > 0 && !pbBuffer) return GPI_ALTERROR;

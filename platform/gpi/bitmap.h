@@ -19,9 +19,7 @@ struct BitmapRec {
   std::vector<uint32_t> palette;  // 2^bitCount colours for 1 to 8 bpp
   HDC selectedIn = 0;             // memory DC it is selected into (checked on use)
 
-  PelBuffer Buffer() {
-    return {pels.empty() ? nullptr : pels.data(), cx, cy, cx * 4, false};
-  }
+  PelBuffer Buffer() { return {pels.empty() ? nullptr : pels.data(), cx, cy, cx * 4, false}; }
   // The memory DC that still holds the bitmap, 0 when free.
   HDC Holder() const;
   // Index of the palette entry nearest to a pel (1 to 8 bpp).

@@ -20,14 +20,14 @@ inline int Mod(LONG a, int m) {
 // the rectangle's low edge; tables cover only the window [w0, w1) that the clip lets show,
 // so a huge or far-off rectangle costs nothing.
 struct Axis {
-  int64_t n = 0;          // target pels
+  int64_t n = 0;           // target pels
   int64_t s0 = 0, sn = 0;  // source pels [s0, s0 + sn)
   bool mirror = false;
   bool combine = false;   // compression with BBO_AND / BBO_OR: ranges, not single pels
   bool identity = false;  // one target pel per source pel, same direction: no tables
   int64_t w0 = 0;
-  std::vector<LONG> pick;    // nearest source pel per target pel of the window
-  std::vector<LONG> lo, hi;  // combined source range per target pel of the window
+  std::vector<LONG> pick;          // nearest source pel per target pel of the window
+  std::vector<LONG> lo, hi;        // combined source range per target pel of the window
   int64_t validA = 0, validB = 0;  // target pels whose source is readable (within the window)
 
   LONG Pick(int64_t i) const {
@@ -36,8 +36,8 @@ struct Axis {
   LONG Lo(int64_t i) const { return lo[static_cast<size_t>(i - w0)]; }
   LONG Hi(int64_t i) const { return hi[static_cast<size_t>(i - w0)]; }
 
-  void Build(int64_t a0, int64_t a1, int64_t b0, int64_t b1, ULONG bbo, LONG first,
-             LONG limit, int64_t win0, int64_t win1) {
+  void Build(int64_t a0, int64_t a1, int64_t b0, int64_t b1, ULONG bbo, LONG first, LONG limit,
+             int64_t win0, int64_t win1) {
     n = std::abs(a1 - a0);
     s0 = std::min(b0, b1);
     sn = std::abs(b1 - b0);
@@ -79,11 +79,15 @@ struct Axis {
 
 inline uint32_t MonoExpand(const BlitSource& s, uint32_t v) {
   // 1 bpp bitmaps hold black and white; anything else drawn into one counts by its nearest.
-  bool one = v == 0xFFFFFF ? true : v == 0 ? false : ((v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF)) >= 383;
+  bool one = v == 0xFFFFFF ? true
+             : v == 0      ? false
+                           : ((v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF)) >= 383;
   return one ? s.monoFg : s.monoBg;
 }
 
-inline const uint32_t* SrcRow(const BlitSource& s, LONG y) { return s.buf.Row(s.originY + y) + s.originX; }
+inline const uint32_t* SrcRow(const BlitSource& s, LONG y) {
+  return s.buf.Row(s.originY + y) + s.originX;
+}
 
 // Pattern pels of the target brush for [x0, x0 + n) on device row y (mixes do not apply).
 void PatternRow(const Brush& b, bool checker, LONG y, LONG x0, LONG n, uint32_t* out) {
@@ -113,6 +117,25 @@ void PatternRow(const Brush& b, bool checker, LONG y, LONG x0, LONG n, uint32_t*
 
 }  // namespace
 
+namespace {
+
+// Between a 1 bpp side and a colour side: 1 bpp sources take the target's image colours; colour
+// sources drawn into a 1 bpp bitmap become black or white by their nearest.
+void SetMonoConversion(bool srcMono, PresSpace* dst, BlitSource* out) {
+  bool dstMono = TargetIsMono(dst);
+  if (srcMono == dstMono) return;
+  out->expandMono = true;
+  if (srcMono) {
+    out->monoFg = ResolveColor(dst, dst->attrs.image.color, false);
+    out->monoBg = ResolveColor(dst, dst->attrs.image.backColor, true);
+  } else {
+    out->monoFg = 0xFFFFFF;
+    out->monoBg = 0;
+  }
+}
+
+}  // namespace
+
 bool TargetIsMono(const PresSpace* ps) {
   DeviceContext* dc = LookupDC(ps->hdc);
   if (!dc || dc->kind != DcKind::Memory || !dc->bitmap) return false;
@@ -131,11 +154,7 @@ bool SourceOfPS(PresSpace* src, PresSpace* dst, BlitSource* out) {
   out->minY = std::max<LONG>(0, -src->originY);
   out->width = std::min<LONG>(src->devWidth, src->target.width - src->originX);
   out->height = std::min<LONG>(src->devHeight, src->target.height - src->originY);
-  if (src->hdc != dst->hdc && TargetIsMono(src) && !TargetIsMono(dst)) {
-    out->expandMono = true;
-    out->monoFg = ResolveColor(dst, dst->attrs.image.color, false);
-    out->monoBg = ResolveColor(dst, dst->attrs.image.backColor, true);
-  }
+  if (src->hdc != dst->hdc) SetMonoConversion(TargetIsMono(src), dst, out);
   return true;
 }
 
@@ -144,11 +163,7 @@ void SourceOfBitmap(BitmapRec* bm, PresSpace* dst, BlitSource* out) {
   out->buf = bm->Buffer();
   out->width = bm->cx;
   out->height = bm->cy;
-  if (bm->bitCount == 1 && !TargetIsMono(dst)) {
-    out->expandMono = true;
-    out->monoFg = ResolveColor(dst, dst->attrs.image.color, false);
-    out->monoBg = ResolveColor(dst, dst->attrs.image.backColor, true);
-  }
+  SetMonoConversion(bm->bitCount == 1, dst, out);
 }
 
 LONG RunBlit(PresSpace* dst, const BlitJob& job) {
@@ -222,6 +237,13 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
   }
   const bool usePat = RopUsesPattern(job.rop);
   Brush brush = usePat ? AreaBrush(dst) : Brush();
+  if (usePat && TargetIsMono(dst)) {
+    // A 1 bpp target sees its pattern colours as black or white too.
+    BlitSource q;
+    q.monoFg = 0xFFFFFF;
+    brush.fg = MonoExpand(q, brush.fg);
+    brush.bg = MonoExpand(q, brush.bg);
+  }
   const bool direct = useSrc && ax.identity && !src->expandMono;
   std::vector<uint32_t> sbuf, pbuf;
   for (int bi = 0; bi < nBoxes; ++bi) {
@@ -241,6 +263,17 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
       RopRow(job.rop, PelAt(dst, b.x1, y), SrcRow(*src, ay.Pick(y - tY0)) + ax.Pick(b.x1 - tX0),
              nullptr, static_cast<size_t>(n) * static_cast<size_t>(b.y2 - b.y1));
       continue;
+    }
+    if (direct && !ay.combine && b.y2 - b.y1 <= 64 && n <= 64) {
+      // Small boxes: ask for every row at once so that their cache misses overlap.
+      for (LONG y = b.y1; y < b.y2; ++y) {
+        const uint32_t* srow = SrcRow(*src, ay.Pick(y - tY0)) + ax.Pick(b.x1 - tX0);
+        uint32_t* drow = PelAt(dst, b.x1, y);
+        __builtin_prefetch(srow);
+        __builtin_prefetch(srow + n - 1);
+        __builtin_prefetch(drow, 1);
+        __builtin_prefetch(drow + n - 1, 1);
+      }
     }
     const bool solidPat = usePat && !job.checker && !brush.tile && !brush.cell;
     if (solidPat) std::fill_n(pbuf.data(), n, brush.fg);  // the same for every row
@@ -298,7 +331,8 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
         p = pbuf.data();
       }
       if (gReferencePath) {
-        for (LONG i = 0; i < n; ++i) d[i] = RopPelReference(job.rop, p ? p[i] : 0, s ? s[i] : 0, d[i]);
+        for (LONG i = 0; i < n; ++i)
+          d[i] = RopPelReference(job.rop, p ? p[i] : 0, s ? s[i] : 0, d[i]);
       } else {
         RopRow(job.rop, d, s, p, static_cast<size_t>(n));
       }
@@ -315,8 +349,12 @@ using namespace pm;
 
 namespace {
 
-bool ValidRop(LONG rop) { return rop >= 0 && rop <= 0xFF; }
-bool ValidBbo(ULONG bbo) { return bbo == BBO_OR || bbo == BBO_AND || bbo == BBO_IGNORE; }
+bool ValidRop(LONG rop) {
+  return rop >= 0 && rop <= 0xFF;
+}
+bool ValidBbo(ULONG bbo) {
+  return bbo == BBO_OR || bbo == BBO_AND || bbo == BBO_IGNORE;
+}
 
 }  // namespace
 
@@ -366,8 +404,8 @@ LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL*
   return RunBlit(dst, job);
 }
 
-LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount,
-                          const POINTL* aptlPoints, LONG lRop, ULONG flOptions) {
+LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* aptlPoints,
+                          LONG lRop, ULONG flOptions) {
   PresSpace* dst = LookupPS(hpsTarget);
   BitmapRec* bm = LookupBitmap(hbmSource);
   if (!dst || !bm || !aptlPoints || lCount != 4 || !ValidRop(lRop) || !ValidBbo(flOptions))
@@ -395,8 +433,8 @@ LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount,
   return RunBlit(dst, job);
 }
 
-BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc,
-                            const POINTL* pptlDst, LONG clrFore, LONG clrBack, ULONG fl) {
+BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst,
+                            LONG clrFore, LONG clrBack, ULONG fl) {
   PresSpace* dst = LookupPS(hpsDst);
   BitmapRec* bm = LookupBitmap(hbm);
   if (!dst || !bm || !pptlDst) return FALSE;

@@ -19,7 +19,8 @@ struct BlitSource {
   LONG minY = 0;
   LONG width = 0;
   LONG height = 0;
-  // A 1 bpp source drawn onto a colour target: 1-bits become monoFg, 0-bits monoBg.
+  // Between 1 bpp and colour: source pels nearer white than black become monoFg, the others
+  // monoBg (a 1 bpp source onto colour: the image colours; colour into 1 bpp: white, black).
   bool expandMono = false;
   uint32_t monoFg = 0;
   uint32_t monoBg = 0xFFFFFF;

@@ -26,7 +26,9 @@ HandleTable<RegionRec>& RgnTable() {
   return table;
 }
 
-RegionRec* FindRec(HRGN h) { return h && h != HRGN_ERROR ? RgnTable().Find(h) : nullptr; }
+RegionRec* FindRec(HRGN h) {
+  return h && h != HRGN_ERROR ? RgnTable().Find(h) : nullptr;
+}
 
 // The PS whose page mapping applies: null for hps 0 (device pels as given). ok is FALSE for an
 // unknown non-zero handle.
@@ -42,7 +44,9 @@ PresSpace* MappingPS(HPS hps, bool* ok) {
 constexpr LONG kLimit = 1 << 29;
 constexpr LONG kMaxRim = 1 << 27;
 
-LONG Clamp(LONG v) { return std::clamp(v, -kLimit, kLimit); }
+LONG Clamp(LONG v) {
+  return std::clamp(v, -kLimit, kLimit);
+}
 
 RECTL MapRect(const PresSpace* ps, const RECTL& r) {
   RECTL d = ps ? RectToDevice(ps, r)
@@ -51,7 +55,9 @@ RECTL MapRect(const PresSpace* ps, const RECTL& r) {
   return {Clamp(d.xLeft), Clamp(d.yBottom), Clamp(d.xRight), Clamp(d.yTop)};
 }
 
-POINTL MapPoint(const PresSpace* ps, const POINTL& p) { return ps ? ToDevice(ps, p) : p; }
+POINTL MapPoint(const PresSpace* ps, const POINTL& p) {
+  return ps ? ToDevice(ps, p) : p;
+}
 
 // Device rectangles of world rectangles; false on a bad argument.
 bool CollectBoxes(const PresSpace* ps, LONG n, const RECTL* rects,
@@ -187,10 +193,18 @@ LONG APIENTRY GpiCombineRegion(HPS, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2,
     if (!b) return RGN_ERROR;
   }
   switch (lMode) {
-    case CRGN_COPY: pixman_region32_copy(&d->rgn, &a->rgn); break;
-    case CRGN_OR: pixman_region32_union(&d->rgn, &a->rgn, &b->rgn); break;
-    case CRGN_AND: pixman_region32_intersect(&d->rgn, &a->rgn, &b->rgn); break;
-    case CRGN_DIFF: pixman_region32_subtract(&d->rgn, &a->rgn, &b->rgn); break;
+    case CRGN_COPY:
+      pixman_region32_copy(&d->rgn, &a->rgn);
+      break;
+    case CRGN_OR:
+      pixman_region32_union(&d->rgn, &a->rgn, &b->rgn);
+      break;
+    case CRGN_AND:
+      pixman_region32_intersect(&d->rgn, &a->rgn, &b->rgn);
+      break;
+    case CRGN_DIFF:
+      pixman_region32_subtract(&d->rgn, &a->rgn, &b->rgn);
+      break;
     case CRGN_XOR: {
       pixman_region32_t ab, ba;
       pixman_region32_init(&ab);
@@ -202,7 +216,8 @@ LONG APIENTRY GpiCombineRegion(HPS, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2,
       pixman_region32_fini(&ba);
       break;
     }
-    default: return RGN_ERROR;
+    default:
+      return RGN_ERROR;
   }
   return RegionComplexity(&d->rgn);
 }
@@ -226,8 +241,12 @@ BOOL APIENTRY GpiOffsetRegion(HPS hps, HRGN hrgn, const POINTL* pptlOffset) {
   POINTL p = MapPoint(ps, *pptlOffset);
   int64_t dx = int64_t{p.x} - o.x, dy = int64_t{p.y} - o.y;
   // What would move past the coordinate limit is dropped; the rest moves.
-  auto lo = [](int64_t d) { return static_cast<LONG>(std::clamp<int64_t>(-kLimit - d, -kLimit, kLimit)); };
-  auto hi = [](int64_t d) { return static_cast<LONG>(std::clamp<int64_t>(kLimit - d, -kLimit, kLimit)); };
+  auto lo = [](int64_t d) {
+    return static_cast<LONG>(std::clamp<int64_t>(-kLimit - d, -kLimit, kLimit));
+  };
+  auto hi = [](int64_t d) {
+    return static_cast<LONG>(std::clamp<int64_t>(kLimit - d, -kLimit, kLimit));
+  };
   LONG x0 = lo(dx), x1 = hi(dx), y0 = lo(dy), y1 = hi(dy);
   if (x0 >= x1 || y0 >= y1) {
     pixman_region32_clear(&r->rgn);
@@ -315,8 +334,7 @@ LONG APIENTRY GpiPtInRegion(HPS hps, HRGN hrgn, const POINTL* pptlPoint) {
   RegionRec* r = FindRec(hrgn);
   if (!ok || !r || !pptlPoint) return PRGN_ERROR;
   POINTL p = MapPoint(ps, *pptlPoint);
-  return pixman_region32_contains_point(&r->rgn, p.x, p.y, nullptr) ? PRGN_INSIDE
-                                                                     : PRGN_OUTSIDE;
+  return pixman_region32_contains_point(&r->rgn, p.x, p.y, nullptr) ? PRGN_INSIDE : PRGN_OUTSIDE;
 }
 
 LONG APIENTRY GpiRectInRegion(HPS hps, HRGN hrgn, const RECTL* prclRect) {
@@ -328,9 +346,12 @@ LONG APIENTRY GpiRectInRegion(HPS hps, HRGN hrgn, const RECTL* prclRect) {
   if (d.xLeft >= d.xRight || d.yBottom >= d.yTop) return RRGN_OUTSIDE;
   pixman_box32_t b = {d.xLeft, d.yBottom, d.xRight, d.yTop};
   switch (pixman_region32_contains_rectangle(&r->rgn, &b)) {
-    case PIXMAN_REGION_IN: return RRGN_INSIDE;
-    case PIXMAN_REGION_PART: return RRGN_PARTIAL;
-    default: return RRGN_OUTSIDE;
+    case PIXMAN_REGION_IN:
+      return RRGN_INSIDE;
+    case PIXMAN_REGION_PART:
+      return RRGN_PARTIAL;
+    default:
+      return RRGN_OUTSIDE;
   }
 }
 

@@ -63,9 +63,14 @@ void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size
   if (!s) s = d;
   if (!p) p = d;
   switch (rop) {
-    case 0x00: std::fill_n(d, n, 0u); return;
-    case 0xFF: std::fill_n(d, n, kMask); return;
-    case 0xAA: return;
+    case 0x00:
+      std::fill_n(d, n, 0u);
+      return;
+    case 0xFF:
+      std::fill_n(d, n, kMask);
+      return;
+    case 0xAA:
+      return;
     case 0xCC:
       if (s == d) return;
       if (n < 64) {
@@ -80,25 +85,57 @@ void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size
     case 0xF0:
       if (p != d) std::memmove(d, p, n * sizeof(uint32_t));
       return;
-    case 0x33: Each(d, n, [s](size_t i, uint32_t) { return ~s[i] & kMask; }); return;
-    case 0x55: Each(d, n, [](size_t, uint32_t v) { return ~v & kMask; }); return;
-    case 0x66: Each(d, n, [s](size_t i, uint32_t v) { return s[i] ^ v; }); return;
-    case 0x88: Each(d, n, [s](size_t i, uint32_t v) { return s[i] & v; }); return;
-    case 0xEE: Each(d, n, [s](size_t i, uint32_t v) { return s[i] | v; }); return;
-    case 0x99: Each(d, n, [s](size_t i, uint32_t v) { return ~(s[i] ^ v) & kMask; }); return;
-    case 0x44: Each(d, n, [s](size_t i, uint32_t v) { return s[i] & ~v & kMask; }); return;
-    case 0x22: Each(d, n, [s](size_t i, uint32_t v) { return ~s[i] & v; }); return;
-    case 0x11: Each(d, n, [s](size_t i, uint32_t v) { return ~(s[i] | v) & kMask; }); return;
-    case 0xBB: Each(d, n, [s](size_t i, uint32_t v) { return (~s[i] | v) & kMask; }); return;
-    case 0x5A: Each(d, n, [p](size_t i, uint32_t v) { return p[i] ^ v; }); return;
-    case 0xC0: Each(d, n, [p, s](size_t i, uint32_t) { return p[i] & s[i]; }); return;
-    case 0x0F: Each(d, n, [p](size_t i, uint32_t) { return ~p[i] & kMask; }); return;
+    case 0x33:
+      Each(d, n, [s](size_t i, uint32_t) { return ~s[i] & kMask; });
+      return;
+    case 0x55:
+      Each(d, n, [](size_t, uint32_t v) { return ~v & kMask; });
+      return;
+    case 0x66:
+      Each(d, n, [s](size_t i, uint32_t v) { return s[i] ^ v; });
+      return;
+    case 0x88:
+      Each(d, n, [s](size_t i, uint32_t v) { return s[i] & v; });
+      return;
+    case 0xEE:
+      Each(d, n, [s](size_t i, uint32_t v) { return s[i] | v; });
+      return;
+    case 0x99:
+      Each(d, n, [s](size_t i, uint32_t v) { return ~(s[i] ^ v) & kMask; });
+      return;
+    case 0x44:
+      Each(d, n, [s](size_t i, uint32_t v) { return s[i] & ~v & kMask; });
+      return;
+    case 0x22:
+      Each(d, n, [s](size_t i, uint32_t v) { return ~s[i] & v; });
+      return;
+    case 0x11:
+      Each(d, n, [s](size_t i, uint32_t v) { return ~(s[i] | v) & kMask; });
+      return;
+    case 0xBB:
+      Each(d, n, [s](size_t i, uint32_t v) { return (~s[i] | v) & kMask; });
+      return;
+    case 0x5A:
+      Each(d, n, [p](size_t i, uint32_t v) { return p[i] ^ v; });
+      return;
+    case 0xC0:
+      Each(d, n, [p, s](size_t i, uint32_t) { return p[i] & s[i]; });
+      return;
+    case 0x0F:
+      Each(d, n, [p](size_t i, uint32_t) { return ~p[i] & kMask; });
+      return;
     case 0xCA:  // P ? S : D, the halftoned bitmap draw
       Each(d, n, [p, s](size_t i, uint32_t v) { return v ^ ((v ^ s[i]) & p[i]); });
       return;
-    case 0xA0: Each(d, n, [p](size_t i, uint32_t v) { return p[i] & v; }); return;
-    case 0xFA: Each(d, n, [p](size_t i, uint32_t v) { return p[i] | v; }); return;
-    default: kRows[rop](d, s, p, n); return;
+    case 0xA0:
+      Each(d, n, [p](size_t i, uint32_t v) { return p[i] & v; });
+      return;
+    case 0xFA:
+      Each(d, n, [p](size_t i, uint32_t v) { return p[i] | v; });
+      return;
+    default:
+      kRows[rop](d, s, p, n);
+      return;
   }
 }
 

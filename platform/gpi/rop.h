@@ -6,9 +6,15 @@
 
 namespace pm {
 
-constexpr bool RopUsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
-constexpr bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) ^ rop) & 0x0F; }
-constexpr bool RopUsesDest(uint8_t rop) { return ((rop >> 1) ^ rop) & 0x55; }
+constexpr bool RopUsesSource(uint8_t rop) {
+  return ((rop >> 2) ^ rop) & 0x33;
+}
+constexpr bool RopUsesPattern(uint8_t rop) {
+  return ((rop >> 4) ^ rop) & 0x0F;
+}
+constexpr bool RopUsesDest(uint8_t rop) {
+  return ((rop >> 1) ^ rop) & 0x55;
+}
 
 // d[i] = rop(p[i], s[i], d[i]) for n pels. s and p may be null when the operation does not
 // use them; s may equal d (then each pel is read before it is written) but may not overlap

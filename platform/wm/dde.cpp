@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <future>
 #include <system_error>
@@ -26,6 +27,10 @@ using dde::Answer;
 using dde::Context;
 using dde::Frame;
 using dde::FrameType;
+
+static_assert(sizeof(DDESTRUCT) == 12 && offsetof(DDESTRUCT, offabData) == 10,
+              "the block header is 12 bytes, item name offset at 8, data offset at 10");
+static_assert(sizeof(CONVCONTEXT) == 24, "the conversation context is 24 bytes");
 
 constexpr int kAnswerWaitMs = 2000;  // for another program to answer an initiation or a post
 constexpr ULONG kShared = PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE | OBJ_GETTABLE;

@@ -552,6 +552,17 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
   pixman_region32_intersect(&moved, &moved, &scroll);
   pixman_region32_union(&w->update, &w->update, &moved);
   pixman_region32_fini(&moved);
+  std::vector<HWND> movedChildren;
+  if (rgfsw & SW_SCROLLCHILDREN) {
+    // Children inside the scrolled area move with the pels they showed.
+    pixman_box32_t* se = pixman_region32_extents(&scroll);
+    for (Window* c = w->firstChild; c; c = c->next)
+      if (c->x < se->x2 && c->x + c->cx > se->x1 && c->y < se->y2 && c->y + c->cy > se->y1) {
+        c->x += dx;
+        c->y += dy;
+        if (c->cls && (c->cls->style & CS_MOVENOTIFY)) movedChildren.push_back(c->hwnd);
+      }
+  }
   pixman_region32_t exposed;
   pixman_region32_init(&exposed);
   pixman_region32_subtract(&exposed, &scroll, &dst);
@@ -577,6 +588,7 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
   pixman_region32_fini(&vis);
   pixman_region32_fini(&scroll);
   CursorResume();
+  for (HWND c : movedChildren) WinSendMsg(c, WM_MOVE, MPVOID, MPVOID);
   return result;
 }
 

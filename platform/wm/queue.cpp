@@ -258,6 +258,16 @@ void TranslateKey(PQMSG q) {
   if (CallProc(w, WM_TRANSLATEACCEL, MPFROMP(&copy), MPVOID)) *q = copy;
 }
 
+// A display that was closed ends the program's message loop.
+void DisplayClosed(Queue* q) {
+  static std::atomic<bool> done{false};
+  if (done.exchange(true)) return;
+  QEntry e;
+  e.q.msg = WM_QUIT;
+  e.q.time = static_cast<ULONG>(NowMs());
+  PostEntry(q, std::move(e));
+}
+
 // Waits until something may have arrived for q (a post, a send, a clock advance, a due timer).
 void WaitForWork(Queue* q) {
   uint64_t due = std::min(EarliestDue(q), CursorNextBlink());
@@ -279,7 +289,7 @@ void WaitForWork(Queue* q) {
         return;
       }
     }
-    backend.Pump(timeout);
+    if (!backend.Pump(timeout)) DisplayClosed(q);
     std::lock_guard<std::mutex> l(q->m);
     q->wake = false;
     return;
@@ -394,7 +404,7 @@ BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, 
   if (!Fetch(q, pqmsg, hwndFilter, msgFirst, msgLast, remove)) {
     // Let an interactive display feed its input before answering "nothing".
     if (CurrentBackend().IsInteractive() && q->hmq == 0x100) {
-      CurrentBackend().Pump(0);
+      if (!CurrentBackend().Pump(0)) DisplayClosed(q);
       if (!Fetch(q, pqmsg, hwndFilter, msgFirst, msgLast, remove)) return FALSE;
     } else {
       return FALSE;

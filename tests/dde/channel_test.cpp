@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "test_support.h"
@@ -22,13 +23,14 @@ std::atomic<int> sHandled{0};
 
 TEST(DdeChannel, FolderAndSocketArePrivateAndFramesAreAnswered) {
   // A runtime folder that others may enter is not used; the fallback is.
-  std::string open = qxtest::OutputDir() + "/dde_open_runtime";
+  std::string base = std::filesystem::absolute(qxtest::OutputDir()).string();
+  std::string open = base + "/dde_open_runtime";
   mkdir(open.c_str(), 0777);
   chmod(open.c_str(), 0777);
   setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
   EXPECT_EQ(SocketFolder(), "/tmp/pm-dde-" + std::to_string(getuid()));
 
-  std::string runtime = qxtest::OutputDir() + "/dde_runtime";
+  std::string runtime = base + "/dde_runtime";
   mkdir(runtime.c_str(), 0700);
   chmod(runtime.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

@@ -68,8 +68,10 @@ TEST(Blit, FastPathsMatchTheReferencePath) {
       m->PS()->attrs.area.symbol = static_cast<USHORT>(round % 20);
     }
     auto pick = [&](int lo, int hi) { return static_cast<LONG>(lo + rng() % (hi - lo + 1)); };
-    std::vector<POINTL> pts = {{pick(-5, 30), pick(-5, 30)}, {pick(-5, 30), pick(-5, 30)},
-                               {pick(-3, 20), pick(-3, 15)}, {pick(-3, 25), pick(-3, 20)}};
+    std::vector<POINTL> pts = {{pick(-5, 30), pick(-5, 30)},
+                               {pick(-5, 30), pick(-5, 30)},
+                               {pick(-3, 20), pick(-3, 15)},
+                               {pick(-3, 25), pick(-3, 20)}};
     if (round % 3 == 0) pts.pop_back();
     ULONG bbo = static_cast<ULONG>(round % 3);
     pm::gReferencePath = false;
@@ -165,8 +167,9 @@ TEST(Blit, BetweenWindowAndMemoryPresentationSpaces) {
   HPS a = pm::CreateSurfacePS(0, surf, 2, 1, 4, 3, nullptr, 0);
   MemPS src(2, 2);
   src.Set({{R, G}, {B, W}});
-  ASSERT_EQ(GpiBitBlt(a, src.ps, 3, std::vector<POINTL>{{0, 0}, {2, 2}, {0, 0}}.data(),
-                      ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  ASSERT_EQ(GpiBitBlt(a, src.ps, 3, std::vector<POINTL>{{0, 0}, {2, 2}, {0, 0}}.data(), ROP_SRCCOPY,
+                      BBO_IGNORE),
+            GPI_OK);
   EXPECT_EQ(screen.At(2, 1), B);
   EXPECT_EQ(screen.At(3, 2), G);
   EXPECT_EQ(screen.At(1, 1), K);
@@ -175,7 +178,8 @@ TEST(Blit, BetweenWindowAndMemoryPresentationSpaces) {
   MemPS back(4, 2);
   back.Fill(0x123456);
   ASSERT_EQ(GpiBitBlt(back.ps, off, 3, std::vector<POINTL>{{0, 0}, {4, 2}, {0, 0}}.data(),
-                      ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+                      ROP_SRCCOPY, BBO_IGNORE),
+            GPI_OK);
   EXPECT_EQ(back.Rows(), (Rows{{0x123456, K, K, R}, {0x123456, K, K, B}}));
   pm::DestroySurfacePS(a);
   pm::DestroySurfacePS(off);
@@ -187,7 +191,8 @@ TEST(Blit, OverlappingSourceAndTargetInOneBitmap) {
   m.Set({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
   // Move the lower-left 3x2 block one up and one right, as a scroll does.
   ASSERT_EQ(GpiBitBlt(m.ps, m.ps, 3, std::vector<POINTL>{{1, 1}, {4, 3}, {0, 0}}.data(),
-                      ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+                      ROP_SRCCOPY, BBO_IGNORE),
+            GPI_OK);
   EXPECT_EQ(m.Rows(), (Rows{{1, 5, 6, 7}, {5, 9, 10, 11}, {9, 10, 11, 12}}));
 }
 
@@ -201,6 +206,14 @@ TEST(Blit, MonochromeSourcesTakeTheImageColours) {
   // 1 bpp onto 1 bpp copies the bits.
   Blit(mono2, mono, {{0, 0}, {3, 1}, {0, 0}}, ROP_SRCCOPY);
   EXPECT_EQ(mono2.Rows(), mono.Rows());
+  // Colour into 1 bpp: each source pel is black or white by its nearest before the operation.
+  MemPS colour(3, 1);
+  colour.Set({{R, 0xC0C0C0, K}});
+  Blit(mono2, colour, {{0, 0}, {3, 1}, {0, 0}}, ROP_SRCCOPY);
+  EXPECT_EQ(mono2.Rows(), (Rows{{K, W, K}}));
+  mono2.Fill(W);
+  Blit(mono2, colour, {{0, 0}, {3, 1}, {0, 0}}, ROP_SRCINVERT);
+  EXPECT_EQ(mono2.Rows(), (Rows{{W, K, W}}));
 }
 
 TEST(Blit, BitmapFormsAndTheirCorners) {
@@ -213,8 +226,8 @@ TEST(Blit, BitmapFormsAndTheirCorners) {
   dst.Fill(K);
   POINTL wc[] = {{1, 1}, {2, 2}, {0, 0}, {2, 2}};
   ASSERT_EQ(GpiWCBitBlt(dst.ps, bm, 4, wc, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
-  EXPECT_EQ(dst.Rows(), (Rows{{K, K, K, K, K, K}, {K, R, G, K, K, K}, {K, B, W, K, K, K},
-                              {K, K, K, K, K, K}}));
+  EXPECT_EQ(dst.Rows(),
+            (Rows{{K, K, K, K, K, K}, {K, R, G, K, K, K}, {K, B, W, K, K, K}, {K, K, K, K, K, K}}));
   // WinDrawBitmap at a point: the whole image with its bottom-left pel there.
   dst.Fill(K);
   POINTL at{4, 0};
@@ -226,8 +239,8 @@ TEST(Blit, BitmapFormsAndTheirCorners) {
   // Stretched into a RECTL (exclusive corners).
   dst.Fill(K);
   RECTL into{0, 0, 4, 4};
-  ASSERT_TRUE(WinDrawBitmap(dst.ps, bm, nullptr, reinterpret_cast<POINTL*>(&into), 0, 0,
-                            DBM_STRETCH));
+  ASSERT_TRUE(
+      WinDrawBitmap(dst.ps, bm, nullptr, reinterpret_cast<POINTL*>(&into), 0, 0, DBM_STRETCH));
   EXPECT_EQ(dst.At(0, 0), B);
   EXPECT_EQ(dst.At(1, 1), B);
   EXPECT_EQ(dst.At(3, 3), G);
@@ -246,16 +259,15 @@ TEST(Blit, DrawBitmapColoursMonochromeAndHalftones) {
   alignas(4) BYTE info[64 + 8] = {};
   std::memcpy(info, &h, sizeof h);
   info[64 + 4] = info[64 + 5] = info[64 + 6] = 0xFF;  // 0 black, 1 white
-  HBITMAP bm = GpiCreateBitmap(holder.ps, &h, CBM_INIT, bits,
-                               reinterpret_cast<BITMAPINFO2*>(info));
+  HBITMAP bm = GpiCreateBitmap(holder.ps, &h, CBM_INIT, bits, reinterpret_cast<BITMAPINFO2*>(info));
   ASSERT_NE(bm, 0u);
   POINTL at{0, 0};
-  ASSERT_TRUE(WinDrawBitmap(dst.ps, bm, nullptr, &at, static_cast<LONG>(G),
-                            static_cast<LONG>(R), DBM_NORMAL));
+  ASSERT_TRUE(WinDrawBitmap(dst.ps, bm, nullptr, &at, static_cast<LONG>(G), static_cast<LONG>(R),
+                            DBM_NORMAL));
   EXPECT_EQ(dst.Rows(), (Rows{{R, G, G, R}, {G, R, R, G}}));
   dst.Fill(B);
-  ASSERT_TRUE(WinDrawBitmap(dst.ps, bm, nullptr, &at, static_cast<LONG>(G),
-                            static_cast<LONG>(R), DBM_HALFTONE));
+  ASSERT_TRUE(WinDrawBitmap(dst.ps, bm, nullptr, &at, static_cast<LONG>(G), static_cast<LONG>(R),
+                            DBM_HALFTONE));
   // Only pels with x + y even are drawn.
   EXPECT_EQ(dst.Rows(), (Rows{{B, G, B, R}, {G, B, R, B}}));
   GpiDeleteBitmap(bm);

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "canvas.h"
 #include "gpi/region.h"
 #include "pm/gpi.h"
 
@@ -125,6 +126,30 @@ TEST(Region, PointAndRectangleTestsOffsetAndSet) {
   EXPECT_EQ(GpiEqualRegion(0, r.h, same.h), EQRGN_EQUAL);
 }
 
+// Rectangles, points and offsets given with a PS go through its page mapping; the region is
+// held (and answered) in device pels.
+TEST(Region, CoordinatesGoThroughThePageMapping) {
+  gpitest::Canvas c(100, 100);
+  RECTL view{10, 0, 210, 200};  // twice the page size, shifted right by 10
+  ASSERT_TRUE(GpiSetPageViewport(c.hps, &view));
+  RECTL r{10, 10, 20, 20};
+  HRGN h = GpiCreateRegion(c.hps, 1, &r);
+  RECTL box;
+  ASSERT_EQ(GpiQueryRegionBox(c.hps, h, &box), RGN_RECT);
+  EXPECT_EQ(box.xLeft, 30);
+  EXPECT_EQ(box.yBottom, 20);
+  EXPECT_EQ(box.xRight, 50);
+  EXPECT_EQ(box.yTop, 40);
+  POINTL in{15, 15}, dev{15, 15};
+  EXPECT_EQ(GpiPtInRegion(c.hps, h, &in), PRGN_INSIDE);
+  EXPECT_EQ(GpiPtInRegion(0, h, &dev), PRGN_OUTSIDE);
+  POINTL off{5, 0};
+  ASSERT_TRUE(GpiOffsetRegion(c.hps, h, &off));
+  GpiQueryRegionBox(c.hps, h, &box);
+  EXPECT_EQ(box.xLeft, 40);
+  GpiDestroyRegion(c.hps, h);
+}
+
 TEST(Region, ExtremeCoordinatesAreKeptInRange) {
   Rgn r({{LONG(0x80000000), LONG(0x80000000), 0x7FFFFFFF, 0x7FFFFFFF}});
   RECTL box;
@@ -192,14 +217,14 @@ TEST(Region, RimHasTheThicknessOnEachSide) {
   auto in = [&](int x, int y) { return pixman_region32_contains_point(&rim, x, y, nullptr) != 0; };
   for (int y = 0; y < 10; ++y) EXPECT_TRUE(in(0, y) && in(1, y)) << y;  // left: 2 columns
   EXPECT_FALSE(in(2, 5));
-  EXPECT_TRUE(in(5, 0));   // bottom: 1 row
+  EXPECT_TRUE(in(5, 0));  // bottom: 1 row
   EXPECT_FALSE(in(5, 1));
   EXPECT_TRUE(in(4, 8) && in(5, 8));  // left of the notch: 2 columns
   EXPECT_FALSE(in(3, 8));
-  EXPECT_TRUE(in(7, 5));   // below the notch: 1 row
+  EXPECT_TRUE(in(7, 5));  // below the notch: 1 row
   EXPECT_FALSE(in(7, 4));
   EXPECT_TRUE(in(8, 4) && in(9, 4));  // right: 2 columns
-  EXPECT_FALSE(in(7, 7));  // the notch itself
+  EXPECT_FALSE(in(7, 7));             // the notch itself
   pixman_region32_fini(&l);
   pixman_region32_fini(&notch);
   pixman_region32_fini(&rim);

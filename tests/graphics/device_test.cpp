@@ -182,6 +182,17 @@ TEST(PSCache, AFourthWindowReleasesTheFirst) {
   EXPECT_EQ(internal::GetPSCacheSlot(0), nullptr);
   EXPECT_EQ(dev[1]->GethPS(), 0u);
   EXPECT_EQ(dev[3]->GethPS(), 0u);
+  // A PS handed in from outside is used as it is and never enters the cache.
+  HPS hPaint = WinGetPS(hwnd[0]);
+  DeviceAccess::SetFixedPS(*dev[0], hPaint);
+  dev[0]->DrawPixel(Point(2, 2), Color(COL_BLACK));
+  EXPECT_EQ(dev[0]->GethPS(), hPaint);
+  EXPECT_EQ(internal::GetPSCacheSlot(0), nullptr);
+  internal::ReleaseCachedPS();
+  EXPECT_EQ(dev[0]->GetPixel(Point(2, 2)), Color(0, 0, 0));
+  DeviceAccess::SetFixedPS(*dev[0], 0);
+  EXPECT_EQ(dev[0]->GethPS(), 0u);
+  WinReleasePS(hPaint);
   for (int i : {0, 1, 3}) delete dev[i];
   for (HWND h : hwnd) WinDestroyWindow(h);
   WinDestroyMsgQueue(hmq);

@@ -88,7 +88,8 @@ TEST(Pen, CopyOnWriteAndStaticDefault) {
   EXPECT_FALSE(d == c);
   d.ChangeStyle(PEN_DASH);
   EXPECT_TRUE(d == c);  // equal by fields in different records
-  d = d;                // self-assignment keeps the record alive
+  Pen* pSame = &d;
+  d = *pSame;  // self-assignment keeps the record alive
   EXPECT_EQ(d.GetWidth(), 2);
   EXPECT_EQ(Pen(PEN_NULL).GetColor(), Color(COL_BLACK));
 }

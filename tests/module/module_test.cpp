@@ -124,17 +124,21 @@ TEST(Module, SearchPathAndFailure) {
 
 TEST(Module, TableInMemory) {
   // The table of a .res file, registered under a name that DosLoadModule then finds.
-  std::vector<unsigned char> t(24 + 12 + 8, 0);
+  // The last resource is empty: its address is one past the table's last byte.
+  std::vector<unsigned char> t(24 + 24 + 8, 0);
   std::memcpy(t.data(), "QXRESTBL", 8);
-  t[8] = 1, t[12] = uint8_t(t.size()), t[16] = 1;
-  const unsigned char entry[12] = {0x02, 0x01, 131, 0, 36, 0, 0, 0, 8, 0, 0, 0};
-  std::memcpy(&t[24], entry, 12);
+  t[8] = 1, t[12] = uint8_t(t.size()), t[16] = 2;
+  const unsigned char entries[24] = {0x02, 0x01, 131, 0, 48, 0, 0, 0, 8, 0, 0, 0,
+                                     0x00, 0x03, 1, 0, 56, 0, 0, 0, 0, 0, 0, 0};
+  std::memcpy(&t[24], entries, 24);
   const unsigned char marker[8] = {131, 0, 2, 1, 8, 0, 8, 0};
-  std::memcpy(&t[36], marker, 8);
+  std::memcpy(&t[48], marker, 8);
   ASSERT_EQ(PmRegisterModule("QxMemory", t.data(), ULONG(t.size())), NO_ERROR);
   HMODULE h = 0;
   ASSERT_EQ(DosLoadModule(nullptr, 0, "QXMEMORY", &h), NO_ERROR);
   EXPECT_EQ(Get(h, 0x102, 131), std::vector<unsigned char>(marker, marker + 8));
+  EXPECT_TRUE(Get(h, 0x300, 1).empty());
+  EXPECT_EQ(PmQueryResourceRefs(h), 0u);
   EXPECT_EQ(DosFreeModule(h), NO_ERROR);
   EXPECT_EQ(PmRegisterModule("qxmemory", nullptr, 0), NO_ERROR);
   EXPECT_EQ(DosLoadModule(nullptr, 0, "QXMEMORY", &h), ERROR_MOD_NOT_FOUND);

@@ -147,6 +147,16 @@ TEST_F(PaintTest, ScrollMovesPelsAndInvalidatesWhatItExposes) {
   ASSERT_TRUE(WinQueryUpdateRect(h, &invalid));
   EXPECT_TRUE(WinEqualRect(gHab, &invalid, &strip));
   GpiDestroyRegion(0, exposed);
+  // With SW_SCROLLCHILDREN the children in the area move along.
+  HWND child = Child(h, 5, 5, 10, 10, WS_VISIBLE, 1, kHitClass);
+  Run();
+  gLog.clear();
+  WinScrollWindow(h, 3, 4, nullptr, nullptr, 0, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATERGN);
+  SWP swp;
+  WinQueryWindowPos(child, &swp);
+  EXPECT_EQ(swp.x, 8);
+  EXPECT_EQ(swp.y, 9);
+  EXPECT_EQ(Of(WM_MOVE, child).size(), 1u);
 }
 
 // On a resize the window says how its old pels line up with the new size; aligned at the top

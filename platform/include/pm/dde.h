@@ -8,7 +8,10 @@
  * DDE_REMOTE_HWND_BASE on; they are valid only as DDE partners (WinDdePostMsg,
  * WinDdeRespond). Blocks handed to another program travel as bytes: the receiver gets its own
  * shared block (freed with DosFreeMem), checked to hold its item name and data inside it;
- * blocks that do not are dropped. Another program gets up to 2 seconds to answer. */
+ * blocks that do not are dropped. Another program gets up to 2 seconds to answer.
+ * Tests that converse between programs give their programs a folder of their own (set
+ * XDG_RUNTIME_DIR before the first message queue), so that other tests running at the same
+ * time never hear their initiations. */
 #ifndef PM_DDE_H
 #define PM_DDE_H
 

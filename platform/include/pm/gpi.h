@@ -589,7 +589,10 @@ BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray);
 
 /* Blits. Ternary raster operations: bit i of the code is the result for
  * (P, S, D) = (bit 2, bit 1, bit 0 of i), i.e. P = 0xF0, S = 0xCC, D = 0xAA, applied to every
- * bit of the 24-bit pel. P is the target PS's area pattern and colours. */
+ * bit of the 24-bit pel. P is the target PS's area pattern and colours. A 1 bpp source onto a
+ * colour target gives its 1-bits the target PS's image colour and its 0-bits the image
+ * background colour; colour pels blitted into a 1 bpp bitmap become black or white, whichever
+ * is nearer. */
 #define ROP_SRCCOPY 0x00CCL
 #define ROP_SRCPAINT 0x00EEL
 #define ROP_SRCAND 0x0088L

@@ -77,7 +77,7 @@ typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
 #define WM_FOCUSCHANGE 0x0043     /* given; mp1 other window, mp2 gaining (low), FC_* (high) */
 #define WM_SETBORDERSIZE 0x0044
 #define WM_TRACKFRAME 0x0045
-#define WM_MINMAXFRAME 0x0046
+#define WM_MINMAXFRAME 0x0046     /* mp1 PSWP of the state change; TRUE = the window placed itself */
 #define WM_SETICON 0x0047
 #define WM_QUERYICON 0x0048
 #define WM_SETACCELTABLE 0x0049
@@ -254,7 +254,7 @@ typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
 #define QWL_USER 0
 #define QWS_ID (-1)              /* USHORT window id */
 #define QWL_STYLE (-2)           /* ULONG live style word */
-#define QWP_PFNWP (-3)           /* the window procedure (read only through ULong on 32 bits) */
+#define QWP_PFNWP (-3)           /* the window procedure (WinQueryWindowPtr) */
 #define QWL_HMQ (-4)             /* ULONG owning queue */
 #define QWS_FLAGS (-5)           /* USHORT dialog/frame flags */
 #define QWS_RESULT (-6)          /* USHORT dialog result */
@@ -654,7 +654,9 @@ BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
 USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index);
-/* The pointer-sized slot of every window (the object bound to it). */
+/* The pointer-sized slot of every window (the object bound to it): index 0 names the slot,
+ * which is kept apart from the window words; other indices read or write a pointer-sized
+ * window word at that byte offset. */
 BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index);
 
@@ -740,6 +742,50 @@ LONG APIENTRY WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
  * cColor values for the indices from iFirst upwards; LCOLF_INDRGB: index/value pairs. */
 BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst,
                               ULONG cColor, const LONG* alColorTable);
+
+/* ==== Message box (WinMessageBox; the text-only version in wm/controls/msgbox.cpp stands in
+ * until the dialog manager brings the real window) ==== */
+/* Button sets (low 4 bits of the style). */
+#define MB_OK 0x0000
+#define MB_OKCANCEL 0x0001
+#define MB_RETRYCANCEL 0x0002
+#define MB_ABORTRETRYIGNORE 0x0003
+#define MB_YESNO 0x0004
+#define MB_YESNOCANCEL 0x0005
+#define MB_CANCEL 0x0006
+#define MB_ENTER 0x0007
+#define MB_ENTERCANCEL 0x0008
+/* Icons. */
+#define MB_NOICON 0x0000
+#define MB_QUERY 0x0010
+#define MB_WARNING 0x0020
+#define MB_INFORMATION 0x0030
+#define MB_ERROR 0x0040
+/* Default button, modality and options. */
+#define MB_DEFBUTTON1 0x0000
+#define MB_DEFBUTTON2 0x0100
+#define MB_DEFBUTTON3 0x0200
+#define MB_APPLMODAL 0x0000
+#define MB_SYSTEMMODAL 0x1000
+#define MB_HELP 0x2000
+#define MB_MOVEABLE 0x4000
+/* Answers. */
+#define MBID_OK 1
+#define MBID_CANCEL 2
+#define MBID_ABORT 3
+#define MBID_RETRY 4
+#define MBID_IGNORE 5
+#define MBID_YES 6
+#define MBID_NO 7
+#define MBID_HELP 8
+#define MBID_ENTER 9
+#define MBID_ERROR 0xFFFF
+
+/* Shows pszText with the caption and the buttons of flStyle; answers the MBID_ of the button
+ * pressed. */
+ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
+                             ULONG idWindow, ULONG flStyle);
+/* ==== end of message box ==== */
 
 #ifdef __cplusplus
 }

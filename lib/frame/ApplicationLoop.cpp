@@ -1,0 +1,142 @@
+// Application: the event loop, the processing of one queued message, user events.
+#include "FrameImpl.h"
+
+namespace {
+
+BOOL IsMouseMsg(ULONG nMsg) { return nMsg >= WM_MOUSEFIRST && nMsg <= WM_BUTTON3DBLCLK; }
+
+BOOL Peek(QXDATA* d, QMSG& rMsg, ULONG nFirst, ULONG nLast, ULONG nOptions = PM_NOREMOVE) {
+  return WinPeekMsg(d->mhAB, &rMsg, 0, nFirst, nLast, nOptions);
+}
+
+}  // namespace
+
+namespace internal {
+
+void HandleUserEventMsg(MPARAM mp2) {
+  QXUserEventBlock* pBlock = (QXUserEventBlock*)PVOIDFROMMP(mp2);
+  if (!pBlock) return;
+  QXDATA* d = Data();
+  if (d && d->mpApp) d->mpApp->UserEvent(pBlock->mnEvent, pBlock->mpData);
+  delete pBlock;
+}
+
+void HandleAppEventMsg(MPARAM mp2) {
+  ApplicationEvent* pEvent = (ApplicationEvent*)PVOIDFROMMP(mp2);
+  if (!pEvent) return;
+  QXDATA* d = Data();
+  if (d && d->mpApp) d->mpApp->AppEvent(*pEvent);
+  delete pEvent;
+}
+
+void ProcessMessage(QMSG& rMsg) {
+  QXDATA* d = Data();
+  if (!d) return;
+  FrameHooks& rHooks = Hooks();
+
+  // The help-mode filter sees everything first while the help hook is installed.
+  BOOL bTaken = d->mbHelpHookInstalled && rHooks.mpHelpFilter && rHooks.mpHelpFilter(&rMsg);
+  if (!bTaken) {
+    switch (rMsg.msg) {
+      case QXM_USEREVENT:
+        HandleUserEventMsg(rMsg.mp2);
+        break;
+      case QXM_APPEVENT:
+        HandleAppEventMsg(rMsg.mp2);
+        break;
+      case WM_CHAR:
+        // Keys for a disabled window are dropped; the accelerators come before the window.
+        if (!WinIsWindowEnabled(rMsg.hwnd)) break;
+        if (rHooks.mpAccelFilter && rHooks.mpAccelFilter(&rMsg)) break;
+        WinDispatchMsg(d->mhAB, &rMsg);
+        break;
+      case WM_TIMER:
+        if (!HandleTimerMsg(rMsg.mp1)) WinDispatchMsg(d->mhAB, &rMsg);
+        break;
+      default:
+        WinDispatchMsg(d->mhAB, &rMsg);
+        break;
+    }
+  }
+
+  // Idle handlers wait for 350 ms without user input or painting.
+  if (IsMouseMsg(rMsg.msg) || rMsg.msg == WM_CHAR || rMsg.msg == WM_PAINT) {
+    if (d->mpIdleList && d->mpIdleList->maTimer.IsActive()) d->mpIdleList->maTimer.Start();
+  }
+  if (d->mbClipboardOpen && rHooks.mpCloseClipboard) rHooks.mpCloseClipboard();
+}
+
+}  // namespace internal
+
+void Application::Execute() {
+  QXDATA* d = internal::Data();
+  if (!d) return;
+  d->mbInExecute = TRUE;
+  QMSG aMsg;
+  for (;;) {
+    while (!d->mbQuitSeen && WinGetMsg(d->mhAB, &aMsg, 0, 0, 0)) internal::ProcessMessage(aMsg);
+    if (d->mbQuitRequested || !d->mpAppWin) break;
+    d->mbInExitQuery = TRUE;
+    BOOL bExit = QueryExit();
+    d->mbInExitQuery = FALSE;
+    if (bExit) break;
+    WinCancelShutdown(d->mhMQ, FALSE);
+    // The quit that Reschedule consumed has been answered; without this the loop would end
+    // again at once and ask forever.
+    d->mbQuitSeen = FALSE;
+  }
+  d->mbInExecute = FALSE;
+}
+
+void Application::Quit() {
+  QXDATA* d = internal::Data();
+  if (!d || !d->mpAppWin) return;
+  d->mbQuitRequested = TRUE;
+  WinPostMsg(internal::AppFrameWnd(), WM_QUIT, 0, 0);
+}
+
+void Application::Reschedule() {
+  QXDATA* d = internal::Data();
+  if (!d || d->mbQuitSeen) return;
+  QMSG aMsg;
+  if (!Peek(d, aMsg, 0, 0, PM_REMOVE)) return;
+  if (aMsg.msg == WM_QUIT)
+    d->mbQuitSeen = TRUE;
+  else
+    internal::ProcessMessage(aMsg);
+}
+
+BOOL Application::AnyInput(USHORT nKinds) {
+  QXDATA* d = internal::Data();
+  if (!d) return FALSE;
+  QMSG aMsg;
+  if ((nKinds & INPUT_ANY) == INPUT_ANY) return Peek(d, aMsg, 0, 0);
+  if ((nKinds & INPUT_MOUSE) && Peek(d, aMsg, WM_MOUSEFIRST, WM_BUTTON3DBLCLK)) return TRUE;
+  if (nKinds & INPUT_KEYBOARD) {
+    if (!Peek(d, aMsg, WM_CHAR, WM_CHAR)) return FALSE;
+    if (d->mbDiscardKeyRelease) {
+      // The releases of a key whose press was consumed are not input.
+      d->mbDiscardKeyRelease = FALSE;
+      while (SHORT1FROMMP(aMsg.mp1) & KC_KEYUP) {
+        Peek(d, aMsg, WM_CHAR, WM_CHAR, PM_REMOVE);
+        if (!Peek(d, aMsg, WM_CHAR, WM_CHAR)) return FALSE;
+      }
+    }
+    return !(SHORT1FROMMP(aMsg.mp1) & KC_KEYUP);
+  }
+  if ((nKinds & INPUT_PAINT) && Peek(d, aMsg, WM_PAINT, WM_PAINT)) return TRUE;
+  if ((nKinds & INPUT_TIMER) && Peek(d, aMsg, WM_TIMER, WM_TIMER)) return TRUE;
+  if ((nKinds & INPUT_OTHER) && Peek(d, aMsg, 0, 0)) return TRUE;
+  return FALSE;
+}
+
+void Application::PostUserEvent(ULONG nEvent, void* pEventData) {
+  QXDATA* d = internal::Data();
+  if (!d) return;
+  QXUserEventBlock* pBlock = new (std::nothrow) QXUserEventBlock{nEvent, pEventData};
+  if (!pBlock) return;
+  HWND hWnd = internal::AppClientWnd();
+  BOOL bPosted = hWnd ? WinPostMsg(hWnd, QXM_USEREVENT, 0, MPFROMP(pBlock))
+                      : WinPostQueueMsg(d->mhMQ, QXM_USEREVENT, 0, MPFROMP(pBlock));
+  if (!bPosted) delete pBlock;  // a full queue: nobody would free it
+}

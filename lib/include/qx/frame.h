@@ -1,0 +1,366 @@
+// The library's frame: the global data record, start-up and shutdown, the application object
+// with its event loop, timers, and application events between programs.
+//
+//   1. Classes of other subsystems that the frame refers to
+//   2. Timer, AutoTimer          library timers, all served from one PM timer
+//   3. QXDATA                    the global data record; SetQXData, InitQX, DeInitQX
+//   4. ApplicationEvent, Application, MDIApplication, GetpApp
+//   5. QXMain                    the start-up helper an application's main hands over to
+#pragma once
+#include <new>
+
+#include <pm/pm.h>
+#include <tools/contnr.h>
+#include <tools/intl.h>
+#include <tools/link.h>
+#include <tools/string.h>
+
+// ==== 1. Classes of other subsystems ====
+
+class Window;
+class WorkWindow;
+class MDIWindow;
+class MenuBar;
+class PopupMenu;
+class Accelerator;
+class Font;
+class Brush;
+class Help;
+class MessBox;
+class OutputDevice;
+class ResMgr;
+
+// ==== 2. Timers ====
+
+// Calls its handler once, a timeout after Start. Every library timer runs off the one PM
+// timer of the message queue, whose period follows the nearest due timer.
+class Timer {
+ public:
+  Timer();
+  Timer(const Timer& rTimer) : Timer(rTimer, FALSE) {}  // a copy of an active timer is started
+  virtual ~Timer();
+  Timer& operator=(const Timer& rTimer);
+
+  void Start();
+  void Stop();
+  BOOL IsActive() const { return mbActive; }
+
+  // Milliseconds; 0 runs as 1.
+  ULONG ChangeTimeout(ULONG nTimeout);
+  ULONG GetTimeout() const { return mnTimeout; }
+
+  // Called with the timer as argument by the default Timeout.
+  Link ChangeTimeoutHdl(const Link& rLink);
+  const Link& GetTimeoutHdl() const { return maTimeoutHdl; }
+
+  virtual void Timeout();
+
+ protected:
+  explicit Timer(BOOL bAuto);
+  Timer(const Timer& rTimer, BOOL bAuto);
+
+ private:
+  friend struct QXTimerList;
+
+  Link maTimeoutHdl;
+  ULONG mnTimeout = 1;
+  BOOL mbActive = FALSE;
+  BOOL mbAuto = FALSE;
+};
+
+// A timer that fires every timeout until it is stopped.
+class AutoTimer : public Timer {
+ public:
+  AutoTimer() : Timer(TRUE) {}
+  AutoTimer(const AutoTimer& rTimer) : Timer(rTimer, TRUE) {}
+  AutoTimer& operator=(const AutoTimer& rTimer) {
+    Timer::operator=(rTimer);
+    return *this;
+  }
+};
+
+// ==== 3. The global data record ====
+
+class Application;
+
+// Records owned by the frame (the idle handler list, the timer list, the accelerator list);
+// their layout is private to the library.
+struct QXIdleList;
+struct QXTimerList;
+struct QXAccelList;
+// Records of other subsystems, present here so that the global data record keeps its shape.
+struct QXMenuAccelTable;
+struct QXFloatRecords;
+struct QXPopupState;
+struct QXFontTable;
+struct QXFormatNames;
+struct QXDragTransfer;
+
+// The window procedure hook: offered every message of the library's window procedures first;
+// answers non-zero with rResult set when it took the message.
+typedef int (*QXWndProcHook)(unsigned long nWnd, unsigned long nMsg, void* p1, void* p2,
+                             void*& rResult);
+// The document drag handler.
+typedef int (*QXDragHdl)(Window* pWin, String& rText);
+
+#define QX_COLORTABLE_ROWS 29
+
+// One per process; owned by the start-up code, which zeroes it and fills the fields marked
+// "start-up" before SetQXData and InitQX. Everything else is the library's.
+struct QXDATA {
+  // -- handles and objects given by the start-up code
+  HAB mhAB;                     // start-up: anchor block of the event-loop thread
+  HMQ mhMQ;                     // start-up: its message queue
+  Application* mpApp;           // start-up: the application object
+  Window* mpCreateWin;          // the window whose PM window is being created now
+
+  // -- input metrics
+  POINTL maLastClickPos;        // last mouse button press: position, time, window
+  ULONG mnLastClickTime;
+  HWND mhLastClickWnd;
+  LONG mnDblClkTime;
+  LONG mnDblClkWidth;
+  LONG mnDblClkHeight;
+
+  // -- hooks and per-process handlers
+  Window* mpFocusWin;
+  QXWndProcHook mpWndProcHook;
+  QXDragHdl mpDragHdl;
+  PFNWP mpfnDDLBEditProc;       // saved procedures of subclassed PM windows
+  PFNWP mpfnSysMenuProc;
+  MessBox* mpExecMsgBox;        // help state
+  HPOINTER mhHelpPointer;
+  WorkWindow* mpBalloonWin;
+  USHORT mnBalloonSide;
+  BOOL mbExtHelpActive;
+  BOOL mbExtHelpRequest;
+  BOOL mbContextHelp;
+  BOOL mbExtHelp;
+  BOOL mbSaveBits;
+  BOOL mbBalloonHelp;
+  BOOL mbBalloonButton;
+  BYTE mnBalloonMenuDepth;
+  BOOL mbHelpHookInstalled;
+  BOOL mbDiscardKeyRelease;     // key state
+  BOOL mbMinimizedFocus;
+  BOOL mbInFocusHandler;
+  BOOL mbMenuActive;
+
+  // -- system metrics
+  LONG mnScreenWidth;
+  LONG mnScreenHeight;
+  USHORT mnDlgFrameWidth;
+  USHORT mnDlgFrameHeight;
+  USHORT mnMouseButtons;
+  BOOL mbMousePresent;
+  USHORT mnTitleHeight;         // sizing border plus title bar: the cascading step
+  USHORT mnMenuRows;
+
+  // -- application settings
+  Font* mpSystemFont;
+  WorkWindow* mpAppWin;
+  MenuBar* mpAppMenu;
+  QXIdleList* mpIdleList;
+  International* mpAppIntl;     // made on first use
+  Help* mpAppHelp;
+  String* mpAppName;            // made on first use
+  const char* mpAppFileName;    // start-up
+  Font* mpAppFont;
+  MenuBar* mpResMenu;
+  Accelerator* mpResAccel;
+  QXAccelList* mpAccelList;
+  QXMenuAccelTable* mpMenuAccelTable;
+  AutoTimer* mpActivatePoller;
+  HWND mhHelpInstance;
+  String* mpHelpFileName;
+  String* mpHelpTitle;
+
+  // -- event-loop state
+  BOOL mbMenuAccel;
+  BOOL mbInMain;                // start-up
+  BOOL mbInExecute;
+  BOOL mbWait;
+  BOOL mbQuitSeen;
+  BOOL mbQuitRequested;
+  BOOL mbInExitQuery;
+  BOOL mbMDIApp;                // start-up
+  BOOL mbAppActive;
+  USHORT mnModalCount;
+  Container* mpSysWinList;
+  QXFloatRecords* mpFloatRecords;
+  HWND mhMDIClient;             // MDI state
+  PopupMenu* mpMDIMenu;
+  Container* mpMDIWinList;
+  MDIWindow* mpActiveMDIWin;
+  LONG mnMDIClientWidth;
+  LONG mnMDIClientHeight;
+  USHORT mnCascadeSteps;
+
+  // -- graphics state
+  QXFontTable* mpFontTables[2];
+  USHORT mnFontGeneration;
+  OutputDevice* mpPSCache[3];
+
+  // -- registries
+  Container* mpMeasureItemList;
+  UniqueIndex* mpWinIdIndex;
+  Container* mpFloatWinList;
+  UniqueIndex* mpMenuIdIndex;
+  UniqueIndex* mpMenuIndex;
+  Container* mpMenuContainer;
+  QXPopupState* mpPopupState;
+  QXTimerList* mpTimerList;
+  BOOL mbCursorVisible;
+  ResMgr* mpCurResMgr;
+  ResMgr* mpDefResMgr;
+  Container* mpPrinterList;     // String* per print queue
+  Container* mpClipFormatList;  // clipboard and drag state
+  Container* mpDragServerList;
+  QXFormatNames* mpFormatNames;
+  BOOL mbClipboardOpen;
+  QXDragTransfer* mpDragTransfer;
+  USHORT maColorTable[QX_COLORTABLE_ROWS][3];
+  BOOL mbQXLook;                // look state
+  BOOL mb3DColors;
+  Brush* mpLookBrushes[3];
+  Font* mpLookFonts[4];
+  String* mpDefPropFontName;
+};
+
+// Stores the record's address; the library reads its state from there.
+void SetQXData(QXDATA* pData);
+// The record set last (null before SetQXData).
+QXDATA* GetQXData();
+// Completes the record, registers the library's window classes and installs its hooks;
+// FALSE when a window class cannot be registered (the application must not run then).
+BOOL InitQX();
+// Releases what InitQX and the rest of the library keep in the record; every field may be null.
+void DeInitQX();
+
+// ==== 4. The application ====
+
+// A named request to the application, possibly from another program.
+class ApplicationEvent {
+ public:
+  ApplicationEvent(const String& rSenderAppName, const String& rSenderId, const String& rEvent,
+                   const String& rData)
+      : maSenderAppName(rSenderAppName), maSenderId(rSenderId), maEvent(rEvent), maData(rData) {}
+
+  const String& GetSenderAppName() const { return maSenderAppName; }
+  const String& GetSenderId() const { return maSenderId; }
+  const String& GetEvent() const { return maEvent; }
+  const String& GetData() const { return maData; }
+
+ private:
+  String maSenderAppName;
+  String maSenderId;
+  String maEvent;
+  String maData;
+};
+
+typedef USHORT SysChangeType;
+#define SYSCHANGE_SYSVALUE ((SysChangeType)1)
+
+// Input kinds of AnyInput.
+#define INPUT_MOUSE 0x01
+#define INPUT_KEYBOARD 0x02
+#define INPUT_PAINT 0x04
+#define INPUT_TIMER 0x08
+#define INPUT_OTHER 0x10
+#define INPUT_ANY 0x1F
+
+// Exception codes the library reports.
+#define EXC_RSCNOTLOADED 0x100
+#define EXC_SYSOBJNOTCREATED 0x200
+
+// The application object. It has no data of its own: every setting lives in the global data
+// record, so all members act on the one application of the process.
+class Application : public LinkHdl {
+ public:
+  Application() = default;
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The event loop answers WM_QUIT with this; FALSE refuses. Default: the application
+  // window's Close, TRUE without one.
+  virtual BOOL QueryExit();
+  virtual void SysChange(SysChangeType nType);
+  virtual void AppEvent(const ApplicationEvent& rAppEvent);
+  virtual void UserEvent(ULONG nEvent, void* pEventData);
+  virtual void ActivateExtHelp();
+  virtual void DeactivateExtHelp();
+  // The application's main function, run by the start-up code; answers the exit code.
+  virtual int Main();
+  // A library error (EXC_*); the default ends the process with exit code 0xFFFF.
+  virtual void Exception(short nError);
+  virtual ~Application() = default;
+
+  // -- event loop
+  void Execute();
+  void Quit();
+  void Reschedule();
+  BOOL AnyInput(USHORT nKinds = INPUT_ANY);
+  BOOL IsInMain() const;
+  BOOL IsInExecute() const;
+  BOOL IsInModalMode() const;
+
+  // -- events
+  // Posts nEvent and pEventData to UserEvent; callable from any thread of the process.
+  void PostUserEvent(ULONG nEvent, void* pEventData = nullptr);
+  // Sends an application event to the program named rAppName, starting it when it does not
+  // answer. FALSE without an application window or when the program cannot be reached.
+  BOOL PostAppEvent(const String& rAppName, const String& rReserved, const String& rEvent,
+                    const String& rData);
+  // Posts "Open" and "Print" events for the files of a command line ("-p" switches to
+  // printing, any other option to ignoring); bit 0: files to open, bit 1: files to print.
+  USHORT DispatchAppEvents(int argc, char** argv);
+
+  // -- settings
+  WorkWindow* GetAppWindow() const;
+  MenuBar* GetAppMenu() const;
+  International ChangeAppInternational(const International& rIntl);
+  International GetAppInternational() const;
+  String ChangeAppName(const String& rName);
+  String GetAppName() const;
+  String GetAppFileName() const;
+  Help* ChangeHelp(Help* pHelp);
+  Help* GetHelp() const;
+  void EnableQXLook();
+  void DisableQXLook();
+  BOOL IsQXLookEnabled() const;
+  void Wait(BOOL bWait);
+  BOOL IsWait() const;
+
+  // Idle handlers run with the application as argument once no input came for 350 ms, each
+  // on every nInterval-th idle pass. FALSE for interval 0 or a link already inserted.
+  BOOL InsertIdleHdl(const Link& rLink, USHORT nInterval);
+  void RemoveIdleHdl(const Link& rLink);
+
+  // Shows rText (when not empty) and ends the process with exit code 0xFFFF.
+  [[noreturn]] void Abort(const String& rText);
+};
+
+// An application whose windows are MDI windows inside the application window.
+class MDIApplication : public Application {
+ public:
+  MDIWindow* GetActiveWindow() const;
+  USHORT GetWindowCount() const;
+};
+
+// The application object registered by the start-up code.
+Application* GetpApp();
+
+// ==== 5. The start-up helper ====
+
+// Runs an application: creates the anchor block and queue, makes the application object with
+// pMake, fills the global data record, starts the library, passes the command line to
+// DispatchAppEvents when bDispatchArgs is set, runs Main, and tears everything down again.
+// Answers Main's result, or 1 when the library could not start.
+int QXMain(int argc, char** argv, Application* (*pMake)(), BOOL bDispatchArgs = TRUE);
+
+//   int main(int argc, char** argv) { return QXMain<MyApp>(argc, argv); }
+template <class App>
+int QXMain(int argc, char** argv, BOOL bDispatchArgs = TRUE) {
+  return QXMain(
+      argc, argv, []() -> Application* { return new (std::nothrow) App; }, bDispatchArgs);
+}

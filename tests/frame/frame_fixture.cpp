@@ -1,0 +1,79 @@
+#include "frame_fixture.h"
+
+namespace frametest {
+
+namespace {
+
+FakeAppWindow* AsFake(WorkWindow* pWin) { return reinterpret_cast<FakeAppWindow*>(pWin); }
+
+HWND FakeWnd(WorkWindow* pWin) { return AsFake(pWin)->mhWnd; }
+
+BOOL FakeClose(WorkWindow* pWin) {
+  ++AsFake(pWin)->mnClose;
+  return TRUE;
+}
+
+}  // namespace
+
+const char kTestWindowClass[] = "FrameTestWindow";
+
+MRESULT EXPENTRY TestWindowProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  MRESULT nResult;
+  if (internal::HandleFrameMsg(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
+void FrameTest::SetUp() {
+  PmTestSetVirtualClock(TRUE);
+  mhAB = WinInitialize(0);
+  mhMQ = WinCreateMsgQueue(mhAB, 0);
+  ASSERT_NE(mhMQ, 0u);
+  maData.mhAB = mhAB;
+  maData.mhMQ = mhMQ;
+  maData.mpApp = &maApp;
+  maData.mpAppFileName = "/opt/frame/bin/frametest";
+  SetQXData(&maData);
+  ASSERT_TRUE(InitQX());
+  ASSERT_TRUE(WinRegisterClass(mhAB, kTestWindowClass, TestWindowProc, 0, 0));
+  internal::FrameHooks& rHooks = internal::Hooks();
+  maSavedHooks = rHooks;
+  rHooks.mpAppFrameWnd = FakeWnd;
+  rHooks.mpAppClientWnd = FakeWnd;
+  rHooks.mpCloseAppWindow = FakeClose;
+}
+
+void FrameTest::TearDown() {
+  maData.mpAppWin = nullptr;
+  for (HWND hWnd : maWindows) WinDestroyWindow(hWnd);
+  DeInitQX();
+  SetQXData(nullptr);
+  internal::Hooks() = maSavedHooks;
+  // Whatever is still queued (quit messages of finished loops) goes with the queue.
+  WinDestroyMsgQueue(mhMQ);
+  WinTerminate(mhAB);
+}
+
+HWND FrameTest::MakeWorkWindow() {
+  HWND hWnd = WinCreateWindow(HWND_DESKTOP, kTestWindowClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP,
+                              1, nullptr, nullptr);
+  EXPECT_NE(hWnd, 0u);
+  maWindows.push_back(hWnd);
+  return hWnd;
+}
+
+void FrameTest::MakeAppWindow() {
+  maAppWin.mhWnd = MakeWorkWindow();
+  maData.mpAppWin = reinterpret_cast<WorkWindow*>(&maAppWin);
+}
+
+void FrameTest::Pump() {
+  QMSG aMsg;
+  while (!maData.mbQuitSeen && WinPeekMsg(mhAB, &aMsg, 0, 0, 0, PM_NOREMOVE)) maApp.Reschedule();
+}
+
+void FrameTest::Advance(ULONG nMs) {
+  PmTestAdvanceClock(nMs);
+  Pump();
+}
+
+}  // namespace frametest
