@@ -15,6 +15,14 @@ BOOL FakeClose(WorkWindow* pWin) {
 
 }  // namespace
 
+const char kTestWindowClass[] = "FrameTestWindow";
+
+MRESULT EXPENTRY TestWindowProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  MRESULT nResult;
+  if (internal::HandleFrameMsg(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
 void FrameTest::SetUp() {
   PmTestSetVirtualClock(TRUE);
   mhAB = WinInitialize(0);
@@ -26,7 +34,9 @@ void FrameTest::SetUp() {
   maData.mpAppFileName = "/opt/frame/bin/frametest";
   SetQXData(&maData);
   ASSERT_TRUE(InitQX());
+  ASSERT_TRUE(WinRegisterClass(mhAB, kTestWindowClass, TestWindowProc, 0, 0));
   internal::FrameHooks& rHooks = internal::Hooks();
+  maSavedHooks = rHooks;
   rHooks.mpAppFrameWnd = FakeWnd;
   rHooks.mpAppClientWnd = FakeWnd;
   rHooks.mpCloseAppWindow = FakeClose;
@@ -37,15 +47,15 @@ void FrameTest::TearDown() {
   for (HWND hWnd : maWindows) WinDestroyWindow(hWnd);
   DeInitQX();
   SetQXData(nullptr);
-  internal::Hooks() = internal::FrameHooks();
+  internal::Hooks() = maSavedHooks;
   // Whatever is still queued (quit messages of finished loops) goes with the queue.
   WinDestroyMsgQueue(mhMQ);
   WinTerminate(mhAB);
 }
 
 HWND FrameTest::MakeWorkWindow() {
-  HWND hWnd = WinCreateWindow(HWND_DESKTOP, "QXWORK221WA", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
-                              nullptr, nullptr);
+  HWND hWnd = WinCreateWindow(HWND_DESKTOP, kTestWindowClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP,
+                              1, nullptr, nullptr);
   EXPECT_NE(hWnd, 0u);
   maWindows.push_back(hWnd);
   return hWnd;

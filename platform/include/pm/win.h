@@ -77,7 +77,7 @@ typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
 #define WM_FOCUSCHANGE 0x0043     /* given; mp1 other window, mp2 gaining (low), FC_* (high) */
 #define WM_SETBORDERSIZE 0x0044
 #define WM_TRACKFRAME 0x0045
-#define WM_MINMAXFRAME 0x0046
+#define WM_MINMAXFRAME 0x0046     /* mp1 PSWP of the state change; TRUE = the window placed itself */
 #define WM_SETICON 0x0047
 #define WM_QUERYICON 0x0048
 #define WM_SETACCELTABLE 0x0049
