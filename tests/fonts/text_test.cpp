@@ -1,6 +1,7 @@
 // Text layout and output: positions, text boxes and the pels drawn agree; baseline rows;
 // increments, mixes, backgrounds, clipping, underscore; WinDrawText.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "font_fixture.h"
@@ -292,6 +293,27 @@ TEST(WinDrawText, AlignmentMnemonicsAndWordBreak) {
   // One line: the count includes the line break.
   RECTL wide = {0, 0, 200, 60};
   EXPECT_EQ(WinDrawText(c3.hps, -1, "one\r\ntwo", &wide, 0, 0, DT_QUERYEXTENT), 5);
+}
+
+TEST(TextOutput, ThreadsDrawTheSameFontsAtOnce) {
+  // Printing draws from its own thread: both threads render the same new strikes at once and
+  // get the pels one thread alone gets.
+  auto draw = [](LONG size) {
+    Canvas cv(260, 40);
+    UseFont(cv.hps, 1, "Times New Roman", size, size, FATTR_SEL_ITALIC);
+    Text(cv.hps, 2, 12, "Concurrent glyphs: \x80\x81\x82\x83 ABCDEFGH abcdefgh 0123456789");
+    return cv.Pels();
+  };
+  std::vector<uint32_t> a[4], b[4];
+  std::thread t([&] {
+    for (int i = 0; i < 4; ++i) a[i] = draw(23 + i);
+  });
+  for (int i = 0; i < 4; ++i) b[i] = draw(23 + i);
+  t.join();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(a[i], b[i]) << 23 + i;
+    EXPECT_EQ(a[i], draw(23 + i)) << 23 + i;
+  }
 }
 
 }  // namespace

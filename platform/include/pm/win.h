@@ -814,6 +814,18 @@ LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LON
                           LONG clrBack, ULONG flCmd);
 /* ==== end of text drawing ==== */
 
+/* ==== Pointers and icons from resources ==== */
+#define DP_NORMAL 0x0000L
+#define DP_HALFTONED 0x0001L
+#define DP_INVERTED 0x0002L
+/* A module's RT_POINTER resource (an icon or a pointer); 0 for a missing or broken one. */
+HPOINTER APIENTRY WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
+/* Draws a pointer or icon with its bottom-left pel at (x, y): transparent pels are left,
+ * inverting pels invert. DP_HALFTONED draws every other pel, DP_INVERTED inverts what the
+ * image covers instead of drawing its colours. */
+BOOL APIENTRY WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
+/* ==== end of pointers and icons from resources ==== */
+
 #ifdef __cplusplus
 }
 #endif
