@@ -264,6 +264,17 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
              nullptr, static_cast<size_t>(n) * static_cast<size_t>(b.y2 - b.y1));
       continue;
     }
+    if (direct && !ay.combine && b.y2 - b.y1 <= 64 && n <= 64) {
+      // Small boxes: ask for every row at once so that their cache misses overlap.
+      for (LONG y = b.y1; y < b.y2; ++y) {
+        const uint32_t* srow = SrcRow(*src, ay.Pick(y - tY0)) + ax.Pick(b.x1 - tX0);
+        uint32_t* drow = PelAt(dst, b.x1, y);
+        __builtin_prefetch(srow);
+        __builtin_prefetch(srow + n - 1);
+        __builtin_prefetch(drow, 1);
+        __builtin_prefetch(drow + n - 1, 1);
+      }
+    }
     const bool solidPat = usePat && !job.checker && !brush.tile && !brush.cell;
     if (solidPat) std::fill_n(pbuf.data(), n, brush.fg);  // the same for every row
     LONG gathered = -1;  // source row whose pels sbuf holds (nearest-pel gathers)

@@ -221,6 +221,7 @@ struct PathState {
 // ---- Presentation spaces ----------------------------------------------------------------------
 
 struct SavedState;
+struct LogicalFont;  // gpi/font.h
 
 struct PresSpace {
   HPS handle = 0;
@@ -261,6 +262,7 @@ struct PresSpace {
   HPAL palette = 0;
   std::unordered_map<LONG, HBITMAP> bitmapIds;  // lcid -> bitmap (GpiSetBitmapId)
   std::shared_ptr<PatternTile> patternTile;     // area set is a bitmap lcid
+  std::unordered_map<LONG, std::shared_ptr<const LogicalFont>> fontIds;  // lcid -> font
   PathState path;
   ULONG stylePhase = 0;  // position in the line type, carried on until the next move
 
@@ -295,7 +297,10 @@ const pixman_region32_t* EffectiveClip(PresSpace* ps);
 inline void InvalidateClip(PresSpace* ps) { ps->clipDirty = true; }
 
 // Page mapping.
-POINTL ToDevice(const PresSpace* ps, POINTL p);
+POINTL ToDeviceMapped(const PresSpace* ps, POINTL p);
+inline POINTL ToDevice(const PresSpace* ps, POINTL p) {
+  return ps->identityMap ? p : ToDeviceMapped(ps, p);
+}
 // World rectangle (RECTL semantics) to a device rectangle, normalised.
 RECTL RectToDevice(const PresSpace* ps, const RECTL& r);
 // Device pel -> target buffer pointer (no bounds check).
