@@ -1,8 +1,30 @@
 #include "frame_fixture.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+
 namespace frametest {
 
 namespace {
+
+// DDE conversations reach every program of the user on this machine, other runs of these tests
+// among them. A conversation folder of this program alone (inherited by the programs it starts)
+// keeps them from answering, or delaying, its initiations.
+struct PrivateConversations {
+  PrivateConversations() {
+    char aTemplate[] = "/tmp/qx-frametest-XXXXXX";
+    if (mkdtemp(aTemplate)) {
+      mDir = aTemplate;
+      setenv("XDG_RUNTIME_DIR", aTemplate, 1);
+    }
+  }
+  ~PrivateConversations() {
+    std::error_code aError;
+    if (!mDir.empty()) std::filesystem::remove_all(mDir, aError);
+  }
+  std::string mDir;
+} sPrivateConversations;
 
 FakeAppWindow* AsFake(WorkWindow* pWin) { return reinterpret_cast<FakeAppWindow*>(pWin); }
 

@@ -193,6 +193,8 @@ TEST_F(InitTest, Settings) {
 }
 
 TEST(AbortTest, AbortShowsTheTextAndEndsTheProcess) {
+  // The platform runs threads of its own: the dying child starts afresh rather than forked.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   TestApp aApp;
   EXPECT_EXIT(aApp.Abort("disk on fire"), ::testing::ExitedWithCode(0xFF), "disk on fire");
   // The default Exception aborts without a text.
