@@ -62,7 +62,11 @@ void DeviceAccess::SetFixedPS(OutputDevice& r, HPS hPS) {
 
 void ReleaseCachedPS() {
   OutputDevice** pCache = PSCache();
-  while (pCache[0]) DeviceAccess::ReleasePS(*pCache[0]);
+  for (int n = 0; n < kPSCacheSlots && pCache[0]; ++n) {
+    OutputDevice* pDev = pCache[0];
+    DeviceAccess::ReleasePS(*pDev);
+    if (pCache[0] == pDev) LeaveCache(pDev);  // a device that holds no PS of its own
+  }
 }
 
 PointBuffer::PointBuffer(ULONG nCount) : mpPoints(nullptr), mbOwn(FALSE) {
