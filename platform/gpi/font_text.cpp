@@ -119,6 +119,17 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
     spans.push_back({y, x0, x1});
   };
 
+  // Each character is composited on its own; where painting a pel twice changes nothing
+  // (overpaint, or, and ...) all of them go to the span writer at once.
+  bool batch = false;
+  switch (fg.fgMix) {
+    case FM_OR: case FM_OVERPAINT: case FM_LEAVEALONE: case FM_AND: case FM_SUBTRACT:
+    case FM_ZERO: case FM_NOTCOPYSRC: case FM_MERGENOTSRC: case FM_ONE:
+      batch = !cells;
+      break;
+    default: break;
+  }
+  spans.clear();
   for (LONG i = 0; i < n; ++i) {
     POINTL a = Along(st, pos[static_cast<size_t>(i)]);
     LONG gx = o.x + a.x, gy = o.y + a.y;
@@ -141,10 +152,11 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
       }
       WriteSpans(ps, bg, spans.data(), spans.size());
     }
-    spans.clear();
+    if (!batch) spans.clear();
     for (const GlyphRun& r : g.runs) emit(gy + r.dy, gx + r.x0, gx + r.x1);
-    WriteSpans(ps, fg, spans.data(), spans.size());
+    if (!batch) WriteSpans(ps, fg, spans.data(), spans.size());
   }
+  if (batch) WriteSpans(ps, fg, spans.data(), spans.size());
 
   // Underscore and strikeout in the character colour with the current line type.
   auto rule = [&](LONG dyTop, LONG rows, LONG from, LONG to) {
