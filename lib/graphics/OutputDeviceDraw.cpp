@@ -26,7 +26,10 @@ BOOL OutputDevice::ImplPrepare() {
   return mhPS || ImplGetPS();
 }
 
-void OutputDevice::ImplBeginWide() {
+// The stroke fills with the area attributes: they take the pen's colour for the figure and
+// are given back afterwards.
+void OutputDevice::ImplBeginWide(AREABUNDLE& rSaved) {
+  GpiQueryAttrs(mhPS, PRIM_AREA, ABB_COLOR | ABB_BACK_MIX_MODE | ABB_SYMBOL, &rSaved);
   AREABUNDLE a{};
   a.lColor = mnLineColor;
   a.usBackMixMode = USHORT(mnBackMix);
@@ -35,14 +38,10 @@ void OutputDevice::ImplBeginWide() {
   GpiBeginPath(mhPS, 1);
 }
 
-void OutputDevice::ImplEndWide() {
+void OutputDevice::ImplEndWide(const AREABUNDLE& rSaved) {
   GpiEndPath(mhPS);
   GpiStrokePath(mhPS, 1, 0);
-  AREABUNDLE a{};
-  a.lColor = mnAreaColor;
-  a.usBackMixMode = USHORT(mbTransparentFill ? BM_LEAVEALONE : mnBackMix);
-  a.usSymbol = USHORT(mnPatSymbol);
-  GpiSetAttrs(mhPS, PRIM_AREA, ABB_COLOR | ABB_BACK_MIX_MODE | ABB_SYMBOL, 0, &a);
+  GpiSetAttrs(mhPS, PRIM_AREA, ABB_COLOR | ABB_BACK_MIX_MODE | ABB_SYMBOL, 0, &rSaved);
 }
 
 // Draws a figure as the outline: thin, or inside a path that is stroked.
@@ -51,9 +50,10 @@ void OutputDevice::ImplOutline(void (*pfnFigure)(HPS, const void*), const void* 
     pfnFigure(mhPS, pData);
     return;
   }
-  ImplBeginWide();
+  AREABUNDLE aSaved{};
+  ImplBeginWide(aSaved);
   pfnFigure(mhPS, pData);
-  ImplEndWide();
+  ImplEndWide(aSaved);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 // denominator, rounding halves away from zero. While the coordinate lies below the record's
 // bound the product provably fits 32 bits; beyond it the exact path runs on 128-bit
 // integers, whose products of three 32-bit values never overflow.
+#include <numeric>
+
 #include "graphics/GraphicsImpl.h"
 
 namespace {
@@ -58,6 +60,25 @@ void ScreenCaps(LONG nItem, LONG aCaps[2]) {
   if (!hps) return;
   DevQueryCaps(GpiQueryDevice(hps), nItem, 2, aCaps);
   WinReleasePS(hps);
+}
+
+// The unit's factors times the scale's. Products that do not fit 32 bits are first reduced
+// by the common factors across (the value, and so every rounded result, stays the same);
+// FALSE when even that does not fit.
+BOOL Scale(int32_t nNum, int32_t nDen, const Fraction& rScale, int32_t& rNum, int32_t& rDen) {
+  int64_t sn = rScale.GetNumerator(), sd = rScale.GetDenominator();
+  int64_t n = int64_t(nNum) * sn, d = int64_t(nDen) * sd;
+  if (n > kMax32 || n < -kMax32 || d > kMax32 || d < -kMax32) {
+    int64_t g1 = std::gcd(int64_t(nNum), sd), g2 = std::gcd(sn, int64_t(nDen));
+    if (g1 == 0) g1 = 1;
+    if (g2 == 0) g2 = 1;
+    n = (nNum / g1) * (sn / g2);
+    d = (nDen / g2) * (sd / g1);
+    if (n > kMax32 || n < -kMax32 || d > kMax32 || d < -kMax32) return FALSE;
+  }
+  rNum = int32_t(n);
+  rDen = int32_t(d);
+  return TRUE;
 }
 
 USHORT sSysCharWidth = 0, sSysCharHeight = 0;
@@ -174,7 +195,8 @@ void OutputDevice::ImplQueryResolution() const {
 }
 
 // A record that would divide by zero (a zero scale or character size, a device without a
-// resolution) converts nothing: its bounds stay 0 and it is marked by a zero numerator.
+// resolution) or whose factors exceed 32 bits converts nothing: it is marked by a zero
+// numerator.
 void OutputDevice::ImplBuildMapRes(const MapMode& rMapMode, ImplMapRes& rRes) const {
   MapUnit eUnit = rMapMode.GetMapUnit();
   int32_t nNumX, nNumY, nDenX, nDenY;
@@ -201,12 +223,10 @@ void OutputDevice::ImplBuildMapRes(const MapMode& rMapMode, ImplMapRes& rRes) co
   }
   rRes.mnOrgX = rMapMode.GetOrigin().X();
   rRes.mnOrgY = rMapMode.GetOrigin().Y();
-  // 32-bit products, wrapping as the platform's integers do.
-  rRes.mnNumX = int32_t(uint32_t(nNumX) * uint32_t(rMapMode.GetScaleX().GetNumerator()));
-  rRes.mnDenX = int32_t(uint32_t(nDenX) * uint32_t(rMapMode.GetScaleX().GetDenominator()));
-  rRes.mnNumY = int32_t(uint32_t(nNumY) * uint32_t(rMapMode.GetScaleY().GetNumerator()));
-  rRes.mnDenY = int32_t(uint32_t(nDenY) * uint32_t(rMapMode.GetScaleY().GetDenominator()));
-  if (!rRes.mnNumX || !rRes.mnNumY || !rRes.mnDenX || !rRes.mnDenY || !mnPPIX || !mnPPIY) {
+  BOOL bFits = Scale(nNumX, nDenX, rMapMode.GetScaleX(), rRes.mnNumX, rRes.mnDenX) &&
+               Scale(nNumY, nDenY, rMapMode.GetScaleY(), rRes.mnNumY, rRes.mnDenY);
+  if (!bFits || !rRes.mnNumX || !rRes.mnNumY || !rRes.mnDenX || !rRes.mnDenY || !mnPPIX ||
+      !mnPPIY) {
     rRes.mnNumX = rRes.mnNumY = 0;
     rRes.mnL2PBoundX = rRes.mnL2PBoundY = rRes.mnP2LBoundX = rRes.mnP2LBoundY = 0;
     return;

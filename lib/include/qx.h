@@ -5,3 +5,4 @@
 #include <qx/frame.h>
 #include <qx/resource.h>
 #include <qx/graphics.h>
+#include <qx/window.h>

@@ -264,6 +264,17 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
              nullptr, static_cast<size_t>(n) * static_cast<size_t>(b.y2 - b.y1));
       continue;
     }
+    if (direct && !ay.combine && b.y2 - b.y1 <= 64 && n <= 64) {
+      // Small boxes: ask for every row at once so that their cache misses overlap.
+      for (LONG y = b.y1; y < b.y2; ++y) {
+        const uint32_t* srow = SrcRow(*src, ay.Pick(y - tY0)) + ax.Pick(b.x1 - tX0);
+        uint32_t* drow = PelAt(dst, b.x1, y);
+        __builtin_prefetch(srow);
+        __builtin_prefetch(srow + n - 1);
+        __builtin_prefetch(drow, 1);
+        __builtin_prefetch(drow + n - 1, 1);
+      }
+    }
     const bool solidPat = usePat && !job.checker && !brush.tile && !brush.cell;
     if (solidPat) std::fill_n(pbuf.data(), n, brush.fg);  // the same for every row
     LONG gathered = -1;  // source row whose pels sbuf holds (nearest-pel gathers)
@@ -384,10 +395,8 @@ LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL*
       job.sx1 = job.sx0 + (job.tx1 - job.tx0);
       job.sy1 = job.sy0 + (job.ty1 - job.ty0);
     }
-    if (!SourceOfPS(sps, dst, &src)) {
-      // No pels to read (a memory PS without a bitmap): nothing is drawn.
-      return GPI_OK;
-    }
+    // A source without pels (a memory PS without a bitmap, an information DC) is an error.
+    if (!SourceOfPS(sps, dst, &src)) return GPI_ERROR;
     job.src = &src;
   }
   return RunBlit(dst, job);

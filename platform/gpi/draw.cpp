@@ -99,18 +99,16 @@ void DrawRoundBox(PresSpace* ps, LONG control, LONG x0, LONG y0, LONG x1, LONG y
                   LONG vr) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
+  bool fill = control & DRO_FILL, outline = control & DRO_OUTLINE;
+  if (fill && !outline && (hr <= 0 || vr <= 0) && CanDraw(ps)) {
+    // The plain box: straight to the rectangle fill (which notes the boundary).
+    FillDeviceRect(ps, AreaBrush(ps), {x0, y0, x1 + 1, y1 + 1});
+    return;
+  }
   NoteDrawn(ps, {x0, y0, x1 + 1, y1 + 1});
   RECTL win = RasterWindow(ps);
   if (win.xLeft >= win.xRight || win.yBottom >= win.yTop) return;
-  bool fill = control & DRO_FILL, outline = control & DRO_OUTLINE;
   if (x1 < win.xLeft - 1 || x0 > win.xRight || y1 < win.yBottom - 1 || y0 > win.yTop) return;
-  if (hr <= 0 || vr <= 0) {
-    if (fill && !outline) {
-      // The plain box: straight to the region fill.
-      FillDeviceRect(ps, AreaBrush(ps), {x0, y0, x1 + 1, y1 + 1});
-      return;
-    }
-  }
   RowShape s = RoundBoxShape(x0, y0, x1, y1, hr, vr, ShapeLimit({x0, y0, x1, y1}, win));
   Brush area = AreaBrush(ps);
   std::vector<Span> spans;

@@ -1,4 +1,5 @@
-// GpiLoadBitmap: a module's bitmap resource as a bitmap in its own format.
+// Bitmap records of module resources, parsed for pointers and icons (GpiLoadBitmap itself
+// lives with the bitmaps).
 #include "gpi/loadbmp.h"
 
 #include <cstring>
@@ -71,63 +72,3 @@ uint32_t BitmapResource::Color(LONG x, LONG rowFromTop) const {
 }
 
 }  // namespace pm
-
-using namespace pm;
-
-extern "C" {
-
-// cx, cy 0: the resource's own size; otherwise the image is stretched to cx x cy (nearest pel).
-HBITMAP APIENTRY GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG idBitmap, LONG cx, LONG cy) {
-  if (cx < 0 || cy < 0 || cx > kMaxSide || cy > kMaxSide) return 0;
-  PVOID res = nullptr;
-  ULONG size = 0;
-  if (DosQueryResourceSize(hmod, RT_BITMAP, idBitmap, &size) != 0) return 0;
-  if (DosGetResource(hmod, RT_BITMAP, idBitmap, &res) != 0) return 0;
-  BitmapResource br;
-  size_t used = 0;
-  HBITMAP hbm = 0;
-  if (ParseBitmapResource(static_cast<const uint8_t*>(res), size, &br, &used)) {
-    // The bitmap in the resource's format, filled from its bits through the colour table.
-    std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER2) + 4 * std::max<size_t>(br.palette.size(), 1));
-    auto* bmi = reinterpret_cast<BITMAPINFO2*>(info.data());
-    bmi->cbFix = sizeof(BITMAPINFOHEADER2);
-    bmi->cx = static_cast<ULONG>(br.cx);
-    bmi->cy = static_cast<ULONG>(br.cy);
-    bmi->cPlanes = 1;
-    bmi->cBitCount = br.bitCount;
-    bmi->cbImage = static_cast<ULONG>(br.bitsSize);
-    bmi->cclrUsed = static_cast<ULONG>(br.palette.size());
-    for (size_t i = 0; i < br.palette.size(); ++i) {
-      RGB2* e = reinterpret_cast<RGB2*>(info.data() + sizeof(BITMAPINFOHEADER2) + 4 * i);
-      e->bBlue = static_cast<BYTE>(br.palette[i]);
-      e->bGreen = static_cast<BYTE>(br.palette[i] >> 8);
-      e->bRed = static_cast<BYTE>(br.palette[i] >> 16);
-      e->fcOptions = 0;
-    }
-    BITMAPINFOHEADER2 hdr{};
-    std::memcpy(&hdr, bmi, sizeof hdr);
-    bool stretch = (cx && cx != br.cx) || (cy && cy != br.cy);
-    hbm = GpiCreateBitmap(hps, &hdr, CBM_INIT, br.bits, bmi);
-    if (hbm && stretch) {
-      hdr.cx = static_cast<ULONG>(cx ? cx : br.cx);
-      hdr.cy = static_cast<ULONG>(cy ? cy : br.cy);
-      hdr.cbImage = 0;
-      HBITMAP scaled = GpiCreateBitmap(hps, &hdr, 0, nullptr, nullptr);
-      BitmapRec* src = LookupBitmap(hbm);
-      BitmapRec* dst = scaled ? LookupBitmap(scaled) : nullptr;
-      if (src && dst) {
-        for (LONG y = 0; y < dst->cy; ++y)
-          for (LONG x = 0; x < dst->cx; ++x)
-            dst->pels[static_cast<size_t>(y) * dst->cx + x] =
-                src->pels[static_cast<size_t>(y * src->cy / dst->cy) * src->cx + x * src->cx / dst->cx];
-      }
-      GpiDeleteBitmap(hbm);
-      hbm = src && dst ? scaled : 0;
-      if (!hbm && scaled) GpiDeleteBitmap(scaled);
-    }
-  }
-  DosFreeResource(res);
-  return hbm;
-}
-
-}  // extern "C"

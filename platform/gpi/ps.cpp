@@ -302,8 +302,7 @@ const pixman_region32_t* EffectiveClip(PresSpace* ps) {
   return &r;
 }
 
-POINTL ToDevice(const PresSpace* ps, POINTL p) {
-  if (ps->identityMap) return p;
+POINTL ToDeviceMapped(const PresSpace* ps, POINTL p) {
   SIZEL page = EffectivePage(ps);
   const RECTL& v = ps->viewport;
   int64_t vw = int64_t{v.xRight} - v.xLeft, vh = int64_t{v.yTop} - v.yBottom;

@@ -297,7 +297,10 @@ const pixman_region32_t* EffectiveClip(PresSpace* ps);
 inline void InvalidateClip(PresSpace* ps) { ps->clipDirty = true; }
 
 // Page mapping.
-POINTL ToDevice(const PresSpace* ps, POINTL p);
+POINTL ToDeviceMapped(const PresSpace* ps, POINTL p);
+inline POINTL ToDevice(const PresSpace* ps, POINTL p) {
+  return ps->identityMap ? p : ToDeviceMapped(ps, p);
+}
 // World rectangle (RECTL semantics) to a device rectangle, normalised.
 RECTL RectToDevice(const PresSpace* ps, const RECTL& r);
 // Device pel -> target buffer pointer (no bounds check).

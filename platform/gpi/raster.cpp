@@ -12,7 +12,8 @@ namespace {
 // Rows hold a handful of spans or crossings: insertion sort beats the general sort there.
 template <typename It, typename Less>
 void SmallSort(It b, It e, Less less) {
-  if (e - b > 24) {
+  if (e - b < 2) return;
+  if (e - b > 64) {
     std::sort(b, e, less);
     return;
   }
@@ -48,12 +49,54 @@ void NormalizeSpans(std::vector<Span>* spans) {
   auto& v = *spans;
   v.erase(std::remove_if(v.begin(), v.end(), [](const Span& s) { return s.x0 >= s.x1; }), v.end());
   if (v.empty()) return;
-  LONG yMin = v[0].y, yMax = v[0].y;
+  LONG yMin = v[0].y, yMax = v[0].y, xMin = v[0].x0, xMax = v[0].x1;
   for (const Span& s : v) {
     yMin = std::min(yMin, s.y);
     yMax = std::max(yMax, s.y);
+    xMin = std::min(xMin, s.x0);
+    xMax = std::max(xMax, s.x1);
   }
   int64_t rows = int64_t{yMax} - yMin + 1;
+  int64_t words = (int64_t{xMax} - xMin + 63) / 64;
+  if (rows * words <= std::max<int64_t>(1024, 4 * static_cast<int64_t>(v.size()))) {
+    // A small box: mark the pels in a bit mask and read the runs back, row by row.
+    std::vector<uint64_t> mask(static_cast<size_t>(rows * words), 0);
+    for (const Span& s : v) {
+      uint64_t* row = mask.data() + static_cast<size_t>(s.y - yMin) * words;
+      int64_t a = s.x0 - xMin, b = s.x1 - xMin;  // [a, b)
+      int64_t wa = a / 64, wb = (b - 1) / 64;
+      uint64_t ma = ~uint64_t{0} << (a % 64), mb = ~uint64_t{0} >> (63 - (b - 1) % 64);
+      if (wa == wb) {
+        row[wa] |= ma & mb;
+      } else {
+        row[wa] |= ma;
+        for (int64_t w = wa + 1; w < wb; ++w) row[w] = ~uint64_t{0};
+        row[wb] |= mb;
+      }
+    }
+    v.clear();
+    for (int64_t r = 0; r < rows; ++r) {
+      const uint64_t* row = mask.data() + static_cast<size_t>(r) * words;
+      LONG y = static_cast<LONG>(yMin + r);
+      int64_t x = 0, end = words * 64;
+      while (x < end) {
+        // Next set bit from x.
+        int64_t w = x / 64;
+        uint64_t bits = row[w] & (~uint64_t{0} << (x % 64));
+        while (!bits && ++w < words) bits = row[w];
+        if (!bits) break;
+        int64_t start = w * 64 + __builtin_ctzll(bits);
+        // Next clear bit from start.
+        w = start / 64;
+        uint64_t clear = ~row[w] & (~uint64_t{0} << (start % 64));
+        while (!clear && ++w < words) clear = ~row[w];
+        int64_t stop = clear ? w * 64 + __builtin_ctzll(clear) : end;
+        v.push_back({y, static_cast<LONG>(xMin + start), static_cast<LONG>(xMin + stop)});
+        x = stop;
+      }
+    }
+    return;
+  }
   if (rows <= 4 * static_cast<int64_t>(v.size()) + 1024) {
     // Bucket by row, then order each (short) row by its left end.
     std::vector<uint32_t> start(static_cast<size_t>(rows) + 1, 0);
@@ -168,6 +211,9 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     for (size_t i : active)
       if (edges[i].rowHi >= y) active[keep++] = i;
     active.resize(keep);
+    // The active edges stay ordered by crossing from row to row but for the few that cross:
+    // an insertion sort keeps them so cheaply.
+    SmallSort(active.begin(), active.end(), [&](size_t a, size_t b) { return edges[a].q < edges[b].q; });
     xs.clear();
     for (size_t i : active) {
       Edge& e = edges[i];
@@ -175,7 +221,6 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
       e.Step();
     }
     if (xs.size() < 2) continue;
-    SmallSort(xs.begin(), xs.end(), [](const Cross& a, const Cross& b) { return a.x < b.x; });
     int wind = 0;
     for (size_t k = 0; k + 1 < xs.size(); ++k) {
       wind += winding ? xs[k].dir : 1;

@@ -154,6 +154,18 @@ void RouteMouse(ULONG msg) {
   PostInput(w, msg, MPFROM2SHORT(s.x - o.x, s.y - o.y), MPFROM2SHORT(static_cast<SHORT>(ht), Modifiers(s.phys)));
 }
 
+// Frames inside the top-level window that contain w (w included), innermost first: MDI
+// frames are activated like top-level ones when the focus moves between them.
+std::vector<HWND> InnerFrames(Window* w) {
+  std::vector<HWND> out;
+  Window* d = Desktop();
+  for (; w && w->parent && w->parent != d; w = w->parent)
+    if (w->cls && (w->cls->style & CS_FRAME)) out.push_back(w->hwnd);
+  return out;
+}
+
+bool Contains(const std::vector<HWND>& v, HWND h) { return std::find(v.begin(), v.end(), h) != v.end(); }
+
 }  // namespace
 
 Window* WindowAtPoint(Window* root, LONG x, LONG y, const std::vector<Window*>* skip) {
@@ -334,6 +346,7 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
   InputState& s = S();
   if (s.focusDepth > 0) return FALSE;  // no focus change from inside a focus change
   HWND oldFocus, newFocus = 0, oldTop = 0, newTop = 0;
+  std::vector<HWND> lost, gained;  // inner frames, innermost first
   {
     TreeGuard g(TreeLock());
     Window* nw = hwndSetFocus ? Lookup(hwndSetFocus) : nullptr;
@@ -348,6 +361,14 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
     Window* t = nw ? TopLevel(nw) : nullptr;
     newTop = t ? t->hwnd : 0;
     if (oldFocus == newFocus && oldTop == newTop) return TRUE;
+    std::vector<HWND> oldFrames = InnerFrames(Lookup(oldFocus)), newFrames = InnerFrames(nw);
+    for (HWND f : oldFrames)
+      if (!Contains(newFrames, f)) {
+        lost.push_back(f);
+        if (Window* fw = Lookup(f); fw && oldFocus) fw->focusSave = oldFocus;
+      }
+    for (HWND f : newFrames)
+      if (!Contains(oldFrames, f)) gained.push_back(f);
     s.focus = newFocus;
     if (oldTop != newTop) {
       s.active = newTop;
@@ -364,12 +385,18 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
     if (oldTop != newTop && !(fl & FC_NOLOSESELECTION) && Lookup(oldFocus))
       WinSendMsg(oldFocus, WM_SETSELECTION, MPFROMSHORT(FALSE), MPVOID);
   }
+  if (!(fl & FC_NOLOSEACTIVE))
+    for (HWND f : lost)
+      if (Lookup(f)) WinSendMsg(f, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(gained.empty() ? 0 : gained[0]));
   if (oldTop != newTop) {
     if (oldTop && Lookup(oldTop) && !(fl & FC_NOLOSEACTIVE))
       WinSendMsg(oldTop, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(newTop));
     if (newTop && Lookup(newTop) && !(fl & FC_NOSETACTIVE))
       WinSendMsg(newTop, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(oldTop));
   }
+  if (!(fl & FC_NOSETACTIVE))
+    for (auto it = gained.rbegin(); it != gained.rend(); ++it)
+      if (Lookup(*it)) WinSendMsg(*it, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(lost.empty() ? 0 : lost[0]));
   if (newFocus && newFocus != oldFocus && Lookup(newFocus) && !(fl & FC_NOSETFOCUS)) {
     WinSendMsg(newFocus, WM_FOCUSCHANGE, MPFROMHWND(oldFocus), MPFROM2SHORT(TRUE, fl));
     WinSendMsg(newFocus, WM_SETFOCUS, MPFROMHWND(oldFocus), MPFROMSHORT(TRUE));
@@ -392,7 +419,7 @@ HWND APIENTRY WinQueryFocus(HWND) {
 }
 
 BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
-  HWND top, focus;
+  HWND top, frame, focus;
   {
     TreeGuard g(TreeLock());
     Window* w = Lookup(hwnd);
@@ -400,19 +427,24 @@ BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
     Window* t = TopLevel(w);
     if (!t) return FALSE;
     top = t->hwnd;
-    if (S().active == top) return TRUE;
-    // The frame's saved focus window comes back; otherwise the window named.
-    Window* saved = Lookup(t->focusSave);
-    focus = (saved && IsDescendant(saved, t) && !Disabled(saved)) ? saved->hwnd : w->hwnd;
-    if (focus == top) {
-      // A frame named itself: its client takes the focus.
-      for (Window* c = t->firstChild; c; c = c->next)
+    // The frame to activate: the innermost frame holding the window, or the top-level one.
+    std::vector<HWND> inner = InnerFrames(w);
+    Window* f = inner.empty() ? t : Lookup(inner[0]);
+    frame = f->hwnd;
+    Window* cur = Lookup(S().focus);
+    if (S().active == top && (f == t || (cur && IsDescendant(cur, f)))) return TRUE;
+    // The frame's saved focus window comes back; otherwise the window named, and a frame named
+    // itself gives the focus to its client.
+    Window* saved = Lookup(f->focusSave);
+    focus = (saved && IsDescendant(saved, f) && !Disabled(saved)) ? saved->hwnd : w->hwnd;
+    if (focus == frame)
+      for (Window* c = f->firstChild; c; c = c->next)
         if (c->id == FID_CLIENT && !Disabled(c)) {
           focus = c->hwnd;
           break;
         }
-    }
   }
+  if (frame != top) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
   WinSetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
   return WinFocusChange(HWND_DESKTOP, focus, 0);
 }

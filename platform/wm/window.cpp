@@ -373,6 +373,11 @@ BOOL APIENTRY WinDestroyWindow(HWND hwnd) {
     TreeGuard g(TreeLock());
     w = Lookup(hwnd);
     if (!w || w == Desktop() || w == ObjectWindow() || w->destroying) return FALSE;
+    // Only the thread that owns a window destroys it.
+    if (w->queue && w->queue != CurrentQueue()) {
+      SetLastError(PMERR_INVALID_HWND);
+      return FALSE;
+    }
     hwnd = w->hwnd;
   }
   // Off the screen first, so that what it covered repaints and focus and activation move on
@@ -879,14 +884,18 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
     WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), MPVOID);
   fl = swp.fl;
 
-  // Minimize, maximize and restore are bookkeeping here: the state is kept (also while
-  // hidden), the restore position saved, and frames size themselves in WM_MINMAXFRAME.
+  // Minimize, maximize and restore: the state is kept (also while hidden, so it applies when
+  // the window is shown), the restore rectangle saved, and the window asked with
+  // WM_MINMAXFRAME; unless it answers TRUE (it placed itself through the SWP), the default
+  // places it: maximized fills its parent, minimized shrinks to the icon size, restored
+  // returns to the saved rectangle. An explicit SWP_MOVE or SWP_SIZE wins.
   if (fl & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)) {
+    ULONG oldState, newState;
     {
       TreeGuard g(TreeLock());
       if (!(w = Lookup(hwnd))) return FALSE;
-      ULONG oldState = w->style & (WS_MINIMIZED | WS_MAXIMIZED);
-      ULONG newState = (fl & SWP_MINIMIZE) ? WS_MINIMIZED : (fl & SWP_MAXIMIZE) ? WS_MAXIMIZED : 0;
+      oldState = w->style & (WS_MINIMIZED | WS_MAXIMIZED);
+      newState = (fl & SWP_MINIMIZE) ? WS_MINIMIZED : (fl & SWP_MAXIMIZE) ? WS_MAXIMIZED : 0;
       if (oldState == 0 && newState != 0) {
         w->reserved[QWS_FLAGS - QWS_XRESTORE] = static_cast<USHORT>(w->x);
         w->reserved[QWS_FLAGS - QWS_YRESTORE] = static_cast<USHORT>(w->y);
@@ -895,7 +904,31 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
       }
       w->style = (w->style & ~(WS_MINIMIZED | WS_MAXIMIZED)) | newState;
     }
-    WinSendMsg(hwnd, WM_MINMAXFRAME, MPFROMP(&swp), MPVOID);
+    if (oldState != newState && !WinSendMsg(hwnd, WM_MINMAXFRAME, MPFROMP(&swp), MPVOID)) {
+      TreeGuard g(TreeLock());
+      if (!(w = Lookup(hwnd))) return FALSE;
+      LONG x = w->x, y = w->y, cx = w->cx, cy = w->cy;
+      auto word = [&](LONG index) { return static_cast<LONG>(static_cast<SHORT>(w->reserved[QWS_FLAGS - index])); };
+      if (newState == WS_MAXIMIZED) {
+        x = 0, y = 0, cx = w->parent->cx, cy = w->parent->cy;
+      } else if (newState == WS_MINIMIZED) {
+        cx = WinQuerySysValue(HWND_DESKTOP, SV_CXICON);
+        cy = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
+      } else {
+        x = word(QWS_XRESTORE), y = word(QWS_YRESTORE), cx = word(QWS_CXRESTORE), cy = word(QWS_CYRESTORE);
+      }
+      if (!(swp.fl & SWP_MOVE)) {
+        swp.x = x;
+        swp.y = y;
+        swp.fl |= SWP_MOVE;
+      }
+      if (!(swp.fl & SWP_SIZE)) {
+        swp.cx = cx;
+        swp.cy = cy;
+        swp.fl |= SWP_SIZE;
+      }
+    }
+    fl = swp.fl;
   }
 
   bool wasShowing;

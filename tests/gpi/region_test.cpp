@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "canvas.h"
 #include "gpi/region.h"
 #include "pm/gpi.h"
 
@@ -123,6 +124,30 @@ TEST(Region, PointAndRectangleTestsOffsetAndSet) {
   EXPECT_EQ(box.xLeft, 100);
   Rgn same({{100, 100, 101, 101}});
   EXPECT_EQ(GpiEqualRegion(0, r.h, same.h), EQRGN_EQUAL);
+}
+
+// Rectangles, points and offsets given with a PS go through its page mapping; the region is
+// held (and answered) in device pels.
+TEST(Region, CoordinatesGoThroughThePageMapping) {
+  gpitest::Canvas c(100, 100);
+  RECTL view{10, 0, 210, 200};  // twice the page size, shifted right by 10
+  ASSERT_TRUE(GpiSetPageViewport(c.hps, &view));
+  RECTL r{10, 10, 20, 20};
+  HRGN h = GpiCreateRegion(c.hps, 1, &r);
+  RECTL box;
+  ASSERT_EQ(GpiQueryRegionBox(c.hps, h, &box), RGN_RECT);
+  EXPECT_EQ(box.xLeft, 30);
+  EXPECT_EQ(box.yBottom, 20);
+  EXPECT_EQ(box.xRight, 50);
+  EXPECT_EQ(box.yTop, 40);
+  POINTL in{15, 15}, dev{15, 15};
+  EXPECT_EQ(GpiPtInRegion(c.hps, h, &in), PRGN_INSIDE);
+  EXPECT_EQ(GpiPtInRegion(0, h, &dev), PRGN_OUTSIDE);
+  POINTL off{5, 0};
+  ASSERT_TRUE(GpiOffsetRegion(c.hps, h, &off));
+  GpiQueryRegionBox(c.hps, h, &box);
+  EXPECT_EQ(box.xLeft, 40);
+  GpiDestroyRegion(c.hps, h);
 }
 
 TEST(Region, ExtremeCoordinatesAreKeptInRange) {

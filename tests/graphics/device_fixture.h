@@ -15,22 +15,6 @@ namespace gfxtest {
 
 constexpr LONG kWhite = 0xFFFFFF;
 
-// Takes the clip region out of a PS for a while.
-class Unclipped {
- public:
-  explicit Unclipped(HPS hps) : mhPS(hps) {
-    mhClip = GpiQueryClipRegion(hps);
-    if (mhClip) GpiSetClipRegion(hps, 0, &mhOld);
-  }
-  ~Unclipped() {
-    if (mhClip) GpiSetClipRegion(mhPS, mhClip, &mhOld);
-  }
-
- private:
-  HPS mhPS;
-  HRGN mhClip = 0, mhOld = 0;
-};
-
 class TestDevice : public OutputDevice {
  public:
   TestDevice(short cx, short cy) {
@@ -54,19 +38,18 @@ class TestDevice : public OutputDevice {
     GpiDeleteBitmap(mhBitmap);
     DevCloseDC(mhDevDC);
   }
-  // White everywhere, whatever the clip.
+  // White everywhere, whatever the clip: the bitmap's bits are written directly.
   void Clear() {
-    Unclipped u(GethPS());
-    POINTL a[2] = {{0, 0}, {mnOutWidth, mnOutHeight}};
-    GpiBitBlt(GethPS(), 0, 2, a, ROP_ONE, BBO_IGNORE);
+    std::vector<BYTE> aBits(size_t(Stride()) * size_t(mnOutHeight), 0xFF);
+    BITMAPINFO2 aInfo = Info();
+    GpiSetBitmapBits(GethPS(), 0, mnOutHeight, aBits.data(), &aInfo);
   }
-  // The pel at a device pixel, origin top left, whatever the clip.
+  // The pel at a device pixel, origin top left, read from the bitmap's bits.
   LONG Pel(LONG x, LONG y) const {
-    Unclipped u(GethPS());
-    POINTL p{x, mnOutHeight - 1 - y};
-    return GpiQueryPel(GethPS(), &p);
-  }
-  void SetPel(LONG x, LONG y, LONG nColor) {
+    std::vector<BYTE> aBits = Bits();
+    const BYTE* p = &aBits[size_t(mnOutHeight - 1 - y) * size_t(Stride()) + size_t(x) * 3];
+    return LONG(p[2]) << 16 | LONG(p[1]) << 8 | p[0];
+  }  void SetPel(LONG x, LONG y, LONG nColor) {
     LINEBUNDLE b{};
     b.lColor = nColor;
     GpiSetAttrs(GethPS(), PRIM_LINE, LBB_COLOR, 0, &b);
@@ -78,11 +61,13 @@ class TestDevice : public OutputDevice {
   // Rows of the whole device: '.' white, '#' black, 'r' light red, 'b' light blue, 'g' light
   // green, '?' anything else.
   std::vector<std::string> Rows() const {
+    std::vector<BYTE> aBits = Bits();
     std::vector<std::string> out;
     for (LONG y = 0; y < mnOutHeight; ++y) {
       std::string row;
       for (LONG x = 0; x < mnOutWidth; ++x) {
-        switch (Pel(x, y)) {
+        const BYTE* p = &aBits[size_t(mnOutHeight - 1 - y) * size_t(Stride()) + size_t(x) * 3];
+        switch (LONG(p[2]) << 16 | LONG(p[1]) << 8 | p[0]) {
           case 0xFFFFFF: row += '.'; break;
           case 0x000000: row += '#'; break;
           case 0xFF0000: row += 'r'; break;
@@ -96,15 +81,36 @@ class TestDevice : public OutputDevice {
     return out;
   }
   int Count(LONG nColor) const {
+    std::vector<BYTE> aBits = Bits();
     int n = 0;
     for (LONG y = 0; y < mnOutHeight; ++y)
-      for (LONG x = 0; x < mnOutWidth; ++x) n += Pel(x, y) == nColor;
+      for (LONG x = 0; x < mnOutWidth; ++x) {
+        const BYTE* p = &aBits[size_t(y) * size_t(Stride()) + size_t(x) * 3];
+        n += (LONG(p[2]) << 16 | LONG(p[1]) << 8 | p[0]) == nColor;
+      }
     return n;
   }
   using OutputDevice::ImplGetPS;
   using OutputDevice::ImplReleasePS;
 
  private:
+  LONG Stride() const { return (LONG(mnOutWidth) * 3 + 3) & ~3; }
+  BITMAPINFO2 Info() const {
+    BITMAPINFO2 aInfo{};
+    aInfo.cbFix = 16;
+    aInfo.cx = ULONG(mnOutWidth);
+    aInfo.cy = ULONG(mnOutHeight);
+    aInfo.cPlanes = 1;
+    aInfo.cBitCount = 24;
+    return aInfo;
+  }
+  // Rows bottom-up, 24-bit blue, green, red, padded to 4 bytes.
+  std::vector<BYTE> Bits() const {
+    std::vector<BYTE> aBits(size_t(Stride()) * size_t(mnOutHeight));
+    BITMAPINFO2 aInfo = Info();
+    GpiQueryBitmapBits(GethPS(), 0, mnOutHeight, aBits.data(), &aInfo);
+    return aBits;
+  }
   HBITMAP mhBitmap = 0;
 };
 

@@ -59,6 +59,20 @@ TEST_F(DrawTest, ScaledMapModeMovesAndStretches) {
   EXPECT_EQ(mDev.Count(0), 7);
 }
 
+TEST_F(DrawTest, RoundedCorners) {
+  TestDevice dev(10, 10);
+  dev.ChangeFillInBrush(Brush(BRUSH_NULL));
+  dev.DrawRect(Rectangle(0, 0, 9, 9), 6, 6);
+  Rows r = dev.Rows();
+  EXPECT_EQ(r[0][0], '.');
+  EXPECT_EQ(r[9][9], '.');
+  EXPECT_EQ(r[0][5], '#');
+  EXPECT_EQ(r[5][0], '#');
+  EXPECT_EQ(r[9][4], '#');
+  EXPECT_EQ(r[4][9], '#');
+  EXPECT_EQ(r[1][1], '.');  // the corner is cut
+}
+
 TEST_F(DrawTest, ThinAndWideLines) {
   TestDevice dev(12, 9);
   dev.DrawLine(Point(2, 4), Point(9, 4));
@@ -245,6 +259,86 @@ TEST_F(DrawTest, PixelsAndColourQueries) {
   EXPECT_EQ(none.GetPixel(Point(0, 0)), Color());
   EXPECT_EQ(none.GetColorCount(), 0u);
   EXPECT_EQ(none.GetSolidColor(Color(COL_RED)), Color(COL_RED));
+}
+
+}  // namespace
+
+namespace {
+
+// Every shape under a scaled map mode draws what its converted coordinates draw in pixels.
+TEST(ScaledShapes, MatchTheirPixelCoordinates) {
+  const MapMode kMap(MAP_PIXEL, Point(1, 2), Fraction(2, 1), Fraction(3, 2));
+  // The conversion by hand, halves rounded up (all values here are positive).
+  auto px = [](short x, short y) { return Point(short((x + 1) * 2), short(((y + 2) * 3 + 1) / 2)); };
+  struct Shape {
+    const char* name;
+    void (*draw)(OutputDevice&, Point (*)(short, short));
+  };
+  auto identity = [](short x, short y) { return Point(x, y); };
+  const Shape kShapes[] = {
+      {"rect", [](OutputDevice& d, Point (*m)(short, short)) {
+         d.DrawRect(Rectangle(m(1, 0), m(9, 8)));
+       }},
+      {"rounded rect", [](OutputDevice& d, Point (*m)(short, short)) {
+         BOOL bLogic = m(0, 0) == Point(0, 0);  // rounds are sizes: scaled without the origin
+         d.DrawRect(Rectangle(m(0, 0), m(10, 12)), bLogic ? 4 : 8, bLogic ? 4 : 6);
+       }},
+      {"ellipse", [](OutputDevice& d, Point (*m)(short, short)) {
+         d.DrawEllipse(Rectangle(m(0, 0), m(10, 12)));
+       }},
+      {"arc", [](OutputDevice& d, Point (*m)(short, short)) {
+         d.DrawArc(Rectangle(m(0, 0), m(10, 12)), m(10, 6), m(0, 6));
+       }},
+      {"pie", [](OutputDevice& d, Point (*m)(short, short)) {
+         d.DrawPie(Rectangle(m(0, 0), m(10, 12)), m(5, 0), m(10, 12));
+       }},
+      {"polygon", [](OutputDevice& d, Point (*m)(short, short)) {
+         Point p[4] = {m(0, 0), m(10, 2), m(4, 12), m(1, 6)};
+         d.DrawPolygon(Polygon(4, p));
+       }},
+      {"polyline", [](OutputDevice& d, Point (*m)(short, short)) {
+         Point p[3] = {m(0, 12), m(5, 0), m(10, 12)};
+         d.DrawPolyLine(Polygon(3, p));
+       }},
+      {"point and pixel", [](OutputDevice& d, Point (*m)(short, short)) {
+         d.DrawPoint(m(3, 3));
+         d.DrawPixel(m(6, 6), Color(COL_LIGHTGREEN));
+       }},
+  };
+  for (const Shape& s : kShapes) {
+    TestDevice scaled(28, 24), plain(28, 24);
+    for (TestDevice* d : {&scaled, &plain}) {
+      d->ChangePen(Pen(Color(COL_BLACK)));
+      d->ChangeFillInBrush(Brush(Color(COL_LIGHTBLUE), Color(COL_LIGHTBLUE), BRUSH_SOLID));
+    }
+    scaled.ChangeMapMode(kMap);
+    s.draw(scaled, identity);
+    s.draw(plain, px);
+    EXPECT_EQ(scaled.Rows(), plain.Rows()) << s.name;
+    EXPECT_LT(scaled.Count(gfxtest::kWhite), 28 * 24) << s.name;  // something was drawn
+  }
+}
+
+TEST(Brushes, HatchesOverFillColourOrTransparent) {
+  TestDevice dev(16, 16);
+  dev.ChangePen(Pen(PEN_NULL));
+  dev.ChangeFillInBrush(Brush(Color(COL_BLACK), Color(COL_LIGHTRED), BRUSH_HATCH2));
+  dev.DrawRect(Rectangle(0, 0, 15, 15));
+  int black = dev.Count(0), red = dev.Count(0xFF0000);
+  EXPECT_GT(black, 0);
+  EXPECT_GT(red, black);
+  EXPECT_EQ(black + red, 256);
+  // The same pattern in one colour leaves the rest as it was.
+  dev.Clear();
+  dev.ChangeFillInBrush(Brush(Color(COL_BLACK), BRUSH_HATCH2));
+  dev.DrawRect(Rectangle(0, 0, 15, 15));
+  EXPECT_EQ(dev.Count(0), black);
+  EXPECT_EQ(dev.Count(gfxtest::kWhite), 256 - black);
+  // Styles beyond the table keep the previous pattern.
+  dev.Clear();
+  dev.ChangeFillInBrush(Brush(Color(COL_BLACK), BrushStyle(40)));
+  dev.DrawRect(Rectangle(0, 0, 15, 15));
+  EXPECT_EQ(dev.Count(0), black);
 }
 
 }  // namespace

@@ -138,6 +138,11 @@ TEST_F(MapTest, IdentityAndExplicitMapModes) {
             Rectangle(0, 0, 720, 1440));
   EXPECT_EQ(mDev.LogicToPixel(Point(1, 1)), Point(96, 96));  // the device's own is kept
   EXPECT_EQ(mDev.GetMapMode(), MapMode(MAP_INCH));
+  // Factors beyond 32 bits are reduced first: 100 * 30000000 does not fit, 50 * 30000000
+  // over 127 * 127 does, with the same value.
+  mDev.ChangeMapMode(MapMode(MAP_CM, Point(), Fraction(30000000, 127), Fraction(1, 1)));
+  EXPECT_EQ(DeviceAccess::MapRes(mDev).mnNumX, 1500000000);
+  EXPECT_EQ(LongLogicToPixel(&mDev, LPoint(1, 0)).X(), 8928018);  // 2.88e11 / 32258
   // A scale of 0 would divide by zero: such a map mode converts nothing.
   mDev.ChangeMapMode(MapMode(MAP_INCH, Point(), Fraction(0, 1), Fraction(1, 1)));
   EXPECT_EQ(mDev.LogicToPixel(Point(3, 4)), Point(3, 4));

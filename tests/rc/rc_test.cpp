@@ -100,6 +100,15 @@ TEST(Rc, ErrorsNameLineAndColumnAndProduceNothing) {
   EXPECT_EQ(d[0].line, 2);
   EXPECT_EQ(d[1].line, 3);
   EXPECT_TRUE(m.resources.empty());
+
+  // Names carry over to the scripts compiled after them into the same module.
+  qxrc::Module two;
+  d.clear();
+  ASSERT_TRUE(qxrc::CompileScript("define ID_OK 7;", "ids.qrc", two, d));
+  ASSERT_TRUE(qxrc::CompileScript("string ID_OK \"ok\";", "app.qrc", two, d));
+  ASSERT_EQ(two.resources.size(), 1u);
+  EXPECT_EQ(two.resources[0].id, 7);
+  EXPECT_FALSE(qxrc::CompileScript("define ID_OK 8;", "more.qrc", two, d));
 }
 
 std::string Data(const char* pName) { return qxtest::SourcePath(std::string("rc/data/") + pName); }

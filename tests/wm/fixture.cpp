@@ -42,6 +42,7 @@ void WmTest::SetUpTestSuite() {
   WinCreateMsgQueue(gHab, 0);
   WinRegisterClass(gHab, kClass, RecordProc, 0, 8);
   WinRegisterClass(gHab, kHitClass, RecordProc, CS_HITTEST | CS_MOVENOTIFY, 8);
+  WinRegisterClass(gHab, kFrameClass, RecordProc, CS_FRAME, 8);
 }
 
 void WmTest::SetUp() {

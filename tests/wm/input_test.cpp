@@ -139,6 +139,28 @@ TEST_F(InputTest, FocusAndActivationOrder) {
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), t1);
 }
 
+// Frames inside a top-level window (MDI) are activated like top-level ones when the focus
+// moves between them; the top-level window stays active.
+TEST_F(InputTest, InnerFramesActivateLikeTopLevelOnes) {
+  HWND app = Top(0, 0, 300, 300);
+  HWND f1 = Child(app, 0, 0, 100, 100, WS_VISIBLE, 1, kFrameClass);
+  HWND c1 = Child(f1, 0, 0, 100, 100, WS_VISIBLE, FID_CLIENT);
+  HWND f2 = Child(app, 100, 0, 100, 100, WS_VISIBLE, 2, kFrameClass);
+  HWND c2 = Child(f2, 0, 0, 100, 100, WS_VISIBLE, FID_CLIENT);
+  WinSetActiveWindow(HWND_DESKTOP, f1);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c1);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), app);
+  gLog.clear();
+  WinSetActiveWindow(HWND_DESKTOP, f2);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c2);
+  std::vector<std::pair<HWND, USHORT>> acts;
+  for (const Msg& m : Of(WM_ACTIVATE)) acts.push_back({m.hwnd, SHORT1FROMMP(m.mp1)});
+  EXPECT_EQ(acts, (std::vector<std::pair<HWND, USHORT>>{{f1, FALSE}, {f2, TRUE}}));
+  EXPECT_EQ(WinQueryWindow(app, QW_TOP), f2);
+  WinSetFocus(HWND_DESKTOP, c1);  // clicking into the other frame's client
+  EXPECT_EQ(WinQueryWindowULong(f2, QWL_HWNDFOCUSSAVE), c2);
+}
+
 TEST_F(InputTest, KeyTranslation) {
   HWND h = Top(0, 0, 10, 10);
   WinSetFocus(HWND_DESKTOP, h);

@@ -142,12 +142,33 @@ TEST_F(WindowTest, PositionMessagesAndStateBookkeeping) {
   SWP swp;
   WinQueryWindowPos(p, &swp);
   EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
+  EXPECT_EQ(swp.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXICON));
   EXPECT_FALSE(WinIsWindowVisible(p));
   WinSetWindowPos(p, 0, 0, 0, 0, 0, SWP_RESTORE | SWP_SHOW);
   WinQueryWindowPos(p, &swp);
   EXPECT_FALSE(swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE));
   EXPECT_TRUE(WinIsWindowVisible(p));
   EXPECT_EQ(swp.cx, 10);
+  // Maximized, a window fills its parent, unless it placed itself in WM_MINMAXFRAME.
+  HWND inner = Child(p, 1, 1, 4, 4);
+  WinSetWindowPos(inner, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+  WinQueryWindowPos(inner, &swp);
+  EXPECT_TRUE(swp.fl & SWP_MAXIMIZE);
+  EXPECT_EQ(swp.cx, 10);
+  EXPECT_EQ(swp.x, 0);
+  gHandler = [](HWND, ULONG msg, MPARAM mp1, MPARAM, MRESULT* r) {
+    if (msg != WM_MINMAXFRAME) return false;
+    auto* sw = static_cast<PSWP>(PVOIDFROMMP(mp1));
+    sw->fl |= SWP_MOVE | SWP_SIZE;
+    sw->x = 2, sw->y = 2, sw->cx = 3, sw->cy = 3;
+    *r = MRFROMSHORT(TRUE);
+    return true;
+  };
+  WinSetWindowPos(inner, 0, 0, 0, 0, 0, SWP_RESTORE);
+  WinQueryWindowPos(inner, &swp);
+  EXPECT_EQ(swp.cx, 3);
+  EXPECT_EQ(swp.x, 2);
+  gHandler = nullptr;
   // A disabled window says so and hears of it.
   gLog.clear();
   WinEnableWindow(mover, FALSE);

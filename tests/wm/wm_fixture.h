@@ -30,6 +30,7 @@ MRESULT EXPENTRY RecordProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 inline constexpr const char* kClass = "WmTestWindow";
 inline constexpr const char* kHitClass = "WmTestHit";  // CS_HITTEST
+inline constexpr const char* kFrameClass = "WmTestFrame";  // CS_FRAME
 
 class WmTest : public ::testing::Test {
  protected:

@@ -299,6 +299,7 @@ class Compiler {
         mrOptions(rOptions),
         maLexer(rText, [this](int l, int c, const std::string& m) { Report(l, c, m); }) {
     for (const Resource& r : rModule.resources) maSeen.insert(Key(r.type, r.id));
+    for (const auto& [name, value] : rModule.defines) maDefines.emplace(name, value);
     std::error_code ec;
     maBaseDir = std::filesystem::path(rFile).parent_path();
   }
@@ -323,6 +324,7 @@ class Compiler {
     }
     if (mrDiags.size() != before) return false;
     for (Resource& r : out) mrModule.resources.push_back(std::move(r));
+    for (const std::string& name : maNewDefines) mrModule.defines.emplace_back(name, maDefines[name]);
     return true;
   }
 
@@ -336,6 +338,7 @@ class Compiler {
   int mnDepth = 0;  // braces open in the current statement
   bool mbStatementRead = false;  // all its tokens consumed: a later error skips nothing
   std::map<std::string, int64_t> maDefines;
+  std::vector<std::string> maNewDefines;  // this script's, in order
   std::set<uint32_t> maSeen;
   std::filesystem::path maBaseDir;
 
@@ -515,6 +518,7 @@ class Compiler {
       EndStatement();
       mbStatementRead = true;
       if (!maDefines.emplace(name, v).second) Fail(nameTok, "'" + name + "' is already defined");
+      maNewDefines.push_back(name);
       return;
     }
     if (IsIdent("binary")) {

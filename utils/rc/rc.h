@@ -26,6 +26,8 @@ struct Resource {
 struct Module {
   std::vector<Resource> resources;  // in script order
   std::vector<std::string> inputs;  // every file read: scripts, images, binaries
+  // Names defined so far; a script knows those of the scripts compiled before it.
+  std::vector<std::pair<std::string, int64_t>> defines;
 };
 
 struct Options {

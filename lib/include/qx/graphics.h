@@ -516,8 +516,8 @@ class OutputDevice : public Resource {
   void ImplSetPenToPS();
   void ImplSetBrushToPS();
   BOOL ImplPrepare();
-  void ImplBeginWide();
-  void ImplEndWide();
+  void ImplBeginWide(AREABUNDLE& rSaved);
+  void ImplEndWide(const AREABUNDLE& rSaved);
   void ImplOutline(void (*pfnFigure)(HPS, const void*), const void* pData);
   void ImplArc(const Rectangle& rRect, const Point& rStart, const Point& rEnd, BOOL bPie);
 

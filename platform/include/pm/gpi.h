@@ -572,6 +572,10 @@ typedef struct _BITMAPINFO2 {
 HBITMAP APIENTRY GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions,
                                  const BYTE* pbInitData, const BITMAPINFO2* pbmiInfoTable);
 BOOL APIENTRY GpiDeleteBitmap(HBITMAP hbm);
+/* A bitmap resource (RT_BITMAP) of a module (0: the executable) at its own size, or stretched
+ * to lWidth x lHeight when they are not 0. 0 when it is missing or broken. */
+HBITMAP APIENTRY GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG idBitmap, LONG lWidth,
+                               LONG lHeight);
 /* Selects a bitmap into a memory PS (0 deselects); answers the previous one, HBM_ERROR when
  * the PS is not a memory PS or the bitmap is selected elsewhere. */
 HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm);

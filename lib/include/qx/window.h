@@ -1,0 +1,428 @@
+// Windows and input: the window core, its event records, the text cursor and the mouse pointer.
+//
+//   1. Key codes        KEY_* values and KeyCode
+//   2. Event records    MouseEvent (MOUSEMODE_*), KeyEvent, HelpEvent
+//   3. Cursor           the text cursor of the focus window
+//   4. Pointer          PointerStyle; the mouse pointer shape and the pointer on the screen
+//   5. Window           WindowStyle (WINSTYLE_*), the window core with its virtual handlers
+//
+// Positions of windows are pixels relative to the parent's output area, origin top left, y
+// downwards; drawing and the rectangles handed to Paint are in the window's logical coordinates.
+#pragma once
+#include <pm/pm.h>
+#include <qx/graphics.h>
+#include <qx/resource.h>
+#include <tools/contnr.h>
+#include <tools/gen.h>
+#include <tools/string.h>
+
+class Window;
+class DropEvent;
+
+// ==== 1. Key codes ====
+
+#define KEY_0 0x0100
+#define KEY_1 0x0101
+#define KEY_2 0x0102
+#define KEY_3 0x0103
+#define KEY_4 0x0104
+#define KEY_5 0x0105
+#define KEY_6 0x0106
+#define KEY_7 0x0107
+#define KEY_8 0x0108
+#define KEY_9 0x0109
+#define KEY_A 0x0200
+#define KEY_B 0x0201
+#define KEY_C 0x0202
+#define KEY_D 0x0203
+#define KEY_E 0x0204
+#define KEY_F 0x0205
+#define KEY_G 0x0206
+#define KEY_H 0x0207
+#define KEY_I 0x0208
+#define KEY_J 0x0209
+#define KEY_K 0x020A
+#define KEY_L 0x020B
+#define KEY_M 0x020C
+#define KEY_N 0x020D
+#define KEY_O 0x020E
+#define KEY_P 0x020F
+#define KEY_Q 0x0210
+#define KEY_R 0x0211
+#define KEY_S 0x0212
+#define KEY_T 0x0213
+#define KEY_U 0x0214
+#define KEY_V 0x0215
+#define KEY_W 0x0216
+#define KEY_X 0x0217
+#define KEY_Y 0x0218
+#define KEY_Z 0x0219
+#define KEY_F1 0x0300
+#define KEY_F2 0x0301
+#define KEY_F3 0x0302
+#define KEY_F4 0x0303
+#define KEY_F5 0x0304
+#define KEY_F6 0x0305
+#define KEY_F7 0x0306
+#define KEY_F8 0x0307
+#define KEY_F9 0x0308
+#define KEY_F10 0x0309
+#define KEY_F11 0x030A
+#define KEY_F12 0x030B
+#define KEY_F13 0x030C
+#define KEY_F14 0x030D
+#define KEY_F15 0x030E
+#define KEY_F16 0x030F
+#define KEY_F17 0x0310
+#define KEY_F18 0x0311
+#define KEY_F19 0x0312
+#define KEY_F20 0x0313
+#define KEY_F21 0x0314
+#define KEY_F22 0x0315
+#define KEY_F23 0x0316
+#define KEY_F24 0x0317
+#define KEY_DOWN 0x0400
+#define KEY_UP 0x0401
+#define KEY_LEFT 0x0402
+#define KEY_RIGHT 0x0403
+#define KEY_HOME 0x0404
+#define KEY_END 0x0405
+#define KEY_PAGEUP 0x0406
+#define KEY_PAGEDOWN 0x0407
+#define KEY_RETURN 0x0500
+#define KEY_ESCAPE 0x0501
+#define KEY_TAB 0x0502
+#define KEY_BACKSPACE 0x0503
+#define KEY_SPACE 0x0504
+#define KEY_INSERT 0x0505
+#define KEY_DELETE 0x0506
+#define KEY_ADD 0x0507
+#define KEY_SUBTRACT 0x0508
+#define KEY_MULTIPLY 0x0509
+#define KEY_DIVIDE 0x050A
+#define KEY_POINT 0x050B
+#define KEY_COMMA 0x050C
+#define KEY_LESS 0x050D
+#define KEY_GREATER 0x050E
+#define KEY_EQUAL 0x050F
+
+#define KEY_SHIFT 0x1000
+#define KEY_CTRL 0x2000
+#define KEY_ALT 0x4000
+#define KEY_CODE 0x0FFF
+#define KEY_MODTYPE 0x7000
+
+typedef BYTE KeyFuncType;
+
+// One key press: the key (bits 0 to 11) with its Shift, Ctrl and Alt bits, or a standard
+// command (function type not 0).
+class KeyCode : public Resource {
+ public:
+  KeyCode() = default;
+  explicit KeyCode(USHORT nCode, KeyFuncType eFunc = 0) : mnCode(nCode), meFunc(eFunc) {}
+
+  USHORT GetFullCode() const { return mnCode; }
+  USHORT GetCode() const { return mnCode & KEY_CODE; }
+  USHORT GetModifier() const { return mnCode & KEY_MODTYPE; }
+  BOOL IsShift() const { return (mnCode & KEY_SHIFT) != 0; }
+  BOOL IsMod1() const { return (mnCode & KEY_CTRL) != 0; }
+  BOOL IsMod2() const { return (mnCode & KEY_ALT) != 0; }
+  KeyFuncType GetFunction() const { return meFunc; }
+
+  BOOL operator==(const KeyCode& r) const { return mnCode == r.mnCode && meFunc == r.meFunc; }
+  BOOL operator!=(const KeyCode& r) const { return !(*this == r); }
+
+ private:
+  USHORT mnCode = 0;
+  KeyFuncType meFunc = 0;
+};
+
+// ==== 2. Event records ====
+
+#define MOUSEMODE_LEFTPLAIN 0x0001
+#define MOUSEMODE_LEFT 0x0002
+#define MOUSEMODE_LEFTCTRL 0x0004
+#define MOUSEMODE_LEFTSHIFT 0x0008
+#define MOUSEMODE_RIGHTPLAIN 0x0010
+
+#define MOUSE_LEFT 0x01
+#define MOUSE_MIDDLE 0x02
+#define MOUSE_RIGHT 0x04
+#define MOUSE_SHIFT 0x10
+#define MOUSE_CTRL 0x20
+#define MOUSE_ALT 0x40
+
+// A mouse move, press or release, in pixels of the window's output area (origin top left).
+class MouseEvent {
+ public:
+  MouseEvent() = default;
+  MouseEvent(const Point& rPos, USHORT nClicks, USHORT nMode, BYTE nButtons, BYTE nModifiers)
+      : maPos(rPos), mnMode(nMode), mnClicks(nClicks), mnButtons(nButtons),
+        mnModifiers(nModifiers) {}
+
+  const Point& GetPosPixel() const { return maPos; }
+  USHORT GetMode() const { return mnMode; }
+  USHORT GetClicks() const { return mnClicks; }
+  // Buttons and modifiers as one value: buttons low, modifiers 0x1000, 0x2000, 0x4000.
+  USHORT GetButtons() const { return (USHORT)(mnButtons | (mnModifiers << 8)); }
+  BOOL IsLeft() const { return (mnButtons & MOUSE_LEFT) != 0; }
+  BOOL IsMiddle() const { return (mnButtons & MOUSE_MIDDLE) != 0; }
+  BOOL IsRight() const { return (mnButtons & MOUSE_RIGHT) != 0; }
+  BOOL IsShift() const { return (mnModifiers & MOUSE_SHIFT) != 0; }
+  BOOL IsMod1() const { return (mnModifiers & MOUSE_CTRL) != 0; }
+  BOOL IsMod2() const { return (mnModifiers & MOUSE_ALT) != 0; }
+
+ private:
+  Point maPos;
+  USHORT mnMode = 0;
+  USHORT mnClicks = 0;
+  BYTE mnButtons = 0;
+  BYTE mnModifiers = 0;
+};
+
+// A key press: its key code, the character it typed (0 for none), repeats beyond the first.
+class KeyEvent {
+ public:
+  KeyEvent() = default;
+  KeyEvent(char cChar, const KeyCode& rKeyCode, USHORT nRepeat = 0)
+      : maKeyCode(rKeyCode), mcChar(cChar), mnRepeat(nRepeat) {}
+
+  const KeyCode& GetKeyCode() const { return maKeyCode; }
+  char GetCharCode() const { return mcChar; }
+  USHORT GetRepeat() const { return mnRepeat; }
+
+ private:
+  KeyCode maKeyCode;
+  char mcChar = 0;
+  USHORT mnRepeat = 0;
+};
+
+typedef BYTE HelpMode;
+#define HELPMODE_CONTEXT 0
+#define HELPMODE_EXTENDED 1
+#define HELPMODE_BALLOON 2
+
+// A help request at a screen position (pixels, origin top left).
+class HelpEvent {
+ public:
+  HelpEvent() = default;
+  HelpEvent(const Point& rPos, HelpMode eMode) : maPos(rPos), meMode(eMode) {}
+  const Point& GetMousePosPixel() const { return maPos; }
+  HelpMode GetMode() const { return meMode; }
+
+ private:
+  Point maPos;
+  HelpMode meMode = HELPMODE_CONTEXT;
+};
+
+// ==== 3. Cursor ====
+
+// The text cursor of a window, in the window's logical coordinates. Only the window holding
+// the keyboard focus shows its cursor; another window's cursor keeps its values until then.
+class Cursor {
+ public:
+  Cursor() = default;
+  Cursor(const Cursor& r);
+  ~Cursor();
+  Cursor& operator=(const Cursor& r);
+
+  void Show();
+  void Hide();
+  BOOL IsVisible() const { return mbVisible; }
+  Point ChangePos(const Point& rPos);
+  Size ChangeSize(const Size& rSize);
+  short ChangeSlant(short nSlant);
+  const Point& GetPos() const { return maPos; }
+  const Size& GetSize() const { return maSize; }
+  short GetSlant() const { return mnSlant; }
+
+  BOOL operator==(const Cursor& r) const;
+  BOOL operator!=(const Cursor& r) const { return !(*this == r); }
+
+ private:
+  BOOL ImplIsFocusCursor() const;
+
+  short mnSlant = 0;
+  Size maSize{0, 0};
+  Point maPos{0, 0};
+  BOOL mbVisible = FALSE;
+};
+
+// ==== 4. Pointer ====
+
+typedef USHORT PointerStyle;
+#define POINTERSTYLE_ARROW ((PointerStyle)0)
+#define POINTERSTYLE_WAIT ((PointerStyle)1)
+#define POINTERSTYLE_CROSS ((PointerStyle)2)
+#define POINTERSTYLE_TEXT ((PointerStyle)3)
+#define POINTERSTYLE_SIZEHORZ ((PointerStyle)4)
+#define POINTERSTYLE_SIZEVERT ((PointerStyle)5)
+#define POINTERSTYLE_FILE ((PointerStyle)6)
+#define POINTERSTYLE_FILE_ALT ((PointerStyle)7)
+#define POINTERSTYLE_FILES ((PointerStyle)8)
+#define POINTERSTYLE_FILES_ALT ((PointerStyle)9)
+#define POINTERSTYLE_ILLEGAL ((PointerStyle)10)
+
+struct ImplPointer;
+
+// The mouse pointer shown over a window. Copies share one counted record holding the platform
+// pointer; the styles' records live as long as the process.
+class Pointer : public Resource {
+  friend class Sysdepen;
+
+ public:
+  Pointer();
+  explicit Pointer(PointerStyle eStyle);
+  Pointer(const Pointer& r);
+  explicit Pointer(const ResId& rResId);
+  ~Pointer();
+  Pointer& operator=(const Pointer& r);
+
+  BOOL operator==(const Pointer& r) const;
+  BOOL operator!=(const Pointer& r) const { return !(*this == r); }
+
+  // The mouse pointer on the screen (pixels, origin top left).
+  static void Show();
+  static void Hide();
+  static BOOL IsVisible();
+  static Point ChangePosPixel(const Point& rPos);
+  static Point GetPosPixel();
+
+  // The platform pointer (0: none).
+  HPOINTER GetHandle() const;
+  // Gives the pointer a record of its own for hPointer, destroyed with it when bOwns.
+  void SetHandle(HPOINTER hPointer, BOOL bOwns);
+
+ private:
+  ImplPointer* mpImpl;
+};
+
+// ==== 5. Window ====
+
+typedef USHORT WindowStyle;
+#define WINSTYLE_BORDER ((WindowStyle)0x0001)
+#define WINSTYLE_CLIPCHILDREN ((WindowStyle)0x0002)
+#define WINSTYLE_TABSTOP ((WindowStyle)0x0010)
+#define WINSTYLE_GROUP ((WindowStyle)0x0020)
+#define WINSTYLE_CLIPCHILDPAINT ((WindowStyle)0x0200)
+#define WINSTYLE_3DLOOK ((WindowStyle)0x0400)
+#define WINSTYLE_HIDE ((WindowStyle)0x8000)
+
+// Window types (the same numbers as the resource types).
+#define WINDOW_WINDOW 0x135
+
+class Window : public OutputDevice {
+ public:
+  Window(Window* pParent, WindowStyle nStyle = 0);
+  Window(Window* pParent, const ResId& rResId);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // -- virtual handlers; the defaults of the input and paint handlers mark them not handled
+  virtual Size GetOutputSizePixel() const override;
+  virtual void MouseMove(const MouseEvent& rMEvt);
+  virtual void MouseButtonDown(const MouseEvent& rMEvt);
+  virtual void MouseButtonUp(const MouseEvent& rMEvt);
+  virtual void KeyInput(const KeyEvent& rKEvt);
+  virtual void Paint(const Rectangle& rRect);
+  virtual void Resize();
+  virtual void Move();
+  virtual void GetFocus();
+  virtual void LoseFocus();
+  virtual void RequestHelp(const HelpEvent& rHEvt);
+  virtual BOOL QueryDrop(const DropEvent& rDEvt);
+  virtual BOOL Drop(const DropEvent& rDEvt);
+
+  // -- tree
+  Window* ChangeParent(Window* pParent);
+  Window* GetParent() const { return mpParent; }
+
+  // -- visibility and state
+  void Show();
+  void Hide();
+  BOOL IsVisible() const;
+  void Enable();
+  void Disable();
+  BOOL IsEnabled() const;
+  void ToTop();
+  void Flash();
+  BOOL ChangeUpdateMode(BOOL bUpdate);
+  BOOL GetUpdateMode() const;
+  BOOL IsQXLook() const;
+  void EnableDrop(BOOL bEnable = TRUE);
+  BOOL IsDropEnabled() const;
+
+  // -- position and size (pixels)
+  Point ChangePosPixel(const Point& rPos);
+  Point GetPosPixel() const;
+  Size ChangeSizePixel(const Size& rSize);
+  Size GetSizePixel() const;
+  void SetPosSizePixel(const Point& rPos, const Size& rSize);
+  Size ChangeOutputSizePixel(const Size& rSize);
+
+  // -- input
+  void CaptureMouse();
+  void ReleaseMouse();
+  void GrabFocus();
+  BOOL HasFocus() const;
+
+  // -- contents (logical coordinates)
+  void Scroll(short nDX, short nDY);
+  void Scroll(short nDX, short nDY, const Rectangle& rRect);
+  void Invalidate();
+  void Invalidate(const Rectangle& rRect);
+  void InvalidateForeground();
+  void InvalidateForeground(const Rectangle& rRect);
+  void Update();
+
+  Point OutputToScreenPixel(const Point& rPos) const;
+  Point ScreenToOutputPixel(const Point& rPos) const;
+
+  // -- text, pointer, cursor, help
+  void SetText(const String& rText);
+  String GetText() const;
+  Pointer ChangePointer(const Pointer& rPointer);
+  const Pointer& GetPointer() const { return maPointer; }
+  Cursor* ChangeCursor(Cursor* pCursor);
+  Cursor* GetCursor() const { return mpCursor; }
+  void SetHelpText(const String& rText) { maHelpText = rText; }
+  const String& GetHelpText() const { return maHelpText; }
+  ULONG ChangeHelpId(ULONG nId);
+  ULONG GetHelpId() const { return mnHelpId; }
+
+  // The platform windows: the inner one receives input and is drawn on, the outer one is
+  // moved, sized, shown and hidden (the same window unless there is a frame around it).
+  HWND GethWnd() const { return mhWnd; }
+  HWND GethFrameWnd() const { return mhFrameWnd; }
+
+ protected:
+  // For derived classes: passes their window type (the class's resource type).
+  Window(short nType, Window* pParent, WindowStyle nStyle);
+
+  Container* mpResChildren = nullptr;
+  HWND mhWnd = 0;
+  HWND mhFrameWnd = 0;
+  Window* mpParent = nullptr;
+  Pointer maPointer;
+  Cursor* mpCursor = nullptr;
+  ULONG mnHelpId = 0;
+  String maHelpText;
+  String maText;
+  short mnLastX = 0;
+  short mnLastY = 0;
+  ULONG mnKind = 0;
+  USHORT mnPrevChildType = 0x100;
+  PFNWP mpfnSavedProc = nullptr;
+  Window* mpInnerField = nullptr;
+  ULONG mnState = 0;
+
+ private:
+  friend struct WindowAccess;
+  void ImplInit(short nType, Window* pParent, WindowStyle nStyle);
+  void ImplCreate(short nType, WindowStyle nStyle);
+  void ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle);
+  long ImplReferenceHeight() const;
+  void ImplSetPos(long nX, long nY, long nWidth, long nHeight, ULONG nFlags);
+  RECTL ImplPMRect(const Rectangle& rRect, BOOL& rbValid) const;
+};

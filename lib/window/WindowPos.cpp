@@ -1,0 +1,246 @@
+// Window: position and size, showing and hiding, enabling, text, focus and capture, pointer,
+// cursor and the small attributes.
+#include "window/WindowImpl.h"
+
+namespace {
+
+ULONG NoAdjust(ULONG nKind) {
+  // Plain windows, library controls and push buttons are placed exactly where asked.
+  return (nKind & (WINKIND_PLAIN | WINKIND_LIBCONTROL | WINKIND_PUSHBUTTON)) ? SWP_NOADJUST : 0;
+}
+
+}  // namespace
+
+long Window::ImplReferenceHeight() const {
+  QXDATA* d = internal::Data();
+  if (mpParent && !(mnKind & WINKIND_SYSWIN)) return mpParent->GetOutputSizePixel().Height();
+  if ((mnKind & WINKIND_MDIWIN) && d) return d->mnMDIClientHeight;
+  if (d && d->mnScreenHeight) return d->mnScreenHeight;
+  return WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+}
+
+// x and y in the library's coordinates; the height is the window's outer height.
+void Window::ImplSetPos(long nX, long nY, long nWidth, long nHeight, ULONG nFlags) {
+  long nPMY = ImplReferenceHeight() - nY - nHeight;
+  QXDATA* d = internal::Data();
+  if (d && mpParent && (mpParent->mnKind & WINKIND_DIALOG) && mhFrameWnd &&
+      WinQueryWindow(mhFrameWnd, QW_PARENT) == mpParent->mhFrameWnd) {
+    nX += d->mnDlgFrameWidth;
+    nPMY += d->mnDlgFrameHeight;
+  }
+  WinSetWindowPos(mhFrameWnd, 0, nX, nPMY, nWidth, nHeight, nFlags | NoAdjust(mnKind));
+}
+
+Point Window::GetPosPixel() const {
+  SWP aSwp{};
+  if (!WinQueryWindowPos(mhFrameWnd, &aSwp)) return Point();
+  long nX = aSwp.x, nPMY = aSwp.y;
+  QXDATA* d = internal::Data();
+  if (d && mpParent && (mpParent->mnKind & WINKIND_DIALOG) &&
+      WinQueryWindow(mhFrameWnd, QW_PARENT) == mpParent->mhFrameWnd) {
+    nX -= d->mnDlgFrameWidth;
+    nPMY -= d->mnDlgFrameHeight;
+  }
+  return Point((short)nX, (short)(ImplReferenceHeight() - nPMY - aSwp.cy));
+}
+
+Size Window::GetSizePixel() const {
+  SWP aSwp{};
+  if (!WinQueryWindowPos(mhFrameWnd, &aSwp)) return Size();
+  return Size((short)aSwp.cx, (short)aSwp.cy);
+}
+
+Point Window::ChangePosPixel(const Point& rPos) {
+  Point aOld = GetPosPixel();
+  mnState &= ~WINSTATE_POSUNSET;
+  Size aSize = GetSizePixel();
+  ImplSetPos(rPos.X(), rPos.Y(), 0, aSize.Height(), SWP_MOVE | SWP_RESTORE);
+  return aOld;
+}
+
+Size Window::ChangeSizePixel(const Size& rSize) {
+  Size aOld = GetSizePixel();
+  Point aPos = GetPosPixel();
+  mnState &= ~WINSTATE_SIZEUNSET;
+  long nW = rSize.Width() < 0 ? 0 : rSize.Width();
+  long nH = rSize.Height() < 0 ? 0 : rSize.Height();
+  // The top edge stays where it is: the library's y is measured from the top.
+  ImplSetPos(aPos.X(), aPos.Y(), nW, nH, SWP_RESTORE | SWP_MOVE | SWP_SIZE);
+  if ((mnKind & WINKIND_CONTROL) && !(mnKind & WINKIND_LIBCONTROL)) {
+    mnOutWidth = (short)nW;
+    mnOutHeight = (short)nH;
+  }
+  return aOld;
+}
+
+void Window::SetPosSizePixel(const Point& rPos, const Size& rSize) {
+  mnState &= ~(WINSTATE_POSUNSET | WINSTATE_SIZEUNSET);
+  long nW = rSize.Width() < 0 ? 0 : rSize.Width();
+  long nH = rSize.Height() < 0 ? 0 : rSize.Height();
+  ImplSetPos(rPos.X(), rPos.Y(), nW, nH, SWP_RESTORE | SWP_MOVE | SWP_SIZE);
+  if ((mnKind & WINKIND_CONTROL) && !(mnKind & WINKIND_LIBCONTROL)) {
+    mnOutWidth = (short)nW;
+    mnOutHeight = (short)nH;
+  }
+}
+
+Size Window::ChangeOutputSizePixel(const Size& rSize) {
+  if ((mnKind & WINKIND_CONTROL) && !(mnKind & WINKIND_LIBCONTROL)) return ChangeSizePixel(rSize);
+  Size aOldOut = GetOutputSizePixel();
+  Size aOuter = GetSizePixel();
+  // What lies around the output area (a border frame, a frame's controls) keeps its size.
+  long nW = rSize.Width() + (aOuter.Width() - aOldOut.Width());
+  long nH = rSize.Height() + (aOuter.Height() - aOldOut.Height());
+  if (mhFrameWnd != mhWnd && aOuter.Width() == 0 && aOuter.Height() == 0 &&
+      (mnKind & 0x00200001UL)) {
+    nW = rSize.Width() + 3;  // a border frame not sized yet
+    nH = rSize.Height() + 3;
+  }
+  ChangeSizePixel(Size((short)nW, (short)nH));
+  return aOldOut;
+}
+
+void Window::Show() {
+  if (mnState & WINSTATE_VISIBLE) return;
+  mnState |= WINSTATE_SHOWING;
+  if ((mnState & WINSTATE_POSUNSET) && !(mnKind & WINKIND_SYSWIN)) {
+    ULONG nBuilding = mnState & WINSTATE_BUILDING;
+    mnState |= WINSTATE_BUILDING;
+    ChangePosPixel(Point(0, 0));
+    mnState = (mnState & ~WINSTATE_BUILDING) | nBuilding;
+  }
+  if ((mnKind & WINKIND_WORKWIN) && !(mnKind & WINKIND_MDIWIN)) Resize();
+  WinSetWindowPos(mhFrameWnd, 0, 0, 0, 0, 0, SWP_SHOW);
+  mnState |= WINSTATE_VISIBLE;
+  mnState &= ~WINSTATE_SHOWING;
+}
+
+void Window::Hide() {
+  if (!(mnState & WINSTATE_VISIBLE)) return;
+  mnState &= ~WINSTATE_VISIBLE;
+  WinSetWindowPos(mhFrameWnd, 0, 0, 0, 0, 0,
+                  SWP_HIDE | ((mnKind & WINKIND_DIALOG) ? SWP_DEACTIVATE : 0));
+}
+
+BOOL Window::IsVisible() const {
+  return (mnState & (WINSTATE_VISIBLE | WINSTATE_SHOWING)) != 0;
+}
+
+void Window::Enable() {
+  if (mpInnerField) mpInnerField->Enable();
+  WinEnableWindow(mhFrameWnd, TRUE);
+  if (mhWnd != mhFrameWnd) WinEnableWindow(mhWnd, TRUE);
+}
+
+void Window::Disable() {
+  if (mpInnerField) mpInnerField->Disable();
+  WinEnableWindow(mhFrameWnd, FALSE);
+  if (mhWnd != mhFrameWnd) WinEnableWindow(mhWnd, FALSE);
+}
+
+BOOL Window::IsEnabled() const { return WinIsWindowEnabled(mhFrameWnd); }
+
+void Window::ToTop() { WinSetWindowPos(mhFrameWnd, HWND_TOP, 0, 0, 0, 0, SWP_ACTIVATE | SWP_ZORDER); }
+
+void Window::Flash() {
+  WinFlashWindow(mhFrameWnd, TRUE);
+  WinFlashWindow(mhFrameWnd, FALSE);
+}
+
+BOOL Window::ChangeUpdateMode(BOOL bUpdate) {
+  BOOL bOld = GetUpdateMode();
+  if (bUpdate)
+    mnState |= WINSTATE_UPDATEMODE;
+  else
+    mnState &= ~WINSTATE_UPDATEMODE;
+  if (IsVisible()) WinEnableWindowUpdate(mhWnd, bUpdate);
+  return bOld;
+}
+
+BOOL Window::GetUpdateMode() const { return (mnState & WINSTATE_UPDATEMODE) != 0; }
+BOOL Window::IsQXLook() const { return (mnState & WINSTATE_QXLOOK) != 0; }
+
+void Window::EnableDrop(BOOL bEnable) {
+  if (bEnable)
+    mnState |= WINSTATE_DROPENABLED;
+  else
+    mnState &= ~WINSTATE_DROPENABLED;
+}
+
+BOOL Window::IsDropEnabled() const { return (mnState & WINSTATE_DROPENABLED) != 0; }
+
+void Window::CaptureMouse() { WinSetCapture(HWND_DESKTOP, mhWnd); }
+void Window::ReleaseMouse() { WinSetCapture(HWND_DESKTOP, 0); }
+
+void Window::GrabFocus() {
+  QXDATA* d = internal::Data();
+  if (d && d->mbInFocusHandler)
+    internal::DeferFocus(mhWnd);
+  else
+    WinSetFocus(HWND_DESKTOP, mhWnd);
+}
+
+BOOL Window::HasFocus() const { return (mnState & WINSTATE_HASFOCUS) != 0; }
+
+void Window::SetText(const String& rText) {
+  if (mpInnerField) {
+    if (mpInnerField->GetText() != rText) mpInnerField->SetText(rText);
+    return;
+  }
+  if (mnKind & (WINKIND_PLAIN | WINKIND_LISTBOX | WINKIND_LIBCONTROL | 0x00400000UL)) {
+    maText = rText;
+  } else if (mnKind & (WINKIND_ENTRYFIELD | WINKIND_COMBOBOX)) {
+    ULONG nBuilding = mnState & WINSTATE_BUILDING;
+    mnState |= WINSTATE_BUILDING;
+    WinSetWindowText(mhFrameWnd, rText.GetStr());
+    mnState = (mnState & ~WINSTATE_BUILDING) | nBuilding;
+  } else {
+    maText = rText;
+    WinSetWindowText(mhFrameWnd, rText.GetStr());
+  }
+}
+
+String Window::GetText() const {
+  if (mpInnerField) return mpInnerField->GetText();
+  if (mnKind & (WINKIND_ENTRYFIELD | WINKIND_COMBOBOX)) {
+    LONG nLen = WinQueryWindowTextLength(mhFrameWnd);
+    if (nLen <= 0) return String();
+    char* pBuf = new (std::nothrow) char[nLen + 1];
+    if (!pBuf) return String();
+    WinQueryWindowText(mhFrameWnd, nLen + 1, pBuf);
+    String aText(pBuf);
+    delete[] pBuf;
+    return aText;
+  }
+  return maText;
+}
+
+ULONG Window::ChangeHelpId(ULONG nId) {
+  ULONG nOld = mnHelpId;
+  mnHelpId = nId;
+  return nOld;
+}
+
+Pointer Window::ChangePointer(const Pointer& rPointer) {
+  Pointer aOld = maPointer;
+  if (rPointer == maPointer) return aOld;
+  maPointer = rPointer;
+  WinSetPointer(HWND_DESKTOP, maPointer.GetHandle());
+  // Setting the position to itself makes the platform ask for the pointer again.
+  POINTL aPt{0, 0};
+  if (WinQueryPointerPos(HWND_DESKTOP, &aPt)) WinSetPointerPos(HWND_DESKTOP, aPt.x, aPt.y);
+  return aOld;
+}
+
+Cursor* Window::ChangeCursor(Cursor* pCursor) {
+  Cursor* pOld = mpCursor;
+  mpCursor = pCursor;
+  QXDATA* d = internal::Data();
+  if (d && d->mpFocusWin == this && pOld != pCursor) {
+    if (pCursor)
+      internal::MakeCursor();
+    else
+      internal::DestroyCursor();
+  }
+  return pOld;
+}

@@ -1,0 +1,111 @@
+// Painting: the update rectangle in library coordinates, the background, invalidation, and a
+// window with a border painting shapes, against reference images. QX_UPDATE_REFERENCE=1
+// rewrites the references.
+#include <cstdlib>
+
+#include "gpi/pels_io.h"
+#include "test_support.h"
+#include "window_fixture.h"
+
+namespace wintest {
+namespace {
+
+TEST_F(WindowTest, PaintGetsTheUpdateRectangleInLibraryCoordinates) {
+  TestWindow aWin;
+  Place(aWin, 0, 0, 100, 80);
+  ASSERT_FALSE(aWin.Take("paint").empty());
+  EXPECT_EQ(aWin.Take("paint")[0].maRect, Rectangle(0, 0, 99, 79));
+  aWin.maCalls.clear();
+  aWin.Invalidate(Rectangle(10, 5, 19, 14));
+  Run();
+  std::vector<Call> aPaints = aWin.Take("paint");
+  ASSERT_EQ(aPaints.size(), 1u);
+  EXPECT_EQ(aPaints[0].maRect, Rectangle(10, 5, 19, 14));
+  // Under a map mode the rectangle is logical.
+  aWin.ChangeMapMode(MapMode(MAP_PIXEL, Point(10, 5), Fraction(1, 1), Fraction(1, 1)));
+  aWin.maCalls.clear();
+  aWin.Invalidate(Rectangle(0, 0, 9, 9));
+  Run();
+  aPaints = aWin.Take("paint");
+  ASSERT_EQ(aPaints.size(), 1u);
+  EXPECT_EQ(aPaints[0].maRect, Rectangle(0, 0, 9, 9));
+}
+
+TEST_F(WindowTest, InvalidateWithAnEmptyRectangleDoesNothing) {
+  TestWindow aWin;
+  Place(aWin, 0, 0, 50, 50);
+  aWin.maCalls.clear();
+  Rectangle aEmpty(0, 0, 10, 10);
+  aEmpty.Bottom() = RECT_EMPTY;
+  aWin.Invalidate(aEmpty);
+  aWin.InvalidateForeground(aEmpty);
+  RECTL aUpdate{0, 0, 0, 0};
+  EXPECT_FALSE(WinQueryUpdateRect(aWin.GethWnd(), &aUpdate));
+  Run();
+  EXPECT_TRUE(aWin.Take("paint").empty());
+}
+
+TEST_F(WindowTest, BackgroundBrushFillsTheUpdateArea) {
+  TestWindow aWin;
+  aWin.ChangeBackgroundBrush(Brush(Color(COL_LIGHTRED), BRUSH_SOLID));
+  Place(aWin, 0, 0, 40, 40);
+  POINTL aPt = ScreenPoint(aWin, 20, 20);
+  EXPECT_EQ(PmTestQueryPel(aPt.x, aPt.y), 0xFF0000u);
+}
+
+void DrawShapes(TestWindow& rWin, const Rectangle&) {
+  Size aOut = rWin.GetOutputSizePixel();
+  rWin.ChangePen(Pen(Color(COL_BLUE), 3));
+  rWin.ChangeFillInBrush(Brush(Color(COL_YELLOW), BRUSH_SOLID));
+  rWin.DrawRect(Rectangle(Point(5, 5), Size(aOut.Width() / 2, aOut.Height() / 2)));
+  rWin.ChangePen(Pen(Color(COL_RED)));
+  rWin.ChangeFillInBrush(Brush(Color(COL_GREEN), BRUSH_HATCH1));
+  rWin.DrawEllipse(Rectangle(Point(aOut.Width() / 3, aOut.Height() / 3),
+                             Size(aOut.Width() / 2, aOut.Height() / 2)));
+  rWin.DrawLine(Point(0, aOut.Height() - 1), Point(aOut.Width() - 1, 0));
+}
+
+void CheckReference(HWND hWnd, const std::string& rName) {
+  ULONG nCount = PmTestCapture(hWnd, nullptr, nullptr, 0);
+  ASSERT_GT(nCount, 0u);
+  SWP aSwp{};
+  WinQueryWindowPos(hWnd, &aSwp);
+  std::vector<uint32_t> aGot(nCount);
+  ASSERT_EQ(PmTestCapture(hWnd, nullptr, reinterpret_cast<ULONG*>(aGot.data()), nCount), nCount);
+  std::string aRef = qxtest::SourcePath("window/reference/" + rName + ".png");
+  const char* pUpdate = std::getenv("QX_UPDATE_REFERENCE");
+  if (pUpdate && *pUpdate == '1') {
+    ASSERT_TRUE(pm::WritePelsPng(aRef, aGot.data(), aSwp.cx, aSwp.cy));
+    return;
+  }
+  std::vector<uint32_t> aWant;
+  LONG nW = 0, nH = 0;
+  bool bLoaded = pm::ReadPelsPng(aRef, &aWant, &nW, &nH);
+  if (bLoaded && nW == aSwp.cx && nH == aSwp.cy && aWant == aGot) return;
+  std::string aOut = qxtest::OutputDir() + "/" + rName;
+  pm::WritePelsPng(aOut + ".actual.png", aGot.data(), aSwp.cx, aSwp.cy);
+  if (bLoaded && nW == aSwp.cx && nH == aSwp.cy) {
+    std::vector<uint32_t> aDiff(aGot.size());
+    for (size_t i = 0; i < aGot.size(); ++i)
+      aDiff[i] = aGot[i] == aWant[i] ? ((aGot[i] >> 2) & 0x3F3F3F) | 0xC0C0C0 : 0xFF0000;
+    pm::WritePelsPng(aOut + ".diff.png", aDiff.data(), nW, nH);
+  }
+  ADD_FAILURE() << rName << " differs from " << aRef << " (actual and diff in " << aOut << ".*)";
+}
+
+TEST_F(WindowTest, BorderedWindowPaintsShapesBeforeAndAfterResize) {
+  TestWindow aWin(nullptr, WINSTYLE_BORDER);
+  aWin.mpPaint = DrawShapes;
+  aWin.ChangeOutputSizePixel(Size(120, 80));
+  aWin.ChangePosPixel(Point(20, 20));
+  aWin.Show();
+  Run();
+  CheckReference(aWin.GethFrameWnd(), "border_shapes");
+  aWin.ChangeOutputSizePixel(Size(160, 60));
+  aWin.Invalidate();
+  Run();
+  CheckReference(aWin.GethFrameWnd(), "border_shapes_resized");
+}
+
+}  // namespace
+}  // namespace wintest

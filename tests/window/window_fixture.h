@@ -1,0 +1,113 @@
+// A started library on the headless desktop with the virtual clock, and a window class that
+// records the handlers the library calls.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <pm/testing.h>
+
+#include "window/WindowImpl.h"
+
+namespace wintest {
+
+struct Call {
+  std::string mName;  // "down", "up", "move", "key", "paint", "resize", "move-win", "focus", "lose"
+  Point maPos;
+  USHORT mnClicks = 0;
+  USHORT mnMode = 0;
+  USHORT mnButtons = 0;
+  USHORT mnCode = 0;
+  char mcChar = 0;
+  Rectangle maRect;
+};
+
+// Records every handler call; handles the input unless told to leave it.
+class TestWindow : public Window {
+ public:
+  explicit TestWindow(Window* pParent = nullptr, WindowStyle nStyle = 0)
+      : Window(pParent, nStyle) {}
+
+  void MouseMove(const MouseEvent& r) override { Mouse("move", r); }
+  void MouseButtonDown(const MouseEvent& r) override {
+    Mouse("down", r);
+    if (mbCaptureOnDown) CaptureMouse();
+  }
+  void MouseButtonUp(const MouseEvent& r) override {
+    Mouse("up", r);
+    if (mbCaptureOnDown) ReleaseMouse();
+  }
+  void KeyInput(const KeyEvent& r) override {
+    Call c;
+    c.mName = "key";
+    c.mnCode = r.GetKeyCode().GetFullCode();
+    c.mcChar = r.GetCharCode();
+    maCalls.push_back(c);
+    if (!mbHandleKeys) Window::KeyInput(r);
+  }
+  void Paint(const Rectangle& r) override {
+    Call c;
+    c.mName = "paint";
+    c.maRect = r;
+    maCalls.push_back(c);
+    if (mpPaint) mpPaint(*this, r);
+  }
+  void Resize() override { Note("resize"); }
+  void Move() override { Note("move-win"); }
+  void GetFocus() override {
+    Note("focus");
+    if (mpFocusTarget) mpFocusTarget->GrabFocus();
+  }
+  void LoseFocus() override { Note("lose"); }
+
+  std::vector<Call> Take(const std::string& rName) {
+    std::vector<Call> a;
+    for (const Call& c : maCalls)
+      if (c.mName == rName) a.push_back(c);
+    return a;
+  }
+
+  std::vector<Call> maCalls;
+  BOOL mbHandleKeys = TRUE;
+  BOOL mbCaptureOnDown = FALSE;
+  Window* mpFocusTarget = nullptr;
+  void (*mpPaint)(TestWindow&, const Rectangle&) = nullptr;
+
+ private:
+  void Note(const char* pName) {
+    Call c;
+    c.mName = pName;
+    maCalls.push_back(c);
+  }
+  void Mouse(const char* pName, const MouseEvent& r) {
+    Call c;
+    c.mName = pName;
+    c.maPos = r.GetPosPixel();
+    c.mnClicks = r.GetClicks();
+    c.mnMode = r.GetMode();
+    c.mnButtons = r.GetButtons();
+    maCalls.push_back(c);
+  }
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void Run() { PmTestRunQueues(); }
+  // A shown top-level window at a library position and size.
+  void Place(Window& rWin, short nX, short nY, short nW, short nH);
+  // Screen point (platform coordinates) of a point of a window's output area.
+  POINTL ScreenPoint(const Window& rWin, short nX, short nY) const;
+  void ClickAt(const Window& rWin, short nX, short nY, LONG nButton = 1);
+  LONG ScreenHeight() const { return maData.mnScreenHeight; }
+
+  HAB mhAB = 0;
+  HMQ mhMQ = 0;
+  QXDATA maData{};
+  Application maApp;
+};
+
+}  // namespace wintest
