@@ -8,7 +8,7 @@ const short kMarker = 9;  // half the marker's size
 
 ShowcaseWindow::ShowcaseWindow() : Window(nullptr, WINSTYLE_BORDER) {
   ChangeBackgroundBrush(Brush(Color(0xF000, 0xF000, 0xE800), BRUSH_SOLID));
-  ChangePointer(Pointer(POINTERSTYLE_ARROW));
+  ChangePointer(Pointer(POINTERSTYLE_CROSS));
 }
 
 void ShowcaseWindow::Paint(const Rectangle&) {

@@ -62,6 +62,22 @@ TEST_F(WindowTest, PointerStylesShowOverTheWindow) {
     EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, r.mnSysPointer, FALSE))
         << "style " << r.meStyle;
   }
+  // The library's own pointers come from its module, each a pointer of its own.
+  const PointerStyle kOwn[] = {POINTERSTYLE_CROSS, POINTERSTYLE_SIZEHORZ, POINTERSTYLE_SIZEVERT};
+  for (PointerStyle eStyle : kOwn) {
+    Pointer aPointer(eStyle);
+    ASSERT_NE(aPointer.GetHandle(), 0u) << "style " << eStyle;
+    aWin.ChangePointer(aPointer);
+    POINTL aPt = ScreenPoint(aWin, (short)(10 + nStep++), 20);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Run();
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), aPointer.GetHandle()) << "style " << eStyle;
+    EXPECT_NE(aPointer.GetHandle(), WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+  }
+  EXPECT_FALSE(Pointer(POINTERSTYLE_CROSS) == Pointer(POINTERSTYLE_SIZEHORZ));
+  // The help pointer of extended help is the fourth; a missing id gives none.
+  EXPECT_NE(internal::LoadLibraryPointer(10000), 0u);
+  EXPECT_EQ(internal::LoadLibraryPointer(10009), 0u);
 }
 
 TEST_F(WindowTest, PointerRecordsAndComparison) {
