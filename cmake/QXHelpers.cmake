@@ -26,8 +26,13 @@ function(qx_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} qx_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  # Each test program gets a private runtime folder, so programs that find each other there
+  # (application events between programs) meet only the peers their own test starts.
+  set(runtime ${CMAKE_BINARY_DIR}/test-runtime/${name})
+  file(MAKE_DIRECTORY ${runtime})
+  file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
-    ENVIRONMENT "QX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;PM_LIBPATH=${CMAKE_BINARY_DIR}/bin"
+    ENVIRONMENT "QX_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;PM_LIBPATH=${CMAKE_BINARY_DIR}/bin;XDG_RUNTIME_DIR=${runtime}"
     TIMEOUT 300)
 endfunction()
 

@@ -106,6 +106,9 @@ FrameHooks& Hooks();
 HWND AppFrameWnd();
 HWND AppClientWnd();
 
+// The frame's messages at a library window: the library's PM timer, user events (which modal
+// loops dispatch) and DDE. TRUE when the message was one of them, with rResult its answer.
+BOOL HandleFrameMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult);
 // The processing of one queued message shared by Execute, Reschedule and modal loops.
 void ProcessMessage(QMSG& rMsg);
 // WM_TIMER of the library's PM timer: serves the timer list; FALSE for other timers.

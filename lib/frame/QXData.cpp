@@ -16,11 +16,6 @@ class ActivationPoller : public AutoTimer {
   }
 };
 
-// Resource errors go to the application's Exception handler.
-void ReportResError(short nCode) {
-  if (sData && sData->mpApp) sData->mpApp->Exception(nCode);
-}
-
 // Hook procedures travel as the generic PFN.
 PFN AsPFN(BOOL(EXPENTRY* pfn)(HAB, PQMSG, ULONG)) {
   return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(pfn));
@@ -119,7 +114,6 @@ BOOL InitQX() {
 
   // 16: print threads may run beside the event loop.
   EnableMultiThread(1);
-  internal::SetResErrorHandler(ReportResError);
   return TRUE;
 }
 
@@ -187,5 +181,4 @@ void DeInitQX() {
   // 16: the font tables are released by the fonts subsystem.
   // 17: the default resource manager (the current one too when it is the same).
   internal::DeInitResMgr();
-  internal::SetResErrorHandler(nullptr);
 }

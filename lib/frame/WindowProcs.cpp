@@ -3,15 +3,27 @@
 // library, and call the same frame entry points for the messages these handle.
 #include "FrameImpl.h"
 
-__attribute__((weak)) MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
-  // Modal loops dispatch the messages that the event loop would have taken itself.
-  if (nMsg == WM_TIMER && internal::HandleTimerMsg(mp1)) return 0;
+namespace internal {
+
+BOOL HandleFrameMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult) {
+  rResult = 0;
+  if (nMsg == WM_TIMER) return HandleTimerMsg(mp1);
   if (nMsg == QXM_USEREVENT) {
-    internal::HandleUserEventMsg(mp2);
-    return 0;
+    HandleUserEventMsg(mp2);
+    return TRUE;
   }
-  if (nMsg >= WM_DDE_INITIATE && nMsg <= WM_DDE_INITIATEACK)
-    return internal::HandleDdeMsg(hWnd, nMsg, mp1, mp2);
+  if (nMsg >= WM_DDE_INITIATE && nMsg <= WM_DDE_INITIATEACK) {
+    rResult = HandleDdeMsg(hWnd, nMsg, mp1, mp2);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace internal
+
+__attribute__((weak)) MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  MRESULT nResult;
+  if (internal::HandleFrameMsg(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
   return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
 }
 

@@ -1,31 +1,31 @@
 // Color and the colour table: named colours resolve through the table at every read.
 #include <new>
 
+#include <qx/frame.h>
+
 #include "graphics/GraphicsImpl.h"
 
 namespace internal {
 namespace {
 
-// The system colour each row from COL_MENU1 follows, with the value it holds until the first
-// refresh.
+// The system colour each row from COL_MENU1 follows.
 struct SysRow {
   LONG mnIndex;
-  LONG mnInitial;
 };
 const SysRow kSysRows[COL_RGB - COL_MENU1] = {
-    {-21, 0xCCCCCC},  // COL_MENU1: SYSCLR_MENU
-    {-18, 0x000000},  // COL_MENUTEXT1: SYSCLR_MENUTEXT
-    {-21, 0xCCCCCC},  // COL_MENU2
-    {-18, 0x000000},  // COL_MENUTEXT2
-    {-17, 0x000000},  // COL_WINDOWTEXT: SYSCLR_WINDOWTEXT
-    {-20, 0xFFFFFF},  // COL_WINDOW: SYSCLR_WINDOW
-    {-32, 0x808080},  // COL_HIGHLIGHT: SYSCLR_HILITEBACKGROUND
-    {-33, 0xFFFFFF},  // COL_HIGHLIGHTTEXT: SYSCLR_HILITEFOREGROUND
-    {-18, 0x000000},  // COL_BUTTONTEXT: SYSCLR_MENUTEXT
-    {-40, 0xCCCCCC},  // COL_BUTTONFACE: SYSCLR_BUTTONMIDDLE
-    {-41, 0xFFFFFF},  // COL_BUTTONLIGHT: SYSCLR_BUTTONLIGHT
-    {-39, 0x808080},  // COL_BUTTONDARK: SYSCLR_BUTTONDARK
-    {-25, 0xCCCCCC},  // COL_SCROLLBAR: SYSCLR_SCROLLBAR
+    {-21},  // COL_MENU1: SYSCLR_MENU
+    {-18},  // COL_MENUTEXT1: SYSCLR_MENUTEXT
+    {-21},  // COL_MENU2
+    {-18},  // COL_MENUTEXT2
+    {-17},  // COL_WINDOWTEXT: SYSCLR_WINDOWTEXT
+    {-20},  // COL_WINDOW: SYSCLR_WINDOW
+    {-32},  // COL_HIGHLIGHT: SYSCLR_HILITEBACKGROUND
+    {-33},  // COL_HIGHLIGHTTEXT: SYSCLR_HILITEFOREGROUND
+    {-18},  // COL_BUTTONTEXT: SYSCLR_MENUTEXT
+    {-40},  // COL_BUTTONFACE: SYSCLR_BUTTONMIDDLE
+    {-41},  // COL_BUTTONLIGHT: SYSCLR_BUTTONLIGHT
+    {-39},  // COL_BUTTONDARK: SYSCLR_BUTTONDARK
+    {-25},  // COL_SCROLLBAR: SYSCLR_SCROLLBAR
 };
 
 ColorRow FromPM(LONG n) {
@@ -33,63 +33,84 @@ ColorRow FromPM(LONG n) {
           FromPMComponent(ULONG(n) & 0xFF)};
 }
 
-struct ColorTable {
-  ColorRow maRows[COL_RGB];
-  ColorTable() {
-    static const ColorRow kFixed[16] = {
-        {0, 0, 0},          {0, 0, 0x8000},          {0, 0x8000, 0},
-        {0, 0x8000, 0x8000}, {0x8000, 0, 0},          {0x8000, 0, 0x8000},
-        {0x8000, 0x8000, 0}, {0x8000, 0x8000, 0x8000}, {0xCC00, 0xCC00, 0xCC00},
-        {0, 0, 0xFFFF},     {0, 0xFFFF, 0},          {0, 0xFFFF, 0xFFFF},
-        {0xFFFF, 0, 0},     {0xFFFF, 0, 0xFFFF},     {0xFFFF, 0xFFFF, 0},
-        {0xFFFF, 0xFFFF, 0xFFFF}};
-    for (int i = 0; i < 16; ++i) maRows[i] = kFixed[i];
-    for (int i = COL_MENU1; i < COL_RGB; ++i) maRows[i] = FromPM(kSysRows[i - COL_MENU1].mnInitial);
-  }
-};
+const ColorRow kFixed[16] = {
+    {0, 0, 0},           {0, 0, 0x8000},           {0, 0x8000, 0},
+    {0, 0x8000, 0x8000}, {0x8000, 0, 0},           {0x8000, 0, 0x8000},
+    {0x8000, 0x8000, 0}, {0x8000, 0x8000, 0x8000}, {0xCC00, 0xCC00, 0xCC00},
+    {0, 0, 0xFFFF},      {0, 0xFFFF, 0},           {0, 0xFFFF, 0xFFFF},
+    {0xFFFF, 0, 0},      {0xFFFF, 0, 0xFFFF},      {0xFFFF, 0xFFFF, 0},
+    {0xFFFF, 0xFFFF, 0xFFFF}};
 
-ColorTable& Table() {
-  static ColorTable sTable;
-  return sTable;
+// The table lives in the global data record once there is one; before, in the module.
+USHORT sLocalTable[QX_COLORTABLE_ROWS][3];
+Brush* sLocalLookBrushes[3] = {nullptr, nullptr, nullptr};
+
+USHORT (*Table())[3] {
+  QXDATA* d = GetQXData();
+  return d ? d->maColorTable : sLocalTable;
+}
+Brush** LookBrushes() {
+  QXDATA* d = GetQXData();
+  return d ? d->mpLookBrushes : sLocalLookBrushes;
 }
 
-Brush* sLookBrushes[3] = {nullptr, nullptr, nullptr};
+void SetRow(USHORT (*pTable)[3], int n, const ColorRow& r) {
+  pTable[n][0] = r.mnRed;
+  pTable[n][1] = r.mnGreen;
+  pTable[n][2] = r.mnBlue;
+}
+
+// A table that was never filled (the record starts zeroed; white is never 0) is filled
+// with the fixed rows and the system colours as they are now.
+void FillTable(USHORT (*pTable)[3]) {
+  for (int i = 0; i < 16; ++i) SetRow(pTable, i, kFixed[i]);
+  for (int i = COL_MENU1; i < COL_RGB; ++i)
+    SetRow(pTable, i, FromPM(WinQuerySysColor(HWND_DESKTOP, kSysRows[i - COL_MENU1].mnIndex, 0)));
+}
+
+USHORT (*FilledTable())[3] {
+  USHORT (*pTable)[3] = Table();
+  if (pTable[COL_WHITE][0] == 0) FillTable(pTable);
+  return pTable;
+}
 
 }  // namespace
 
-const ColorRow& GetColorRow(ColorName eName) {
-  static const ColorRow kInvalid = {0, 0, 0};
-  return eName < COL_RGB ? Table().maRows[eName] : kInvalid;
+ColorRow GetColorRow(ColorName eName) {
+  if (eName >= COL_RGB) return ColorRow{0, 0, 0};
+  const USHORT* p = FilledTable()[eName];
+  return ColorRow{p[0], p[1], p[2]};
 }
 
 void RefreshColors() {
-  ColorTable& rTable = Table();
-  for (int i = COL_MENU1; i < COL_RGB; ++i)
-    rTable.maRows[i] = FromPM(WinQuerySysColor(HWND_DESKTOP, kSysRows[i - COL_MENU1].mnIndex, 0));
-  LONG nField = WinQuerySysColor(HWND_DESKTOP, SYSCLR_ENTRYFIELD, 0);
-  const ColorRow& rFace = rTable.maRows[COL_BUTTONFACE];
-  const ColorRow& rWindow = rTable.maRows[COL_WINDOW];
-  ColorRow aField = FromPM(nField);
-  const ColorRow* aRows[3] = {&rFace, &rWindow, &aField};
+  USHORT (*pTable)[3] = Table();
+  FillTable(pTable);
+  ColorRow aRows[3] = {
+      {pTable[COL_BUTTONFACE][0], pTable[COL_BUTTONFACE][1], pTable[COL_BUTTONFACE][2]},
+      {pTable[COL_WINDOW][0], pTable[COL_WINDOW][1], pTable[COL_WINDOW][2]},
+      FromPM(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ENTRYFIELD, 0))};
+  Brush** pBrushes = LookBrushes();
   for (int i = 0; i < 3; ++i) {
-    Color aColor(aRows[i]->mnRed, aRows[i]->mnGreen, aRows[i]->mnBlue);
+    Color aColor(aRows[i].mnRed, aRows[i].mnGreen, aRows[i].mnBlue);
     Brush aBrush(aColor, aColor, BRUSH_SOLID);
-    if (sLookBrushes[i])
-      *sLookBrushes[i] = aBrush;
+    if (pBrushes[i])
+      *pBrushes[i] = aBrush;
     else
-      sLookBrushes[i] = new (std::nothrow) Brush(aBrush);
+      pBrushes[i] = new (std::nothrow) Brush(aBrush);
   }
 }
 
 const Brush& GetLookBrush(LookBrush eBrush) {
   static const Brush kDefault;
-  return sLookBrushes[eBrush] ? *sLookBrushes[eBrush] : kDefault;
+  Brush* p = LookBrushes()[eBrush];
+  return p ? *p : kDefault;
 }
 
 void DeInitColors() {
-  for (Brush*& p : sLookBrushes) {
-    delete p;
-    p = nullptr;
+  Brush** pBrushes = LookBrushes();
+  for (int i = 0; i < 3; ++i) {
+    delete pBrushes[i];
+    pBrushes[i] = nullptr;
   }
 }
 
@@ -107,7 +128,7 @@ USHORT Color::GetBlue() const {
 
 void Color::MakeRGB() {
   if (meName == COL_RGB) return;
-  const internal::ColorRow& r = internal::GetColorRow(meName);
+  internal::ColorRow r = internal::GetColorRow(meName);
   mnRed = r.mnRed;
   mnGreen = r.mnGreen;
   mnBlue = r.mnBlue;

@@ -34,11 +34,12 @@ namespace internal {
 
 // ==== colour table ====
 
-// Rows 0 to 28, three 16-bit components each.
+// Rows 0 to 28, three 16-bit components each, in the global data record (in the module
+// before there is one). A table still zeroed is filled on first read.
 struct ColorRow {
   USHORT mnRed, mnGreen, mnBlue;
 };
-const ColorRow& GetColorRow(ColorName eName);
+ColorRow GetColorRow(ColorName eName);
 
 // The colour refresh: the fixed rows, the system rows from WinQuerySysColor, and the three
 // look brushes. The frame runs it at start-up and on WM_SYSCOLORCHANGE.

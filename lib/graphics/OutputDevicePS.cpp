@@ -2,19 +2,32 @@
 // cache of window PSes, the y flip into the platform's rows and the point buffer.
 #include <new>
 
+#include "frame/FrameImpl.h"
 #include "graphics/GraphicsImpl.h"
 
 namespace {
 
 internal::DragPSFuncs sDragFuncs;
 BOOL sDragPS = FALSE;
-OutputDevice* sPSCache[internal::kPSCacheSlots] = {nullptr, nullptr, nullptr};
+// The cache lives in the global data record once there is one; before, in the module.
+OutputDevice* sLocalPSCache[internal::kPSCacheSlots] = {nullptr, nullptr, nullptr};
+
+OutputDevice** PSCache() {
+  QXDATA* d = GetQXData();
+  return d ? d->mpPSCache : sLocalPSCache;
+}
+
+// The event loop releases the cached PSes after every message.
+struct JoinEventLoop {
+  JoinEventLoop() { internal::Hooks().mpReleasePSCache = internal::ReleaseCachedPS; }
+} sJoinEventLoop;
 
 void LeaveCache(OutputDevice* pDev) {
+  OutputDevice** pCache = PSCache();
   for (int i = 0; i < internal::kPSCacheSlots; ++i) {
-    if (sPSCache[i] != pDev) continue;
-    for (int j = i; j + 1 < internal::kPSCacheSlots; ++j) sPSCache[j] = sPSCache[j + 1];
-    sPSCache[internal::kPSCacheSlots - 1] = nullptr;
+    if (pCache[i] != pDev) continue;
+    for (int j = i; j + 1 < internal::kPSCacheSlots; ++j) pCache[j] = pCache[j + 1];
+    pCache[internal::kPSCacheSlots - 1] = nullptr;
     return;
   }
 }
@@ -30,7 +43,7 @@ void SetDragPS(BOOL bDrag, const DragPSFuncs& rFuncs) {
   sDragPS = bDrag && rFuncs.pfnGetPS && rFuncs.pfnReleasePS;
   sDragFuncs = rFuncs;
 }
-OutputDevice* GetPSCacheSlot(int n) { return n >= 0 && n < kPSCacheSlots ? sPSCache[n] : nullptr; }
+OutputDevice* GetPSCacheSlot(int n) { return n >= 0 && n < kPSCacheSlots ? PSCache()[n] : nullptr; }
 
 void DeviceAccess::SetFixedPS(OutputDevice& r, HPS hPS) {
   if (r.mhPS && r.mhPS != r.mhFixedPS) {
@@ -48,7 +61,12 @@ void DeviceAccess::SetFixedPS(OutputDevice& r, HPS hPS) {
 }
 
 void ReleaseCachedPS() {
-  while (sPSCache[0]) DeviceAccess::ReleasePS(*sPSCache[0]);
+  OutputDevice** pCache = PSCache();
+  for (int n = 0; n < kPSCacheSlots && pCache[0]; ++n) {
+    OutputDevice* pDev = pCache[0];
+    DeviceAccess::ReleasePS(*pDev);
+    if (pCache[0] == pDev) LeaveCache(pDev);  // a device that holds no PS of its own
+  }
 }
 
 PointBuffer::PointBuffer(ULONG nCount) : mpPoints(nullptr), mbOwn(FALSE) {
@@ -79,15 +97,16 @@ BOOL OutputDevice::ImplGetPS() {
         break;
       }
       if (!mhPSWindow) return FALSE;
+      OutputDevice** pCache = PSCache();
       int nSlot = 0;
-      while (nSlot < internal::kPSCacheSlots && sPSCache[nSlot]) ++nSlot;
+      while (nSlot < internal::kPSCacheSlots && pCache[nSlot]) ++nSlot;
       if (nSlot == internal::kPSCacheSlots) {  // the oldest gives its PS up
-        sPSCache[0]->ImplReleasePS();
+        pCache[0]->ImplReleasePS();
         nSlot = internal::kPSCacheSlots - 1;
       }
       HPS hPS = sDragPS ? sDragFuncs.pfnGetPS(mhPSWindow) : WinGetPS(mhPSWindow);
       if (!hPS) return FALSE;
-      sPSCache[nSlot] = this;
+      pCache[nSlot] = this;
       mhPS = hPS;
       break;
     }

@@ -1,11 +1,8 @@
 // The process-wide state of the resource subsystem: the current and default managers (in the
 // global data record once it is set) and the route of the resource error to the application.
-#include "resource/ResImpl.h"
-
-#if __has_include(<qx/frame.h>)
 #include <qx/frame.h>
-#define QX_RES_HAVE_FRAME 1
-#endif
+
+#include "resource/ResImpl.h"
 
 namespace internal {
 namespace {
@@ -26,12 +23,9 @@ void ResError() {
     sResErrorHandler(0x100);
     return;
   }
-#ifdef QX_RES_HAVE_FRAME
   if (Application* pApp = GetpApp()) pApp->Exception(0x100);
-#endif
 }
 
-#ifdef QX_RES_HAVE_FRAME
 namespace {
 // Managers made before the global data record was set move into it.
 QXDATA* Record() {
@@ -44,19 +38,14 @@ QXDATA* Record() {
   return pData;
 }
 }  // namespace
-#endif
 
 ResMgr*& CurResMgr() {
-#ifdef QX_RES_HAVE_FRAME
   if (QXDATA* pData = Record()) return pData->mpCurResMgr;
-#endif
   return sCurResMgr;
 }
 
 ResMgr*& DefResMgr() {
-#ifdef QX_RES_HAVE_FRAME
   if (QXDATA* pData = Record()) return pData->mpDefResMgr;
-#endif
   return sDefResMgr;
 }
 

@@ -431,7 +431,13 @@ BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid) {
   if (!ps) return FALSE;
   if (lLcid == LCID_ALL) {
     ps->bitmapIds.clear();
+    ps->fontIds.clear();
+    ps->attrs.chr.set = LCID_DEFAULT;
     SetPatternSet(ps, LCID_DEFAULT);
+    return TRUE;
+  }
+  if (ps->fontIds.erase(lLcid)) {
+    if (ps->attrs.chr.set == lLcid) ps->attrs.chr.set = LCID_DEFAULT;
     return TRUE;
   }
   if (!ps->bitmapIds.erase(lLcid)) return FALSE;

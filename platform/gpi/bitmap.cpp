@@ -2,6 +2,8 @@
 // declared format (1, 4, 8 and 24 bpp, rows bottom-up and padded to 32 bits).
 #include "gpi/bitmap.h"
 
+#include "pm/dos.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -206,6 +208,65 @@ const std::vector<uint32_t>& DefaultPalette(USHORT bitCount) {
   }
 }
 
+HBITMAP BitmapFromRecord(const uint8_t* data, size_t size, LONG cx, LONG cy) {
+  auto u32 = [&](size_t at) {
+    return uint32_t{data[at]} | uint32_t{data[at + 1]} << 8 | uint32_t{data[at + 2]} << 16 |
+           uint32_t{data[at + 3]} << 24;
+  };
+  auto u16 = [&](size_t at) { return uint16_t(data[at] | data[at + 1] << 8); };
+  if (!data || size < 16 || cx < 0 || cy < 0) return 0;
+  BITMAPINFOHEADER2 h{};
+  h.cbFix = u32(0);
+  if (h.cbFix < 16 || h.cbFix > sizeof(BITMAPINFOHEADER2) || h.cbFix > size) return 0;
+  h.cx = u32(4);
+  h.cy = u32(8);
+  h.cPlanes = u16(12);
+  h.cBitCount = u16(14);
+  if (h.cbFix >= 20) h.ulCompression = u32(16);
+  if (h.cbFix >= 36) h.cclrUsed = u32(32);
+  if (h.cPlanes != 1 || !ValidBitCount(h.cBitCount) || h.ulCompression != BCA_UNCOMP) return 0;
+  if (h.cx > 0xFFFF || h.cy > 0xFFFF || int64_t{h.cx} * h.cy > kMaxPels) return 0;
+  size_t colours = h.cBitCount <= 8 ? size_t{1} << h.cBitCount : 0;
+  if (colours && h.cclrUsed) {
+    if (h.cclrUsed > colours) return 0;
+    colours = h.cclrUsed;  // a shorter table: the rest stays black
+  }
+  size_t tableBytes = 4 * colours;
+  size_t bitsBytes = BitsRowBytes(static_cast<LONG>(h.cx), h.cBitCount) * h.cy;
+  if (size - h.cbFix < tableBytes || size - h.cbFix - tableBytes < bitsBytes) return 0;
+  // The header and table as a BITMAPINFO2 of the bitmap's full table size.
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER2) + 4 * 256, 0);
+  BITMAPINFOHEADER2 ih = h;
+  ih.cbFix = sizeof(BITMAPINFOHEADER2);
+  std::memcpy(info.data(), &ih, sizeof ih);
+  std::memcpy(info.data() + sizeof ih, data + h.cbFix, tableBytes);
+  BITMAPINFOHEADER2 make = ih;
+  make.cclrUsed = 0;
+  HBITMAP hbm = GpiCreateBitmap(0, &make, CBM_INIT, data + h.cbFix + tableBytes,
+                                reinterpret_cast<const BITMAPINFO2*>(info.data()));
+  if (!hbm || (cx == 0 && cy == 0)) return hbm;
+  // Loaded at another size: nearest pels of the image.
+  BitmapRec* src = LookupBitmap(hbm);
+  BITMAPINFOHEADER2 sh = make;
+  sh.cx = static_cast<ULONG>(cx ? cx : src->cx);
+  sh.cy = static_cast<ULONG>(cy ? cy : src->cy);
+  HBITMAP out = GpiCreateBitmap(0, &sh, 0, nullptr, nullptr);
+  BitmapRec* dst = LookupBitmap(out);
+  if (dst) {
+    dst->palette = src->palette;
+    for (LONG y = 0; y < dst->cy && src->cx > 0 && src->cy > 0; ++y) {
+      LONG sy = static_cast<LONG>((2 * int64_t{y} + 1) * src->cy / (2 * int64_t{dst->cy}));
+      for (LONG x = 0; x < dst->cx; ++x) {
+        LONG sx = static_cast<LONG>((2 * int64_t{x} + 1) * src->cx / (2 * int64_t{dst->cx}));
+        dst->pels[static_cast<size_t>(y) * dst->cx + x] =
+            src->pels[static_cast<size_t>(sy) * src->cx + sx];
+      }
+    }
+  }
+  GpiDeleteBitmap(hbm);
+  return out;
+}
+
 bool BitmapPelBuffer(HBITMAP hbm, PelBuffer* out, LONG* bitCount) {
   BitmapRec* bm = LookupBitmap(hbm);
   if (!bm) return false;
@@ -338,6 +399,17 @@ LONG APIENTRY GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE
   BitmapRec* bm = SelectedBitmap(hps);
   if (!bm) return GPI_ALTERROR;
   return SetRows(bm, lScanStart, lScans, pbBuffer, pbmiInfoTable, bm->cx);
+}
+
+HBITMAP APIENTRY GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG idBitmap, LONG lWidth, LONG lHeight) {
+  if (hps && !LookupPS(hps)) return 0;
+  PVOID p = nullptr;
+  ULONG size = 0;
+  if (DosQueryResourceSize(hmod, RT_BITMAP, idBitmap, &size) != NO_ERROR) return 0;
+  if (DosGetResource(hmod, RT_BITMAP, idBitmap, &p) != NO_ERROR || !p) return 0;
+  HBITMAP hbm = BitmapFromRecord(static_cast<const uint8_t*>(p), size, lWidth, lHeight);
+  DosFreeResource(p);
+  return hbm;
 }
 
 BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray) {

@@ -29,6 +29,10 @@ struct BitmapRec {
 };
 
 BitmapRec* LookupBitmap(HBITMAP hbm);
+// A new bitmap from a bitmap record (a BITMAPINFOHEADER2 of 16 to 64 bytes, its colour table,
+// the bits), read field by field with every length checked; 0 for a broken record. cx, cy
+// not 0: stretched to that size.
+HBITMAP BitmapFromRecord(const uint8_t* data, size_t size, LONG cx = 0, LONG cy = 0);
 // The colour table a bitmap of that bit count starts with.
 const std::vector<uint32_t>& DefaultPalette(USHORT bitCount);
 // Bytes in one padded row of bits.

@@ -395,10 +395,8 @@ LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL*
       job.sx1 = job.sx0 + (job.tx1 - job.tx0);
       job.sy1 = job.sy0 + (job.ty1 - job.ty0);
     }
-    if (!SourceOfPS(sps, dst, &src)) {
-      // No pels to read (a memory PS without a bitmap): nothing is drawn.
-      return GPI_OK;
-    }
+    // A source without pels (a memory PS without a bitmap, an information DC) is an error.
+    if (!SourceOfPS(sps, dst, &src)) return GPI_ERROR;
     job.src = &src;
   }
   return RunBlit(dst, job);

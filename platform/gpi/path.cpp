@@ -18,7 +18,7 @@ namespace {
 constexpr LONG kMaxPen = 1 << 20;
 
 // Points a path holds; beyond, the path overflows and the call using it fails.
-constexpr size_t kMaxPathPoints = 1 << 16;
+constexpr size_t kMaxPathPoints = 1 << 14;
 
 bool Room(PresSpace* ps, size_t n) {
   PathState& path = ps->path;

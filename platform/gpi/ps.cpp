@@ -26,6 +26,7 @@ struct SavedState {
   pixman_region32_t clipPath;
   std::unordered_map<LONG, HBITMAP> bitmapIds;
   std::shared_ptr<PatternTile> patternTile;
+  std::unordered_map<LONG, std::shared_ptr<const LogicalFont>> fontIds;
   SavedState() {
     pixman_region32_init(&userClip);
     pixman_region32_init(&clipPath);
@@ -105,6 +106,7 @@ void ResetAttributes(PresSpace* ps) {
   ps->palette = 0;
   ps->bitmapIds.clear();
   ps->patternTile.reset();
+  ps->fontIds.clear();
 }
 
 void ResetClip(PresSpace* ps) {
@@ -580,6 +582,7 @@ LONG APIENTRY GpiSavePS(HPS hps) {
   s->hasClipPath = ps->hasClipPath;
   pixman_region32_copy(&s->clipPath, &ps->clipPath);
   s->bitmapIds = ps->bitmapIds;
+  s->fontIds = ps->fontIds;
   s->patternTile = ps->patternTile;
   ps->saved.push_back(std::move(s));
   return static_cast<LONG>(ps->saved.size());
@@ -609,6 +612,7 @@ BOOL APIENTRY GpiRestorePS(HPS hps, LONG lPSid) {
   ps->hasClipPath = s->hasClipPath;
   pixman_region32_copy(&ps->clipPath, &s->clipPath);
   ps->bitmapIds = s->bitmapIds;
+  ps->fontIds = s->fontIds;
   ps->patternTile = s->patternTile;
   InvalidateClip(ps);
   return TRUE;

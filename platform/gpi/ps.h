@@ -221,6 +221,7 @@ struct PathState {
 // ---- Presentation spaces ----------------------------------------------------------------------
 
 struct SavedState;
+struct LogicalFont;  // gpi/font.h
 
 struct PresSpace {
   HPS handle = 0;
@@ -261,6 +262,7 @@ struct PresSpace {
   HPAL palette = 0;
   std::unordered_map<LONG, HBITMAP> bitmapIds;  // lcid -> bitmap (GpiSetBitmapId)
   std::shared_ptr<PatternTile> patternTile;     // area set is a bitmap lcid
+  std::unordered_map<LONG, std::shared_ptr<const LogicalFont>> fontIds;  // lcid -> font
   PathState path;
   ULONG stylePhase = 0;  // position in the line type, carried on until the next move
 

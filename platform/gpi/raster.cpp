@@ -12,6 +12,7 @@ namespace {
 // Rows hold a handful of spans or crossings: insertion sort beats the general sort there.
 template <typename It, typename Less>
 void SmallSort(It b, It e, Less less) {
+  if (e - b < 2) return;
   if (e - b > 64) {
     std::sort(b, e, less);
     return;

@@ -100,6 +100,7 @@ std::optional<Frame> ReceiveFrame(int fd, int timeoutMs) {
 }
 
 constexpr int kListenerReadMs = 2000;
+constexpr int kConnectRetryMs = 20;
 
 struct Listener {
   std::mutex mutex;
@@ -210,9 +211,17 @@ std::vector<uint32_t> Peers() {
 std::optional<Frame> Exchange(uint32_t pid, const Frame& frame, int timeoutMs) {
   sockaddr_un addr;
   if (!SocketAddress(pid, &addr)) return std::nullopt;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking, so a program whose listener is busy (its backlog full while it waits on
+  // us in turn) cannot hold the caller past the timeout.
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return std::nullopt;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+  int rc;
+  for (int waited = 0;; waited += kConnectRetryMs) {
+    rc = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    if (rc == 0 || (errno != EAGAIN && errno != EINTR) || waited >= timeoutMs) break;
+    poll(nullptr, 0, kConnectRetryMs);
+  }
+  if (rc != 0) {
     int err = errno;
     close(fd);
     // The socket of a program that has ended: tidy it away.

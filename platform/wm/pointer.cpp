@@ -235,6 +235,21 @@ void CursorWindowGone(HWND hwnd) {
   c.hwnd = 0;
 }
 
+bool PointerPels(HPOINTER hptr, LONG* cx, LONG* cy, std::vector<uint8_t>* kind,
+                 std::vector<uint32_t>* color) {
+  TreeGuard g(TreeLock());
+  MakeSystemPointers();
+  Pointer* p = FindPointer(hptr);
+  if (!p) return false;
+  *cx = p->cx;
+  *cy = p->cy;
+  kind->resize(p->kind.size());
+  for (size_t i = 0; i < p->kind.size(); ++i)
+    (*kind)[i] = p->kind[i] == PelKind::Color ? 1 : p->kind[i] == PelKind::Invert ? 2 : 0;
+  *color = p->color;
+  return true;
+}
+
 HPOINTER CreatePointerFromMasks(LONG cx, LONG cy, const uint8_t* andMask, const uint8_t* xorMask,
                                 const uint32_t* color, LONG xHot, LONG yHot, bool isPointer) {
   if (cx <= 0 || cy <= 0 || cx > 256 || cy > 256 || !andMask || (!xorMask && !color)) return 0;

@@ -14,13 +14,21 @@ struct PeerWindow {
 
 HWND PeerWnd(WorkWindow* pWin) { return reinterpret_cast<PeerWindow*>(pWin)->mhWnd; }
 
+// The application window's procedure, as far as application events go.
+MRESULT EXPENTRY PeerProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  MRESULT nResult;
+  if (internal::HandleFrameMsg(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
 class PeerApp : public Application {
  public:
   int Main() override {
     ChangeAppName("frame_peer");
     internal::Hooks().mpAppFrameWnd = PeerWnd;
     internal::Hooks().mpAppClientWnd = PeerWnd;
-    maWindow.mhWnd = WinCreateWindow(HWND_DESKTOP, "QXWORK221WA", "", 0, 0, 0, 10, 10, 0,
+    WinRegisterClass(GetQXData()->mhAB, "FramePeerWindow", PeerProc, 0, 0);
+    maWindow.mhWnd = WinCreateWindow(HWND_DESKTOP, "FramePeerWindow", "", 0, 0, 0, 10, 10, 0,
                                      HWND_TOP, 1, nullptr, nullptr);
     if (!maWindow.mhWnd) return 2;
     GetQXData()->mpAppWin = reinterpret_cast<WorkWindow*>(&maWindow);

@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "frame/FrameImpl.h"
+#include "frame_fixture.h"
 
 namespace frametest {
 namespace {
@@ -55,9 +53,11 @@ TEST(AppEventProcess, StartsThePeerAndHearsItsAnswer) {
   // A name of its own, so that runs side by side on one machine do not answer each other.
   String aName = String("frame_proc_") + String((ULONG)getpid());
   aApp.ChangeAppName(aName);
-  HWND hWnd = WinCreateWindow(HWND_DESKTOP, "QXWORK221WA", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
+  ASSERT_TRUE(WinRegisterClass(hAB, kTestWindowClass, TestWindowProc, 0, 0));
+  HWND hWnd = WinCreateWindow(HWND_DESKTOP, kTestWindowClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
                               nullptr, nullptr);
   ASSERT_NE(hWnd, 0u);
+  internal::FrameHooks aSavedHooks = internal::Hooks();
   internal::Hooks().mpAppFrameWnd = TestWnd;
   internal::Hooks().mpAppClientWnd = TestWnd;
   aData.mpAppWin = reinterpret_cast<WorkWindow*>(&hWnd);
@@ -77,7 +77,7 @@ TEST(AppEventProcess, StartsThePeerAndHearsItsAnswer) {
   WinDestroyWindow(hWnd);
   DeInitQX();
   SetQXData(nullptr);
-  internal::Hooks() = internal::FrameHooks();
+  internal::Hooks() = aSavedHooks;
   internal::Timings() = internal::AppEventTimings();
   WinDestroyMsgQueue(hMQ);
   WinTerminate(hAB);

@@ -1,8 +1,30 @@
 #include "frame_fixture.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+
 namespace frametest {
 
 namespace {
+
+// DDE conversations reach every program of the user on this machine, other runs of these tests
+// among them. A conversation folder of this program alone (inherited by the programs it starts)
+// keeps them from answering, or delaying, its initiations.
+struct PrivateConversations {
+  PrivateConversations() {
+    char aTemplate[] = "/tmp/qx-frametest-XXXXXX";
+    if (mkdtemp(aTemplate)) {
+      mDir = aTemplate;
+      setenv("XDG_RUNTIME_DIR", aTemplate, 1);
+    }
+  }
+  ~PrivateConversations() {
+    std::error_code aError;
+    if (!mDir.empty()) std::filesystem::remove_all(mDir, aError);
+  }
+  std::string mDir;
+} sPrivateConversations;
 
 FakeAppWindow* AsFake(WorkWindow* pWin) { return reinterpret_cast<FakeAppWindow*>(pWin); }
 
@@ -15,6 +37,14 @@ BOOL FakeClose(WorkWindow* pWin) {
 
 }  // namespace
 
+const char kTestWindowClass[] = "FrameTestWindow";
+
+MRESULT EXPENTRY TestWindowProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  MRESULT nResult;
+  if (internal::HandleFrameMsg(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
 void FrameTest::SetUp() {
   PmTestSetVirtualClock(TRUE);
   mhAB = WinInitialize(0);
@@ -26,7 +56,9 @@ void FrameTest::SetUp() {
   maData.mpAppFileName = "/opt/frame/bin/frametest";
   SetQXData(&maData);
   ASSERT_TRUE(InitQX());
+  ASSERT_TRUE(WinRegisterClass(mhAB, kTestWindowClass, TestWindowProc, 0, 0));
   internal::FrameHooks& rHooks = internal::Hooks();
+  maSavedHooks = rHooks;
   rHooks.mpAppFrameWnd = FakeWnd;
   rHooks.mpAppClientWnd = FakeWnd;
   rHooks.mpCloseAppWindow = FakeClose;
@@ -37,15 +69,15 @@ void FrameTest::TearDown() {
   for (HWND hWnd : maWindows) WinDestroyWindow(hWnd);
   DeInitQX();
   SetQXData(nullptr);
-  internal::Hooks() = internal::FrameHooks();
+  internal::Hooks() = maSavedHooks;
   // Whatever is still queued (quit messages of finished loops) goes with the queue.
   WinDestroyMsgQueue(mhMQ);
   WinTerminate(mhAB);
 }
 
 HWND FrameTest::MakeWorkWindow() {
-  HWND hWnd = WinCreateWindow(HWND_DESKTOP, "QXWORK221WA", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
-                              nullptr, nullptr);
+  HWND hWnd = WinCreateWindow(HWND_DESKTOP, kTestWindowClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP,
+                              1, nullptr, nullptr);
   EXPECT_NE(hWnd, 0u);
   maWindows.push_back(hWnd);
   return hWnd;

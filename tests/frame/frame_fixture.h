@@ -41,6 +41,11 @@ class TestApp : public Application {
   std::vector<RecordedAppEvent> maAppEvents;
 };
 
+// The window class of the test windows: what the library's window procedure does with the
+// frame's messages, and PM's default for the rest.
+extern const char kTestWindowClass[];
+MRESULT EXPENTRY TestWindowProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+
 // The application window as the frame sees it: one top-level PM window that is frame and
 // client at once.
 struct FakeAppWindow {
@@ -53,9 +58,9 @@ class FrameTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Makes the application window (a hidden top-level window of the library's work class).
+  // Makes the application window (a hidden top-level test window).
   void MakeAppWindow();
-  // A top-level window of the library's work class, for DDE partners in this process.
+  // A top-level test window, for DDE partners in this process.
   HWND MakeWorkWindow();
   // Processes every waiting message through the library's own loop step.
   void Pump();
@@ -69,6 +74,7 @@ class FrameTest : public ::testing::Test {
   TestApp maApp;
   FakeAppWindow maAppWin;
   std::vector<HWND> maWindows;
+  internal::FrameHooks maSavedHooks;  // as the library's subsystems set them
 };
 
 }  // namespace frametest

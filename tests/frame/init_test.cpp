@@ -80,6 +80,41 @@ TEST_F(InitTest, InitFillsTheRecord) {
   EXPECT_TRUE(maData.mb3DColors);
 }
 
+TEST_F(InitTest, DisplayDecidesMenuRowsAndTheLibraryLook) {
+  LONG nMenuHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+  LONG nMiddle = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONMIDDLE, 0);
+  // 35 on the default 768-pel high screen.
+  const USHORT nRows = (USHORT)(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) / 22 + 1);
+  const struct {
+    LONG mnMenuHeight;
+    LONG mnShadeLike;  // a system colour the button middle takes, 0 = none
+    USHORT mnMenuRows;
+    BOOL mb3DColors;
+  } aCases[] = {
+      {22, 0, nRows, TRUE},
+      {0, 0, 1, TRUE},  // no menu bar height: one row, no division by zero
+      {22, SYSCLR_BUTTONLIGHT, nRows, FALSE},
+      {22, SYSCLR_BUTTONDARK, nRows, FALSE},
+  };
+  for (const auto& rCase : aCases) {
+    DeInitQX();
+    WinSetSysValue(HWND_DESKTOP, SV_CYMENU, rCase.mnMenuHeight);
+    LONG aColor[2] = {SYSCLR_BUTTONMIDDLE,
+                      rCase.mnShadeLike ? WinQuerySysColor(HWND_DESKTOP, rCase.mnShadeLike, 0)
+                                        : nMiddle};
+    WinSetSysColors(HWND_DESKTOP, 0, LCOLF_INDRGB, 0, 2, aColor);
+    ASSERT_TRUE(InitQX());
+    EXPECT_EQ(maData.mnMenuRows, rCase.mnMenuRows) << rCase.mnMenuHeight;
+    EXPECT_EQ(maData.mb3DColors, rCase.mb3DColors) << rCase.mnShadeLike;
+    maApp.EnableQXLook();
+    EXPECT_EQ(maApp.IsQXLookEnabled(), rCase.mb3DColors);
+    maApp.DisableQXLook();
+    maData.mb3DColors = FALSE;
+  }
+  WinSetSysValue(HWND_DESKTOP, SV_CYMENU, nMenuHeight);
+  WinSetSysColors(HWND_DESKTOP, LCOL_RESET, 0, 0, 0, nullptr);
+}
+
 TEST_F(InitTest, DeInitReleasesEverythingAndToleratesARepeat) {
   DeInitQX();
   EXPECT_EQ(maData.mpWinIdIndex, nullptr);
@@ -145,14 +180,6 @@ TEST_F(InitTest, Settings) {
   International aIntl = maApp.GetAppInternational();  // made on first use
   EXPECT_NE(maData.mpAppIntl, nullptr);
 
-  // The library look needs three button shades.
-  maApp.EnableQXLook();
-  EXPECT_TRUE(maApp.IsQXLookEnabled());
-  maApp.DisableQXLook();
-  maData.mb3DColors = FALSE;
-  maApp.EnableQXLook();
-  EXPECT_FALSE(maApp.IsQXLookEnabled());
-
   maApp.Wait(TRUE);
   EXPECT_TRUE(maApp.IsWait());
   EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
@@ -166,6 +193,8 @@ TEST_F(InitTest, Settings) {
 }
 
 TEST(AbortTest, AbortShowsTheTextAndEndsTheProcess) {
+  // The platform runs threads of its own: the dying child starts afresh rather than forked.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   TestApp aApp;
   EXPECT_EXIT(aApp.Abort("disk on fire"), ::testing::ExitedWithCode(0xFF), "disk on fire");
   // The default Exception aborts without a text.

@@ -194,6 +194,14 @@ TEST(Blit, OverlappingSourceAndTargetInOneBitmap) {
                       ROP_SRCCOPY, BBO_IGNORE),
             GPI_OK);
   EXPECT_EQ(m.Rows(), (Rows{{1, 5, 6, 7}, {5, 9, 10, 11}, {9, 10, 11, 12}}));
+  // A source without pels is refused; operations without a source need none.
+  MemPS empty(1, 1);
+  GpiSetBitmap(empty.ps, 0);
+  std::vector<POINTL> pts = {{0, 0}, {2, 2}, {0, 0}};
+  EXPECT_EQ(GpiBitBlt(m.ps, empty.ps, 3, pts.data(), ROP_SRCCOPY, BBO_IGNORE), GPI_ERROR);
+  EXPECT_EQ(GpiBitBlt(m.ps, empty.ps, 2, pts.data(), ROP_DSTINVERT, BBO_IGNORE), GPI_OK);
+  EXPECT_EQ(m.At(0, 0), ~9u & 0xFFFFFF);
+  GpiSetBitmap(empty.ps, empty.bm);
 }
 
 TEST(Blit, MonochromeSourcesTakeTheImageColours) {

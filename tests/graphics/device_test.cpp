@@ -1,6 +1,7 @@
 // The device beyond shapes: clipping, the attribute stack, recording through the metafile
 // hook, record-only mode and the cache of window presentation spaces.
 #include "device_fixture.h"
+#include "frame/FrameImpl.h"
 
 using gfxtest::TestDevice;
 using internal::DeviceAccess;
@@ -195,6 +196,45 @@ TEST(PSCache, AFourthWindowReleasesTheFirst) {
   WinReleasePS(hPaint);
   for (int i : {0, 1, 3}) delete dev[i];
   for (HWND h : hwnd) WinDestroyWindow(h);
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+}
+
+}  // namespace
+
+namespace {
+
+// With the global data record the colour table, the look brushes and the PS cache live
+// there, and the event loop's release reaches the cached PSes.
+TEST(GlobalData, TablesAndCacheInTheRecord) {
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  QXDATA* pOld = GetQXData();
+  QXDATA* d = new QXDATA{};
+  SetQXData(d);
+  EXPECT_EQ(Color(COL_WHITE).GetRed(), 0xFFFF);  // a zeroed table is filled on first read
+  EXPECT_EQ(d->maColorTable[COL_LIGHTGRAY][1], 0xCC00);
+  internal::RefreshColors();
+  ASSERT_NE(d->mpLookBrushes[internal::LOOK_WINDOW], nullptr);
+  EXPECT_EQ(internal::ToPMColor(d->mpLookBrushes[internal::LOOK_WINDOW]->GetColor()),
+            WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0));
+
+  WinRegisterClass(hab, "GfxTestWin2", WinDefWindowProc, 0, 0);
+  HWND hwnd = WinCreateWindow(HWND_DESKTOP, "GfxTestWin2", "", WS_VISIBLE, 0, 0, 20, 20, 0,
+                              HWND_TOP, 1, nullptr, nullptr);
+  {
+    WindowDevice dev(hwnd);
+    dev.DrawPoint(Point(1, 1));
+    EXPECT_EQ(d->mpPSCache[0], &dev);
+    internal::ReleasePSCache();  // what the event loop runs after each message
+    EXPECT_EQ(d->mpPSCache[0], nullptr);
+    EXPECT_EQ(dev.GethPS(), 0u);
+  }
+  internal::DeInitColors();
+  EXPECT_EQ(d->mpLookBrushes[0], nullptr);
+  WinDestroyWindow(hwnd);
+  SetQXData(pOld);
+  delete d;
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
 }

@@ -1,5 +1,5 @@
-// With the frame present: the resource error reaches the application's Exception handler and
-// the managers live in the global data record.
+// The resource error reaches the application's Exception handler, and the managers live in
+// the global data record once it is set.
 #include <gtest/gtest.h>
 #include <qx.h>
 #include <tools/string.h>
@@ -8,7 +8,6 @@
 
 #include "resource/ResImpl.h"
 
-#if __has_include(<qx/frame.h>)
 #include <qx/frame.h>
 
 namespace {
@@ -41,4 +40,3 @@ TEST(ResourceError, ReachesTheApplicationAndManagersLiveInTheRecord) {
 }
 
 }  // namespace
-#endif

@@ -16,25 +16,14 @@
 #define PM_DDE_H
 
 #include "pm/types.h"
+#include "pm/win.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* Messages: one contiguous block. mp1 = the partner window, mp2 = PDDEINIT (initiate and its
- * answer) or PDDESTRUCT (or 0). */
-#define WM_DDE_FIRST 0x00A0
-#define WM_DDE_INITIATE 0x00A0
-#define WM_DDE_REQUEST 0x00A1
-#define WM_DDE_ACK 0x00A2
-#define WM_DDE_DATA 0x00A3
-#define WM_DDE_ADVISE 0x00A4
-#define WM_DDE_UNADVISE 0x00A5
-#define WM_DDE_POKE 0x00A6
-#define WM_DDE_EXECUTE 0x00A7
-#define WM_DDE_TERMINATE 0x00A8
-#define WM_DDE_INITIATEACK 0x00A9
-#define WM_DDE_LAST 0x00AF
+/* Messages WM_DDE_FIRST .. WM_DDE_LAST are in pm/win.h. mp1 = the partner window, mp2 =
+ * PDDEINIT (initiate and its answer) or PDDESTRUCT (or 0). */
 
 #define DDE_REMOTE_HWND_BASE 0xD0000000u
 

@@ -572,6 +572,10 @@ typedef struct _BITMAPINFO2 {
 HBITMAP APIENTRY GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions,
                                  const BYTE* pbInitData, const BITMAPINFO2* pbmiInfoTable);
 BOOL APIENTRY GpiDeleteBitmap(HBITMAP hbm);
+/* A bitmap resource (RT_BITMAP) of a module (0: the executable) at its own size, or stretched
+ * to lWidth x lHeight when they are not 0. 0 when it is missing or broken. */
+HBITMAP APIENTRY GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG idBitmap, LONG lWidth,
+                               LONG lHeight);
 /* Selects a bitmap into a memory PS (0 deselects); answers the previous one, HBM_ERROR when
  * the PS is not a memory PS or the bitmap is selected elsewhere. */
 HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm);
@@ -638,6 +642,240 @@ BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc,
                             const POINTL* pptlDst, LONG clrFore, LONG clrBack, ULONG fl);
 
 /* ==== end of regions and bitmaps section ==== */
+
+/* ==== Fonts and text ==== */
+
+/* Fonts come from the platform's own fixed set: outline faces ("System Proportional",
+ * "System Monospaced", "Helvetica", "Times New Roman", "Courier", each but the system faces in
+ * regular, bold, italic and bold italic, and "Symbol Set" in code page 65400) and image fonts
+ * of fixed sizes ("System Proportional", "System Monospaced", "System VIO", "Helv",
+ * "Tms Rmn", "Courier"). Lcid 0 is the default font, the 13-pel image font
+ * "System Proportional". Text is 8-bit in the font's code page (0: the process code page).
+ * Metrics of an outline font at character box (cx, cy): em height cy, em increment cx, so a
+ * requested box and the reported em agree. Rows: the baseline row is the lowest ascent row. */
+#define FACESIZE 32
+#define FONT_DEFAULT 1L
+#define FONT_MATCH 2L
+
+/* GpiQueryFonts options */
+#define QF_PUBLIC 0x0001L
+#define QF_PRIVATE 0x0002L
+#define QF_NO_GENERIC 0x0004L
+#define QF_NO_DEVICE 0x0008L
+
+/* FATTRS */
+#define FATTR_SEL_ITALIC 0x0001
+#define FATTR_SEL_UNDERSCORE 0x0002
+#define FATTR_SEL_OUTLINE 0x0008
+#define FATTR_SEL_STRIKEOUT 0x0010
+#define FATTR_SEL_BOLD 0x0020
+#define FATTR_TYPE_KERNING 0x0004
+#define FATTR_FONTUSE_NOMIX 0x0002
+#define FATTR_FONTUSE_OUTLINE 0x0004
+#define FATTR_FONTUSE_TRANSFORMABLE 0x0008
+
+/* FONTMETRICS */
+#define FM_TYPE_FIXED 0x0001
+#define FM_TYPE_LICENSED 0x0002
+#define FM_TYPE_KERNING 0x0004
+#define FM_DEFN_OUTLINE 0x0001
+#define FM_DEFN_GENERIC 0x8000
+#define FM_SEL_ITALIC 0x0001
+#define FM_SEL_UNDERSCORE 0x0002
+#define FM_SEL_NEGATIVE 0x0004
+#define FM_SEL_OUTLINE 0x0008
+#define FM_SEL_STRIKEOUT 0x0010
+#define FM_SEL_BOLD 0x0020
+#define FM_CAP_NOMIX 0x0001
+
+/* Weight and width classes (1 to 9). */
+#define FWEIGHT_LIGHT 3
+#define FWEIGHT_NORMAL 5
+#define FWEIGHT_BOLD 7
+#define FWIDTH_NORMAL 5
+#define FTYPE_ITALIC 0x0001
+
+/* Character direction */
+#define CHDIRN_DEFAULT 0L
+#define CHDIRN_LEFTRIGHT 1L
+
+/* GpiCharStringPos options */
+#define CHS_OPAQUE 0x0001L
+#define CHS_VECTOR 0x0002L
+#define CHS_LEAVEPOS 0x0008L
+#define CHS_CLIP 0x0010L
+#define CHS_UNDERSCORE 0x0200L
+#define CHS_STRIKEOUT 0x0400L
+
+/* GpiQueryTextBox corners, relative to the start of the string. */
+#define TXTBOX_TOPLEFT 0L
+#define TXTBOX_BOTTOMLEFT 1L
+#define TXTBOX_TOPRIGHT 2L
+#define TXTBOX_BOTTOMRIGHT 3L
+#define TXTBOX_CONCAT 4L
+#define TXTBOX_COUNT 5L
+
+/* 56 bytes. */
+typedef struct _FATTRS {
+  USHORT usRecordLength;
+  USHORT fsSelection;
+  LONG lMatch;
+  CHAR szFacename[FACESIZE];
+  USHORT idRegistry;
+  USHORT usCodePage;
+  LONG lMaxBaselineExt;
+  LONG lAveCharWidth;
+  USHORT fsType;
+  USHORT fsFontUse;
+} FATTRS, *PFATTRS;
+
+typedef struct _PANOSE {
+  BYTE bFamilyType; /* 3: script */
+  BYTE bSerifStyle;
+  BYTE bWeight;
+  BYTE bProportion;
+  BYTE bContrast;
+  BYTE bStrokeVariation;
+  BYTE bArmStyle;
+  BYTE bLetterform;
+  BYTE bMidline;
+  BYTE bXHeight;
+  BYTE fbPassedISO;
+  BYTE fbFailedISO;
+} PANOSE, *PPANOSE;
+
+/* 228 bytes. Sizes in pels of the device; sLastChar is the last code itself. Underscore and
+ * strikeout positions: rows below (underscore) and above (strikeout) the baseline row. */
+typedef struct _FONTMETRICS {
+  CHAR szFamilyname[FACESIZE];
+  CHAR szFacename[FACESIZE];
+  USHORT idRegistry;
+  USHORT usCodePage;
+  LONG lEmHeight;
+  LONG lXHeight;
+  LONG lMaxAscender;
+  LONG lMaxDescender;
+  LONG lLowerCaseAscent;
+  LONG lLowerCaseDescent;
+  LONG lInternalLeading;
+  LONG lExternalLeading;
+  LONG lAveCharWidth;
+  LONG lMaxCharInc;
+  LONG lEmInc;
+  LONG lMaxBaselineExt;
+  SHORT sCharSlope;
+  SHORT sInlineDir;
+  SHORT sCharRot;
+  USHORT usWeightClass;
+  USHORT usWidthClass;
+  SHORT sXDeviceRes;
+  SHORT sYDeviceRes;
+  SHORT sFirstChar;
+  SHORT sLastChar;
+  SHORT sDefaultChar;
+  SHORT sBreakChar;
+  SHORT sNominalPointSize; /* decipoints */
+  SHORT sMinimumPointSize;
+  SHORT sMaximumPointSize;
+  USHORT fsType;
+  USHORT fsDefn;
+  USHORT fsSelection;
+  USHORT fsCapabilities;
+  LONG lSubscriptXSize;
+  LONG lSubscriptYSize;
+  LONG lSubscriptXOffset;
+  LONG lSubscriptYOffset;
+  LONG lSuperscriptXSize;
+  LONG lSuperscriptYSize;
+  LONG lSuperscriptXOffset;
+  LONG lSuperscriptYOffset;
+  LONG lUnderscoreSize;
+  LONG lUnderscorePosition;
+  LONG lStrikeoutSize;
+  LONG lStrikeoutPosition;
+  SHORT sKerningPairs;
+  SHORT sFamilyClass;
+  LONG lMatch;
+  LONG FamilyNameAtom;
+  LONG FaceNameAtom;
+  PANOSE panose;
+} FONTMETRICS, *PFONTMETRICS;
+
+/* 12 bytes. */
+typedef struct _FACENAMEDESC {
+  USHORT usSize;
+  USHORT usWeightClass;
+  USHORT usWidthClass;
+  USHORT usReserved;
+  ULONG flOptions; /* FTYPE_ITALIC */
+} FACENAMEDESC, *PFACENAMEDESC;
+
+typedef struct _GRADIENTL {
+  LONG x;
+  LONG y;
+} GRADIENTL, *PGRADIENTL;
+
+/* Answers the number of fonts not returned: with *plRequestFonts 0 the number that match.
+ * *plRequestFonts comes back as the number of metrics written. Outline entries are measured
+ * at the PS's current character box. pszFacename (null: all) matches face or family names,
+ * case-blind. */
+LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG plRequestFonts,
+                            LONG lMetricsLength, PFONTMETRICS afmMetrics);
+/* Face name of a family with the weight class and italic option asked; answers its length,
+ * 0 when the family has no such face. */
+ULONG APIENTRY GpiQueryFaceString(HPS hps, PCSZ pszFamilyName, const FACENAMEDESC* pfndescFaceName,
+                                  LONG lLength, PSZ pszCompoundFaceName);
+/* Matches by lMatch when not 0, else by face name (outline when fsFontUse holds OUTLINE,
+ * otherwise the image size nearest lMaxBaselineExt); unknown faces give the default font
+ * (FONT_DEFAULT). An lcid in use is replaced. */
+LONG APIENTRY GpiCreateLogFont(HPS hps, const void* pName, LONG lLcid, const FATTRS* pfat);
+BOOL APIENTRY GpiSetCharSet(HPS hps, LONG lLcid);
+LONG APIENTRY GpiQueryCharSet(HPS hps);
+BOOL APIENTRY GpiSetCharBox(HPS hps, const SIZEF* psizfxBox);
+BOOL APIENTRY GpiQueryCharBox(HPS hps, PSIZEF psizfxSize);
+BOOL APIENTRY GpiQueryDefCharBox(HPS hps, PSIZEL psizlSize);
+BOOL APIENTRY GpiSetCharAngle(HPS hps, const GRADIENTL* pgradlAngle);
+BOOL APIENTRY GpiQueryCharAngle(HPS hps, PGRADIENTL pgradlAngle);
+BOOL APIENTRY GpiSetCharShear(HPS hps, const POINTL* pptlShear);
+BOOL APIENTRY GpiQueryCharShear(HPS hps, PPOINTL pptlShear);
+BOOL APIENTRY GpiSetCharDirection(HPS hps, LONG lDirection);
+LONG APIENTRY GpiQueryCharDirection(HPS hps);
+BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
+/* Integer advances (rounded) of lCount codes from lFirstChar. */
+BOOL APIENTRY GpiQueryWidthTable(HPS hps, LONG lFirstChar, LONG lCount, PLONG alData);
+/* The fonts on this system never change: FALSE. */
+BOOL APIENTRY GpiQueryFontAction(HAB hab, ULONG options);
+
+/* Corners (TXTBOX_*) of the string's box relative to its start, in world coordinates. */
+BOOL APIENTRY GpiQueryTextBox(HPS hps, LONG lCount1, PCH pchString, LONG lCount2,
+                              PPOINTL aptlPoints);
+/* n + 1 positions: each character's origin, then the end. Origins are the rounded running
+ * sums of the fractional advances (CHS_VECTOR: sums of alXInc). The ...Pos form starts at
+ * the current position. */
+BOOL APIENTRY GpiQueryCharStringPos(HPS hps, ULONG ulOptions, LONG lCount, PCH pchString,
+                                    PLONG alXincrements, PPOINTL aptlPositions);
+BOOL APIENTRY GpiQueryCharStringPosAt(HPS hps, const POINTL* pptlStart, ULONG ulOptions,
+                                      LONG lCount, PCH pchString, PLONG alXincrements,
+                                      PPOINTL aptlPositions);
+/* Draw from the current position (or the point given) on the baseline and move it to the
+ * end. */
+LONG APIENTRY GpiCharString(HPS hps, LONG lCount, PCH pchString);
+LONG APIENTRY GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCH pchString);
+/* prclRect (CHS_OPAQUE fills it with the character back colour, CHS_CLIP clips to it;
+ * exclusive corners). CHS_VECTOR takes alAdx as the advance of each character. */
+LONG APIENTRY GpiCharStringPos(HPS hps, const RECTL* prclRect, ULONG flOptions, LONG lCount,
+                               PCH pchString, const LONG* alAdx);
+LONG APIENTRY GpiCharStringPosAt(HPS hps, const POINTL* pptlStart, const RECTL* prclRect,
+                                 ULONG flOptions, LONG lCount, PCH pchString,
+                                 const LONG* alAdx);
+
+/* ==== end of fonts and text section ==== */
+
+/* ==== Bitmap resources ==== */
+/* A module's RT_BITMAP resource (hmod 0: the executable) as a bitmap of the resource's own
+ * format; cx, cy not 0 stretch it to that size. 0 for a missing or broken resource. */
+HBITMAP APIENTRY GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG idBitmap, LONG cx, LONG cy);
+/* ==== end of bitmap resources ==== */
 
 #ifdef __cplusplus
 }

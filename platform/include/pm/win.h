@@ -787,6 +787,45 @@ ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ
                              ULONG idWindow, ULONG flStyle);
 /* ==== end of message box ==== */
 
+/* ==== Text drawing ==== */
+#define DT_LEFT 0x0000L
+#define DT_QUERYEXTENT 0x0002L
+#define DT_UNDERSCORE 0x0010L
+#define DT_STRIKEOUT 0x0020L
+#define DT_TEXTATTRS 0x0040L
+#define DT_EXTERNALLEADING 0x0080L
+#define DT_CENTER 0x0100L
+#define DT_RIGHT 0x0200L
+#define DT_TOP 0x0000L
+#define DT_VCENTER 0x0400L
+#define DT_BOTTOM 0x0800L
+#define DT_HALFTONE 0x1000L
+#define DT_MNEMONIC 0x2000L
+#define DT_WORDBREAK 0x4000L
+#define DT_ERASERECT 0x8000L
+/* Draws one line of text (cchText -1: up to the NUL) in the PS's current font inside *prcl
+ * (exclusive right and top), clipped to it; aligned by DT_LEFT/CENTER/RIGHT and
+ * DT_TOP/VCENTER/BOTTOM. DT_MNEMONIC underlines the character after a '~' (the '~' is not
+ * drawn), DT_HALFTONE draws every other pel, DT_WORDBREAK draws only the words that fit,
+ * DT_ERASERECT fills the rectangle with clrBack first, DT_TEXTATTRS takes the PS's character
+ * colours instead of clrFore and clrBack, DT_QUERYEXTENT only answers the text's rectangle in
+ * *prcl. Answers the number of characters drawn (or that fit). */
+LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore,
+                          LONG clrBack, ULONG flCmd);
+/* ==== end of text drawing ==== */
+
+/* ==== Pointers and icons from resources ==== */
+#define DP_NORMAL 0x0000L
+#define DP_HALFTONED 0x0001L
+#define DP_INVERTED 0x0002L
+/* A module's RT_POINTER resource (an icon or a pointer); 0 for a missing or broken one. */
+HPOINTER APIENTRY WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
+/* Draws a pointer or icon with its bottom-left pel at (x, y): transparent pels are left,
+ * inverting pels invert. DP_HALFTONED draws every other pel, DP_INVERTED inverts what the
+ * image covers instead of drawing its colours. */
+BOOL APIENTRY WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
+/* ==== end of pointers and icons from resources ==== */
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,339 @@
+// Text: layout (rounded running sums of the fractional advances), text boxes, character
+// positions and drawing through the span writer.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "gpi/font.h"
+#include "gpi/font_text.h"
+
+namespace pm {
+
+namespace {
+
+LONG Round16(int64_t v) { return static_cast<LONG>((v + 32768) >> 16); }
+
+// World units per device pel along x and y (1 with the identity mapping).
+void WorldScale(const PresSpace* ps, double* sx, double* sy) {
+  *sx = *sy = 1.0;
+  if (ps->identityMap) return;
+  POINTL o = ToDevice(ps, {0, 0});
+  POINTL p = ToDevice(ps, {10000, 10000});
+  if (p.x != o.x) *sx = 10000.0 / std::abs(p.x - o.x);
+  if (p.y != o.y) *sy = 10000.0 / std::abs(p.y - o.y);
+}
+
+// Cosmetic line type masks as on/off runs, for underscores and strikeouts.
+bool LineTypeOn(USHORT type, LONG i) {
+  static const int kDot[] = {1, 2}, kShort[] = {4, 4}, kDashDot[] = {8, 3, 1, 3},
+                   kDoubleDot[] = {1, 2, 1, 4}, kLong[] = {12, 4}, kDashDouble[] = {8, 2, 1, 2, 1, 2},
+                   kAlt[] = {1, 1};
+  const int* p = nullptr;
+  int n = 0;
+  switch (type) {
+    case LINETYPE_INVISIBLE: return false;
+    case LINETYPE_DOT: p = kDot; n = 2; break;
+    case LINETYPE_SHORTDASH: p = kShort; n = 2; break;
+    case LINETYPE_DASHDOT: p = kDashDot; n = 4; break;
+    case LINETYPE_DOUBLEDOT: p = kDoubleDot; n = 4; break;
+    case LINETYPE_LONGDASH: p = kLong; n = 2; break;
+    case LINETYPE_DASHDOUBLEDOT: p = kDashDouble; n = 6; break;
+    case LINETYPE_ALTERNATE: p = kAlt; n = 2; break;
+    default: return true;
+  }
+  int period = 0;
+  for (int k = 0; k < n; ++k) period += p[k];
+  LONG pos = i % period;
+  for (int k = 0; k < n; ++k) {
+    if (pos < p[k]) return (k & 1) == 0;
+    pos -= p[k];
+  }
+  return true;
+}
+
+}  // namespace
+
+void LayoutText(const TextFont& tf, const UCHAR* s, LONG n, const LONG* incs, double sx,
+                std::vector<int64_t>* pos) {
+  pos->resize(static_cast<size_t>(n) + 1);
+  int64_t sum = 0;
+  (*pos)[0] = 0;
+  for (LONG i = 0; i < n; ++i) {
+    if (incs)
+      sum += static_cast<int64_t>(std::llround(incs[i] / sx * 65536.0));
+    else
+      sum += tf.strike->advance[s[i]];
+    (*pos)[static_cast<size_t>(i) + 1] = sum;
+  }
+}
+
+// A position along the baseline as a device offset.
+static POINTL Along(const Strike& st, int64_t p16) {
+  if (st.sinA == 0.0 && st.cosA == 1.0) return {Round16(p16), 0};
+  double d = p16 / 65536.0;
+  return {static_cast<LONG>(std::lround(d * st.cosA)), static_cast<LONG>(std::lround(d * st.sinA))};
+}
+
+bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* incs,
+              const TextDraw& opt, POINTL* endWorld) {
+  TextFont tf;
+  if (!RealiseFont(ps, &tf)) return false;
+  double sx, sy;
+  WorldScale(ps, &sx, &sy);
+  std::vector<int64_t> pos;
+  LayoutText(tf, s, n, incs, sx, &pos);
+  Strike& st = *tf.strike;
+  const FONTMETRICS& fm = tf.fm;
+  const LONG asc = fm.lMaxAscender, desc = fm.lMaxDescender;
+  const bool horizontal = st.sinA == 0.0 && st.cosA == 1.0;
+  POINTL o = ToDevice(ps, start);
+
+  const CharAttrs& ca = ps->attrs.chr;
+  Brush fg;
+  fg.fg = ResolveColor(ps, ca.color, false);
+  fg.fgMix = ca.mix ? ca.mix : static_cast<USHORT>(FM_OVERPAINT);
+  Brush bg;
+  bg.fg = ResolveColor(ps, ca.backColor, true);
+  USHORT backMix = ca.backMix ? ca.backMix : static_cast<USHORT>(BM_LEAVEALONE);
+  bg.fgMix = backMix == BM_LEAVEALONE ? static_cast<USHORT>(FM_LEAVEALONE) : backMix;
+
+  if (opt.opaqueRect) {
+    Brush fill = bg;
+    fill.fgMix = FM_OVERPAINT;
+    FillDeviceRect(ps, fill, *opt.opaqueRect);
+  }
+  const bool cells = !opt.opaqueRect && backMix != BM_LEAVEALONE && horizontal;
+  const RECTL* clip = opt.clipRect;
+  std::vector<Span> spans;
+  auto emit = [&](LONG y, LONG x0, LONG x1) {
+    if (clip) {
+      if (y < clip->yBottom || y >= clip->yTop) return;
+      x0 = std::max(x0, clip->xLeft);
+      x1 = std::min(x1, clip->xRight);
+    }
+    if (x0 >= x1) return;
+    if (opt.halftone) {
+      for (LONG x = x0 + ((x0 + y) & 1); x < x1; x += 2) spans.push_back({y, x, x + 1});
+      return;
+    }
+    spans.push_back({y, x0, x1});
+  };
+
+  // Each character is composited on its own; where painting a pel twice changes nothing
+  // (overpaint, or, and ...) all of them go to the span writer at once.
+  bool batch = false;
+  switch (fg.fgMix) {
+    case FM_OR: case FM_OVERPAINT: case FM_LEAVEALONE: case FM_AND: case FM_SUBTRACT:
+    case FM_ZERO: case FM_NOTCOPYSRC: case FM_MERGENOTSRC: case FM_ONE:
+      batch = !cells;
+      break;
+    default: break;
+  }
+  spans.clear();
+  for (LONG i = 0; i < n; ++i) {
+    POINTL a = Along(st, pos[static_cast<size_t>(i)]);
+    LONG gx = o.x + a.x, gy = o.y + a.y;
+    const Glyph& g = st.GlyphOf(s[i]);
+    if (cells) {
+      // The cell's pels the glyph leaves, in the back colour.
+      LONG cx0 = gx, cx1 = o.x + Along(st, pos[static_cast<size_t>(i) + 1]).x;
+      spans.clear();
+      size_t r = 0;
+      for (LONG dy = asc - 1; dy >= -desc; --dy) {
+        while (r < g.runs.size() && g.runs[r].dy > dy) ++r;
+        LONG x = cx0;
+        size_t k = r;
+        for (; k < g.runs.size() && g.runs[k].dy == dy; ++k) {
+          LONG rx0 = gx + g.runs[k].x0, rx1 = gx + g.runs[k].x1;
+          if (rx0 > x) emit(gy + dy, x, std::min(rx0, cx1));
+          x = std::max(x, rx1);
+        }
+        if (x < cx1) emit(gy + dy, x, cx1);
+      }
+      WriteSpans(ps, bg, spans.data(), spans.size());
+    }
+    if (!batch) spans.clear();
+    for (const GlyphRun& r : g.runs) emit(gy + r.dy, gx + r.x0, gx + r.x1);
+    if (!batch) WriteSpans(ps, fg, spans.data(), spans.size());
+  }
+  if (batch) WriteSpans(ps, fg, spans.data(), spans.size());
+
+  // Underscore and strikeout in the character colour with the current line type.
+  auto rule = [&](LONG dyTop, LONG rows, LONG from, LONG to) {
+    spans.clear();
+    for (LONG k = 0; k < rows; ++k) {
+      LONG dy = dyTop - k;
+      if (horizontal) {
+        LONG run = -1;
+        for (LONG x = from; x <= to; ++x) {
+          bool on = x < to && LineTypeOn(ps->attrs.line.type, x - from);
+          if (on && run < 0) run = x;
+          if (!on && run >= 0) {
+            emit(o.y + dy, o.x + run, o.x + x);
+            run = -1;
+          }
+        }
+      } else {
+        // Along a rotated baseline: one pel per step.
+        for (LONG x = from; x < to; ++x) {
+          if (!LineTypeOn(ps->attrs.line.type, x - from)) continue;
+          double px = x * st.cosA - dy * st.sinA, py = x * st.sinA + dy * st.cosA;
+          LONG ex = o.x + static_cast<LONG>(std::lround(px)), ey = o.y + static_cast<LONG>(std::lround(py));
+          emit(ey, ex, ex + 1);
+        }
+      }
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+      return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+    });
+    spans.erase(std::unique(spans.begin(), spans.end(),
+                            [](const Span& a, const Span& b) { return a.y == b.y && a.x0 == b.x0; }),
+                spans.end());
+    WriteSpans(ps, fg, spans.data(), spans.size());
+  };
+  LONG total = Round16(pos[static_cast<size_t>(n)]);
+  if (opt.underscore || tf.font->underscore)
+    rule(-fm.lUnderscorePosition, fm.lUnderscoreSize, 0, total);
+  if (opt.strikeout || tf.font->strikeout)
+    rule(fm.lStrikeoutPosition + fm.lStrikeoutSize - 1, fm.lStrikeoutSize, 0, total);
+  if (opt.underlineChar >= 0 && opt.underlineChar < n) {
+    LONG from = Round16(pos[static_cast<size_t>(opt.underlineChar)]);
+    LONG to = Round16(pos[static_cast<size_t>(opt.underlineChar) + 1]);
+    rule(-fm.lUnderscorePosition, fm.lUnderscoreSize, from, to);
+  }
+
+  if (endWorld) {
+    POINTL e = Along(st, pos[static_cast<size_t>(n)]);
+    *endWorld = {start.x + static_cast<LONG>(std::lround(e.x * sx)),
+                 start.y + static_cast<LONG>(std::lround(e.y * sy))};
+  }
+  return true;
+}
+
+bool TextPositions(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* incs,
+                   POINTL* out) {
+  TextFont tf;
+  if (!RealiseFont(ps, &tf)) return false;
+  double sx, sy;
+  WorldScale(ps, &sx, &sy);
+  std::vector<int64_t> pos;
+  LayoutText(tf, s, n, incs, sx, &pos);
+  for (LONG i = 0; i <= n; ++i) {
+    POINTL a = Along(*tf.strike, pos[static_cast<size_t>(i)]);
+    out[i] = {start.x + static_cast<LONG>(std::lround(a.x * sx)),
+              start.y + static_cast<LONG>(std::lround(a.y * sy))};
+  }
+  return true;
+}
+
+bool TextBox(PresSpace* ps, LONG n, const UCHAR* s, POINTL* box, LONG* ascOut, LONG* descOut) {
+  TextFont tf;
+  if (!RealiseFont(ps, &tf)) return false;
+  double sx, sy;
+  WorldScale(ps, &sx, &sy);
+  std::vector<int64_t> pos;
+  LayoutText(tf, s, n, nullptr, sx, &pos);
+  const Strike& st = *tf.strike;
+  double w = st.sinA == 0.0 && st.cosA == 1.0 ? Round16(pos[static_cast<size_t>(n)])
+                                               : pos[static_cast<size_t>(n)] / 65536.0;
+  double asc = tf.fm.lMaxAscender, desc = tf.fm.lMaxDescender;
+  const double pts[5][2] = {{0, asc}, {0, -desc}, {w, asc}, {w, -desc}, {w, 0}};
+  for (int k = 0; k < 5; ++k) {
+    double x = pts[k][0] * st.cosA - pts[k][1] * st.sinA;
+    double y = pts[k][0] * st.sinA + pts[k][1] * st.cosA;
+    box[k] = {static_cast<LONG>(std::lround(x * sx)), static_cast<LONG>(std::lround(y * sy))};
+  }
+  if (ascOut) *ascOut = tf.fm.lMaxAscender;
+  if (descOut) *descOut = tf.fm.lMaxDescender;
+  return true;
+}
+
+}  // namespace pm
+
+using namespace pm;
+
+namespace {
+
+const UCHAR* Bytes(PCH p) { return reinterpret_cast<const UCHAR*>(p); }
+
+LONG CharStringPos(PresSpace* ps, POINTL start, const RECTL* prcl, ULONG fl, LONG n, PCH pch,
+                   const LONG* adx) {
+  if (n < 0 || (n && !pch) || ((fl & CHS_VECTOR) && n && !adx)) return GPI_ERROR;
+  TextDraw opt;
+  RECTL devRect{};
+  if (prcl && (fl & (CHS_OPAQUE | CHS_CLIP))) {
+    devRect = RectToDevice(ps, *prcl);
+    if (fl & CHS_OPAQUE) opt.opaqueRect = &devRect;
+    if (fl & CHS_CLIP) opt.clipRect = &devRect;
+  }
+  opt.underscore = (fl & CHS_UNDERSCORE) != 0;
+  opt.strikeout = (fl & CHS_STRIKEOUT) != 0;
+  POINTL end;
+  if (!DrawText(ps, start, n, Bytes(pch), (fl & CHS_VECTOR) ? adx : nullptr, opt, &end))
+    return GPI_ERROR;
+  ps->attrs.currentPos = (fl & CHS_LEAVEPOS) ? start : end;
+  return GPI_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+LONG APIENTRY GpiCharString(HPS hps, LONG lCount, PCH pchString) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps) return GPI_ERROR;
+  return CharStringPos(ps, ps->attrs.currentPos, nullptr, 0, lCount, pchString, nullptr);
+}
+
+LONG APIENTRY GpiCharStringAt(HPS hps, const POINTL* pptlPoint, LONG lCount, PCH pchString) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps || !pptlPoint) return GPI_ERROR;
+  return CharStringPos(ps, *pptlPoint, nullptr, 0, lCount, pchString, nullptr);
+}
+
+LONG APIENTRY GpiCharStringPos(HPS hps, const RECTL* prclRect, ULONG flOptions, LONG lCount,
+                               PCH pchString, const LONG* alAdx) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps) return GPI_ERROR;
+  return CharStringPos(ps, ps->attrs.currentPos, prclRect, flOptions, lCount, pchString, alAdx);
+}
+
+LONG APIENTRY GpiCharStringPosAt(HPS hps, const POINTL* pptlStart, const RECTL* prclRect,
+                                 ULONG flOptions, LONG lCount, PCH pchString,
+                                 const LONG* alAdx) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps || !pptlStart) return GPI_ERROR;
+  return CharStringPos(ps, *pptlStart, prclRect, flOptions, lCount, pchString, alAdx);
+}
+
+BOOL APIENTRY GpiQueryTextBox(HPS hps, LONG lCount1, PCH pchString, LONG lCount2,
+                              PPOINTL aptlPoints) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps || lCount1 < 0 || (lCount1 && !pchString) || lCount2 < 0 || lCount2 > TXTBOX_COUNT ||
+      (lCount2 && !aptlPoints))
+    return FALSE;
+  POINTL box[TXTBOX_COUNT];
+  if (!TextBox(ps, lCount1, Bytes(pchString), box, nullptr, nullptr)) return FALSE;
+  std::copy(box, box + lCount2, aptlPoints);
+  return TRUE;
+}
+
+BOOL APIENTRY GpiQueryCharStringPos(HPS hps, ULONG ulOptions, LONG lCount, PCH pchString,
+                                    PLONG alXincrements, PPOINTL aptlPositions) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps) return FALSE;
+  return GpiQueryCharStringPosAt(hps, &ps->attrs.currentPos, ulOptions, lCount, pchString,
+                                 alXincrements, aptlPositions);
+}
+
+BOOL APIENTRY GpiQueryCharStringPosAt(HPS hps, const POINTL* pptlStart, ULONG ulOptions,
+                                      LONG lCount, PCH pchString, PLONG alXincrements,
+                                      PPOINTL aptlPositions) {
+  PresSpace* ps = LookupPS(hps);
+  if (!ps || !pptlStart || lCount < 0 || (lCount && !pchString) || !aptlPositions) return FALSE;
+  const LONG* incs = (ulOptions & CHS_VECTOR) ? alXincrements : nullptr;
+  if ((ulOptions & CHS_VECTOR) && lCount && !incs) return FALSE;
+  return TextPositions(ps, *pptlStart, lCount, Bytes(pchString), incs, aptlPositions);
+}
+
+}  // extern "C"
