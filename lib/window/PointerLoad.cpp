@@ -73,31 +73,34 @@ BOOL ReadBitmap(const BYTE*& p, ULONG& nLeft, HBITMAP& rBitmap, BOOL bSwapHalves
 
 namespace internal {
 
+HPOINTER PointerFromRecord(const BYTE* p, ULONG nSize) {
+  if (!p || nSize < 16 || U32(p) != 16 || (U16(p + 4) != 1 && U16(p + 4) != 2)) return 0;
+  POINTERINFO aInfo;
+  std::memset(&aInfo, 0, sizeof(aInfo));
+  aInfo.fPointer = U16(p + 4) == 2;
+  aInfo.xHotspot = (LONG)U32(p + 8);
+  aInfo.yHotspot = (LONG)U32(p + 12);
+  const BYTE* pRead = p + 16;
+  ULONG nLeft = nSize - 16;
+  HBITMAP hMask = 0, hColor = 0;
+  HPOINTER hPointer = 0;
+  if (ReadBitmap(pRead, nLeft, hMask, TRUE) && ReadBitmap(pRead, nLeft, hColor, FALSE)) {
+    aInfo.hbmPointer = hMask;
+    aInfo.hbmColor = hColor;
+    hPointer = WinCreatePointerIndirect(HWND_DESKTOP, &aInfo);
+  }
+  if (hMask && hMask != HBM_ERROR) GpiDeleteBitmap(hMask);
+  if (hColor && hColor != HBM_ERROR) GpiDeleteBitmap(hColor);
+  return hPointer;
+}
+
 HPOINTER LoadPointer(HMODULE hMod, USHORT nId) {
   PVOID pData = nullptr;
   if (DosGetResource(hMod, RT_POINTER, nId, &pData) != 0 || !pData) return 0;
   ULONG nSize = 0;
   HPOINTER hPointer = 0;
-  if (DosQueryResourceSize(hMod, RT_POINTER, nId, &nSize) == 0 && nSize >= 16) {
-    const BYTE* p = static_cast<const BYTE*>(pData);
-    if (U32(p) == 16 && (U16(p + 4) == 1 || U16(p + 4) == 2)) {
-      POINTERINFO aInfo;
-      std::memset(&aInfo, 0, sizeof(aInfo));
-      aInfo.fPointer = U16(p + 4) == 2;
-      aInfo.xHotspot = (LONG)U32(p + 8);
-      aInfo.yHotspot = (LONG)U32(p + 12);
-      const BYTE* pRead = p + 16;
-      ULONG nLeft = nSize - 16;
-      HBITMAP hMask = 0, hColor = 0;
-      if (ReadBitmap(pRead, nLeft, hMask, TRUE) && ReadBitmap(pRead, nLeft, hColor, FALSE)) {
-        aInfo.hbmPointer = hMask;
-        aInfo.hbmColor = hColor;
-        hPointer = WinCreatePointerIndirect(HWND_DESKTOP, &aInfo);
-      }
-      if (hMask && hMask != HBM_ERROR) GpiDeleteBitmap(hMask);
-      if (hColor && hColor != HBM_ERROR) GpiDeleteBitmap(hColor);
-    }
-  }
+  if (DosQueryResourceSize(hMod, RT_POINTER, nId, &nSize) == 0)
+    hPointer = PointerFromRecord(static_cast<const BYTE*>(pData), nSize);
   DosFreeResource(pData);
   return hPointer;
 }
