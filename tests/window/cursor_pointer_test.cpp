@@ -88,7 +88,8 @@ TEST_F(WindowTest, PointerRecordsAndComparison) {
   EXPECT_TRUE(Pointer(11) == Pointer(200));
   EXPECT_EQ(Pointer().GetHandle(), WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
   Pointer aA(POINTERSTYLE_TEXT);
-  aA = aA;
+  Pointer& rSame = aA;
+  aA = rSame;  // assigning a pointer to itself keeps its record
   EXPECT_EQ(aA.GetHandle(), WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE));
 }
 
