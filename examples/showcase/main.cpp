@@ -1,7 +1,16 @@
-// The showcase application. For now it shows the tools library at work: dates, times,
-// numbers and amounts of money as several locales write them, and locale-aware ordering.
+// The showcase application: a window that draws with pens, brushes and map modes, follows
+// the mouse and shows the keys pressed. Headless (the default) it plays a script of inputs
+// and writes each screen as a PNG file into the folder given with --out; with --display it
+// runs on the display until the window is closed. It starts by printing how a few locales
+// write dates and numbers.
 #include <qx.h>
+#include <pm/testing.h>
+
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "showcase.h"
 
 namespace {
 
@@ -42,14 +51,8 @@ void PrintRow(const char* pLabel, const String& rText) {
   Print(rText);
   std::putchar('\n');
 }
-
-}  // namespace
-
-// --out DIR (where the GUI showcase writes its screens) and --display (show it on a
-// display) have nothing to act on yet; every argument is accepted and ignored.
-int main(int, char**) {
+void PrintLocales() {
   std::printf("%s\n\n", PmQueryVersion());
-
   const Date aDate(12, 3, 1994);
   const Time aTime(14, 30, 15, 25);
   const long nNumber = 123456789;  // 1234567.89 with two digits
@@ -59,63 +62,95 @@ int main(int, char**) {
   };
   const Locale aLocales[] = {
       {"English (US)", LANGUAGE_ENGLISH_US},
-      {"English (UK)", LANGUAGE_ENGLISH_UK},
       {"German", LANGUAGE_GERMAN},
-      {"German (CH)", LANGUAGE_GERMAN_SWISS},
-      {"German (AT)", LANGUAGE_GERMAN_AUSTRIAN},
       {"French", LANGUAGE_FRENCH},
-      {"Italian", LANGUAGE_ITALIAN},
-      {"Spanish", LANGUAGE_SPANISH},
-      {"Dutch", LANGUAGE_DUTCH},
   };
   for (const Locale& r : aLocales) {
     International aIntl(r.meLanguage);
     std::printf("%s\n", r.mpName);
-    PrintRow("date", aIntl.GetDate(aDate));
     PrintRow("long date", aIntl.GetLongDate(aDate));
-    PrintRow("time", aIntl.GetTime(aTime, FALSE) + "  /  " + aIntl.GetTime(aTime, TRUE, TRUE));
-    PrintRow("duration", aIntl.GetDuration(-Time(25, 3), FALSE));
-    PrintRow("number", aIntl.GetNum(nNumber, 2));
-    PrintRow("amount", aIntl.GetCurr(nNumber) + "  /  " + aIntl.GetCurr(-nNumber));
-    PrintRow("buttons", aIntl.GetOKButtonText() + " | " + aIntl.GetCancelButtonText() + " | " +
-                            aIntl.GetHelpButtonText());
-    std::putchar('\n');
+    PrintRow("time", aIntl.GetTime(aTime, FALSE));
+    PrintRow("amount", aIntl.GetCurr(nNumber));
+  }
+  std::putchar('\n');
+}
+
+std::string sOutDir = "build/demo";
+
+class ShowcaseApp : public Application {
+ public:
+  int Main() override {
+    ChangeAppName("Showcase");
+    ShowcaseWindow aWin;
+    aWin.ChangeOutputSizePixel(Size(480, 300));
+    aWin.ChangePosPixel(Point(40, 40));
+    aWin.Show();
+    aWin.GrabFocus();
+    if (PmTestIsInteractive()) {
+      Execute();
+      return 0;
+    }
+    return RunScript(aWin);
   }
 
-  // Ordering for a language: accented letters sort with their base letters.
-  const International aGerman(LANGUAGE_GERMAN);
-  String aWords[] = {"Zebra",
-                     "\x8E"
-                     "pfel",
-                     "Apfel",
-                     "Masse",
-                     "Ma\xE1"
-                     "e",
-                     "\x94l",
-                     "Ofen"};
-  const int nWords = sizeof(aWords) / sizeof(aWords[0]);
-  for (int i = 1; i < nWords; ++i)  // insertion sort, to show Compare alone
-    for (int j = i; j > 0 && aGerman.Compare(aWords[j], aWords[j - 1]) == COMPARE_LESS; --j) {
-      String aTmp = aWords[j];
-      aWords[j] = aWords[j - 1];
-      aWords[j - 1] = aTmp;
-    }
-  String aSorted;
-  for (int i = 0; i < nWords; ++i) aSorted += (i ? ", " : "") + aWords[i];
-  std::printf("German order\n");
-  PrintRow("words", aSorted);
-  PrintRow("upper case", aGerman.ToUpper(String("Stra\xE1"
-                                                "e, \x84pfel, \x94l"),
-                                         CHARSET_CP850));
+ private:
+  // The screen point (bottom-up) of a point of the window's output area.
+  static POINTL At(const Window& rWin, short nX, short nY) {
+    Point aScreen = rWin.OutputToScreenPixel(Point(nX, nY));
+    return POINTL{aScreen.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aScreen.Y()};
+  }
 
-  Date aNext = aDate;
-  aNext += 30;
-  std::printf("\nDate steps\n");
-  PrintRow("+30 days", aGerman.GetLongDate(aNext));
-  PrintRow("days to 2000", String(Date(1, 1, 2000) - aDate));
-  WildCard aFilter("*.TXT;*.DOC");
-  std::printf("\nFile filter *.TXT;*.DOC: README.TXT %s, MAIN.C %s\n",
-              aFilter.Matches("README.TXT") ? "shown" : "hidden",
-              aFilter.Matches("MAIN.C") ? "shown" : "hidden");
-  return 0;
+  int Shot(const Window& rWin, const char* pName) {
+    PmTestRunQueues();
+    std::string aPath = sOutDir + "/" + pName + ".png";
+    if (!PmTestWriteWindowPng(rWin.GethFrameWnd(), aPath.c_str(), TRUE)) {
+      std::fprintf(stderr, "showcase: cannot write %s\n", aPath.c_str());
+      return 1;
+    }
+    std::printf("wrote %s\n", aPath.c_str());
+    return 0;
+  }
+
+  int RunScript(ShowcaseWindow& rWin) {
+    PmTestSetVirtualClock(TRUE);
+    int nErr = Shot(rWin, "01-start");
+    POINTL aPt = At(rWin, 200, 150);
+    PmTestMouseMove(aPt.x, aPt.y);
+    nErr |= Shot(rWin, "02-mouse-over");
+    aPt = At(rWin, 250, 160);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestMouseDown(1);
+    aPt = At(rWin, 300, 175);
+    PmTestMouseMove(aPt.x, aPt.y);
+    nErr |= Shot(rWin, "03-drag");
+    PmTestMouseUp(1);
+    PmTestAdvanceClock(1000);
+    aPt = At(rWin, 110, 130);
+    PmTestClick(aPt.x, aPt.y, 1);
+    PmTestAdvanceClock(50);
+    PmTestClick(aPt.x, aPt.y, 1);
+    nErr |= Shot(rWin, "04-double-click");
+    PmTestKeyPress(0, 'q');
+    nErr |= Shot(rWin, "05-key-q");
+    PmTestKeyDown(VK_SHIFT, 0);
+    PmTestKeyDown(VK_CTRL, 0);
+    PmTestKeyPress(0, 'k');
+    PmTestKeyUp(VK_CTRL, 0);
+    PmTestKeyUp(VK_SHIFT, 0);
+    nErr |= Shot(rWin, "06-key-shift-ctrl-k");
+    PmTestKeyPress(VK_LEFT, 0);
+    nErr |= Shot(rWin, "07-key-left");
+    rWin.ChangeOutputSizePixel(Size(560, 340));
+    nErr |= Shot(rWin, "08-resized");
+    return nErr;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--out") && i + 1 < argc) sOutDir = argv[++i];
+  PrintLocales();
+  return QXMain<ShowcaseApp>(argc, argv, FALSE);
 }

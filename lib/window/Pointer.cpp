@@ -1,6 +1,8 @@
 // Pointer: the mouse pointer shape (shared counted records) and the pointer on the screen.
 #include "window/WindowImpl.h"
 
+#include "graphics/GraphicsImpl.h"
+
 struct ImplPointer {
   HPOINTER mhPointer;
   USHORT mnRefCount;
@@ -80,6 +82,26 @@ HPOINTER LoadLibraryPointer(ULONG nId) {
 Pointer::Pointer() : mpImpl(StyleRecord(POINTERSTYLE_ARROW)) {}
 
 Pointer::Pointer(PointerStyle eStyle) : mpImpl(StyleRecord(eStyle)) {}
+
+// Record: the style (a byte in a 2-byte slot), a word not read, the platform pointer id in the
+// manager's module (0xFFFF: use the style), and a name that is not read.
+Pointer::Pointer(const ResId& rResId) : mpImpl(nullptr) {
+  if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(0x114);
+  internal::RecordReader aRd(0x114, rResId, this);
+  USHORT aW[3] = {0, 0, 0xFFFF};
+  if (!aRd.IsOpen() || !aRd.Words(aW, 3)) {
+    mpImpl = StyleRecord(0xFFFF);  // the empty pointer
+    return;
+  }
+  if (aW[2] == 0xFFFF) {
+    mpImpl = StyleRecord((PointerStyle)(aW[0] & 0xFF));
+    return;
+  }
+  ResMgr* pMgr = GetResManager();
+  HMODULE hMod = pMgr ? pMgr->GetModule() : RSC_FAILMODULE;
+  HPOINTER hPointer = hMod != RSC_FAILMODULE ? internal::LoadPointer(hMod, aW[2]) : 0;
+  mpImpl = new (std::nothrow) ImplPointer{hPointer, 1, TRUE, FALSE};
+}
 
 Pointer::Pointer(const Pointer& r) : Resource(r), mpImpl(r.mpImpl) {
   if (mpImpl) ++mpImpl->mnRefCount;

@@ -94,6 +94,8 @@ void DestroyCursor();
 // The platform pointer of a pointer resource of a module (0 when it cannot be made), and one
 // of the library's own pointers from its module.
 HPOINTER LoadPointer(HMODULE hMod, USHORT nId);
+// The pointer of a pointer record's bytes; 0 for a broken record.
+HPOINTER PointerFromRecord(const BYTE* pData, ULONG nSize);
 HPOINTER LoadLibraryPointer(ULONG nId);
 
 // Click counting state of the last press.

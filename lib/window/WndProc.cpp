@@ -368,9 +368,17 @@ MRESULT EXPENTRY FrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_SETWINDOWPARAMS:
     case WM_QUERYWINDOWPARAMS:
-    case WM_CHAR:
-      if (hInner) return WndProc(hInner, nMsg, mp1, mp2);
-      break;
+    case WM_CHAR: {
+      // What the inner window leaves comes back here through its default processing: then
+      // it goes on up from the frame.
+      static HWND sForwarding = 0;
+      if (!hInner || sForwarding == hInner) break;
+      HWND hSaved = sForwarding;
+      sForwarding = hInner;
+      MRESULT nResult = WndProc(hInner, nMsg, mp1, mp2);
+      sForwarding = hSaved;
+      return nResult;
+    }
     case WM_SETFOCUS:
       if (SHORT1FROMMP(mp2) && hInner) internal::DeferFocus(hInner);
       break;

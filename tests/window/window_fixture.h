@@ -91,6 +91,13 @@ class TestWindow : public Window {
   }
 };
 
+// Records the library's errors instead of ending the process.
+class TestApp : public Application {
+ public:
+  void Exception(short nError) override { maErrors.push_back(nError); }
+  std::vector<short> maErrors;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -107,7 +114,7 @@ class WindowTest : public ::testing::Test {
   HAB mhAB = 0;
   HMQ mhMQ = 0;
   QXDATA maData{};
-  Application maApp;
+  TestApp maApp;
 };
 
 }  // namespace wintest

@@ -128,6 +128,21 @@ TEST_F(WindowTest, FocusRequestInsideGetFocusIsDeferred) {
   EXPECT_FALSE(aA.HasFocus());
 }
 
+TEST_F(WindowTest, PlatformWindowThatCannotBeMadeIsReported) {
+  TestWindow aParent;
+  // The parent's platform window goes away behind the library's back.
+  WinDestroyWindow(aParent.GethFrameWnd());
+  EXPECT_EQ(aParent.GethWnd(), 0u);
+  TestWindow aChild(&aParent);
+  ASSERT_EQ(maApp.maErrors.size(), 1u);
+  EXPECT_EQ(maApp.maErrors[0], EXC_SYSOBJNOTCREATED);
+  EXPECT_EQ(aChild.GethWnd(), 0u);
+  // The object stays usable on its null handle.
+  aChild.Show();
+  aChild.Invalidate();
+  EXPECT_EQ(aChild.GetSizePixel(), Size(0, 0));
+}
+
 TEST_F(WindowTest, WindowDeletedByItsOwnHandler) {
   struct SelfDeleting : TestWindow {
     void MouseButtonDown(const MouseEvent&) override { delete this; }

@@ -1,0 +1,147 @@
+// A mouse move sent to a library window and handled by MouseMove, and a full paint of an
+// 800x600 window through Paint, each against a bare platform window doing the same work.
+// speed_vs_ref = reference time / our time for the same work (1.0 = no overhead).
+#include <benchmark/benchmark.h>
+#include <qx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kBatch = 256;
+long sMoves = 0;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// The library started once for the whole run.
+struct Library {
+  QXDATA maData{};
+  Application maApp;
+  Library() {
+    // Room for the two 800x600 windows side by side, so neither covers the other.
+    setenv("PM_SCREEN", "1640x640", 0);
+    maData.mhAB = WinInitialize(0);
+    maData.mhMQ = WinCreateMsgQueue(maData.mhAB, 0);
+    maData.mpApp = &maApp;
+    maData.mpAppFileName = "window_bench";
+    SetQXData(&maData);
+    InitQX();
+  }
+};
+Library& Lib() {
+  static Library sLib;
+  return sLib;
+}
+
+class BenchWindow : public Window {
+ public:
+  BenchWindow() : Window(nullptr, 0) {}
+  void MouseMove(const MouseEvent& r) override { sMoves += r.GetPosPixel().X(); }
+  void Paint(const Rectangle&) override {
+    ChangePen(Pen(Color(COL_BLACK)));
+    ChangeFillInBrush(Brush(Color(COL_LIGHTRED), BRUSH_SOLID));
+    DrawRect(Rectangle(10, 10, 789, 589));
+  }
+};
+
+// The bare path: a window class of its own doing the same work in its procedure.
+MRESULT EXPENTRY BareProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  switch (nMsg) {
+    case WM_MOUSEMOVE:
+      sMoves += (short)SHORT1FROMMP(mp1);
+      WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+      return (MRESULT)1;
+    case WM_PAINT: {
+      RECTL aRect{};
+      HPS hPS = WinBeginPaint(hWnd, 0, &aRect);
+      GpiCreateLogColorTable(hPS, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+      WinFillRect(hPS, &aRect, 0xFFFFFF);
+      GpiSetColor(hPS, 0xFF0000);
+      POINTL aFrom{10, 10}, aTo{789, 589};
+      GpiMove(hPS, &aFrom);
+      GpiBox(hPS, DRO_FILL, &aTo, 0, 0);
+      GpiSetColor(hPS, 0);
+      GpiMove(hPS, &aFrom);
+      GpiBox(hPS, DRO_OUTLINE, &aTo, 0, 0);
+      WinEndPaint(hPS);
+      return 0;
+    }
+    default: return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+  }
+}
+
+HWND BareWindow() {
+  WinRegisterClass(Lib().maData.mhAB, "BenchBare", BareProc, 0, sizeof(void*));
+  HWND hWnd = WinCreateWindow(HWND_DESKTOP, "BenchBare", "", WS_VISIBLE, 820, 0, 800, 600, 0,
+                              HWND_TOP, 1, nullptr, nullptr);
+  return hWnd;
+}
+
+template <typename Ours, typename Ref>
+void Measure(benchmark::State& state, Ours ours, Ref ref, double nItems) {
+  double tOurs = 0, tRef = 0;
+  for (auto _ : state) {
+    auto a = Clock::now();
+    ours();
+    auto b = Clock::now();
+    ref();
+    auto c = Clock::now();
+    tOurs += Seconds(a, b);
+    tRef += Seconds(b, c);
+    state.SetIterationTime(Seconds(a, b));
+  }
+  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
+  state.counters["items_per_s"] =
+      benchmark::Counter(nItems * double(state.iterations()) / std::max(tOurs, 1e-12));
+}
+
+void BM_MouseMoveVsBareProc(benchmark::State& state) {
+  Lib();
+  BenchWindow aWin;
+  aWin.SetPosSizePixel(Point(0, 0), Size(800, 600));
+  aWin.Show();
+  HWND hBare = BareWindow();
+  Measure(
+      state,
+      [&] {
+        for (int i = 0; i < kBatch; ++i)
+          WinSendMsg(aWin.GethWnd(), WM_MOUSEMOVE, MPFROM2SHORT(i, 100), 0);
+      },
+      [&] {
+        for (int i = 0; i < kBatch; ++i) WinSendMsg(hBare, WM_MOUSEMOVE, MPFROM2SHORT(i, 100), 0);
+      },
+      kBatch);
+  WinDestroyWindow(hBare);
+  benchmark::DoNotOptimize(sMoves);
+}
+BENCHMARK(BM_MouseMoveVsBareProc)->UseManualTime();
+
+void BM_FullPaint800x600VsBareProc(benchmark::State& state) {
+  Lib();
+  BenchWindow aWin;
+  aWin.SetPosSizePixel(Point(0, 0), Size(800, 600));
+  aWin.Show();
+  HWND hBare = BareWindow();
+  Measure(
+      state,
+      [&] {
+        WinInvalidateRect(aWin.GethWnd(), nullptr, FALSE);
+        WinUpdateWindow(aWin.GethWnd());
+      },
+      [&] {
+        WinInvalidateRect(hBare, nullptr, FALSE);
+        WinUpdateWindow(hBare);
+      },
+      1);
+  WinDestroyWindow(hBare);
+}
+BENCHMARK(BM_FullPaint800x600VsBareProc)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

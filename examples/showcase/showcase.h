@@ -1,0 +1,29 @@
+// The showcase window: a canvas of pens, brushes and map modes that follows the mouse with a
+// marker and shows the last key pressed on a drawn keyboard.
+#pragma once
+#include <qx.h>
+
+class ShowcaseWindow : public Window {
+ public:
+  ShowcaseWindow();
+
+  void Paint(const Rectangle& rRect) override;
+  void MouseMove(const MouseEvent& rMEvt) override;
+  void MouseButtonDown(const MouseEvent& rMEvt) override;
+  void MouseButtonUp(const MouseEvent& rMEvt) override;
+  void KeyInput(const KeyEvent& rKEvt) override;
+  void Resize() override { Invalidate(); }
+
+ private:
+  void PaintPens();
+  void PaintBrushes();
+  void PaintMapModes();
+  void PaintKeyboard();
+  void PaintMarker();
+  Rectangle MarkerRect() const;
+
+  Point maMouse{-100, -100};
+  BOOL mbPressed = FALSE;
+  USHORT mnClicks = 0;
+  KeyCode maLastKey;
+};
