@@ -2,6 +2,7 @@
 #include <tools/mthread.h>
 
 #include "FrameImpl.h"
+#include "graphics/GraphicsImpl.h"
 #include "resource/ResImpl.h"
 
 namespace {
@@ -100,8 +101,9 @@ BOOL InitQX() {
   if ((d->mpActivatePoller = new (std::nothrow) ActivationPoller) != nullptr)
     d->mpActivatePoller->ChangeTimeout(30);
 
-  // 12: the colour refresh (colour table, look fonts and brushes) belongs to the drawing
-  // subsystem and runs here once it is built in.
+  // 12: the colour refresh: the colour table and the look brushes (the look fonts come with
+  // the fonts subsystem).
+  internal::RefreshColors();
 
   // 13 to 15: system metrics, whether the display has three button shades, menu rows.
   internal::RefreshSystemMetrics();
@@ -123,8 +125,9 @@ void DeInitQX() {
 
   // 1: the activation poller (its destructor stops it).
   DeleteAndClear(d->mpActivatePoller);
-  // 2 to 5: the help instance, the resource menu bar and accelerator, the look brushes and
-  // fonts are released here by their subsystems.
+  // 2 to 5: the help instance, the resource menu bar and accelerator and the look fonts are
+  // released here by their subsystems; the look brushes go back to their defaults.
+  internal::DeInitColors();
   DeleteAndClear(d->mpDefPropFontName);
   DeleteAndClear(d->mpHelpFileName);
   DeleteAndClear(d->mpHelpTitle);

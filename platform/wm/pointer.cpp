@@ -100,6 +100,8 @@ HPOINTER FromArt(const char* const* art) {
   return AddPointer(std::move(p));
 }
 
+Pointer* FindPointer(HPOINTER h);
+
 void MakeSystemPointers() {
   PointerState& s = P();
   if (s.sys[SPTR_ARROW]) return;
@@ -112,6 +114,13 @@ void MakeSystemPointers() {
       case SPTR_SIZENS: art = kMove; break;
       case SPTR_ILLEGAL: art = kIllegal; break;
       default: break;
+    }
+    if (i >= SPTR_APPICON && i <= SPTR_ICONWARNING) {
+      if (HPOINTER icon = MakeSystemIcon(i)) {
+        FindPointer(icon)->system = true;
+        s.sys[i] = icon;
+        continue;
+      }
     }
     s.sys[i] = FromArt(art);
   }

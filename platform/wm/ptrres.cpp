@@ -4,6 +4,7 @@
 
 #include "gpi/loadbmp.h"
 #include "gpi/ps.h"
+#include "internal/surface.h"
 #include "pm/dos.h"
 #include "wm/wm.h"
 
@@ -41,6 +42,86 @@ HPOINTER PointerFromResource(const uint8_t* p, size_t size) {
   LONG hotX = static_cast<LONG>(U32(p + 8)), hotY = static_cast<LONG>(U32(p + 12));
   return CreatePointerFromMasks(cx, cy, andMask.data(), xorMask.data(), pels.data(), hotX, hotY,
                                 p[4] == 2);
+}
+
+HPOINTER MakeSystemIcon(LONG id) {
+  // Drawn with the engine itself on a 32 x 32 surface; the key colour stays transparent.
+  constexpr LONG n = 32;
+  constexpr uint32_t kClear = 0xFF00FF;
+  std::vector<uint32_t> pels(static_cast<size_t>(n) * n, kClear);
+  Surface s;
+  s.bits = pels.data();
+  s.width = s.height = n;
+  s.stride = n * 4;
+  HPS hps = CreateSurfacePS(0, &s, 0, 0, n, n, nullptr, 0);
+  if (!hps) return 0;
+  GpiCreateLogColorTable(hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+  auto box = [&](LONG x0, LONG y0, LONG x1, LONG y1, LONG color, LONG round) {
+    GpiSetColor(hps, color);
+    POINTL a = {x0, y0}, b = {x1, y1};
+    GpiMove(hps, &a);
+    GpiBox(hps, DRO_FILL, &b, round, round);
+  };
+  auto triangle = [&](LONG inset, LONG color) {
+    GpiSetColor(hps, color);
+    POINTL pts[3] = {{15, 30 - inset}, {1 + inset, 2 + inset / 2}, {30 - inset, 2 + inset / 2}};
+    POLYGON pg = {3, pts};
+    GpiPolygons(hps, 1, &pg, POLYGON_NOBOUNDARY, POLYGON_INCL);
+  };
+  const char* sign = nullptr;
+  LONG ink = 0xFFFFFF, size = 22, base = 8;
+  switch (id) {
+    case SPTR_APPICON:
+      box(1, 2, 30, 29, 0x000000, 0);
+      box(2, 3, 29, 28, 0xFFFFFF, 0);
+      box(2, 23, 29, 28, 0x000080, 0);
+      box(4, 5, 27, 20, 0xC0C0C0, 0);
+      break;
+    case SPTR_ICONINFORMATION: sign = "i"; break;
+    case SPTR_ICONQUESTION: sign = "?"; break;
+    case SPTR_ICONERROR: sign = "X"; break;
+    case SPTR_ICONWARNING:
+      triangle(0, 0x000000);
+      triangle(3, 0xFFD000);
+      sign = "!";
+      ink = 0x000000;
+      size = 18;
+      base = 6;
+      break;
+    default:
+      DestroySurfacePS(hps);
+      return 0;
+  }
+  if (sign && id != SPTR_ICONWARNING) {
+    LONG fill = id == SPTR_ICONINFORMATION ? 0x0000C0 : id == SPTR_ICONQUESTION ? 0x008000 : 0xC00000;
+    box(0, 0, 31, 31, 0x000000, 32);
+    box(2, 2, 29, 29, fill, 28);
+  }
+  if (sign) {
+    FATTRS fat{};
+    fat.usRecordLength = sizeof fat;
+    std::strcpy(fat.szFacename, "Helvetica Bold");
+    fat.fsFontUse = FATTR_FONTUSE_OUTLINE;
+    GpiCreateLogFont(hps, nullptr, 1, &fat);
+    GpiSetCharSet(hps, 1);
+    SIZEF cell = {size << 16, size << 16};
+    GpiSetCharBox(hps, &cell);
+    GpiSetColor(hps, ink);
+    POINTL tb[TXTBOX_COUNT];
+    GpiQueryTextBox(hps, 1, const_cast<char*>(sign), TXTBOX_COUNT, tb);
+    POINTL at = {(n - tb[TXTBOX_CONCAT].x) / 2, base};
+    GpiCharStringAt(hps, &at, 1, const_cast<char*>(sign));
+  }
+  DestroySurfacePS(hps);
+  size_t rowBytes = ((static_cast<size_t>(n) + 31) / 32) * 4;
+  std::vector<uint8_t> andMask(rowBytes * n), xorMask(rowBytes * n);
+  for (LONG r = 0; r < n; ++r)
+    for (LONG c = 0; c < n; ++c)
+      if ((pels[static_cast<size_t>(r) * n + c] & 0xFFFFFF) == kClear) {
+        andMask[r * rowBytes + c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+        pels[static_cast<size_t>(r) * n + c] = 0;
+      }
+  return CreatePointerFromMasks(n, n, andMask.data(), xorMask.data(), pels.data(), n / 2, n / 2, false);
 }
 
 }  // namespace pm

@@ -188,6 +188,8 @@ void CursorWindowGone(HWND hwnd);
 // or, with color, from 0x00RRGGBB pels beside the AND mask. Used by the module loaders too.
 HPOINTER CreatePointerFromMasks(LONG cx, LONG cy, const uint8_t* andMask, const uint8_t* xorMask,
                                 const uint32_t* color, LONG xHot, LONG yHot, bool isPointer);
+// The 32 x 32 system icons (SPTR_APPICON .. SPTR_ICONWARNING), drawn by the engine.
+HPOINTER MakeSystemIcon(LONG id);
 // The pels of a pointer, rows top first: kind 0 leaves the pel, 1 sets color, 2 inverts it.
 bool PointerPels(HPOINTER hptr, LONG* cx, LONG* cy, std::vector<uint8_t>* kind,
                  std::vector<uint32_t>* color);

@@ -1,5 +1,7 @@
 // Bitmaps, icons and pointers from the resources of the executable: formats, pels, stretch,
 // transparency and broken records.
+#include <vector>
+
 #include "canvas.h"
 #include "pm/pm.h"
 
@@ -75,6 +77,34 @@ TEST(PointerResources, IconsKeepTheirTransparency) {
   WinDestroyPointer(ptr);
   EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 1), 0u);   // no such pointer
   EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 77, 3), 0u);  // no such module
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerResources, SystemIconsAreDrawnIcons) {
+  LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXICON), cy = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
+  std::vector<std::vector<uint32_t>> seen;
+  for (LONG id : {SPTR_APPICON, SPTR_ICONINFORMATION, SPTR_ICONQUESTION, SPTR_ICONERROR, SPTR_ICONWARNING}) {
+    SCOPED_TRACE(id);
+    HPOINTER h = WinQuerySysPointer(HWND_DESKTOP, id, FALSE);
+    ASSERT_NE(h, 0u);
+    POINTERINFO pi{};
+    ASSERT_TRUE(WinQueryPointerInfo(h, &pi));
+    EXPECT_FALSE(pi.fPointer);
+    Canvas cv(cx + 4, cy + 4, 0x808080);
+    ASSERT_TRUE(WinDrawPointer(cv.hps, 2, 2, h, DP_NORMAL));
+    // The icon covers its cell and no more; its corners stay transparent (round and
+    // triangular signs) or are framed (the application window).
+    size_t covered = cv.Pels().size() - cv.Count(0x808080);
+    EXPECT_GT(covered, static_cast<size_t>(cx * cy / 3));
+    for (LONG x = 0; x < cv.Width(); ++x) EXPECT_EQ(cv.At(x, 0), 0x808080u);
+    EXPECT_EQ(cv.At(2, cy + 1), 0x808080u);  // top-left corner
+    EXPECT_FALSE(WinDestroyPointer(h));       // system icons stay
+    for (const auto& other : seen) EXPECT_NE(other, cv.Pels());
+    seen.push_back(cv.Pels());
+  }
 }
 
 }  // namespace

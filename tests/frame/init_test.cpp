@@ -1,4 +1,5 @@
 // Start-up and shutdown of the library, the start-up helper, settings, Abort.
+#include <qx/graphics.h>
 #include <tools/mthread.h>
 
 #include <dlfcn.h>
@@ -78,6 +79,18 @@ TEST_F(InitTest, InitFillsTheRecord) {
   EXPECT_TRUE(maData.mbMousePresent);
   // The headless display has three button shades.
   EXPECT_TRUE(maData.mb3DColors);
+
+  // The colour table holds the system colours from start-up on (8-bit c as c * 256, 255 as
+  // 0xFFFF).
+  auto Component = [](LONG nRGB, int nShift) {
+    USHORT c = USHORT((nRGB >> nShift) & 0xFF);
+    return USHORT(c == 255 ? 0xFFFF : c * 256);
+  };
+  LONG nWindow = WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0);
+  EXPECT_EQ(maData.maColorTable[COL_WINDOW][0], Component(nWindow, 16));
+  EXPECT_EQ(maData.maColorTable[COL_WINDOW][1], Component(nWindow, 8));
+  EXPECT_EQ(maData.maColorTable[COL_WINDOW][2], Component(nWindow, 0));
+  EXPECT_EQ(maData.maColorTable[COL_WHITE][0], 0xFFFF);
 }
 
 TEST_F(InitTest, DisplayDecidesMenuRowsAndTheLibraryLook) {

@@ -871,12 +871,6 @@ LONG APIENTRY GpiCharStringPosAt(HPS hps, const POINTL* pptlStart, const RECTL* 
 
 /* ==== end of fonts and text section ==== */
 
-/* ==== Bitmap resources ==== */
-/* A module's RT_BITMAP resource (hmod 0: the executable) as a bitmap of the resource's own
- * format; cx, cy not 0 stretch it to that size. 0 for a missing or broken resource. */
-HBITMAP APIENTRY GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG idBitmap, LONG cx, LONG cy);
-/* ==== end of bitmap resources ==== */
-
 #ifdef __cplusplus
 }
 #endif
