@@ -14,7 +14,7 @@
 namespace {
 
 Bitmap Sentinel() {
-  static const BYTE kBits[8] = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0};
+  static const BYTE kBits[16] = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0};
   BITMAPINFOHEADER2 h{};
   h.cbFix = 16;
   h.cx = 2;
