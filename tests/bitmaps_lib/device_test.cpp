@@ -22,6 +22,8 @@ TEST(VirtualDevice, StartsAsOnePelOfTheBackground) {
   EXPECT_EQ(Pel(dev, 0, 0), W);
   VirtualDevice other(dev);
   EXPECT_STREQ(other.GetDriverName(), "DISPLAY");
+  EXPECT_EQ(other.GetReferenceDevice(), &dev);
+  EXPECT_EQ(dev.GetReferenceDevice(), nullptr);
 }
 
 TEST(VirtualDevice, ResizeKeepsThePictureAtTheTopLeft) {

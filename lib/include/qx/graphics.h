@@ -700,6 +700,7 @@ class VirtualDevice : public OutputDevice {
   Size GetOutputSizePixel() const override;
 
   const char* GetDriverName() const { return maDriver; }
+  const OutputDevice* GetReferenceDevice() const { return mpReference; }
   HBITMAP GethBitmap() const { return mhBitmap; }
 
  private:
