@@ -120,3 +120,55 @@ void OutputDevice::DrawIcon(const Point& rPos, const Icon& rIcon) {
   LONG nIconHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
   WinDrawPointer(mhPS, p.X(), LONG(mnOutHeight) - p.Y() - nIconHeight, hPtr, DP_NORMAL);
 }
+
+void OutputDevice::DrawOutDev(const Point& rDestPt, const Size& rDestSize, const Point& rSrcPt,
+                              const Size& rSrcSize, const OutputDevice& rSrcDev) {
+  OutputDevice& rSrc = const_cast<OutputDevice&>(rSrcDev);
+  if (!ImplPrepare() || (!rSrc.mhPS && !rSrc.ImplGetPS())) return;
+  Point d = mbMapActive ? ImplL2P(rDestPt) : rDestPt;
+  Size ds = LogicToPixel(rDestSize);
+  Point s = rSrc.mbMapActive ? rSrc.ImplL2P(rSrcPt) : rSrcPt;
+  Size ss = rSrc.LogicToPixel(rSrcSize);
+  if (ds.Width() <= 0 || ds.Height() <= 0 || ss.Width() <= 0 || ss.Height() <= 0) return;
+  LONG nTop = LONG(mnOutHeight) - d.Y(), nSrcTop = LONG(rSrc.mnOutHeight) - s.Y();
+  POINTL aPts[4] = {{d.X(), nTop - ds.Height()},
+                    {d.X() + ds.Width(), nTop},
+                    {s.X(), nSrcTop - ss.Height()},
+                    {s.X() + ss.Width(), nSrcTop}};
+  LONG n = ds == ss ? 3 : 4;
+  GpiBitBlt(mhPS, rSrc.mhPS, n, aPts, mnBitBltOp, BBO_IGNORE);
+}
+
+Bitmap OutputDevice::GetBitmap(const Point& rPos, const Size& rSize) const {
+  OutputDevice* pThis = const_cast<OutputDevice*>(this);
+  if (mnOutDevType == OUTDEV_PRINTER || (!mhPS && !pThis->ImplGetPS())) return Bitmap();
+  Point p = mbMapActive ? ImplL2P(rPos) : rPos;
+  Size s = LogicToPixel(rSize);
+  LONG cx = s.Width() < 0 ? -s.Width() : s.Width(), cy = s.Height() < 0 ? -s.Height() : s.Height();
+  const char* pDriver = mnOutDevType == OUTDEV_VIRDEV
+                            ? static_cast<const VirtualDevice*>(this)->GetDriverName()
+                            : "DISPLAY";
+  internal::MemoryPS aMem(pDriver, 0, 4);
+  if (!aMem.IsOk()) return Bitmap();
+  LONG nPlanes = 1, nBits = 24;
+  DevQueryCaps(aMem.GethDC(), CAPS_COLOR_PLANES, 1, &nPlanes);
+  DevQueryCaps(aMem.GethDC(), CAPS_COLOR_BITCOUNT, 1, &nBits);
+  BITMAPINFOHEADER2 h{};
+  h.cbFix = 16;
+  h.cx = ULONG(cx);
+  h.cy = ULONG(cy);
+  h.cPlanes = USHORT(nPlanes);
+  h.cBitCount = USHORT(nBits);
+  HBITMAP hNew = GpiCreateBitmap(aMem.GethPS(), &h, 0, nullptr, nullptr);
+  if (!hNew || hNew == HBM_ERROR) return Bitmap();
+  if (GpiSetBitmap(aMem.GethPS(), hNew) == HBM_ERROR) {
+    GpiDeleteBitmap(hNew);
+    return Bitmap();
+  }
+  POINTL aPts[3] = {{0, 0}, {cx, cy}, {p.X(), LONG(mnOutHeight) - p.Y() - cy}};
+  GpiBitBlt(aMem.GethPS(), mhPS, 3, aPts, ROP_SRCCOPY, BBO_IGNORE);
+  GpiSetBitmap(aMem.GethPS(), 0);
+  Bitmap aBitmap;
+  aBitmap.SethBitmap(hNew, TRUE);
+  return aBitmap;
+}

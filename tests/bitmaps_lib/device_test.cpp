@@ -227,3 +227,29 @@ TEST(DrawBitmap, CallsAreRecordedFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeviceCopies, GetBitmapAndDrawOutDev) {
+  VirtualDevice src;
+  bmptest::Prepare(src, 4, 3, W);
+  src.DrawPixel(Point(1, 1), Color(0xFFFF, 0, 0));
+  src.DrawPixel(Point(2, 1), Color(0, 0, 0xFFFF));
+  src.DrawPixel(Point(1, 2), Color(0, 0, 0));
+
+  Bitmap bmp = src.GetBitmap(Point(1, 1), Size(2, 2));
+  ASSERT_EQ(bmp.GetSizePixel(), Size(2, 2));
+  bmptest::OwnedData d(IGetBmpData(bmp));
+  ASSERT_NE(d.maData.mpBits, nullptr);
+  EXPECT_EQ(bmptest::ImagePels(d.maData), (Pels{R, B, K, W}));
+
+  VirtualDevice dst(src);
+  bmptest::Prepare(dst, 5, 3, D);
+  dst.DrawOutDev(Point(1, 0), Size(2, 1), Point(1, 1), Size(2, 1), src);  // 1:1
+  dst.DrawOutDev(Point(1, 1), Size(4, 2), Point(1, 1), Size(2, 1), src);  // stretched
+  EXPECT_EQ(DevPels(dst, 0, 0, 5, 3), (Pels{D, R, B, D, D,
+                                            D, R, R, B, B,
+                                            D, R, R, B, B}));
+}
+
+}  // namespace

@@ -428,6 +428,11 @@ class OutputDevice : public Resource {
   void DrawBitmap(const Point& rPos, const Bitmap& rBitmap);
   void DrawBitmap(const Point& rPos, const Size& rSize, const Bitmap& rBitmap);
   void DrawIcon(const Point& rPos, const Icon& rIcon);
+  // A copy of an area of another device (stretched when the sizes differ); not recorded.
+  void DrawOutDev(const Point& rDestPt, const Size& rDestSize, const Point& rSrcPt,
+                  const Size& rSrcSize, const OutputDevice& rSrcDev);
+  // The pels of an area as a new bitmap; empty on a printer or without a PS.
+  Bitmap GetBitmap(const Point& rPos, const Size& rSize) const;
 
   // Clipping; the changers answer the previous clip region as GetClipRegion gives it.
   Region ChangeClipRegion();
