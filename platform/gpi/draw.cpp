@@ -24,24 +24,33 @@ RECTL BoundsOf(const POINTL* p, size_t n) {
 // Thin lines from the current position through pts (device pels), drawn with the line
 // attributes; the line type runs on from the previous call until the next move.
 void DrawPolyline(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
-  std::vector<POINTL> all;
-  all.reserve(n + 1);
-  all.push_back(start);
-  all.insert(all.end(), pts, pts + n);
-  NoteDrawn(ps, BoundsOf(all.data(), all.size()));
+  RECTL bounds = BoundsOf(pts, n);
+  bounds.xLeft = std::min(bounds.xLeft, start.x);
+  bounds.yBottom = std::min(bounds.yBottom, start.y);
+  bounds.xRight = std::max(bounds.xRight, start.x + 1);
+  bounds.yTop = std::max(bounds.yTop, start.y + 1);
+  NoteDrawn(ps, bounds);
   LineStyle style(ps->attrs.line.type, ps->stylePhase);
   if (style.Invisible()) return;
+  Brush brush = LineBrush(ps);
+  RECTL box;
+  if (style.Solid() && (n == 1 || RepaintSafe(brush.fgMix)) && DirectClip(ps, &box)) {
+    // Straight into the pels; a joint drawn twice is harmless in such a mix.
+    for (size_t i = 0; i < n; ++i) DirectLine(ps, brush, box, i ? pts[i - 1] : start, pts[i]);
+    if (n > 1) ps->stylePhase = style.Phase();
+    return;
+  }
   PelChain chain(RasterWindow(ps), &style);
   if (n == 1 && style.Solid() && !gReferencePath) {
     std::vector<Span> spans;
     chain.SetSpanOutput(&spans);
-    chain.Line(all[0], all[1], false);
-    WriteSpans(ps, LineBrush(ps), spans.data(), spans.size());
+    chain.Line(start, pts[0], false);
+    WriteSpans(ps, brush, spans.data(), spans.size());
     return;
   }
-  for (size_t i = 0; i < n; ++i) chain.Line(all[i], all[i + 1], i > 0);
+  for (size_t i = 0; i < n; ++i) chain.Line(i ? pts[i - 1] : start, pts[i], i > 0);
   ps->stylePhase = style.Phase();
-  chain.Flush(ps, LineBrush(ps));
+  chain.Flush(ps, brush);
 }
 
 double Radius(LONG axis, FIXED mult) {
@@ -231,15 +240,22 @@ LONG APIENTRY GpiPolyLine(HPS hps, LONG lCount, const POINTL* aptlPoints) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || lCount < 0 || (lCount && !aptlPoints)) return GPI_ERROR;
   if (lCount == 0) return GPI_OK;
-  std::vector<POINTL> dev(static_cast<size_t>(lCount));
+  // A few points stay on the stack (single lines are the common call).
+  POINTL local[8];
+  std::vector<POINTL> heap;
+  POINTL* dev = local;
+  if (lCount > 8) {
+    heap.resize(static_cast<size_t>(lCount));
+    dev = heap.data();
+  }
   for (LONG i = 0; i < lCount; ++i) dev[i] = DevicePoint(ps, aptlPoints[i]);
   POINTL start = DevicePoint(ps, ps->attrs.currentPos);
   ps->attrs.currentPos = aptlPoints[lCount - 1];
   if (ps->path.building) {
-    PathLines(ps, start, dev.data(), dev.size());
+    PathLines(ps, start, dev, static_cast<size_t>(lCount));
     return GPI_OK;
   }
-  DrawPolyline(ps, start, dev.data(), dev.size());
+  DrawPolyline(ps, start, dev, static_cast<size_t>(lCount));
   return GPI_OK;
 }
 

@@ -51,6 +51,44 @@ const RECTL* ShapeLimit(const RECTL& shape, const RECTL& window);
 // Boundary pels of a row shape, counter-clockwise from the bottom-left pel, each once.
 void ShapeContour(const RowShape& s, std::vector<POINTL>* out);
 
+// The pels of a thin line from a to b, both end pels included (the first left out with
+// skipFirst), cut to a window: pel i of the line sits at major M0 + sM*i and minor
+// m0 + sm*floor((2*i*dMin + n) / (2n)), and pels iLo..iHi lie inside the window.
+struct LineRun {
+  bool xMajor = true;
+  int64_t M0 = 0, m0 = 0;
+  int sM = 1, sm = 1;
+  int64_t n = 0, dMin = 0;
+  int64_t iLo = 0, iHi = -1;
+  bool Empty() const { return iLo > iHi; }
+  // Minor offset k of pel i and its error term e = (2*i*dMin + n) mod 2n.
+  void At(int64_t i, int64_t* k, int64_t* e) const;
+};
+LineRun ClipLine(POINTL a, POINTL b, bool skipFirst, const RECTL& window);
+
+// The mix functions for a mix known at compile time (MixPel for any other).
+template <int M>
+inline uint32_t MixFixed(uint32_t s, uint32_t d) {
+  if constexpr (M == FM_OVERPAINT) return s;
+  else if constexpr (M == FM_XOR) return (s ^ d) & 0xFFFFFF;
+  else if constexpr (M == FM_INVERT) return ~d & 0xFFFFFF;
+  else if constexpr (M == FM_OR) return (s | d) & 0xFFFFFF;
+  else if constexpr (M == FM_AND) return s & d;
+  else return MixPel(M, s, d);
+}
+
+// TRUE for mixes where painting a pel twice leaves what painting it once does: shapes in
+// such a mix may paint overlapping pieces without first merging them.
+bool RepaintSafe(USHORT mix);
+
+// The one clip rectangle when output goes straight to the pels: drawing is on, the clip is a
+// single rectangle and the reference path is off. Fast paths that write pels directly take
+// this; everything else goes through the span writer.
+bool DirectClip(PresSpace* ps, RECTL* box);
+// A solid one-pel line from a to b (both end pels) in brush.fg/fgMix, clipped to box (from
+// DirectClip). Leaves the boundary data to the caller.
+void DirectLine(PresSpace* ps, const Brush& brush, const RECTL& box, POINTL a, POINTL b);
+
 // Line types as a repeating on/off sequence of pels.
 class LineStyle {
  public:
