@@ -118,14 +118,16 @@ void DrawRoundBox(PresSpace* ps, LONG control, LONG x0, LONG y0, LONG x1, LONG y
   RECTL win = RasterWindow(ps);
   if (win.xLeft >= win.xRight || win.yBottom >= win.yTop) return;
   if (x1 < win.xLeft - 1 || x0 > win.xRight || y1 < win.yBottom - 1 || y0 > win.yTop) return;
-  RowShape s = RoundBoxShape(x0, y0, x1, y1, hr, vr, ShapeLimit({x0, y0, x1, y1}, win));
-  Brush area = AreaBrush(ps);
-  std::vector<Span> spans;
+  RasterScratch& buf = RasterBuffers(ps);
+  RowShape& s = buf.shape;
+  RoundBoxShape(x0, y0, x1, y1, hr, vr, ShapeLimit({x0, y0, x1, y1}, win), &s);
   if (fill) {
-    ShapeSpans(s, outline, win, &spans);
-    WriteSpans(ps, area, spans.data(), spans.size());
+    buf.spans.clear();
+    ShapeSpans(s, outline, win, &buf.spans);
+    WriteSpans(ps, AreaBrush(ps), buf.spans.data(), buf.spans.size());
   }
   if (outline) DrawShapeOutline(ps, s, fill);
+  buf.Trim();
 }
 
 void ArcPoint(double cx, double cy, double rx, double ry, double deg, POINTL* out) {
@@ -264,11 +266,14 @@ LONG APIENTRY GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRou
   if (!ps || !pptlPoint || lControl < DRO_FILL || lControl > DRO_OUTLINEFILL) return GPI_ERROR;
   POINTL a = DevicePoint(ps, ps->attrs.currentPos), b = DevicePoint(ps, *pptlPoint);
   // Rounding axes are page lengths: map them like a distance.
-  POINTL o = DevicePoint(ps, {0, 0});
-  auto mag = [](LONG v) { return static_cast<LONG>(std::min<int64_t>(std::llabs(v), INT32_MAX)); };
-  POINTL rr = DevicePoint(ps, {mag(lHRound), mag(lVRound)});
-  LONG hr = static_cast<LONG>(std::llabs(int64_t{rr.x} - o.x));
-  LONG vr = static_cast<LONG>(std::llabs(int64_t{rr.y} - o.y));
+  LONG hr = 0, vr = 0;
+  if (lHRound || lVRound) {
+    POINTL o = DevicePoint(ps, {0, 0});
+    auto mag = [](LONG v) { return static_cast<LONG>(std::min<int64_t>(std::llabs(v), INT32_MAX)); };
+    POINTL rr = DevicePoint(ps, {mag(lHRound), mag(lVRound)});
+    hr = static_cast<LONG>(std::llabs(int64_t{rr.x} - o.x));
+    vr = static_cast<LONG>(std::llabs(int64_t{rr.y} - o.y));
+  }
   if (ps->path.building) {
     PathBox(ps, a, b, hr, vr);
     return GPI_OK;

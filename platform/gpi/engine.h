@@ -5,6 +5,7 @@
 // centres. Fills take the pels whose centre lies inside (left and bottom edges included,
 // right and top excluded); outlines are 1-pel chains.
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "gpi/ps.h"
@@ -40,11 +41,27 @@ struct RowShape {
   std::vector<LONG> left, right;  // inclusive pel columns, indexed by y - y0
   bool Empty() const { return y1 < y0; }
 };
+// Buffers a PS's primitives reuse from call to call, so that small shapes drawn in numbers
+// allocate nothing (a PS is drawn by one thread at a time). Trim() lets go of what a huge
+// shape left behind.
+struct RasterScratch {
+  std::vector<Span> spans;
+  RowShape shape;
+  void Trim() {
+    if (spans.capacity() > 4096) std::vector<Span>().swap(spans);
+    if (shape.left.capacity() > 4096) shape = RowShape();
+  }
+};
+RasterScratch& RasterBuffers(PresSpace* ps);
+
 // The inclusive box (x0, y0)..(x1, y1) minus corner ellipses with full axes hr, vr (cut to
 // the side lengths). A limit keeps only its rows and columns plus one either side, which
 // leaves the pels inside the limit exact (huge shapes stay cheap).
 RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
                        const RECTL* limit = nullptr);
+// The same into *out, reusing its storage.
+void RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr, const RECTL* limit,
+                   RowShape* out);
 // The limit worth passing to RoundBoxShape for a shape against a clip window: null unless
 // the shape is far larger than the window.
 const RECTL* ShapeLimit(const RECTL& shape, const RECTL& window);
@@ -141,7 +158,13 @@ class PelChain {
 };
 
 // Device point of a world point, clamped to the rasterising range.
-POINTL DevicePoint(const PresSpace* ps, POINTL p);
+inline POINTL DevicePoint(const PresSpace* ps, POINTL p) {
+  POINTL d = ToDevice(ps, p);
+  auto clamp = [](LONG v) {
+    return static_cast<LONG>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit));
+  };
+  return {clamp(d.x), clamp(d.y)};
+}
 
 // Stroke outline of an open or closed polyline (device 1/16 pels) with width w pels, ends and
 // joins, as contours that all wind counter-clockwise (fill them with the winding rule).

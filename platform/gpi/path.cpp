@@ -181,13 +181,12 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
   RECTL box;
   if (!drawBoundary && !area.cell && !area.tile && RepaintSafe(area.fgMix) && DirectClip(ps, &box)) {
     // Fill and boundary may overlap in this mix: the fill's spans go out as they are and the
-    // boundary's lines straight to the pels, without merging the two. The span buffer is
-    // kept from call to call.
-    thread_local std::vector<Span> spans;
-    spans.clear();
-    FillContours(contours, winding, box, &spans);
-    WriteSpans(ps, area, spans.data(), spans.size());
-    if (spans.capacity() > 4096) std::vector<Span>().swap(spans);
+    // boundary's lines straight to the pels, without merging the two.
+    RasterScratch& buf = RasterBuffers(ps);
+    buf.spans.clear();
+    FillContours(contours, winding, box, &buf.spans);
+    WriteSpans(ps, area, buf.spans.data(), buf.spans.size());
+    buf.Trim();
     if (!inclBoundary) return;
     auto pel = [](const FxPoint& p) {
       auto round = [](int64_t v) {  // nearest pel, halves up

@@ -37,9 +37,6 @@ __int128 FloorDiv128(__int128 a, __int128 b) {  // b > 0
 }
 __int128 CeilDiv128(__int128 a, __int128 b) { return -FloorDiv128(-a, b); }
 
-LONG Clamp(int64_t v) {
-  return static_cast<LONG>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit));
-}
 
 }  // namespace
 
@@ -125,16 +122,17 @@ void NormalizeSpans(std::vector<Span>* spans) {
   v.resize(w);
 }
 
+RasterScratch& RasterBuffers(PresSpace* ps) {
+  if (!ps->scratch) ps->scratch = std::make_unique<RasterScratch>();
+  return *ps->scratch;
+}
+
 RECTL RasterWindow(PresSpace* ps) {
   if (!CanDraw(ps)) return {0, 0, 0, 0};
   const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(EffectiveClip(ps)));
   return {e->x1, e->y1, e->x2, e->y2};
 }
 
-POINTL DevicePoint(const PresSpace* ps, POINTL p) {
-  POINTL d = ToDevice(ps, p);
-  return {Clamp(d.x), Clamp(d.y)};
-}
 
 // ---- Scan conversion --------------------------------------------------------------------------
 
@@ -232,9 +230,18 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
 
 RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
                        const RECTL* limit) {
+  RowShape s;
+  RoundBoxShape(x0, y0, x1, y1, hr, vr, limit, &s);
+  return s;
+}
+
+void RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr, const RECTL* limit,
+                   RowShape* out) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  RowShape s;
+  RowShape& s = *out;
+  s.y0 = 0;
+  s.y1 = -1;
   int64_t W = int64_t{x1} - x0 + 1, H = int64_t{y1} - y0 + 1;
   int64_t rowLo = y0, rowHi = y1, colLo = x0, colHi = x1;
   if (limit) {
@@ -243,7 +250,7 @@ RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
     colLo = std::max<int64_t>(colLo, int64_t{limit->xLeft} - 1);
     colHi = std::min<int64_t>(colHi, limit->xRight);
   }
-  if (rowLo > rowHi || colLo > colHi) return s;
+  if (rowLo > rowHi || colLo > colHi) return;
   s.y0 = static_cast<LONG>(rowLo);
   s.y1 = static_cast<LONG>(rowHi);
   size_t rows = static_cast<size_t>(rowHi - rowLo + 1);
@@ -253,7 +260,14 @@ RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
   double b = std::min<double>(std::max<LONG>(vr, 0), static_cast<double>(H)) / 2.0;
   for (size_t k = 0; k < rows; ++k) {
     int64_t i = rowLo + static_cast<int64_t>(k) - y0;
-    // Inset of the row from both sides, the same on the mirrored rows.
+    // Inset of the row from both sides, the same on the mirrored rows: a row whose mirror
+    // is already done copies it.
+    int64_t mirror = y0 + (H - 1 - i) - rowLo;
+    if (mirror >= 0 && mirror < static_cast<int64_t>(k)) {
+      s.left[k] = s.left[static_cast<size_t>(mirror)];
+      s.right[k] = s.right[static_cast<size_t>(mirror)];
+      continue;
+    }
     int64_t fromEdge = std::min<int64_t>(i, H - 1 - i);
     int64_t inset = 0;
     if (a > 0 && b > 0) {
@@ -270,7 +284,6 @@ RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
     s.left[k] = static_cast<LONG>(std::clamp(l, colLo, colHi));
     s.right[k] = static_cast<LONG>(std::clamp(r, colLo, colHi));
   }
-  return s;
 }
 
 const RECTL* ShapeLimit(const RECTL& shape, const RECTL& window) {

@@ -334,6 +334,7 @@ Brush AreaBrush(const PresSpace* ps) {
   } else {
     b.cell = PatternCell(a.symbol);
   }
+  if (!b.tile && !b.cell) return b;  // solid: no pattern to place
   // The pattern hangs from the device's top-left pel, moved by the reference point.
   // Only the reference point's phase in the pattern matters.
   POINTL ref = ToDevice(ps, a.refPoint);
