@@ -154,13 +154,11 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
       sq = FloorDiv(kFx * dx, den);
       sr = kFx * dx - sq * den;
     }
-    void Step() {
-      q += sq;
+    void Step() {  // without a branch: whether r wraps is as good as random
       r -= sr;
-      if (r < 0) {
-        r += den;
-        ++q;
-      }
+      int64_t wrap = r >> 63;  // -1 when r went below 0
+      r += den & wrap;
+      q += sq - wrap;
     }
   };
   std::vector<Edge> edges;
@@ -190,37 +188,54 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   LONG maxRow = edges.front().rowHi;
   for (const Edge& e : edges) maxRow = std::max(maxRow, e.rowHi);
   yHi = std::min(yHi, maxRow);
-  // The active edges, by value and ordered by crossing. From row to row they stay ordered but
-  // for the few that cross, so an insertion sort keeps them so cheaply; edges with equal
+  // The active edges as indices ordered by crossing. From row to row they stay ordered but
+  // for the few that cross, so an insertion step keeps them so cheaply; edges with equal
   // crossings may take either order (the span between them is empty).
-  std::vector<Edge> active;
+  std::vector<uint32_t> active;
+  active.reserve(edges.size());
   size_t next = 0;
+  auto place = [&](size_t j, uint32_t v) {  // moves v down from slot j to its place
+    while (j > 0 && edges[active[j - 1]].q > edges[v].q) {
+      active[j] = active[j - 1];
+      --j;
+    }
+    active[j] = v;
+  };
   for (LONG y = yLo; y <= yHi; ++y) {
     while (next < edges.size() && edges[next].rowLo <= y) {
       if (edges[next].rowHi >= y) {
-        active.push_back(edges[next]);
-        active.back().Start(y);
+        edges[next].Start(y);
+        active.push_back(0);
+        place(active.size() - 1, static_cast<uint32_t>(next));
       }
       ++next;
     }
-    SmallSort(active.begin(), active.end(), [](const Edge& a, const Edge& b) { return a.q < b.q; });
+    // Spans between neighbouring crossings that lie inside: written unconditionally and
+    // kept or not by the count, as inside/outside follows no pattern a branch could learn.
     const size_t n = active.size();
-    int wind = 0;
-    for (size_t k = 0; k + 1 < n; ++k) {
-      wind += winding ? active[k].dir : 1;
-      bool inside = winding ? wind != 0 : (wind & 1);
-      if (!inside) continue;
-      int64_t x0 = std::max<int64_t>(active[k].q, window.xLeft);
-      int64_t x1 = std::min<int64_t>(active[k + 1].q, window.xRight);
-      if (x0 < x1) out->push_back({y, static_cast<LONG>(x0), static_cast<LONG>(x1)});
+    if (n >= 2) {
+      size_t w = out->size();
+      out->resize(w + n - 1);
+      Span* o = out->data();
+      int wind = 0;
+      for (size_t k = 0; k + 1 < n; ++k) {
+        const Edge& e = edges[active[k]];
+        wind += winding ? e.dir : 1;
+        bool inside = winding ? wind != 0 : (wind & 1);
+        int64_t x0 = std::max<int64_t>(e.q, window.xLeft);
+        int64_t x1 = std::min<int64_t>(edges[active[k + 1]].q, window.xRight);
+        o[w] = {y, static_cast<LONG>(x0), static_cast<LONG>(x1)};
+        w += inside & (x0 < x1);
+      }
+      out->resize(w);
     }
-    // On to the next row: edges ending here leave.
+    // On to the next row: edges ending here leave, the others step and keep their order.
     size_t keep = 0;
     for (size_t k = 0; k < n; ++k) {
-      if (active[k].rowHi <= y) continue;
-      active[k].Step();
-      if (keep != k) active[keep] = active[k];
-      ++keep;
+      uint32_t v = active[k];
+      if (edges[v].rowHi <= y) continue;
+      edges[v].Step();
+      place(keep++, v);
     }
     active.resize(keep);
   }
