@@ -80,16 +80,21 @@ inline void ShortFill(uint32_t* d, LONG n, uint32_t s) {
   std::memcpy(d + n - 4, &q, sizeof q);
 }
 
+// A run of one value.
+inline void FillRun(uint32_t* d, LONG n, uint32_t s) {
+  if (n >= 32) {
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "32-bit wide characters fill pels");
+    std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<size_t>(n));
+  } else {
+    ShortFill(d, n, s);
+  }
+}
+
 void SolidRun(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
   switch (mix) {
     case FM_DEFAULT:
     case FM_OVERPAINT:
-      if (n >= 32) {
-        static_assert(sizeof(wchar_t) == sizeof(uint32_t), "32-bit wide characters fill pels");
-        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<size_t>(n));
-      } else {
-        ShortFill(d, n, s);
-      }
+      FillRun(d, n, s);
       break;
     case FM_XOR: SolidRunT<FM_XOR>(d, n, s); break;
     case FM_INVERT: SolidRunT<FM_INVERT>(d, n, s); break;
@@ -108,15 +113,15 @@ inline ptrdiff_t RowStep(const PelBuffer& b) { return b.bottomUp ? b.stride : -p
 template <typename Mix>
 inline void StepLine(uint8_t* p, int64_t count, ptrdiff_t major, ptrdiff_t minor, int64_t e,
                      int64_t twoD, int64_t twoN, Mix mix) {
+  e -= twoN;  // kept below 0: the minor step is due when it reaches 0
   for (int64_t i = 0; i < count; ++i) {
     uint32_t* d = reinterpret_cast<uint32_t*>(p);
     *d = mix(*d);
-    p += major;
     e += twoD;
-    if (e >= twoN) {
-      e -= twoN;
-      p += minor;
-    }
+    // Without a branch: on a slanted line the minor steps follow no pattern worth learning.
+    int64_t due = ~(e >> 63);  // all ones when e >= 0
+    e -= twoN & due;
+    p += major + (minor & due);
   }
 }
 
@@ -366,13 +371,15 @@ void WriteSpans(PresSpace* ps, const Brush& brush, const Span* spans, size_t n) 
   if (solid && nBoxes == 1) {
     // One clip rectangle: each span is cut to it and filled in place.
     const pixman_box32_t& c = boxes[0];
+    const bool over = brush.fgMix == FM_OVERPAINT || brush.fgMix == FM_DEFAULT;
     for (size_t i = 0; i < n; ++i) {
       const Span& s = spans[i];
       if (s.x0 >= s.x1) continue;
       Grow(&bounds, &any, s.x0, s.y, s.x1, s.y + 1);
       LONG a = std::max<LONG>(s.x0, c.x1), e = std::min<LONG>(s.x1, c.x2);
       if (s.y < c.y1 || s.y >= c.y2 || a >= e) continue;
-      SolidRun(PelAt(ps, a, s.y), e - a, brush.fg, brush.fgMix);
+      if (over) FillRun(PelAt(ps, a, s.y), e - a, brush.fg);
+      else SolidRun(PelAt(ps, a, s.y), e - a, brush.fg, brush.fgMix);
     }
     if (any) NoteDrawn(ps, bounds);
     return;
