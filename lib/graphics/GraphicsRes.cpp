@@ -73,6 +73,22 @@ const BYTE* RecordReader::EmbeddedAt(USHORT& rGlobal) {
   return p;
 }
 
+BOOL RecordReader::SkipString() {
+  if (mbFailed || !mbHeaderRead || !ContextOpen()) {
+    Fail();
+    return FALSE;
+  }
+  long nLen = mpMgr->GetStringLen();
+  if (nLen < 0) {
+    Fail();
+    return FALSE;
+  }
+  USHORT nSize = USHORT((nLen + 2) & ~1L);
+  if (nSize > mpMgr->GetLocalAvail()) nSize = USHORT(nLen + 1);  // unpadded at the very end
+  mpMgr->Increment(nSize);
+  return TRUE;
+}
+
 BOOL RecordReader::Consume(USHORT n) {
   if (!ContextOpen()) {  // the embedded reader left the stack in another state
     Fail();
