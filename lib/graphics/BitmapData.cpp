@@ -187,6 +187,9 @@ BOOL ISetBmpData(BmpPalette* pPalette, BmpBits* pBits, Bitmap& rBitmap, const ch
     return FALSE;
   }
   GpiSetBitmap(aMem.GethPS(), 0);
-  rBitmap.SethBitmap(hNew, TRUE);
+  Bitmap aResult;
+  aResult.SethBitmap(hNew, TRUE);
+  if (aResult.GethBitmap() != hNew) return FALSE;  // no record for it: deleted with the handle
+  rBitmap = aResult;
   return TRUE;
 }

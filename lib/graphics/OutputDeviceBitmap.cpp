@@ -7,21 +7,16 @@
 namespace {
 
 // The image to draw on the device: on a printer a temporary one made for its device context
-// (from the device-independent image when the bitmap has one); otherwise the bitmap's own.
-HBITMAP DeviceImage(const Bitmap& rBitmap, BYTE nDevType, HDC hDevDC, BOOL& rTemporary) {
-  rTemporary = FALSE;
-  HBITMAP hBitmap = rBitmap.GethBitmap();
-  if (nDevType != OUTDEV_PRINTER || !hBitmap) return hBitmap;
+// (from the device-independent image when the bitmap has one); otherwise the bitmap itself.
+Bitmap DeviceImage(const Bitmap& rBitmap, BYTE nDevType, HDC hDevDC) {
+  if (nDevType != OUTDEV_PRINTER) return rBitmap;
   const BmpData* pData = rBitmap.GetBmpData();
   Bitmap aTemp;
   if (pData && pData->mpBits &&
-      ISetBmpData(pData->mpPalette, pData->mpBits, aTemp, nullptr, hDevDC)) {
-    hBitmap = internal::CopyBitmap(aTemp.GethBitmap(), FALSE, FALSE);
-  } else {
-    hBitmap = internal::CopyBitmap(hBitmap, FALSE, FALSE);
-  }
-  rTemporary = hBitmap != 0;
-  return hBitmap;
+      ISetBmpData(pData->mpPalette, pData->mpBits, aTemp, nullptr, hDevDC))
+    return aTemp;
+  aTemp.SethBitmap(internal::CopyBitmap(rBitmap.GethBitmap(), FALSE, FALSE), TRUE);
+  return aTemp;
 }
 
 void SetMonoImageColors(HPS hPS, IMAGEBUNDLE& rSaved) {
@@ -42,8 +37,8 @@ void OutputDevice::DrawBitmap(const Point& rPos, const Bitmap& rBitmap) {
     ImplRecord(aRec);
   }
   if (!rBitmap.GethBitmap() || !ImplPrepare()) return;
-  BOOL bTemp = FALSE;
-  HBITMAP hBitmap = DeviceImage(rBitmap, mnOutDevType, mhDevDC, bTemp);
+  Bitmap aImage = DeviceImage(rBitmap, mnOutDevType, mhDevDC);
+  HBITMAP hBitmap = aImage.GethBitmap();
   BITMAPINFOHEADER2 h{};
   h.cbFix = sizeof h;
   if (hBitmap && GpiQueryBitmapInfoHeader(hBitmap, &h)) {
@@ -60,7 +55,6 @@ void OutputDevice::DrawBitmap(const Point& rPos, const Bitmap& rBitmap) {
       if (h.cBitCount == 1) GpiSetAttrs(mhPS, PRIM_IMAGE, IBB_COLOR | IBB_BACK_COLOR, 0, &aSaved);
     }
   }
-  if (bTemp) GpiDeleteBitmap(hBitmap);
 }
 
 void OutputDevice::DrawBitmap(const Point& rPos, const Size& rSize, const Bitmap& rBitmap) {
@@ -72,15 +66,14 @@ void OutputDevice::DrawBitmap(const Point& rPos, const Size& rSize, const Bitmap
     ImplRecord(aRec);
   }
   if (!rBitmap.GethBitmap() || !ImplPrepare()) return;
-  BOOL bTemp = FALSE;
-  HBITMAP hBitmap = DeviceImage(rBitmap, mnOutDevType, mhDevDC, bTemp);
+  Bitmap aImage = DeviceImage(rBitmap, mnOutDevType, mhDevDC);
   BOOL bMirrorX = rSize.Width() < 0, bMirrorY = rSize.Height() < 0;
-  if (hBitmap && (bMirrorX || bMirrorY)) {
-    HBITMAP hMirror = internal::CopyBitmap(hBitmap, bMirrorX, bMirrorY);
-    if (bTemp) GpiDeleteBitmap(hBitmap);
-    hBitmap = hMirror;
-    bTemp = hMirror != 0;
+  if (aImage.GethBitmap() && (bMirrorX || bMirrorY)) {
+    Bitmap aMirror;
+    aMirror.SethBitmap(internal::CopyBitmap(aImage.GethBitmap(), bMirrorX, bMirrorY), TRUE);
+    aImage = aMirror;
   }
+  HBITMAP hBitmap = aImage.GethBitmap();
   BITMAPINFOHEADER2 h{};
   h.cbFix = sizeof h;
   if (hBitmap && GpiQueryBitmapInfoHeader(hBitmap, &h)) {
@@ -104,7 +97,6 @@ void OutputDevice::DrawBitmap(const Point& rPos, const Size& rSize, const Bitmap
       if (h.cBitCount == 1) GpiSetAttrs(mhPS, PRIM_IMAGE, IBB_COLOR | IBB_BACK_COLOR, 0, &aSaved);
     }
   }
-  if (bTemp) GpiDeleteBitmap(hBitmap);
 }
 
 void OutputDevice::DrawIcon(const Point& rPos, const Icon& rIcon) {
