@@ -253,3 +253,49 @@ TEST(DeviceCopies, GetBitmapAndDrawOutDev) {
 }
 
 }  // namespace
+
+namespace {
+
+// A printer-kind device over a memory context: printers draw the device-independent image
+// when a bitmap carries one.
+class PrinterLike : public OutputDevice {
+ public:
+  PrinterLike() {
+    mnOutDevType = OUTDEV_PRINTER;
+    mhDevDC = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
+    mnOutWidth = 3;
+    mnOutHeight = 1;
+    ImplGetPS();
+    BITMAPINFOHEADER2 h{};
+    h.cbFix = 16;
+    h.cx = 3;
+    h.cy = 1;
+    h.cPlanes = 1;
+    h.cBitCount = 24;
+    mhBitmap = GpiCreateBitmap(GethPS(), &h, 0, nullptr, nullptr);
+    GpiSetBitmap(GethPS(), mhBitmap);
+  }
+  ~PrinterLike() override {
+    GpiSetBitmap(GethPS(), 0);
+    ImplReleasePS();  // closes the context too
+    GpiDeleteBitmap(mhBitmap);
+  }
+
+ private:
+  HBITMAP mhBitmap = 0;
+};
+
+TEST(DrawBitmap, PrintersTakeTheDeviceIndependentImage) {
+  Bitmap bmp = MakeBitmap(24, 3, 1, {R, G, B});
+  PrinterLike printer;
+  printer.DrawBitmap(Point(0, 0), bmp);
+  EXPECT_EQ(DevPels(printer, 0, 0, 3, 1), (Pels{R, G, B}));
+
+  BmpData other = IGetBmpData(MakeBitmap(24, 3, 1, {W, K, W}));
+  ASSERT_NE(other.mpBits, nullptr);
+  bmp.SetBmpData(other.mpPalette, other.mpBits);
+  printer.DrawBitmap(Point(0, 0), Size(3, 1), bmp);
+  EXPECT_EQ(DevPels(printer, 0, 0, 3, 1), (Pels{W, K, W}));
+}
+
+}  // namespace
