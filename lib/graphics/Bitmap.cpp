@@ -121,10 +121,11 @@ Palette Bitmap::GetPalette() const {
   if (mpImpl->mpData && mpImpl->mpData->mpPalette) {
     const BmpPalette* p = mpImpl->mpData->mpPalette;
     std::vector<Color> aColors;
-    for (USHORT i = 0; i < p->mnCount; ++i)
-      aColors.push_back(Color(internal::FromPMComponent(p->maEntries[i].bRed),
-                              internal::FromPMComponent(p->maEntries[i].bGreen),
-                              internal::FromPMComponent(p->maEntries[i].bBlue)));
+    const BYTE* pEntry = reinterpret_cast<const BYTE*>(p) + 2;  // blue, green, red, reserved
+    for (USHORT i = 0; i < p->mnCount; ++i, pEntry += 4)
+      aColors.push_back(Color(internal::FromPMComponent(pEntry[2]),
+                              internal::FromPMComponent(pEntry[1]),
+                              internal::FromPMComponent(pEntry[0])));
     return Palette(p->mnCount, aColors.data(), FALSE);
   }
   ULONG nCount = GetColorCount();

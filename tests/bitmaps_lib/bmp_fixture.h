@@ -67,8 +67,8 @@ inline Pels ImagePels(const BmpData& rData) {
       }
       ULONG nBit = x * b->mnBitCount, nMask = (1u << b->mnBitCount) - 1;
       ULONG i = (row[nBit / 8] >> (8 - b->mnBitCount - nBit % 8)) & nMask;
-      const RGB2& e = rData.mpPalette->maEntries[i];
-      out.push_back(LONG(e.bRed) << 16 | LONG(e.bGreen) << 8 | e.bBlue);
+      const BYTE* e = reinterpret_cast<const BYTE*>(rData.mpPalette) + 2 + 4 * i;
+      out.push_back(LONG(e[2]) << 16 | LONG(e[1]) << 8 | e[0]);
     }
   }
   return out;

@@ -615,8 +615,6 @@ struct ImplBitmap;
 // A platform bitmap in a shared record, or the empty bitmap (no record). The record may also
 // carry the device-independent image the bitmap was made from.
 class Bitmap : public Resource {
-  friend struct internal::DeviceAccess;
-
  public:
   Bitmap() : mpImpl(nullptr) {}
   Bitmap(const Bitmap& r);
