@@ -81,6 +81,9 @@ class RecordReader {
   BOOL IsOpen() const { return mpMgr && mbOpen; }
   // The next n words (after the header on the first call); FALSE and failed when short.
   BOOL Words(USHORT* pWords, int n);
+  // Steps over a string field that is not read; FALSE and failed when it does not end in the
+  // record.
+  BOOL SkipString();
   // The embedded record at the read position; FALSE and failed when none is there.
   template <class T>
   BOOL Embedded(T& rValue) {

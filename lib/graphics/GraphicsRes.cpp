@@ -54,6 +54,21 @@ BOOL RecordReader::Words(USHORT* pWords, int n) {
   return TRUE;
 }
 
+BOOL RecordReader::SkipString() {
+  if (mbFailed || !mbHeaderRead || !ContextOpen()) {
+    Fail();
+    return FALSE;
+  }
+  long nLen = mpMgr->GetStringLen();
+  USHORT nRoom = USHORT((nLen + 2) & ~1L);
+  if (nLen < 0 || nRoom > mpMgr->GetLocalAvail()) {
+    Fail();
+    return FALSE;
+  }
+  mpMgr->Increment(nRoom);
+  return TRUE;
+}
+
 const BYTE* RecordReader::EmbeddedAt(USHORT& rGlobal) {
   if (mbFailed || !mbHeaderRead || !ContextOpen()) {
     Fail();

@@ -19,7 +19,6 @@ constexpr USHORT kPosUnit = 0x0001, kPosX = 0x0002, kPosY = 0x0004;
 constexpr USHORT kSizeUnit = 0x0008, kWidth = 0x0010, kHeight = 0x0020;
 constexpr USHORT kChildren = 0x0040, kText = 0x0080, kHelpText = 0x0100, kPointer = 0x0200;
 constexpr USHORT kOptDisabled = 0x0001, kOptOutputSize = 0x0002;
-constexpr USHORT kFixedSize = 10;  // mask, options, style, help id
 
 // Errors raised before the device's part was read: a window tells from it whether the base
 // found the record broken (it closed it) or merely consumed it to its end.

@@ -164,6 +164,9 @@ TEST_F(WindowResTest, PointerRecords) {
   EXPECT_TRUE(maApp.maErrors.empty());
   EXPECT_EQ(Pointer(ResId(USHORT(13))).GetHandle(), 0u);
   EXPECT_EQ(maApp.maErrors, std::vector<short>{0x100});
+  // A record cut short before its name is refused.
+  EXPECT_TRUE(Pointer(ResId(USHORT(14))) == Pointer(11));
+  EXPECT_EQ(maApp.maErrors, (std::vector<short>{0x100, 0x100}));
   EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0);
 }
 
