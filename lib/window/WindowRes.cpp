@@ -153,8 +153,9 @@ Window::Window(Window* pParent, const ResId& rResId, ResKeep)
   ResMgr* pMgr = GetResManager();
   BOOL bOpen = IsResOpen();
   Fields f;
-  BOOL bOk = bOpen && Parse(static_cast<const BYTE*>(pMgr->GetPosition()),
-                            pMgr->GetLocalAvail(), f);
+  // A record of another type stays open after its error; it is not built either.
+  BOOL bOk = bOpen && internal::ResErrorCount() == nErrors &&
+             Parse(static_cast<const BYTE*>(pMgr->GetPosition()), pMgr->GetLocalAvail(), f);
   // The pointer before anything else: a broken one fails the record while nothing is built.
   Pointer aPointer;
   if (bOk && (f.mnMask & kPointer)) {

@@ -137,7 +137,7 @@ TEST_F(WindowResTest, RecordStaysOpenForTheDerivedClass) {
 }
 
 TEST_F(WindowResTest, BrokenRecordsLeaveAnEmptyHiddenWindow) {
-  const USHORT kBroken[] = {120, 121, 122, 123, 124, 125, 126, 999};
+  const USHORT kBroken[] = {120, 121, 122, 123, 124, 125, 126, 127, 999};
   for (USHORT nId : kBroken) {
     maApp.maErrors.clear();
     ResWindow aWin(nullptr, nId);
