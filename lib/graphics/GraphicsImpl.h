@@ -17,6 +17,7 @@ struct ImplBrush {
   Color maColor = Color(COL_WHITE);
   Color maFillColor = Color(COL_WHITE);
   BrushStyle meStyle = BRUSH_SOLID;
+  Bitmap maBitmap;
   BOOL mbTransparent = FALSE;
   BOOL mbStatic = FALSE;
 };
@@ -61,6 +62,14 @@ inline Color FromPMColor(LONG n) {
                FromPMComponent(ULONG(n) & 0xFF));
 }
 
+// The pattern symbol of a brush style; -1 leaves the previous one.
+LONG PatternSymbol(BrushStyle e);
+
+// A BRUSH_BITMAP brush with an image takes its bitmap as pattern set kBitmapPatternSet;
+// any other brush leaves that set again. Adds the set to the bundle and the mask.
+constexpr LONG kBitmapPatternSet = 13;
+void SetBitmapPattern(HPS hPS, const Brush& rBrush, AREABUNDLE& rBundle, ULONG& rMask);
+
 // ==== resource records ====
 
 // Reads one record of a resource constructor: fixed 16-bit fields after the header, then
@@ -81,9 +90,6 @@ class RecordReader {
   BOOL IsOpen() const { return mpMgr && mbOpen; }
   // The next n words (after the header on the first call); FALSE and failed when short.
   BOOL Words(USHORT* pWords, int n);
-  // Steps over a string field that is not read; FALSE and failed when it does not end in the
-  // record.
-  BOOL SkipString();
   // The embedded record at the read position; FALSE and failed when none is there.
   template <class T>
   BOOL Embedded(T& rValue) {
@@ -94,6 +100,9 @@ class RecordReader {
     return Consume(nGlobal);
   }
   void Fail();
+  // Steps over the string field at the read position; FALSE and failed when it does not end
+  // inside the record.
+  BOOL SkipString();
 
  private:
   const BYTE* EmbeddedAt(USHORT& rGlobal);
@@ -148,7 +157,9 @@ void ReleaseCachedPS();
 enum class MetaKind : BYTE {
   Pixel, Point, Line, Rect, Invert, Highlight, Ellipse, Arc, Pie, PolyLine, Polygon,
   PolyPolygon, Pen, FillBrush, BackBrush, Raster, Map, Clip, ClipRegion, MoveClip,
-  IntersectClip, Push, Pop
+  IntersectClip, Push, Pop,
+  // bitmaps and icons
+  Bmp, BmpScale, Icon
 };
 
 // The arguments of one recorded call, in logical units; the pointers live for the call.
@@ -168,6 +179,10 @@ struct MetaRecord {
   RasterOp meRasterOp = ROP_OVERPAINT;
   short mnDX = 0;
   short mnDY = 0;
+  // bitmaps and icons
+  Size maSize;
+  const Bitmap* mpBitmap = nullptr;
+  const ::Icon* mpIcon = nullptr;
 };
 
 // The recorder installs the function that turns a call into its action.

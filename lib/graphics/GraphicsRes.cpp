@@ -54,21 +54,6 @@ BOOL RecordReader::Words(USHORT* pWords, int n) {
   return TRUE;
 }
 
-BOOL RecordReader::SkipString() {
-  if (mbFailed || !mbHeaderRead || !ContextOpen()) {
-    Fail();
-    return FALSE;
-  }
-  long nLen = mpMgr->GetStringLen();
-  USHORT nRoom = USHORT((nLen + 2) & ~1L);
-  if (nLen < 0 || nRoom > mpMgr->GetLocalAvail()) {
-    Fail();
-    return FALSE;
-  }
-  mpMgr->Increment(nRoom);
-  return TRUE;
-}
-
 const BYTE* RecordReader::EmbeddedAt(USHORT& rGlobal) {
   if (mbFailed || !mbHeaderRead || !ContextOpen()) {
     Fail();
@@ -87,6 +72,22 @@ const BYTE* RecordReader::EmbeddedAt(USHORT& rGlobal) {
   }
   rGlobal = nGlobal;
   return p;
+}
+
+BOOL RecordReader::SkipString() {
+  if (mbFailed || !mbHeaderRead || !ContextOpen()) {
+    Fail();
+    return FALSE;
+  }
+  long nLen = mpMgr->GetStringLen();
+  if (nLen < 0) {
+    Fail();
+    return FALSE;
+  }
+  USHORT nSize = USHORT((nLen + 2) & ~1L);
+  if (nSize > mpMgr->GetLocalAvail()) nSize = USHORT(nLen + 1);  // unpadded at the very end
+  mpMgr->Increment(nSize);
+  return TRUE;
 }
 
 BOOL RecordReader::Consume(USHORT n) {

@@ -39,7 +39,9 @@ LONG LineType(PenStyle e) {
   }
 }
 
-// The pattern symbol of a style; -1 leaves the previous one.
+}  // namespace
+
+namespace internal {
 LONG PatternSymbol(BrushStyle e) {
   static const LONG kSymbols[] = {PATSYM_SOLID,  PATSYM_SOLID,  PATSYM_HORIZ,  PATSYM_VERT,
                                   PATSYM_HORIZ,  PATSYM_DIAG1,  PATSYM_DIAG1,  PATSYM_DIAG3,
@@ -47,9 +49,6 @@ LONG PatternSymbol(BrushStyle e) {
   return e <= BRUSH_BITMAP ? kSymbols[e] : -1;
 }
 
-}  // namespace
-
-namespace internal {
 MetaRecordHook SetMetaRecordHook(MetaRecordHook pHook) {
   MetaRecordHook pOld = sMetaHook;
   sMetaHook = pHook;
@@ -122,11 +121,12 @@ void OutputDevice::ImplSetBrushToPS() {
   b.usSymbol = USHORT(mnPatSymbol);
   ULONG nMask = ABB_COLOR | ABB_BACK_MIX_MODE | ABB_SYMBOL;
   if (!mbTransparentFill) nMask |= ABB_BACK_COLOR;
+  internal::SetBitmapPattern(mhPS, maFillInBrush, b, nMask);
   GpiSetAttrs(mhPS, PRIM_AREA, nMask, 0, &b);
 }
 
 void OutputDevice::ImplRealizeFillBrush() {
-  LONG nSymbol = PatternSymbol(maFillInBrush.GetStyle());
+  LONG nSymbol = internal::PatternSymbol(maFillInBrush.GetStyle());
   if (nSymbol >= 0) mnPatSymbol = nSymbol;
   mnAreaColor = internal::ToPMColor(maFillInBrush.GetColor());
   mnAreaBackColor = internal::ToPMColor(maFillInBrush.GetFillColor());

@@ -444,7 +444,8 @@ class Compiler {
         auto p = Predefined().find(maTok.text);
         int64_t drawing = 0;
         if (p == Predefined().end()) {
-          if (!DrawingName(maTok.text, drawing) && !WindowName(maTok.text, drawing))
+          if (!DrawingName(maTok.text, drawing) && !ImageRecordName(maTok.text, drawing) &&
+              !WindowName(maTok.text, drawing))
             Fail(t, "unknown name '" + maTok.text + "'");
           Advance();
           return drawing;
@@ -538,12 +539,16 @@ class Compiler {
       std::string kind = maTok.text;
       Advance();
       uint16_t id = Id();
-      if (kind == "pointer" && IsPunct("{")) {  // a Pointer record, not an image
+      if (IsPunct("{")) {  // a library record naming an image, or a Pointer record
         Record rec;
-        rec.type = kTypePointerRecord;
         rec.id = id;
-        PointerBody(rec.local);
-        OptionalSemicolon();
+        if (kind == "pointer") {
+          rec.type = kTypePointerRecord;
+          PointerBody(rec.local);
+          OptionalSemicolon();
+        } else {
+          ImageRecordBody(kind, rec);
+        }
         mbStatementRead = true;
         Add(rOut, at, rec.type, rec.id, Finish(at, rec));
         return;
@@ -699,7 +704,7 @@ class Compiler {
       while (!IsPunct("}")) RecordItem(r);
       Expect("}");
       OptionalSemicolon();
-    } else if (!DrawingDefinition(r) && !WindowDefinition(r)) {
+    } else if (!DrawingDefinition(r) && !ImageRecordDefinition(r) && !WindowDefinition(r)) {
       (void)at;
       return false;
     }
@@ -862,6 +867,41 @@ class Compiler {
     Put16(rLocal, mask);
     for (int b = 0; b < 6; ++b)
       if (set[b]) rLocal.insert(rLocal.end(), items[b].begin(), items[b].end());
+  }
+
+  // ==== library image records: Bitmap, Icon ====
+  // (layouts in imagerecords.cpp; grammar in docs/resources.md)
+
+  bool ImageRecordDefinition(Record& r) {
+    if (!IsIdent("bitmap") && !IsIdent("icon")) return false;
+    std::string kind = maTok.text;
+    Advance();
+    r.id = Id();
+    ImageRecordBody(kind, r);
+    return true;
+  }
+
+  void ImageRecordBody(const std::string& rKind, Record& r) {
+    ImageRecordFields f;
+    Expect("{");
+    while (!IsPunct("}")) {
+      Token at = maTok;
+      std::string name = Ident("a field name");
+      int slot = ImageRecordField(rKind, name);
+      if (slot < 0) Fail(at, "unknown field '" + name + "' of " + rKind);
+      if (f.set & (1u << slot)) Fail(at, "field '" + name + "' given twice");
+      f.set |= 1u << slot;
+      if (slot == 0)
+        f.resource = Value(-1, 0x7FFF, "resource id");
+      else if (slot == 1)
+        f.name = Text();
+      else
+        f.style = Value(0, 0xFF, "icon style");
+      EndStatement();
+    }
+    Expect("}");
+    OptionalSemicolon();
+    ImageRecordLocal(rKind, f, r.type, r.local);
   }
 
   // ==== window records: Window, Pointer ====
@@ -1094,6 +1134,12 @@ class Compiler {
                                              : name == "mapmode" ? "mapmode" : "brush");
         }
         OptionalSemicolon();
+        continue;
+      }
+      if (rKind == "brush" && name == "bitmap") {  // an embedded Bitmap record
+        Record inner;
+        ImageRecordBody("bitmap", inner);
+        f.embedded[slot] = Finish(at, inner);
         continue;
       }
       if (name == "color" || name == "fillcolor") {

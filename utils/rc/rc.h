@@ -115,6 +115,22 @@ void DrawingLocal(const std::string& rKind, const DrawingFields& rFields, uint16
                   Bytes& rLocal);
 void ColorLocal(Bytes& rLocal, uint16_t nName, uint16_t nRed, uint16_t nGreen, uint16_t nBlue);
 
+// Library image records (imagerecords.cpp): Bitmap and Icon records naming a platform
+// bitmap or pointer of the module; the names ICON_APPLICATION to ICON_QUERY.
+constexpr uint16_t kTypeIcon = 0x112;
+constexpr uint16_t kTypeBitmapRecord = 0x113;
+bool ImageRecordName(const std::string& rName, int64_t& rValue);
+struct ImageRecordFields {
+  unsigned set = 0;  // bit per field slot
+  int64_t resource = -1;
+  int64_t style = 0;
+  std::string name;  // in the system's code page
+};
+// The slot of a field of "bitmap" or "icon" records (resource, name, style); -1 when unknown.
+int ImageRecordField(const std::string& rKind, const std::string& rField);
+void ImageRecordLocal(const std::string& rKind, const ImageRecordFields& rFields,
+                      uint16_t& rType, Bytes& rLocal);
+
 // Window and Pointer records (window.cpp): the names their scripts use (WINSTYLE_,
 // POINTERSTYLE_) and their local data.
 bool WindowName(const std::string& rName, int64_t& rValue);
