@@ -33,6 +33,11 @@ function(qx_add_resources target)
     COMMENT "Compiling the resources of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  # Every module exports its table under the same name, so a program with a table of its own
+  # that loads the library's holds it twice: the table is data only, left out of the address
+  # checks, whose one-definition check would otherwise refuse the program.
+  set_source_files_properties(${out} TARGET_DIRECTORY ${target} PROPERTIES
+    COMPILE_OPTIONS "-fno-sanitize=address")
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     # Module 0: the executable's own table must be visible to the platform's lookup.

@@ -75,11 +75,15 @@ void SetBitmapPattern(HPS hPS, const Brush& rBrush, AREABUNDLE& rBundle, ULONG& 
 // Reads one record of a resource constructor: fixed 16-bit fields after the header, then
 // embedded records (complete records inline in the local data). Every read is checked
 // against the record; a failure raises the resource error and closes what this reader
-// opened, leaving the value as it was.
+// opened, leaving the value as it was. A reader of a base class (bKeepOpen) leaves the
+// record open after its fields for the derived class, which closes it.
 class RecordReader {
  public:
-  RecordReader(USHORT nType, const ResId& rResId, const void* pOwner);
-  ~RecordReader() { Close(); }
+  RecordReader(USHORT nType, const ResId& rResId, const Resource* pOwner,
+               BOOL bKeepOpen = FALSE);
+  ~RecordReader() {
+    if (!mbKeepOpen || mbFailed) Close();
+  }
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
@@ -107,7 +111,8 @@ class RecordReader {
   void Close();
 
   ResMgr* mpMgr = nullptr;
-  const void* mpOwner;
+  const Resource* mpOwner;
+  BOOL mbKeepOpen;
   short mnDepth = 0;
   BOOL mbOpen = FALSE;
   BOOL mbHeaderRead = FALSE;

@@ -399,8 +399,12 @@ ULONG OutputDevice::GetColorCount() const {
 
 // Record: flags; embedded pen (bit 0), background brush (bit 1), fill-in brush (bit 2), font
 // (bit 3) and map mode (bit 4). Fonts are not read yet: a record with one is refused.
-OutputDevice::OutputDevice(const ResId& rResId) {
-  internal::RecordReader aRd(RSC_OUTPUTDEVICE, rResId, this);
+OutputDevice::OutputDevice(const ResId& rResId) : OutputDevice(rResId, RES_KEEPOPEN) {
+  CloseRes();
+}
+
+OutputDevice::OutputDevice(const ResId& rResId, ResKeep) {
+  internal::RecordReader aRd(RSC_OUTPUTDEVICE, rResId, this, TRUE);
   USHORT nFlags;
   if (!aRd.IsOpen() || !aRd.Words(&nFlags, 1)) return;
   Pen aPen;

@@ -483,6 +483,10 @@ class OutputDevice : public Resource {
   HPS GethPS() const { return mhPS; }
 
  protected:
+  // For the resource constructors of the derived classes: reads the device's fields and
+  // leaves the record open at the derived class's fields.
+  OutputDevice(const ResId& rResId, ResKeep);
+
   // For the derived classes: a PS in use afterwards (obtained by kind when there is none),
   // and its release.
   BOOL ImplGetPS();
