@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -108,6 +110,10 @@ struct Listener {
   int fd = -1;
   std::string path;
   FrameHandler handler;
+  std::thread::id thread;
+  bool closing = false;    // the program is ending: nothing more is taken on
+  bool answering = false;  // a post is being handed over and answered
+  std::condition_variable answered;
 };
 
 Listener& TheListener() {
@@ -115,9 +121,33 @@ Listener& TheListener() {
   return *l;
 }
 
+// At exit. A post the listener has handed to a window may be handled, and the program end,
+// before its answer is out; the sender would then take a delivered message for a lost one.
+// So the answer under way is let out first (within the usual wait).
 void RemoveSocket() {
   Listener& l = TheListener();
+  std::unique_lock<std::mutex> lock(l.mutex);
+  l.closing = true;
   if (!l.path.empty()) unlink(l.path.c_str());
+  if (std::this_thread::get_id() != l.thread)
+    l.answered.wait_for(lock, std::chrono::milliseconds(kListenerReadMs),
+                        [&] { return !l.answering; });
+}
+
+// FALSE once the program is ending.
+bool BeginAnswer(Listener& l) {
+  std::lock_guard<std::mutex> lock(l.mutex);
+  if (l.closing) return false;
+  l.answering = true;
+  return true;
+}
+
+void EndAnswer(Listener& l) {
+  {
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.answering = false;
+  }
+  l.answered.notify_all();
 }
 
 void Serve(int listenFd) {
@@ -139,9 +169,13 @@ void Serve(int listenFd) {
       bool honest = frame && (frame->type == FrameType::Initiate || frame->type == FrameType::Post
                                   ? frame->pid == peerPid
                                   : false);
-      if (honest) {
+      // Posts are waited for at exit (RemoveSocket); initiations are not, since answering one
+      // needs the windows' own thread, which an ending program no longer runs.
+      bool post = honest && frame->type == FrameType::Post;
+      if (honest && (!post || BeginAnswer(l))) {
         std::optional<Frame> reply = l.handler(*frame, peerPid);
         if (reply) SendFrame(fd, *reply, kListenerReadMs);
+        if (post) EndAnswer(l);
       }
     }
     close(fd);
@@ -186,7 +220,9 @@ bool StartListener(FrameHandler handler) {
   l.path = addr.sun_path;
   l.handler = std::move(handler);
   std::atexit(RemoveSocket);
-  std::thread(Serve, fd).detach();
+  std::thread serve(Serve, fd);
+  l.thread = serve.get_id();
+  serve.detach();
   return true;
 }
 

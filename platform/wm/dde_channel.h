@@ -23,6 +23,8 @@ std::string SocketFolder();
 using FrameHandler = std::function<std::optional<Frame>(const Frame& frame, uint32_t peerPid)>;
 
 // Starts listening (once per process) with the handler; FALSE when the socket cannot be made.
+// When the program ends, a post being answered is answered before it goes (within the usual
+// wait); nothing more is taken on.
 bool StartListener(FrameHandler handler);
 // The process numbers of the other programs that listen.
 std::vector<uint32_t> Peers();

@@ -1,15 +1,21 @@
 // The local channel: a private folder, sockets only the user may use, frames answered, broken
-// frames dropped.
+// frames dropped, a post answered even by a program that ends meanwhile.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "test_support.h"
@@ -20,6 +26,77 @@ namespace {
 using namespace pm::dde;
 
 std::atomic<int> sHandled{0};
+
+// The other program below: where its post and its end have got to.
+struct Ending {
+  std::mutex m;
+  std::condition_variable cv;
+  int stage = 0;  // 1: a post handed over, 2: the program is ending
+  void Reach(int s) {
+    std::lock_guard<std::mutex> l(m);
+    stage = s;
+    cv.notify_all();
+  }
+  void Await(int s) {
+    std::unique_lock<std::mutex> l(m);
+    cv.wait(l, [&] { return stage >= s; });
+  }
+};
+Ending* sEnding = nullptr;
+
+// Runs first, while this program has no listener of its own to hand down to the other one.
+TEST(DdeChannel, AProgramEndingRightAfterAPostStillAnswersIt) {
+  std::string runtime = std::filesystem::absolute(qxtest::OutputDir()).string() + "/dde_runtime";
+  mkdir(runtime.c_str(), 0700);
+  chmod(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::fflush(nullptr);  // nothing buffered here is written twice
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Handles the post and, before answering it, ends: the answer is due while it exits.
+    close(ready[0]);
+    // On one processor the ending thread runs on while the listener waits for its turn.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    sEnding = new Ending;
+    bool ok = StartListener([](const Frame&, uint32_t) -> std::optional<Frame> {
+      sEnding->Reach(1);
+      sEnding->Await(2);
+      sched_yield();  // the ending thread first, unless it waits for this answer
+      Frame reply;
+      reply.type = FrameType::PostReply;
+      reply.ok = true;
+      return reply;
+    });
+    std::atexit([] { sEnding->Reach(2); });  // runs before the listener's own clean-up
+    char c = ok ? 1 : 0;
+    if (write(ready[1], &c, 1) != 1) _exit(2);
+    sEnding->Await(1);
+    std::exit(0);
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  Frame post;
+  post.type = FrameType::Post;
+  post.pid = static_cast<uint32_t>(getpid());
+  post.msg = WM_DDE_TERMINATE;
+  std::optional<Frame> reply;
+  if (c == 1) reply = Exchange(static_cast<uint32_t>(child), post, 2000);
+  if (!reply) kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(c, 1);
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(reply->ok);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 TEST(DdeChannel, FolderAndSocketArePrivateAndFramesAreAnswered) {
   // A runtime folder that others may enter is not used; the fallback is.

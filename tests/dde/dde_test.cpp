@@ -226,7 +226,6 @@ TEST_F(Dde, ConversationWithAnotherProgram) {
   sSeen.clear();
   PDDESTRUCT poke = MakeBlock("Open", "letter.txt", DDE_FACKREQ);
   ASSERT_TRUE(WinDdePostMsg(partner, client, WM_DDE_POKE, poke, DDEPM_RETRY));
-  EXPECT_TRUE(IsFreed(poke));
   QMSG q;
   while (WinGetMsg(hab, &q, 0, 0, 0)) {
     WinDispatchMsg(hab, &q);
@@ -237,6 +236,10 @@ TEST_F(Dde, ConversationWithAnotherProgram) {
   EXPECT_EQ(sSeen[0].partner, partner);
   EXPECT_EQ(sSeen[0].item, "Open");
   EXPECT_EQ(sSeen[0].status, DDE_FACK);
+  // The poke's block went with the post. Looked at only now: the acknowledgement may arrive
+  // before the post returns, and its block, made by the listener, may take the address the
+  // poke's block just gave up; by now that one is freed as well.
+  EXPECT_TRUE(IsFreed(poke));
 
   sSeen.clear();
   ASSERT_TRUE(WinDdePostMsg(partner, client, WM_DDE_TERMINATE, nullptr, 0));

@@ -109,3 +109,46 @@ TEST_F(WindowTest, BorderedWindowPaintsShapesBeforeAndAfterResize) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+void PaintStripe(TestWindow& rWin, const Rectangle&) {
+  rWin.ChangePen(Pen(PEN_NULL));
+  rWin.ChangeFillInBrush(Brush(Color(COL_BLUE), BRUSH_SOLID));
+  rWin.DrawRect(Rectangle(10, 10, 19, 19));
+}
+
+TEST_F(WindowTest, ScrollMovesThePixelsAndRepaintsTheUncoveredPart) {
+  TestWindow aWin;
+  aWin.mpPaint = PaintStripe;
+  Place(aWin, 0, 0, 60, 60);
+  POINTL aIn = ScreenPoint(aWin, 15, 15);
+  ASSERT_EQ(PmTestQueryPel(aIn.x, aIn.y), 0x000080u);
+  aWin.maCalls.clear();
+  // Painting is switched off for the moment, so only the moved pixels show.
+  aWin.mpPaint = nullptr;
+  aWin.Scroll(20, 10);
+  Run();
+  POINTL aMoved = ScreenPoint(aWin, 35, 25);
+  EXPECT_EQ(PmTestQueryPel(aMoved.x, aMoved.y), 0x000080u);
+  EXPECT_NE(PmTestQueryPel(aIn.x, aIn.y), 0x000080u);
+  // The strips uncovered at the left and at the top were repainted.
+  std::vector<Call> aPaints = aWin.Take("paint");
+  ASSERT_FALSE(aPaints.empty());
+  EXPECT_EQ(aPaints[0].maRect.Left(), 0);
+  EXPECT_EQ(aPaints[0].maRect.Top(), 0);
+}
+
+TEST_F(WindowTest, ChangeParentMovesThePlatformWindow) {
+  TestWindow aA, aB;
+  TestWindow aChild(&aA);
+  EXPECT_EQ(aChild.ChangeParent(&aB), &aA);
+  EXPECT_EQ(aChild.GetParent(), &aB);
+  EXPECT_EQ(WinQueryWindow(aChild.GethWnd(), QW_PARENT), aB.GethWnd());
+  aChild.ChangeParent(nullptr);
+  EXPECT_EQ(WinQueryWindow(aChild.GethWnd(), QW_PARENT), WinQueryDesktopWindow(mhAB, 0));
+}
+
+}  // namespace
+}  // namespace wintest

@@ -314,7 +314,6 @@ typedef USHORT WindowStyle;
 class Window : public OutputDevice {
  public:
   Window(Window* pParent, WindowStyle nStyle = 0);
-  Window(Window* pParent, const ResId& rResId);
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
