@@ -247,9 +247,11 @@ RasterOp OutputDevice::ChangeRasterOp(RasterOp eRop) {
       a.usBackMixMode = USHORT(mnBackMix);
       GpiSetAttrs(mhPS, PRIM_AREA, ABB_BACK_MIX_MODE, 0, &a);
     }
-    CHARBUNDLE c{};
-    c.usBackMixMode = USHORT(mnBackMix);
-    GpiSetAttrs(mhPS, PRIM_CHAR, CBB_BACK_MIX_MODE, 0, &c);
+    if (!maFont.IsTransparent()) {  // a transparent font keeps its background untouched
+      CHARBUNDLE c{};
+      c.usBackMixMode = USHORT(mnBackMix);
+      GpiSetAttrs(mhPS, PRIM_CHAR, CBB_BACK_MIX_MODE, 0, &c);
+    }
   }
   return eOld;
 }

@@ -236,6 +236,57 @@ TEST(TextOutput, RangesEffectsAndColours) {
   aDev.DrawText(Point(0, 0), String("ooo"));
   EXPECT_GT(aDev.Count(0x808080), 0);
   EXPECT_EQ(aDev.Count(0xFF0000), nPlain);
+  // Opaque text paints its fill colour behind; a transparent font stays so after a raster
+  // operation change.
+  aDev.Clear();
+  Font aBlue("Helvetica", Size(0, 16));
+  aBlue.ChangeFillColor(Color(COL_LIGHTBLUE));
+  aDev.ChangeFont(aBlue);
+  aDev.DrawText(Point(0, 0), String("ooo"));
+  EXPECT_GT(aDev.Count(0x0000FF), 0);
+  aDev.Clear();
+  aBlue.ChangeTransparent(TRUE);
+  aDev.ChangeFont(aBlue);
+  aDev.DrawText(Point(0, 0), String("ooo"));
+  aDev.ChangeRasterOp(ROP_OVERPAINT);
+  aDev.DrawText(Point(0, 0), String("ooo"));
+  EXPECT_EQ(aDev.Count(0x0000FF), 0);
+}
+
+std::vector<internal::MetaRecord> gRecorded;
+std::vector<std::string> gTexts;
+void Record(GDIMetaFile*, const internal::MetaRecord& r) {
+  gRecorded.push_back(r);
+  gTexts.push_back(r.mpString ? r.mpString->GetStr() : "");
+}
+
+TEST(TextRecording, TextCallsAreRecordedOnceWithTheirArguments) {
+  TestDevice aDev(60, 20);
+  gRecorded.clear();
+  gTexts.clear();
+  internal::MetaRecordHook pOld = internal::SetMetaRecordHook(Record);
+  internal::DeviceAccess::MetaFile(aDev) = reinterpret_cast<GDIMetaFile*>(&aDev);
+  aDev.ChangeFont(Font("Helv", Size(0, 13)));
+  aDev.DrawText(Point(1, 2), String("abc"), 1, 9);
+  aDev.DrawText(Point(1, 2), String("abc"), 3, 1);  // empty: nothing recorded
+  aDev.DrawStretchText(Point(3, 4), 40, String("abc"));
+  short aOffsets[2] = {5, 9};
+  aDev.DrawKernText(Point(5, 6), String("xyz"), 0, 3, aOffsets);
+  aDev.DrawKernText(Point(5, 6), String("xyz"), 0, 3, nullptr);  // drawn plainly, kerned recorded
+  aDev.GetFontMetric(Font("Courier", Size(0, 13)));  // queries record nothing
+  internal::DeviceAccess::MetaFile(aDev) = nullptr;
+  internal::SetMetaRecordHook(pOld);
+  using K = internal::MetaKind;
+  std::vector<K> aKinds;
+  for (const auto& r : gRecorded) aKinds.push_back(r.meKind);
+  EXPECT_EQ(aKinds, (std::vector<K>{K::Font, K::Text, K::StretchText, K::KernText, K::KernText}));
+  EXPECT_EQ(gRecorded[1].maPoint[0], Point(1, 2));
+  EXPECT_EQ(gRecorded[1].mnIndex, 1);
+  EXPECT_EQ(gRecorded[1].mnLength, 2);  // cut to the end
+  EXPECT_EQ(gTexts[1], "abc");
+  EXPECT_EQ(gRecorded[2].mnWidth, 40);
+  EXPECT_EQ(gRecorded[3].mpOffsets, aOffsets);
+  EXPECT_GT(aDev.Count(0), 0);  // and drawn
 }
 
 TEST(TextMetric, MetricOfTheMatchedFont) {
