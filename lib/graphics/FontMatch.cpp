@@ -122,10 +122,11 @@ void BuildDevFontList(QXFontTable& rTable, HPS hPS, BOOL bPrinter) {
     e.mbScript = m.panose.bFamilyType == 3;
     if (e.mbScalable) {
       USHORT c = m.usWidthClass;
+      // A condensed or expanded outline face is penalised by its width instead.
       if (c < 5)
-        e.mnPenalty = USHORT(e.mnPenalty + 10 - c);
+        e.mnPenalty = USHORT(10 - c);
       else if (c > 5)
-        e.mnPenalty = USHORT(e.mnPenalty + c - 2);
+        e.mnPenalty = USHORT(c - 2);
     } else {
       LONG h = m.lMaxBaselineExt - (bPrinter ? m.lInternalLeading : 0);
       e.mnHeight = USHORT(h);
