@@ -61,4 +61,32 @@ TEST_F(AppFontTest, ChangeAppFontMeasuresTheCell) {
   ASSERT_TRUE(InitQX());
 }
 
+TEST_F(AppFontTest, AFontGenerationChangeRematches) {
+  gfxtest::TestDevice aDev(20, 20), aOther(20, 20);
+  aDev.ChangeFont(Font("Helv", Size(0, 13)));
+  aOther.ChangeFont(Font("Tms Rmn", Size(0, 13)));
+  Size aSize = aDev.GetTextSize(String("Hello"));
+  aOther.GetTextSize(String("x"));
+  aOther.ChangeFont(Font("Courier", Size(0, 13)));  // Tms Rmn goes idle
+  aOther.GetTextSize(String("x"));
+  const internal::FontInstance* pOld = internal::DeviceAccess::FontInst(aDev);
+  ASSERT_NE(pOld, nullptr);
+  QXFontTable* pTable = maData.mpFontTables[0];
+  ASSERT_NE(pTable, nullptr);
+  EXPECT_EQ(pTable->mnIdle, 1);
+  ++maData.mnFontGeneration;
+  // The next selection, as a new PS brings it, notices the change.
+  aDev.ImplReleasePS();
+  aDev.ImplGetPS();
+  aDev.DrawText(Point(0, 0), String("H"));
+  const internal::FontInstance* pNew = internal::DeviceAccess::FontInst(aDev);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->mnGeneration, maData.mnFontGeneration);
+  EXPECT_EQ(pTable->mnListGeneration, maData.mnFontGeneration);
+  EXPECT_EQ(pTable->mnIdle, 0);  // the idle instance went with the old generation
+  EXPECT_EQ(aDev.GetTextSize(String("Hello")), aSize);
+  for (const internal::FontInstance* p : pTable->maCache)
+    EXPECT_EQ(p->mnGeneration, maData.mnFontGeneration);
+}
+
 }  // namespace
