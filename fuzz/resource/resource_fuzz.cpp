@@ -1,5 +1,5 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International and the drawing attributes read it as every record kind, as the enclosing record of
+// Time, Date, International, the drawing attributes, Pointer and Window read it as every record kind, as the enclosing record of
 // sub-records and as records inline at each read position. Under AddressSanitizer a read
 // outside the block is caught: the block is the last thing in an allocation of exact size.
 #include <cstdint>
@@ -24,7 +24,8 @@ void Put(std::vector<uint8_t>& r, size_t at, uint32_t v, int n) {
 }
 
 const uint16_t kTypes[] = {RSC_STRING, RSC_TIME,  RSC_DATE,    RSC_INTERNATIONAL, RSC_WINDOW,
-                           RSC_COLOR,  RSC_PEN,   RSC_BRUSH,   RSC_MAPMODE,       RSC_OUTPUTDEVICE};
+                           RSC_COLOR,  RSC_PEN,   RSC_BRUSH,   RSC_MAPMODE,       RSC_OUTPUTDEVICE,
+                           RSC_POINTER};
 
 }  // namespace
 
@@ -68,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Brush brush{ResId(USHORT(1))};
       MapMode map{ResId(USHORT(1))};
       OutputDevice dev{ResId(USHORT(1))};
+      short depth = mgr.GetDepth();
+      Pointer ptr{ResId(USHORT(1))};
+      Window win(nullptr, ResId(USHORT(1)));
+      if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     // The input as an enclosing record: its sub-records by type and id, then records inline
     // at every read position of its local data.

@@ -36,6 +36,11 @@ Brush::Brush(const Color& rColor, const Color& rFillColor, BrushStyle eStyle)
   mpImpl->meStyle = eStyle;
 }
 
+Brush::Brush(const Bitmap& rBitmap) : mpImpl(new ImplBrush) {
+  mpImpl->meStyle = BRUSH_BITMAP;
+  mpImpl->maBitmap = rBitmap;
+}
+
 Brush::~Brush() { Release(mpImpl); }
 
 Brush& Brush::operator=(const Brush& r) {
@@ -72,7 +77,16 @@ BrushStyle Brush::ChangeStyle(BrushStyle eStyle) {
   MakeUnique();
   BrushStyle eOld = mpImpl->meStyle;
   mpImpl->meStyle = eStyle;
+  if (eOld == BRUSH_BITMAP) mpImpl->maBitmap = Bitmap();
   return eOld;
+}
+
+Bitmap Brush::ChangeBitmap(const Bitmap& rBitmap) {
+  MakeUnique();
+  Bitmap aOld = mpImpl->maBitmap;
+  mpImpl->meStyle = BRUSH_BITMAP;
+  mpImpl->maBitmap = rBitmap;
+  return aOld;
 }
 
 BOOL Brush::ChangeTransparent(BOOL bTransparent) {
@@ -96,28 +110,28 @@ BOOL Brush::IsHatched() const {
 const Color& Brush::GetColor() const { return mpImpl->maColor; }
 const Color& Brush::GetFillColor() const { return mpImpl->maFillColor; }
 BrushStyle Brush::GetStyle() const { return mpImpl->meStyle; }
+const Bitmap& Brush::GetBitmap() const { return mpImpl->maBitmap; }
 
 BOOL Brush::operator==(const Brush& r) const {
   if (mpImpl == r.mpImpl) return TRUE;
   return mpImpl->maColor == r.mpImpl->maColor && mpImpl->maFillColor == r.mpImpl->maFillColor &&
-         mpImpl->meStyle == r.mpImpl->meStyle && mpImpl->mbTransparent == r.mpImpl->mbTransparent;
+         mpImpl->meStyle == r.mpImpl->meStyle && mpImpl->mbTransparent == r.mpImpl->mbTransparent &&
+         mpImpl->maBitmap == r.mpImpl->maBitmap;
 }
 
 // Record: flags, style, transparent; then an embedded colour (flags bit 0), fill colour
-// (bit 1) and bitmap (bit 2). Brush bitmaps are not read yet: a record that carries one is
-// refused rather than built without it.
+// (bit 1) and bitmap (bit 2), which makes the brush a bitmap brush whatever the style said.
 Brush::Brush(const ResId& rResId) : Brush() {
   internal::RecordReader aRd(RSC_BRUSH, rResId, this);
   USHORT aW[3];
   if (!aRd.IsOpen() || !aRd.Words(aW, 3)) return;
   Color aColor(COL_WHITE), aFill(COL_WHITE);
+  Bitmap aBitmap;
   if ((aW[0] & 1) && !aRd.Embedded(aColor)) return;
   if ((aW[0] & 2) && !aRd.Embedded(aFill)) return;
-  if (aW[0] & 4) {
-    aRd.Fail();
-    return;
-  }
+  if ((aW[0] & 4) && !aRd.Embedded(aBitmap)) return;
   Brush aBrush(aColor, aFill, BrushStyle(BYTE(aW[1])));
   aBrush.ChangeTransparent(BYTE(aW[2]) ? TRUE : FALSE);
+  if (aW[0] & 4) aBrush.ChangeBitmap(aBitmap);
   *this = aBrush;
 }

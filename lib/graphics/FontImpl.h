@@ -139,7 +139,8 @@ CharSet CharSetOfCodePage(USHORT nCodePage);
 enum LookFont { LOOK_FONT_3D = 0, LOOK_FONT_WINDOW = 1, LOOK_FONT_STATIC = 2, LOOK_FONT_3DSTATIC = 3 };
 void RefreshLookFonts();
 Font GetLookFont(LookFont eFont);
-// The text size of "x" in the font on a memory device, in pixels; (0, 0) when none can be had.
+// The text size of "x" in the font on a new virtual device, in pixels; (0, 0) when none can
+// be had.
 Size MeasureCharX(const Font& rFont);
 // Shutdown: the look fonts, the application and system fonts and the font tables.
 void DeInitFonts();

@@ -1,24 +1,11 @@
-// The fonts of start-up and shutdown: the look fonts, the measuring device and the release
-// of the font tables.
+// The fonts of start-up and shutdown: the look fonts, the character cell of a font and the
+// release of the font tables.
 #include <new>
 
 #include "frame/FrameImpl.h"
 #include "graphics/FontImpl.h"
 
 namespace {
-
-// A memory device of no size: enough to select a font and measure text.
-class MeasureDevice : public OutputDevice {
- public:
-  MeasureDevice() {
-    mnOutDevType = OUTDEV_VIRDEV;
-    mhDevDC = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
-  }
-  ~MeasureDevice() override {
-    ImplReleasePS();
-    if (mhDevDC) DevCloseDC(mhDevDC);
-  }
-};
 
 struct LookColors {
   ColorName meText, meFill;
@@ -34,7 +21,7 @@ const LookColors kLook[4] = {{COL_BUTTONTEXT, COL_BUTTONFACE},
 namespace internal {
 
 Size MeasureCharX(const Font& rFont) {
-  MeasureDevice aDev;
+  VirtualDevice aDev;
   aDev.ChangeFont(rFont);
   return aDev.GetTextSize(String("x"), 0, 1);
 }

@@ -17,6 +17,7 @@ struct ImplBrush {
   Color maColor = Color(COL_WHITE);
   Color maFillColor = Color(COL_WHITE);
   BrushStyle meStyle = BRUSH_SOLID;
+  Bitmap maBitmap;
   BOOL mbTransparent = FALSE;
   BOOL mbStatic = FALSE;
 };
@@ -61,16 +62,28 @@ inline Color FromPMColor(LONG n) {
                FromPMComponent(ULONG(n) & 0xFF));
 }
 
+// The pattern symbol of a brush style; -1 leaves the previous one.
+LONG PatternSymbol(BrushStyle e);
+
+// A BRUSH_BITMAP brush with an image takes its bitmap as pattern set kBitmapPatternSet;
+// any other brush leaves that set again. Adds the set to the bundle and the mask.
+constexpr LONG kBitmapPatternSet = 13;
+void SetBitmapPattern(HPS hPS, const Brush& rBrush, AREABUNDLE& rBundle, ULONG& rMask);
+
 // ==== resource records ====
 
 // Reads one record of a resource constructor: fixed 16-bit fields after the header, then
 // embedded records (complete records inline in the local data). Every read is checked
 // against the record; a failure raises the resource error and closes what this reader
-// opened, leaving the value as it was.
+// opened, leaving the value as it was. A reader of a base class (bKeepOpen) leaves the
+// record open after its fields for the derived class, which closes it.
 class RecordReader {
  public:
-  RecordReader(USHORT nType, const ResId& rResId, const void* pOwner);
-  ~RecordReader() { Close(); }
+  RecordReader(USHORT nType, const ResId& rResId, const Resource* pOwner,
+               BOOL bKeepOpen = FALSE);
+  ~RecordReader() {
+    if (!mbKeepOpen || mbFailed) Close();
+  }
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
@@ -89,6 +102,9 @@ class RecordReader {
     return Consume(nGlobal);
   }
   void Fail();
+  // Steps over the string field at the read position; FALSE and failed when it does not end
+  // inside the record.
+  BOOL SkipString();
 
  private:
   const BYTE* EmbeddedAt(USHORT& rGlobal);
@@ -97,7 +113,8 @@ class RecordReader {
   void Close();
 
   ResMgr* mpMgr = nullptr;
-  const void* mpOwner;
+  const Resource* mpOwner;
+  BOOL mbKeepOpen;
   short mnDepth = 0;
   BOOL mbOpen = FALSE;
   BOOL mbHeaderRead = FALSE;
@@ -142,7 +159,11 @@ void ReleaseCachedPS();
 enum class MetaKind : BYTE {
   Pixel, Point, Line, Rect, Invert, Highlight, Ellipse, Arc, Pie, PolyLine, Polygon,
   PolyPolygon, Pen, FillBrush, BackBrush, Raster, Map, Clip, ClipRegion, MoveClip,
-  IntersectClip, Push, Pop, Font, Text, StretchText, KernText
+  IntersectClip, Push, Pop,
+  // bitmaps and icons
+  Bmp, BmpScale, Icon,
+  // fonts and text
+  Font, Text, StretchText, KernText
 };
 
 // The arguments of one recorded call, in logical units; the pointers live for the call.
@@ -162,6 +183,10 @@ struct MetaRecord {
   RasterOp meRasterOp = ROP_OVERPAINT;
   short mnDX = 0;
   short mnDY = 0;
+  // bitmaps and icons
+  Size maSize;
+  const Bitmap* mpBitmap = nullptr;
+  const ::Icon* mpIcon = nullptr;
   // Fonts and text: the string with the range and the stretch width or kerning offsets.
   const Font* mpFont = nullptr;
   const String* mpString = nullptr;

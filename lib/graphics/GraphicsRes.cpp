@@ -4,12 +4,13 @@
 
 namespace internal {
 
-RecordReader::RecordReader(USHORT nType, const ResId& rResId, const void* pOwner)
-    : mpOwner(pOwner) {
+RecordReader::RecordReader(USHORT nType, const ResId& rResId, const Resource* pOwner,
+                           BOOL bKeepOpen)
+    : mpOwner(pOwner), mbKeepOpen(bKeepOpen) {
   if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(nType);
   mpMgr = Resource::GetResManager();
   if (!mpMgr) return;
-  const Resource* owner = static_cast<const Resource*>(pOwner);
+  const Resource* owner = pOwner;
   short nBefore = mpMgr->GetDepth();
   BOOL bOk = mpMgr->GetResource(short(rResId.GetRT()), rResId.GetId(), rResId.GetpResource(),
                                 owner);
@@ -25,7 +26,7 @@ RecordReader::RecordReader(USHORT nType, const ResId& rResId, const void* pOwner
 BOOL RecordReader::ContextOpen() const { return mbOpen && mpMgr->GetDepth() == mnDepth; }
 
 void RecordReader::Close() {
-  if (ContextOpen()) mpMgr->PopContext(static_cast<const Resource*>(mpOwner));
+  if (ContextOpen()) mpMgr->PopContext(mpOwner);
   mbOpen = FALSE;
 }
 
@@ -87,6 +88,22 @@ const BYTE* RecordReader::EmbeddedAt(USHORT& rGlobal) {
   }
   rGlobal = nGlobal;
   return p;
+}
+
+BOOL RecordReader::SkipString() {
+  if (mbFailed || !mbHeaderRead || !ContextOpen()) {
+    Fail();
+    return FALSE;
+  }
+  long nLen = mpMgr->GetStringLen();
+  if (nLen < 0) {
+    Fail();
+    return FALSE;
+  }
+  USHORT nSize = USHORT((nLen + 2) & ~1L);
+  if (nSize > mpMgr->GetLocalAvail()) nSize = USHORT(nLen + 1);  // unpadded at the very end
+  mpMgr->Increment(nSize);
+  return TRUE;
 }
 
 BOOL RecordReader::Consume(USHORT n) {

@@ -40,7 +40,9 @@ LONG LineType(PenStyle e) {
   }
 }
 
-// The pattern symbol of a style; -1 leaves the previous one.
+}  // namespace
+
+namespace internal {
 LONG PatternSymbol(BrushStyle e) {
   static const LONG kSymbols[] = {PATSYM_SOLID,  PATSYM_SOLID,  PATSYM_HORIZ,  PATSYM_VERT,
                                   PATSYM_HORIZ,  PATSYM_DIAG1,  PATSYM_DIAG1,  PATSYM_DIAG3,
@@ -48,9 +50,6 @@ LONG PatternSymbol(BrushStyle e) {
   return e <= BRUSH_BITMAP ? kSymbols[e] : -1;
 }
 
-}  // namespace
-
-namespace internal {
 MetaRecordHook SetMetaRecordHook(MetaRecordHook pHook) {
   MetaRecordHook pOld = sMetaHook;
   sMetaHook = pHook;
@@ -124,11 +123,12 @@ void OutputDevice::ImplSetBrushToPS() {
   b.usSymbol = USHORT(mnPatSymbol);
   ULONG nMask = ABB_COLOR | ABB_BACK_MIX_MODE | ABB_SYMBOL;
   if (!mbTransparentFill) nMask |= ABB_BACK_COLOR;
+  internal::SetBitmapPattern(mhPS, maFillInBrush, b, nMask);
   GpiSetAttrs(mhPS, PRIM_AREA, nMask, 0, &b);
 }
 
 void OutputDevice::ImplRealizeFillBrush() {
-  LONG nSymbol = PatternSymbol(maFillInBrush.GetStyle());
+  LONG nSymbol = internal::PatternSymbol(maFillInBrush.GetStyle());
   if (nSymbol >= 0) mnPatSymbol = nSymbol;
   mnAreaColor = internal::ToPMColor(maFillInBrush.GetColor());
   mnAreaBackColor = internal::ToPMColor(maFillInBrush.GetFillColor());
@@ -401,8 +401,12 @@ ULONG OutputDevice::GetColorCount() const {
 
 // Record: flags; embedded pen (bit 0), background brush (bit 1), fill-in brush (bit 2), font
 // (bit 3) and map mode (bit 4).
-OutputDevice::OutputDevice(const ResId& rResId) {
-  internal::RecordReader aRd(RSC_OUTPUTDEVICE, rResId, this);
+OutputDevice::OutputDevice(const ResId& rResId) : OutputDevice(rResId, RES_KEEPOPEN) {
+  CloseRes();
+}
+
+OutputDevice::OutputDevice(const ResId& rResId, ResKeep) {
+  internal::RecordReader aRd(RSC_OUTPUTDEVICE, rResId, this, TRUE);
   USHORT nFlags;
   if (!aRd.IsOpen() || !aRd.Words(&nFlags, 1)) return;
   Pen aPen;

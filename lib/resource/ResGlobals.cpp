@@ -7,6 +7,7 @@
 namespace internal {
 namespace {
 ResErrorHandler sResErrorHandler = nullptr;
+ULONG sResErrors = 0;
 // Used while no global data record is set (tools and tests without an application).
 ResMgr* sCurResMgr = nullptr;
 ResMgr* sDefResMgr = nullptr;
@@ -18,7 +19,10 @@ ResErrorHandler SetResErrorHandler(ResErrorHandler pHandler) {
   return pOld;
 }
 
+ULONG ResErrorCount() { return sResErrors; }
+
 void ResError() {
+  ++sResErrors;
   if (sResErrorHandler) {
     sResErrorHandler(0x100);
     return;

@@ -9,6 +9,9 @@ namespace internal {
 typedef void (*ResErrorHandler)(short nCode);
 ResErrorHandler SetResErrorHandler(ResErrorHandler pHandler);
 void ResError();
+// Resource errors raised so far: a constructor that builds objects from sub-records tells
+// from it whether one of them failed.
+ULONG ResErrorCount();
 
 // The current and the default manager of the process.
 ResMgr*& CurResMgr();

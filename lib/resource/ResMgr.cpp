@@ -153,6 +153,10 @@ BOOL ResMgr::IsAvailable(short nRT, USHORT nId, RSHEADER_TYPE* pResource,
   return FALSE;
 }
 
+BOOL ResMgr::IsOpenFor(const Resource* pOwner) const {
+  return mnTop > 0 && pOwner && maStack[mnTop].mpOwner == pOwner && maStack[mnTop].mpResource;
+}
+
 void ResMgr::PopContext(const Resource*) {
   if (mnTop == 0) return;
   ResContext& rCtx = maStack[mnTop];
@@ -230,4 +234,14 @@ void Resource::GetRes(const ResId& rResId) {
   pMgr->GetResource(short(rResId.GetRT()), rResId.GetId(), rResId.GetpResource(), this);
   // Step over the header only when a context was opened (never the enclosing one's).
   if (pMgr->GetDepth() > depth) pMgr->Increment(kHeaderSize);
+}
+
+BOOL Resource::IsResOpen() const {
+  ResMgr* pMgr = GetResManager();
+  return pMgr && pMgr->IsOpenFor(this);
+}
+
+void Resource::CloseRes() {
+  ResMgr* pMgr = GetResManager();
+  if (pMgr && pMgr->IsOpenFor(this)) pMgr->PopContext(this);
 }

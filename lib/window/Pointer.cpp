@@ -86,10 +86,9 @@ Pointer::Pointer(PointerStyle eStyle) : mpImpl(StyleRecord(eStyle)) {}
 // Record: the style (a byte in a 2-byte slot), a word not read, the platform pointer id in the
 // manager's module (0xFFFF: use the style), and a name that is not read.
 Pointer::Pointer(const ResId& rResId) : mpImpl(nullptr) {
-  if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(0x114);
-  internal::RecordReader aRd(0x114, rResId, this);
+  internal::RecordReader aRd(RSC_POINTER, rResId, this);
   USHORT aW[3] = {0, 0, 0xFFFF};
-  if (!aRd.IsOpen() || !aRd.Words(aW, 3)) {
+  if (!aRd.IsOpen() || !aRd.Words(aW, 3) || !aRd.SkipString()) {
     mpImpl = StyleRecord(0xFFFF);  // the empty pointer
     return;
   }

@@ -72,6 +72,11 @@ namespace internal {
 typedef void (*WindowCreator)(Window& rWin, short nType, WindowStyle nStyle);
 WindowCreator& Creator(short nType);
 
+// Builds a window of one type from a child record of a window's resource record; the
+// subsystems of the window classes register one per type. No maker: the record is skipped.
+typedef Window* (*ResChildMaker)(Window* pParent, const ResId& rResId);
+ResChildMaker& ResChildCreator(USHORT nType);
+
 // The Window bound to a library window (its window words), or null.
 Window* WindowFromHWND(HWND hWnd);
 

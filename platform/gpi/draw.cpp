@@ -24,24 +24,33 @@ RECTL BoundsOf(const POINTL* p, size_t n) {
 // Thin lines from the current position through pts (device pels), drawn with the line
 // attributes; the line type runs on from the previous call until the next move.
 void DrawPolyline(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
-  std::vector<POINTL> all;
-  all.reserve(n + 1);
-  all.push_back(start);
-  all.insert(all.end(), pts, pts + n);
-  NoteDrawn(ps, BoundsOf(all.data(), all.size()));
+  RECTL bounds = BoundsOf(pts, n);
+  bounds.xLeft = std::min(bounds.xLeft, start.x);
+  bounds.yBottom = std::min(bounds.yBottom, start.y);
+  bounds.xRight = std::max(bounds.xRight, start.x + 1);
+  bounds.yTop = std::max(bounds.yTop, start.y + 1);
+  NoteDrawn(ps, bounds);
   LineStyle style(ps->attrs.line.type, ps->stylePhase);
   if (style.Invisible()) return;
+  Brush brush = LineBrush(ps);
+  RECTL box;
+  if (style.Solid() && (n == 1 || RepaintSafe(brush.fgMix)) && DirectClip(ps, &box)) {
+    // Straight into the pels; a joint drawn twice is harmless in such a mix.
+    for (size_t i = 0; i < n; ++i) DirectLine(ps, brush, box, i ? pts[i - 1] : start, pts[i]);
+    if (n > 1) ps->stylePhase = style.Phase();
+    return;
+  }
   PelChain chain(RasterWindow(ps), &style);
   if (n == 1 && style.Solid() && !gReferencePath) {
     std::vector<Span> spans;
     chain.SetSpanOutput(&spans);
-    chain.Line(all[0], all[1], false);
-    WriteSpans(ps, LineBrush(ps), spans.data(), spans.size());
+    chain.Line(start, pts[0], false);
+    WriteSpans(ps, brush, spans.data(), spans.size());
     return;
   }
-  for (size_t i = 0; i < n; ++i) chain.Line(all[i], all[i + 1], i > 0);
+  for (size_t i = 0; i < n; ++i) chain.Line(i ? pts[i - 1] : start, pts[i], i > 0);
   ps->stylePhase = style.Phase();
-  chain.Flush(ps, LineBrush(ps));
+  chain.Flush(ps, brush);
 }
 
 double Radius(LONG axis, FIXED mult) {
@@ -109,14 +118,16 @@ void DrawRoundBox(PresSpace* ps, LONG control, LONG x0, LONG y0, LONG x1, LONG y
   RECTL win = RasterWindow(ps);
   if (win.xLeft >= win.xRight || win.yBottom >= win.yTop) return;
   if (x1 < win.xLeft - 1 || x0 > win.xRight || y1 < win.yBottom - 1 || y0 > win.yTop) return;
-  RowShape s = RoundBoxShape(x0, y0, x1, y1, hr, vr, ShapeLimit({x0, y0, x1, y1}, win));
-  Brush area = AreaBrush(ps);
-  std::vector<Span> spans;
+  RasterScratch& buf = RasterBuffers(ps);
+  RowShape& s = buf.shape;
+  RoundBoxShape(x0, y0, x1, y1, hr, vr, ShapeLimit({x0, y0, x1, y1}, win), &s);
   if (fill) {
-    ShapeSpans(s, outline, win, &spans);
-    WriteSpans(ps, area, spans.data(), spans.size());
+    buf.spans.clear();
+    ShapeSpans(s, outline, win, &buf.spans);
+    WriteSpans(ps, AreaBrush(ps), buf.spans.data(), buf.spans.size());
   }
   if (outline) DrawShapeOutline(ps, s, fill);
+  buf.Trim();
 }
 
 void ArcPoint(double cx, double cy, double rx, double ry, double deg, POINTL* out) {
@@ -231,15 +242,22 @@ LONG APIENTRY GpiPolyLine(HPS hps, LONG lCount, const POINTL* aptlPoints) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || lCount < 0 || (lCount && !aptlPoints)) return GPI_ERROR;
   if (lCount == 0) return GPI_OK;
-  std::vector<POINTL> dev(static_cast<size_t>(lCount));
+  // A few points stay on the stack (single lines are the common call).
+  POINTL local[8];
+  std::vector<POINTL> heap;
+  POINTL* dev = local;
+  if (lCount > 8) {
+    heap.resize(static_cast<size_t>(lCount));
+    dev = heap.data();
+  }
   for (LONG i = 0; i < lCount; ++i) dev[i] = DevicePoint(ps, aptlPoints[i]);
   POINTL start = DevicePoint(ps, ps->attrs.currentPos);
   ps->attrs.currentPos = aptlPoints[lCount - 1];
   if (ps->path.building) {
-    PathLines(ps, start, dev.data(), dev.size());
+    PathLines(ps, start, dev, static_cast<size_t>(lCount));
     return GPI_OK;
   }
-  DrawPolyline(ps, start, dev.data(), dev.size());
+  DrawPolyline(ps, start, dev, static_cast<size_t>(lCount));
   return GPI_OK;
 }
 
@@ -248,11 +266,14 @@ LONG APIENTRY GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRou
   if (!ps || !pptlPoint || lControl < DRO_FILL || lControl > DRO_OUTLINEFILL) return GPI_ERROR;
   POINTL a = DevicePoint(ps, ps->attrs.currentPos), b = DevicePoint(ps, *pptlPoint);
   // Rounding axes are page lengths: map them like a distance.
-  POINTL o = DevicePoint(ps, {0, 0});
-  auto mag = [](LONG v) { return static_cast<LONG>(std::min<int64_t>(std::llabs(v), INT32_MAX)); };
-  POINTL rr = DevicePoint(ps, {mag(lHRound), mag(lVRound)});
-  LONG hr = static_cast<LONG>(std::llabs(int64_t{rr.x} - o.x));
-  LONG vr = static_cast<LONG>(std::llabs(int64_t{rr.y} - o.y));
+  LONG hr = 0, vr = 0;
+  if (lHRound || lVRound) {
+    POINTL o = DevicePoint(ps, {0, 0});
+    auto mag = [](LONG v) { return static_cast<LONG>(std::min<int64_t>(std::llabs(v), INT32_MAX)); };
+    POINTL rr = DevicePoint(ps, {mag(lHRound), mag(lVRound)});
+    hr = static_cast<LONG>(std::llabs(int64_t{rr.x} - o.x));
+    vr = static_cast<LONG>(std::llabs(int64_t{rr.y} - o.y));
+  }
   if (ps->path.building) {
     PathBox(ps, a, b, hr, vr);
     return GPI_OK;

@@ -5,6 +5,7 @@
 // centres. Fills take the pels whose centre lies inside (left and bottom edges included,
 // right and top excluded); outlines are 1-pel chains.
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "gpi/ps.h"
@@ -40,16 +41,70 @@ struct RowShape {
   std::vector<LONG> left, right;  // inclusive pel columns, indexed by y - y0
   bool Empty() const { return y1 < y0; }
 };
+// Buffers a PS's primitives reuse from call to call, so that small shapes drawn in numbers
+// allocate nothing (a PS is drawn by one thread at a time). Trim() lets go of what a huge
+// shape left behind.
+struct RasterScratch {
+  std::vector<Span> spans;
+  RowShape shape;
+  void Trim() {
+    if (spans.capacity() > 4096) std::vector<Span>().swap(spans);
+    if (shape.left.capacity() > 4096) shape = RowShape();
+  }
+};
+RasterScratch& RasterBuffers(PresSpace* ps);
+
 // The inclusive box (x0, y0)..(x1, y1) minus corner ellipses with full axes hr, vr (cut to
 // the side lengths). A limit keeps only its rows and columns plus one either side, which
 // leaves the pels inside the limit exact (huge shapes stay cheap).
 RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
                        const RECTL* limit = nullptr);
+// The same into *out, reusing its storage.
+void RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr, const RECTL* limit,
+                   RowShape* out);
 // The limit worth passing to RoundBoxShape for a shape against a clip window: null unless
 // the shape is far larger than the window.
 const RECTL* ShapeLimit(const RECTL& shape, const RECTL& window);
 // Boundary pels of a row shape, counter-clockwise from the bottom-left pel, each once.
 void ShapeContour(const RowShape& s, std::vector<POINTL>* out);
+
+// The pels of a thin line from a to b, both end pels included (the first left out with
+// skipFirst), cut to a window: pel i of the line sits at major M0 + sM*i and minor
+// m0 + sm*floor((2*i*dMin + n) / (2n)), and pels iLo..iHi lie inside the window.
+struct LineRun {
+  bool xMajor = true;
+  int64_t M0 = 0, m0 = 0;
+  int sM = 1, sm = 1;
+  int64_t n = 0, dMin = 0;
+  int64_t iLo = 0, iHi = -1;
+  bool Empty() const { return iLo > iHi; }
+  // Minor offset k of pel i and its error term e = (2*i*dMin + n) mod 2n.
+  void At(int64_t i, int64_t* k, int64_t* e) const;
+};
+LineRun ClipLine(POINTL a, POINTL b, bool skipFirst, const RECTL& window);
+
+// The mix functions for a mix known at compile time (MixPel for any other).
+template <int M>
+inline uint32_t MixFixed(uint32_t s, uint32_t d) {
+  if constexpr (M == FM_OVERPAINT) return s;
+  else if constexpr (M == FM_XOR) return (s ^ d) & 0xFFFFFF;
+  else if constexpr (M == FM_INVERT) return ~d & 0xFFFFFF;
+  else if constexpr (M == FM_OR) return (s | d) & 0xFFFFFF;
+  else if constexpr (M == FM_AND) return s & d;
+  else return MixPel(M, s, d);
+}
+
+// TRUE for mixes where painting a pel twice leaves what painting it once does: shapes in
+// such a mix may paint overlapping pieces without first merging them.
+bool RepaintSafe(USHORT mix);
+
+// The one clip rectangle when output goes straight to the pels: drawing is on, the clip is a
+// single rectangle and the reference path is off. Fast paths that write pels directly take
+// this; everything else goes through the span writer.
+bool DirectClip(PresSpace* ps, RECTL* box);
+// A solid one-pel line from a to b (both end pels) in brush.fg/fgMix, clipped to box (from
+// DirectClip). Leaves the boundary data to the caller.
+void DirectLine(PresSpace* ps, const Brush& brush, const RECTL& box, POINTL a, POINTL b);
 
 // Line types as a repeating on/off sequence of pels.
 class LineStyle {
@@ -103,7 +158,13 @@ class PelChain {
 };
 
 // Device point of a world point, clamped to the rasterising range.
-POINTL DevicePoint(const PresSpace* ps, POINTL p);
+inline POINTL DevicePoint(const PresSpace* ps, POINTL p) {
+  POINTL d = ToDevice(ps, p);
+  auto clamp = [](LONG v) {
+    return static_cast<LONG>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit));
+  };
+  return {clamp(d.x), clamp(d.y)};
+}
 
 // Stroke outline of an open or closed polyline (device 1/16 pels) with width w pels, ends and
 // joins, as contours that all wind counter-clockwise (fill them with the winding rule).

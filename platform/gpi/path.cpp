@@ -177,12 +177,35 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
                     bool inclBoundary, bool drawBoundary) {
   RECTL win = RasterWindow(ps);
   if (win.xLeft >= win.xRight || win.yBottom >= win.yTop) return;
+  Brush area = AreaBrush(ps);
+  RECTL box;
+  if (!drawBoundary && !area.cell && !area.tile && RepaintSafe(area.fgMix) && DirectClip(ps, &box)) {
+    // Fill and boundary may overlap in this mix: the fill's spans go out as they are and the
+    // boundary's lines straight to the pels, without merging the two.
+    RasterScratch& buf = RasterBuffers(ps);
+    buf.spans.clear();
+    FillContours(contours, winding, box, &buf.spans);
+    WriteSpans(ps, area, buf.spans.data(), buf.spans.size());
+    buf.Trim();
+    if (!inclBoundary) return;
+    auto pel = [](const FxPoint& p) {
+      auto round = [](int64_t v) {  // nearest pel, halves up
+        int64_t t = v + kFx / 2;
+        return static_cast<LONG>(t >= 0 ? t / kFx : -((-t + kFx - 1) / kFx));
+      };
+      return POINTL{round(p.x), round(p.y)};
+    };
+    for (const Contour& c : contours) {
+      for (size_t i = 0; i < c.size(); ++i) DirectLine(ps, area, box, pel(c[i]), pel(c[(i + 1) % c.size()]));
+    }
+    return;
+  }
   std::vector<Span> fill;
   FillContours(contours, winding, win, &fill);
   if (!drawBoundary) {
     if (inclBoundary) ContourOutlineSpans(contours, win, &fill);
     NormalizeSpans(&fill);
-    WriteSpans(ps, AreaBrush(ps), fill.data(), fill.size());
+    WriteSpans(ps, area, fill.data(), fill.size());
     return;
   }
   // The boundary goes to the outline; the fill keeps the rest.

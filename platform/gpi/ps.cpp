@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "gpi/engine.h"
 #include "gpi/region.h"
 #include "internal/surface.h"
 

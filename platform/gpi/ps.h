@@ -222,6 +222,7 @@ struct PathState {
 
 struct SavedState;
 struct LogicalFont;  // gpi/font.h
+struct RasterScratch;  // gpi/engine.h
 
 struct PresSpace {
   HPS handle = 0;
@@ -273,6 +274,7 @@ struct PresSpace {
   RECTL boundary = {0, 0, 0, 0};
 
   std::vector<std::unique_ptr<SavedState>> saved;
+  std::unique_ptr<RasterScratch> scratch;  // buffers the primitives reuse (RasterBuffers)
 
   PresSpace();
   ~PresSpace();

@@ -37,9 +37,6 @@ __int128 FloorDiv128(__int128 a, __int128 b) {  // b > 0
 }
 __int128 CeilDiv128(__int128 a, __int128 b) { return -FloorDiv128(-a, b); }
 
-LONG Clamp(int64_t v) {
-  return static_cast<LONG>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit));
-}
 
 }  // namespace
 
@@ -125,16 +122,17 @@ void NormalizeSpans(std::vector<Span>* spans) {
   v.resize(w);
 }
 
+RasterScratch& RasterBuffers(PresSpace* ps) {
+  if (!ps->scratch) ps->scratch = std::make_unique<RasterScratch>();
+  return *ps->scratch;
+}
+
 RECTL RasterWindow(PresSpace* ps) {
   if (!CanDraw(ps)) return {0, 0, 0, 0};
   const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(EffectiveClip(ps)));
   return {e->x1, e->y1, e->x2, e->y2};
 }
 
-POINTL DevicePoint(const PresSpace* ps, POINTL p) {
-  POINTL d = ToDevice(ps, p);
-  return {Clamp(d.x), Clamp(d.y)};
-}
 
 // ---- Scan conversion --------------------------------------------------------------------------
 
@@ -156,13 +154,11 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
       sq = FloorDiv(kFx * dx, den);
       sr = kFx * dx - sq * den;
     }
-    void Step() {
-      q += sq;
+    void Step() {  // without a branch: whether r wraps is as good as random
       r -= sr;
-      if (r < 0) {
-        r += den;
-        ++q;
-      }
+      int64_t wrap = r >> 63;  // -1 when r went below 0
+      r += den & wrap;
+      q += sq - wrap;
     }
   };
   std::vector<Edge> edges;
@@ -192,44 +188,56 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   LONG maxRow = edges.front().rowHi;
   for (const Edge& e : edges) maxRow = std::max(maxRow, e.rowHi);
   yHi = std::min(yHi, maxRow);
-  struct Cross {
-    int64_t x;
-    int dir;
-  };
-  std::vector<size_t> active;
-  std::vector<Cross> xs;
+  // The active edges as indices ordered by crossing. From row to row they stay ordered but
+  // for the few that cross, so an insertion step keeps them so cheaply; edges with equal
+  // crossings may take either order (the span between them is empty).
+  std::vector<uint32_t> active;
+  active.reserve(edges.size());
   size_t next = 0;
+  auto place = [&](size_t j, uint32_t v) {  // moves v down from slot j to its place
+    while (j > 0 && edges[active[j - 1]].q > edges[v].q) {
+      active[j] = active[j - 1];
+      --j;
+    }
+    active[j] = v;
+  };
   for (LONG y = yLo; y <= yHi; ++y) {
     while (next < edges.size() && edges[next].rowLo <= y) {
       if (edges[next].rowHi >= y) {
         edges[next].Start(y);
-        active.push_back(next);
+        active.push_back(0);
+        place(active.size() - 1, static_cast<uint32_t>(next));
       }
       ++next;
     }
+    // Spans between neighbouring crossings that lie inside: written unconditionally and
+    // kept or not by the count, as inside/outside follows no pattern a branch could learn.
+    const size_t n = active.size();
+    if (n >= 2) {
+      size_t w = out->size();
+      out->resize(w + n - 1);
+      Span* o = out->data();
+      int wind = 0;
+      for (size_t k = 0; k + 1 < n; ++k) {
+        const Edge& e = edges[active[k]];
+        wind += winding ? e.dir : 1;
+        bool inside = winding ? wind != 0 : (wind & 1);
+        int64_t x0 = std::max<int64_t>(e.q, window.xLeft);
+        int64_t x1 = std::min<int64_t>(edges[active[k + 1]].q, window.xRight);
+        o[w] = {y, static_cast<LONG>(x0), static_cast<LONG>(x1)};
+        w += inside & (x0 < x1);
+      }
+      out->resize(w);
+    }
+    // On to the next row: edges ending here leave, the others step and keep their order.
     size_t keep = 0;
-    for (size_t i : active)
-      if (edges[i].rowHi >= y) active[keep++] = i;
+    for (size_t k = 0; k < n; ++k) {
+      uint32_t v = active[k];
+      if (edges[v].rowHi <= y) continue;
+      edges[v].Step();
+      place(keep++, v);
+    }
     active.resize(keep);
-    // The active edges stay ordered by crossing from row to row but for the few that cross:
-    // an insertion sort keeps them so cheaply.
-    SmallSort(active.begin(), active.end(), [&](size_t a, size_t b) { return edges[a].q < edges[b].q; });
-    xs.clear();
-    for (size_t i : active) {
-      Edge& e = edges[i];
-      xs.push_back({e.q, e.dir});
-      e.Step();
-    }
-    if (xs.size() < 2) continue;
-    int wind = 0;
-    for (size_t k = 0; k + 1 < xs.size(); ++k) {
-      wind += winding ? xs[k].dir : 1;
-      bool inside = winding ? wind != 0 : (wind & 1);
-      if (!inside) continue;
-      int64_t x0 = std::max<int64_t>(xs[k].x, window.xLeft);
-      int64_t x1 = std::min<int64_t>(xs[k + 1].x, window.xRight);
-      if (x0 < x1) out->push_back({y, static_cast<LONG>(x0), static_cast<LONG>(x1)});
-    }
   }
 }
 
@@ -237,9 +245,18 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
 
 RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
                        const RECTL* limit) {
+  RowShape s;
+  RoundBoxShape(x0, y0, x1, y1, hr, vr, limit, &s);
+  return s;
+}
+
+void RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr, const RECTL* limit,
+                   RowShape* out) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  RowShape s;
+  RowShape& s = *out;
+  s.y0 = 0;
+  s.y1 = -1;
   int64_t W = int64_t{x1} - x0 + 1, H = int64_t{y1} - y0 + 1;
   int64_t rowLo = y0, rowHi = y1, colLo = x0, colHi = x1;
   if (limit) {
@@ -248,7 +265,7 @@ RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
     colLo = std::max<int64_t>(colLo, int64_t{limit->xLeft} - 1);
     colHi = std::min<int64_t>(colHi, limit->xRight);
   }
-  if (rowLo > rowHi || colLo > colHi) return s;
+  if (rowLo > rowHi || colLo > colHi) return;
   s.y0 = static_cast<LONG>(rowLo);
   s.y1 = static_cast<LONG>(rowHi);
   size_t rows = static_cast<size_t>(rowHi - rowLo + 1);
@@ -258,7 +275,14 @@ RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
   double b = std::min<double>(std::max<LONG>(vr, 0), static_cast<double>(H)) / 2.0;
   for (size_t k = 0; k < rows; ++k) {
     int64_t i = rowLo + static_cast<int64_t>(k) - y0;
-    // Inset of the row from both sides, the same on the mirrored rows.
+    // Inset of the row from both sides, the same on the mirrored rows: a row whose mirror
+    // is already done copies it.
+    int64_t mirror = y0 + (H - 1 - i) - rowLo;
+    if (mirror >= 0 && mirror < static_cast<int64_t>(k)) {
+      s.left[k] = s.left[static_cast<size_t>(mirror)];
+      s.right[k] = s.right[static_cast<size_t>(mirror)];
+      continue;
+    }
     int64_t fromEdge = std::min<int64_t>(i, H - 1 - i);
     int64_t inset = 0;
     if (a > 0 && b > 0) {
@@ -275,7 +299,6 @@ RowShape RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr,
     s.left[k] = static_cast<LONG>(std::clamp(l, colLo, colHi));
     s.right[k] = static_cast<LONG>(std::clamp(r, colLo, colHi));
   }
-  return s;
 }
 
 const RECTL* ShapeLimit(const RECTL& shape, const RECTL& window) {
@@ -361,14 +384,71 @@ LineStyle::LineStyle(USHORT type, ULONG phase) {
 
 // ---- Thin lines -----------------------------------------------------------------------------------
 
-void PelChain::Line(POINTL a, POINTL b, bool skipFirst) {
-  ++mPieces;
+LineRun ClipLine(POINTL a, POINTL b, bool skipFirst, const RECTL& window) {
+  LineRun r;
   int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
   int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-  bool xMajor = adx >= ady;
-  int64_t n = xMajor ? adx : ady;  // pels 0..n
+  r.xMajor = adx >= ady;
+  r.n = r.xMajor ? adx : ady;  // pels 0..n
+  // Work in (major, minor) coordinates.
+  r.M0 = r.xMajor ? a.x : a.y;
+  r.m0 = r.xMajor ? a.y : a.x;
+  r.sM = (r.xMajor ? dx : dy) < 0 ? -1 : 1;
+  r.sm = (r.xMajor ? dy : dx) < 0 ? -1 : 1;
+  r.dMin = r.xMajor ? ady : adx;
+  const int64_t n = r.n, dMin = r.dMin, M0 = r.M0, m0 = r.m0;
+  int64_t loM = r.xMajor ? window.xLeft : window.yBottom, hiM = (r.xMajor ? window.xRight : window.yTop) - 1;
+  int64_t lom = r.xMajor ? window.yBottom : window.xLeft, him = (r.xMajor ? window.yTop : window.xRight) - 1;
+  int64_t iLo = skipFirst ? 1 : 0, iHi = n;
+  if (loM > hiM || lom > him) iHi = iLo - 1;
+  // Major axis: M0 + sM*i within [loM, hiM].
+  if (r.sM > 0) {
+    iLo = std::max(iLo, loM - M0);
+    iHi = std::min(iHi, hiM - M0);
+  } else {
+    iLo = std::max(iLo, M0 - hiM);
+    iHi = std::min(iHi, M0 - loM);
+  }
+  // Minor axis: offset k(i) = floor((2*i*dMin + n) / (2n)) within the window. k runs over
+  // 0..dMin, so a bound outside that range cuts nothing (and costs no division).
+  int64_t kLo = r.sm > 0 ? lom - m0 : m0 - him;
+  int64_t kHi = r.sm > 0 ? him - m0 : m0 - lom;
+  if (dMin == 0) {
+    if (kLo > 0 || kHi < 0) iHi = iLo - 1;
+  } else if (iLo <= iHi) {
+    // k(i) >= K  <=>  i >= ceil((2K n - n) / (2 dMin))
+    __int128 twoN = 2 * static_cast<__int128>(n), twoD = 2 * static_cast<__int128>(dMin);
+    if (kLo > 0) {
+      __int128 lo = CeilDiv128(static_cast<__int128>(kLo) * twoN - n, twoD);
+      if (lo > iLo) iLo = static_cast<int64_t>(std::min<__int128>(lo, iHi + 1));
+    }
+    if (kHi < dMin) {
+      __int128 hi = CeilDiv128(static_cast<__int128>(kHi + 1) * twoN - n, twoD) - 1;
+      if (hi < iHi) iHi = static_cast<int64_t>(std::max<__int128>(hi, iLo - 1));
+    }
+  }
+  r.iLo = iLo;
+  r.iHi = iHi;
+  return r;
+}
+
+void LineRun::At(int64_t i, int64_t* k, int64_t* e) const {
+  const int64_t twoN = 2 * n;
+  if (i >= 0 && i < (int64_t{1} << 30) && dMin < (int64_t{1} << 31)) {  // fits in 64 bits
+    int64_t num = 2 * i * dMin + n;
+    *k = num / twoN;
+    *e = num % twoN;
+    return;
+  }
+  __int128 num = 2 * static_cast<__int128>(i) * dMin + n;
+  *k = static_cast<int64_t>(num / twoN);
+  *e = static_cast<int64_t>(num % twoN);
+}
+
+void PelChain::Line(POINTL a, POINTL b, bool skipFirst) {
+  ++mPieces;
   int64_t first = skipFirst ? 1 : 0;
-  if (n == 0) {
+  if (a.x == b.x && a.y == b.y) {
     if (skipFirst) return;
     if (!mSpanOut) {
       Pel(a.x, a.y);
@@ -378,45 +458,17 @@ void PelChain::Line(POINTL a, POINTL b, bool skipFirst) {
     }
     return;
   }
-  // Work in (major, minor) coordinates.
-  int64_t M0 = xMajor ? a.x : a.y, m0 = xMajor ? a.y : a.x;
-  int sM = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  int sm = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  int64_t dMin = xMajor ? ady : adx;
-  int64_t loM = xMajor ? mWindow.xLeft : mWindow.yBottom, hiM = (xMajor ? mWindow.xRight : mWindow.yTop) - 1;
-  int64_t lom = xMajor ? mWindow.yBottom : mWindow.xLeft, him = (xMajor ? mWindow.yTop : mWindow.xRight) - 1;
-  int64_t iLo = first, iHi = n;
-  if (loM > hiM || lom > him) iHi = iLo - 1;
-  // Major axis: M0 + sM*i within [loM, hiM].
-  if (sM > 0) {
-    iLo = std::max(iLo, loM - M0);
-    iHi = std::min(iHi, hiM - M0);
-  } else {
-    iLo = std::max(iLo, M0 - hiM);
-    iHi = std::min(iHi, M0 - loM);
-  }
-  // Minor axis: offset k(i) = floor((2*i*dMin + n) / (2n)) within the window.
-  int64_t kLo = sm > 0 ? lom - m0 : m0 - him;
-  int64_t kHi = sm > 0 ? him - m0 : m0 - lom;
-  if (dMin == 0) {
-    if (kLo > 0 || kHi < 0) iHi = iLo - 1;
-  } else if (iLo <= iHi) {
-    // k(i) >= K  <=>  i >= ceil((2K n - n) / (2 dMin))
-    __int128 twoN = 2 * static_cast<__int128>(n), twoD = 2 * static_cast<__int128>(dMin);
-    __int128 lo = CeilDiv128(static_cast<__int128>(kLo) * twoN - n, twoD);
-    __int128 hi = CeilDiv128(static_cast<__int128>(kHi + 1) * twoN - n, twoD) - 1;
-    if (lo > iLo) iLo = static_cast<int64_t>(std::min<__int128>(lo, iHi + 1));
-    if (hi < iHi) iHi = static_cast<int64_t>(std::max<__int128>(hi, iLo - 1));
-  }
-  if (iLo > iHi) {
+  const LineRun run = ClipLine(a, b, skipFirst, mWindow);
+  const bool xMajor = run.xMajor;
+  const int64_t n = run.n, dMin = run.dMin, M0 = run.M0, m0 = run.m0, iLo = run.iLo, iHi = run.iHi;
+  const int sM = run.sM, sm = run.sm;
+  if (run.Empty()) {
     mStyle->Skip(static_cast<uint64_t>(n + 1 - first));
     return;
   }
   mStyle->Skip(static_cast<uint64_t>(iLo - first));
-  __int128 num = 2 * static_cast<__int128>(iLo) * dMin + n;
-  int64_t twoN = 2 * n;
-  int64_t k = static_cast<int64_t>(num / twoN);
-  int64_t e = static_cast<int64_t>(num % twoN);
+  int64_t twoN = 2 * n, k, e;
+  run.At(iLo, &k, &e);
   int64_t M = M0 + sM * iLo, m = m0 + sm * k;
   if (mSpanOut && dMin == 0 && xMajor) {  // a horizontal run at once
     LONG y = static_cast<LONG>(m0);

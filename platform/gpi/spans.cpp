@@ -51,16 +51,6 @@ inline int Mod(LONG a, int m) {
   return r < 0 ? r + m : r;
 }
 
-template <int M>
-inline uint32_t Apply(uint32_t s, uint32_t d) {
-  if constexpr (M == FM_OVERPAINT) return s;
-  else if constexpr (M == FM_XOR) return (s ^ d) & 0xFFFFFF;
-  else if constexpr (M == FM_INVERT) return ~d & 0xFFFFFF;
-  else if constexpr (M == FM_OR) return (s | d) & 0xFFFFFF;
-  else if constexpr (M == FM_AND) return s & d;
-  else return MixPel(M, s, d);
-}
-
 // The mix loops are simple enough for the vectoriser; g++ runs it at -O2 only cheaply.
 #if defined(__GNUC__) && !defined(__clang__)
 #define PM_VECTORISE __attribute__((optimize("tree-vectorize")))
@@ -70,23 +60,41 @@ inline uint32_t Apply(uint32_t s, uint32_t d) {
 
 template <int M>
 PM_VECTORISE void SolidRunT(uint32_t* d, LONG n, uint32_t s) {
-  for (LONG i = 0; i < n; ++i) d[i] = Apply<M>(s, d[i]);
+  for (LONG i = 0; i < n; ++i) d[i] = MixFixed<M>(s, d[i]);
 }
 
 void SolidRunGeneric(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
   for (LONG i = 0; i < n; ++i) d[i] = MixPel(mix, s, d[i]);
 }
 
+// A short run of one value: four pels per store, the last store overlapping the one before
+// (a call to the library fill costs more than these few stores).
+inline void ShortFill(uint32_t* d, LONG n, uint32_t s) {
+  if (n < 4) {
+    for (LONG i = 0; i < n; ++i) d[i] = s;
+    return;
+  }
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  const Quad q = {s, s, s, s};
+  for (LONG i = 0; i + 4 < n; i += 4) std::memcpy(d + i, &q, sizeof q);
+  std::memcpy(d + n - 4, &q, sizeof q);
+}
+
+// A run of one value.
+inline void FillRun(uint32_t* d, LONG n, uint32_t s) {
+  if (n >= 32) {
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "32-bit wide characters fill pels");
+    std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<size_t>(n));
+  } else {
+    ShortFill(d, n, s);
+  }
+}
+
 void SolidRun(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
   switch (mix) {
     case FM_DEFAULT:
     case FM_OVERPAINT:
-      if (n >= 8) {
-        static_assert(sizeof(wchar_t) == sizeof(uint32_t), "32-bit wide characters fill pels");
-        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<size_t>(n));
-      } else {
-        std::fill_n(d, n, s);
-      }
+      FillRun(d, n, s);
       break;
     case FM_XOR: SolidRunT<FM_XOR>(d, n, s); break;
     case FM_INVERT: SolidRunT<FM_INVERT>(d, n, s); break;
@@ -94,6 +102,26 @@ void SolidRun(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
     case FM_AND: SolidRunT<FM_AND>(d, n, s); break;
     case FM_LEAVEALONE: break;
     default: SolidRunGeneric(d, n, s, mix); break;
+  }
+}
+
+// Bytes from a pel to the one above it (device y + 1).
+inline ptrdiff_t RowStep(const PelBuffer& b) { return b.bottomUp ? b.stride : -ptrdiff_t{b.stride}; }
+
+// Steps a line's pels from p: count pels, the major step each time and the minor step when
+// the error term passes 2n.
+template <typename Mix>
+inline void StepLine(uint8_t* p, int64_t count, ptrdiff_t major, ptrdiff_t minor, int64_t e,
+                     int64_t twoD, int64_t twoN, Mix mix) {
+  e -= twoN;  // kept below 0: the minor step is due when it reaches 0
+  for (int64_t i = 0; i < count; ++i) {
+    uint32_t* d = reinterpret_cast<uint32_t*>(p);
+    *d = mix(*d);
+    e += twoD;
+    // Without a branch: on a slanted line the minor steps follow no pattern worth learning.
+    int64_t due = ~(e >> 63);  // all ones when e >= 0
+    e -= twoN & due;
+    p += major + (minor & due);
   }
 }
 
@@ -201,6 +229,78 @@ void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1) {
 
 }  // namespace
 
+bool RepaintSafe(USHORT mix) {
+  switch (mix) {
+    case FM_DEFAULT:
+    case FM_OVERPAINT:
+    case FM_OR:
+    case FM_AND:
+    case FM_SUBTRACT:
+    case FM_ZERO:
+    case FM_ONE:
+    case FM_NOTCOPYSRC:
+    case FM_MERGENOTSRC:
+    case FM_LEAVEALONE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool DirectClip(PresSpace* ps, RECTL* box) {
+  if (gReferencePath || !CanDraw(ps)) return false;
+  int n = 0;
+  const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(EffectiveClip(ps)), &n);
+  if (n != 1) return false;
+  *box = {b->x1, b->y1, b->x2, b->y2};
+  return true;
+}
+
+void DirectLine(PresSpace* ps, const Brush& brush, const RECTL& box, POINTL a, POINTL b) {
+  const USHORT mixMode = brush.fgMix;
+  const uint32_t s = brush.fg;
+  if (mixMode == FM_LEAVEALONE) return;
+  if (a.x == b.x && a.y == b.y) {
+    if (a.x >= box.xLeft && a.x < box.xRight && a.y >= box.yBottom && a.y < box.yTop) {
+      uint32_t* d = PelAt(ps, a.x, a.y);
+      *d = MixPel(mixMode, s, *d);
+    }
+    return;
+  }
+  const LineRun run = ClipLine(a, b, false, box);
+  if (run.Empty()) return;
+  int64_t k, e;
+  run.At(run.iLo, &k, &e);
+  int64_t M = run.M0 + run.sM * run.iLo, m = run.m0 + run.sm * k;
+  int64_t count = run.iHi - run.iLo + 1;
+  if (run.dMin == 0 && run.xMajor) {  // horizontal: one run
+    LONG x = static_cast<LONG>(run.sM > 0 ? M : M - (count - 1));
+    SolidRun(PelAt(ps, x, static_cast<LONG>(m)), static_cast<LONG>(count), s, mixMode);
+    return;
+  }
+  LONG x = static_cast<LONG>(run.xMajor ? M : m), y = static_cast<LONG>(run.xMajor ? m : M);
+  uint8_t* p = reinterpret_cast<uint8_t*>(PelAt(ps, x, y));
+  const ptrdiff_t up = RowStep(ps->target), across = sizeof(uint32_t);
+  const ptrdiff_t major = run.sM * (run.xMajor ? across : up);
+  const ptrdiff_t minor = run.sm * (run.xMajor ? up : across);
+  const int64_t twoD = 2 * run.dMin, twoN = 2 * run.n;
+  switch (mixMode) {
+    case FM_DEFAULT:
+    case FM_OVERPAINT:
+      StepLine(p, count, major, minor, e, twoD, twoN, [s](uint32_t) { return s; });
+      break;
+    case FM_XOR:
+      StepLine(p, count, major, minor, e, twoD, twoN, [s](uint32_t d) { return MixFixed<FM_XOR>(s, d); });
+      break;
+    case FM_INVERT:
+      StepLine(p, count, major, minor, e, twoD, twoN, [s](uint32_t d) { return MixFixed<FM_INVERT>(s, d); });
+      break;
+    default:
+      StepLine(p, count, major, minor, e, twoD, twoN, [s, mixMode](uint32_t d) { return MixPel(mixMode, s, d); });
+      break;
+  }
+}
+
 const uint8_t* PatternCell(USHORT symbol) {
   switch (symbol) {
     case PATSYM_DENSE1: return kDense1.rows;
@@ -239,6 +339,7 @@ Brush AreaBrush(const PresSpace* ps) {
   } else {
     b.cell = PatternCell(a.symbol);
   }
+  if (!b.tile && !b.cell) return b;  // solid: no pattern to place
   // The pattern hangs from the device's top-left pel, moved by the reference point.
   // Only the reference point's phase in the pattern matters.
   POINTL ref = ToDevice(ps, a.refPoint);
@@ -266,6 +367,23 @@ void WriteSpans(PresSpace* ps, const Brush& brush, const Span* spans, size_t n) 
   int nBoxes = 0;
   const pixman_box32_t* boxes = nullptr;
   if (draw) boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(EffectiveClip(ps)), &nBoxes);
+  const bool solid = !brush.cell && !brush.tile && !gReferencePath;
+  if (solid && nBoxes == 1) {
+    // One clip rectangle: each span is cut to it and filled in place.
+    const pixman_box32_t& c = boxes[0];
+    const bool over = brush.fgMix == FM_OVERPAINT || brush.fgMix == FM_DEFAULT;
+    for (size_t i = 0; i < n; ++i) {
+      const Span& s = spans[i];
+      if (s.x0 >= s.x1) continue;
+      Grow(&bounds, &any, s.x0, s.y, s.x1, s.y + 1);
+      LONG a = std::max<LONG>(s.x0, c.x1), e = std::min<LONG>(s.x1, c.x2);
+      if (s.y < c.y1 || s.y >= c.y2 || a >= e) continue;
+      if (over) FillRun(PelAt(ps, a, s.y), e - a, brush.fg);
+      else SolidRun(PelAt(ps, a, s.y), e - a, brush.fg, brush.fgMix);
+    }
+    if (any) NoteDrawn(ps, bounds);
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
     const Span& s = spans[i];
     if (s.x0 >= s.x1) continue;
@@ -277,8 +395,13 @@ void WriteSpans(PresSpace* ps, const Brush& brush, const Span* spans, size_t n) 
         if (pixman_region32_contains_point(clip, x, s.y, nullptr)) PaintRun(ps, brush, s.y, x, x + 1);
       continue;
     }
-    ClipRun(boxes, nBoxes, s.y, s.x0, s.x1,
-            [&](LONG a, LONG e) { PaintRun(ps, brush, s.y, a, e); });
+    if (solid) {
+      ClipRun(boxes, nBoxes, s.y, s.x0, s.x1,
+              [&](LONG a, LONG e) { SolidRun(PelAt(ps, a, s.y), e - a, brush.fg, brush.fgMix); });
+    } else {
+      ClipRun(boxes, nBoxes, s.y, s.x0, s.x1,
+              [&](LONG a, LONG e) { PaintRun(ps, brush, s.y, a, e); });
+    }
   }
   if (any) NoteDrawn(ps, bounds);
 }
@@ -360,6 +483,12 @@ void FillDeviceRect(PresSpace* ps, const Brush& brush, const RECTL& rc) {
     if (solidOver && !ps->target.bottomUp && (x1 - x0) * (y1 - y0) >= 4096) {
       int32_t row = ps->target.height - (ps->originY + y1);
       pixman_fill(ps->target.bits, ps->target.stride / 4, 32, ps->originX + x0, row, x1 - x0, y1 - y0, brush.fg);
+    } else if (!brush.cell && !brush.tile) {
+      // Row after row by pointer: the small boxes this takes are dominated by the per-row cost.
+      uint8_t* row = reinterpret_cast<uint8_t*>(PelAt(ps, x0, y0));
+      ptrdiff_t up = RowStep(ps->target);
+      for (LONG y = y0; y < y1; ++y, row += up)
+        SolidRun(reinterpret_cast<uint32_t*>(row), x1 - x0, brush.fg, brush.fgMix);
     } else {
       for (LONG y = y0; y < y1; ++y) PaintRun(ps, brush, y, x0, x1);
     }

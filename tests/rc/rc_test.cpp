@@ -249,7 +249,7 @@ TEST(Rc, CommandLineAndDump) {
                            "    text \"hi\"\n",
                            "resource 0x0001 (pointer) id 2, ",
                            "    icon, hot spot 0, 2 (from the bottom left)\n",
-                           "  record 0x0135 id 3, global size 20, local size 10\n"
+                           "  record 0x0135 (Window) id 3, global size 20, local size 10\n"
                            "    data 0x0004\n"
                            "    record 0x0111 (String) id 5, global size 10, local size 10\n"
                            "      text \"x\"\n",

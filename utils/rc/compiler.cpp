@@ -444,7 +444,8 @@ class Compiler {
         auto p = Predefined().find(maTok.text);
         int64_t drawing = 0;
         if (p == Predefined().end()) {
-          if (!DrawingName(maTok.text, drawing) && !FontName(maTok.text, drawing))
+          if (!DrawingName(maTok.text, drawing) && !ImageRecordName(maTok.text, drawing) &&
+              !WindowName(maTok.text, drawing) && !FontName(maTok.text, drawing))
             Fail(t, "unknown name '" + maTok.text + "'");
           Advance();
           return drawing;
@@ -538,6 +539,20 @@ class Compiler {
       std::string kind = maTok.text;
       Advance();
       uint16_t id = Id();
+      if (IsPunct("{")) {  // a library record naming an image, or a Pointer record
+        Record rec;
+        rec.id = id;
+        if (kind == "pointer") {
+          rec.type = kTypePointerRecord;
+          PointerBody(rec.local);
+          OptionalSemicolon();
+        } else {
+          ImageRecordBody(kind, rec);
+        }
+        mbStatementRead = true;
+        Add(rOut, at, rec.type, rec.id, Finish(at, rec));
+        return;
+      }
       Token fileTok = maTok;
       std::string file = Text();
       unsigned bits = 0;
@@ -592,7 +607,7 @@ class Compiler {
         "define", "binary", "bitmap", "icon", "pointer", "string", "time", "date",
         "international", "application", "record", "embed", "u16", "u32", "byte", "bytes",
         "skip", "font", "menubar", "accelerator", "qxlook", "globalsize", "localsize",
-        "color", "rgb", "pen", "brush", "mapmode", "outputdevice"};
+        "color", "rgb", "pen", "brush", "mapmode", "outputdevice", "window"};
     return k.count(s) != 0;
   }
 
@@ -689,7 +704,7 @@ class Compiler {
       while (!IsPunct("}")) RecordItem(r);
       Expect("}");
       OptionalSemicolon();
-    } else if (!DrawingDefinition(r)) {
+    } else if (!DrawingDefinition(r) && !ImageRecordDefinition(r) && !WindowDefinition(r)) {
       (void)at;
       return false;
     }
@@ -854,6 +869,196 @@ class Compiler {
       if (set[b]) rLocal.insert(rLocal.end(), items[b].begin(), items[b].end());
   }
 
+  // ==== library image records: Bitmap, Icon ====
+  // (layouts in imagerecords.cpp; grammar in docs/resources.md)
+
+  bool ImageRecordDefinition(Record& r) {
+    if (!IsIdent("bitmap") && !IsIdent("icon")) return false;
+    std::string kind = maTok.text;
+    Advance();
+    r.id = Id();
+    ImageRecordBody(kind, r);
+    return true;
+  }
+
+  void ImageRecordBody(const std::string& rKind, Record& r) {
+    ImageRecordFields f;
+    Expect("{");
+    while (!IsPunct("}")) {
+      Token at = maTok;
+      std::string name = Ident("a field name");
+      int slot = ImageRecordField(rKind, name);
+      if (slot < 0) Fail(at, "unknown field '" + name + "' of " + rKind);
+      if (f.set & (1u << slot)) Fail(at, "field '" + name + "' given twice");
+      f.set |= 1u << slot;
+      if (slot == 0)
+        f.resource = Value(-1, 0x7FFF, "resource id");
+      else if (slot == 1)
+        f.name = Text();
+      else
+        f.style = Value(0, 0xFF, "icon style");
+      EndStatement();
+    }
+    Expect("}");
+    OptionalSemicolon();
+    ImageRecordLocal(rKind, f, r.type, r.local);
+  }
+
+  // ==== window records: Window, Pointer ====
+  // (layouts and names in window.cpp; grammar in docs/resources.md)
+
+  bool WindowDefinition(Record& r) {
+    if (IsIdent("window")) {
+      Advance();
+      r.type = kTypeWindow;
+      r.id = Id();
+      WindowBody(r.local);
+      OptionalSemicolon();
+    } else if (IsIdent("pointer")) {
+      Advance();
+      r.type = kTypePointerRecord;
+      r.id = Id();
+      PointerBody(r.local);
+      OptionalSemicolon();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // { style <PointerStyle>; } or { image <id of a pointer resource>; }
+  void PointerBody(Bytes& rLocal) {
+    uint8_t style = 0;
+    uint16_t image = 0xFFFF;
+    bool given = false;
+    Expect("{");
+    while (!IsPunct("}")) {
+      Token f = maTok;
+      std::string name = Ident("a field name");
+      if (given) Fail(f, "a pointer takes one of 'style' and 'image'");
+      given = true;
+      if (name == "style") {
+        style = uint8_t(Value(0, 0xFF, "pointer style"));
+      } else if (name == "image") {
+        image = uint16_t(Value(0, 0xFFFE, "pointer id"));
+      } else {
+        Fail(f, "unknown field '" + name + "' of pointer");
+      }
+      EndStatement();
+    }
+    Expect("}");
+    PointerLocal(style, image, rLocal);
+  }
+
+  void WindowBody(Bytes& rLocal) {
+    WindowFields w;
+    DrawingFields device;
+    unsigned given = 0;  // fields of the window's own part, by the mask bit or option they set
+    constexpr unsigned kStyle = 1u << 16, kHelpId = 1u << 17, kDisabled = 1u << 18,
+                       kOutputSize = 1u << 19;
+    auto once = [&](const Token& rAt, unsigned nBits) {
+      if (given & nBits) Fail(rAt, "field '" + rAt.text + "' given twice");
+      given |= nBits;
+    };
+    auto unit = [&]() { return uint8_t(Value(0, 12, "map unit")); };
+    auto coord = [&](const char* pWhat) { return int32_t(Value(-0x8000, 0x7FFF, pWhat)); };
+    Expect("{");
+    while (!IsPunct("}")) {
+      Token at = maTok;
+      if (maTok.kind != Tok::Ident) Fail(at, "expected a field or a record" + Found());
+      std::string name = maTok.text;
+      int slot = DrawingField("outputdevice", name);
+      if (slot >= 0) {  // the output device's part
+        Advance();
+        if (device.set & (1u << slot)) Fail(at, "field '" + name + "' given twice");
+        device.set |= 1u << slot;
+        if (name == "font") {
+          Token defAt = maTok;
+          Record font;
+          if (!Definition(font) || font.type != kTypeFont)
+            Fail(defAt, "'font' takes a record of type " + Hex(kTypeFont));
+          device.embedded[slot] = Finish(defAt, font);
+        } else {
+          device.embedded[slot] = EmbeddedBody(at, name == "pen" ? "pen"
+                                                 : name == "mapmode" ? "mapmode" : "brush");
+        }
+        OptionalSemicolon();
+        continue;
+      }
+      if (name == "pos" || name == "size") {
+        // pos [unit] x, y; size [unit] width, height
+        bool pos = name == "pos";
+        Advance();
+        once(at, pos ? kWinPosUnit | kWinX | kWinY : kWinSizeUnit | kWinWidth | kWinHeight);
+        int64_t first = Value(-0x8000, 0x7FFF, pos ? "x" : "width");
+        if (!IsPunct(",")) {
+          if (first < 0 || first > 12) Fail(at, "map unit out of range (0 to 12)");
+          (pos ? w.posUnit : w.sizeUnit) = uint8_t(first);
+          first = coord(pos ? "x" : "width");
+        } else {
+          given &= ~unsigned(pos ? kWinPosUnit : kWinSizeUnit);
+        }
+        Expect(",");
+        int32_t second = coord(pos ? "y" : "height");
+        (pos ? w.x : w.width) = int32_t(first);
+        (pos ? w.y : w.height) = second;
+      } else if (name == "posunit" || name == "sizeunit") {
+        Advance();
+        once(at, name == "posunit" ? kWinPosUnit : kWinSizeUnit);
+        (name == "posunit" ? w.posUnit : w.sizeUnit) = unit();
+      } else if (name == "x" || name == "y" || name == "width" || name == "height") {
+        Advance();
+        unsigned bit = name == "x" ? kWinX : name == "y" ? kWinY : name == "width" ? kWinWidth
+                                                                                    : kWinHeight;
+        once(at, bit);
+        int32_t& v = name == "x" ? w.x : name == "y" ? w.y : name == "width" ? w.width : w.height;
+        v = coord(name.c_str());
+      } else if (name == "style") {
+        Advance();
+        once(at, kStyle);
+        w.style = uint16_t(Value(0, 0xFFFF, "style"));
+      } else if (name == "helpid") {
+        Advance();
+        once(at, kHelpId);
+        w.helpId = U32();
+      } else if (name == "disabled" || name == "outputsize") {
+        Advance();
+        bool disabled = name == "disabled";
+        once(at, disabled ? kDisabled : kOutputSize);
+        if (Value(0, 1, name.c_str())) w.options |= disabled ? 0x0001 : 0x0002;
+      } else if (name == "text" || name == "helptext") {
+        Advance();
+        once(at, name == "text" ? kWinText : kWinHelpText);
+        (name == "text" ? w.text : w.helpText) = Text();
+      } else if (name == "pointer") {
+        Advance();
+        once(at, kWinPointer);
+        Record p;
+        p.type = kTypePointerRecord;
+        PointerBody(p.local);
+        w.pointer = Finish(at, p);
+        OptionalSemicolon();
+        continue;
+      } else {
+        // Any record definition is a child: windows, and records of the classes to come.
+        Record child;
+        if (!Definition(child)) Fail(at, "unknown field '" + name + "' of window");
+        if (w.childCount == 0xFFFF) Fail(at, "too many children");
+        Bytes b = Finish(at, child);
+        w.children.insert(w.children.end(), b.begin(), b.end());
+        ++w.childCount;
+        given |= kWinChildren;
+        continue;
+      }
+      EndStatement();
+    }
+    Expect("}");
+    uint16_t deviceType = 0;
+    DrawingLocal("outputdevice", device, deviceType, w.device);
+    w.set = given & 0x3FF;
+    WindowLocal(w, rLocal);
+  }
+
   // ==== drawing attribute records: Color, Pen, Brush, MapMode, OutputDevice ====
   // (layouts and names in drawing.cpp; grammar in docs/resources.md)
 
@@ -968,6 +1173,12 @@ class Compiler {
         OptionalSemicolon();
         continue;
       }
+      if (rKind == "brush" && name == "bitmap") {  // an embedded Bitmap record
+        Record inner;
+        ImageRecordBody("bitmap", inner);
+        f.embedded[slot] = Finish(at, inner);
+        continue;
+      }
       if (name == "color" || name == "fillcolor") {
         f.embedded[slot] = EmbeddedColor(at);
       } else {
@@ -1008,6 +1219,7 @@ const char* TypeName(uint16_t nType) {
     case 0x11D: return "menu item";
     case 0x11E: return "OutputDevice";
     case 0x11F: return "KeyCode";
+    case kTypeWindow: return "Window";
     case kTypeTime: return "Time";
     case kTypeDate: return "Date";
     case kTypeInternational: return "International";

@@ -45,7 +45,7 @@ struct Kind {
 };
 const Kind kKinds[] = {
     {"pen", kTypePen, {"color", "width", "style", nullptr, nullptr}},
-    {"brush", kTypeBrush, {"color", "fillcolor", "style", "transparent", nullptr}},
+    {"brush", kTypeBrush, {"color", "fillcolor", "style", "transparent", "bitmap"}},
     {"mapmode", kTypeMapMode, {"unit", "origin", "scalex", "scaley", nullptr}},
     {"outputdevice", kTypeOutputDevice, {"pen", "background", "fill", "font", "mapmode"}},
 };
@@ -97,12 +97,13 @@ void DrawingLocal(const std::string& rKind, const DrawingFields& f, uint16_t& rT
     Put16(rLocal, value(1, 0, 0));
     Put16(rLocal, value(2, 0, 1));
     append(0);
-  } else if (rKind == "brush") {  // flags (bit 0 colour, 1 fill colour), style, transparent
-    Put16(rLocal, (has(0) ? 1 : 0) | (has(1) ? 2 : 0));
+  } else if (rKind == "brush") {  // flags (bit 0 colour, 1 fill colour, 2 bitmap), style, transparent
+    Put16(rLocal, (has(0) ? 1 : 0) | (has(1) ? 2 : 0) | (has(4) ? 4 : 0));
     Put16(rLocal, value(2, 0, 1));
     Put16(rLocal, value(3, 0, 0));
     append(0);
     append(1);
+    append(4);
   } else if (rKind == "mapmode") {  // unit, origin x, y, scale x num, den, scale y num, den
     Put16(rLocal, value(0, 0, 10));
     Put16(rLocal, value(1, 0, 0));

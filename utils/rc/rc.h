@@ -94,6 +94,8 @@ enum : uint16_t {
   kTypeTime = 0x120,
   kTypeDate = 0x121,
   kTypeInternational = 0x122,
+  kTypePointerRecord = 0x114,
+  kTypeWindow = 0x135,
 };
 constexpr uint16_t kMarkerId = 131;
 const char* TypeName(uint16_t nType);  // null when the type has no name
@@ -126,5 +128,46 @@ struct FontFields {
 // The slot of a font field; -1 when unknown.
 int FontField(const std::string& rField);
 void FontLocal(const FontFields& rFields, Bytes& rLocal);
+
+// Library image records (imagerecords.cpp): Bitmap and Icon records naming a platform
+// bitmap or pointer of the module; the names ICON_APPLICATION to ICON_QUERY.
+constexpr uint16_t kTypeIcon = 0x112;
+constexpr uint16_t kTypeBitmapRecord = 0x113;
+bool ImageRecordName(const std::string& rName, int64_t& rValue);
+struct ImageRecordFields {
+  unsigned set = 0;  // bit per field slot
+  int64_t resource = -1;
+  int64_t style = 0;
+  std::string name;  // in the system's code page
+};
+// The slot of a field of "bitmap" or "icon" records (resource, name, style); -1 when unknown.
+int ImageRecordField(const std::string& rKind, const std::string& rField);
+void ImageRecordLocal(const std::string& rKind, const ImageRecordFields& rFields,
+                      uint16_t& rType, Bytes& rLocal);
+
+// Window and Pointer records (window.cpp): the names their scripts use (WINSTYLE_,
+// POINTERSTYLE_) and their local data.
+bool WindowName(const std::string& rName, int64_t& rValue);
+enum : unsigned {  // mask bits of a window's optional items
+  kWinPosUnit = 0x001, kWinX = 0x002, kWinY = 0x004,
+  kWinSizeUnit = 0x008, kWinWidth = 0x010, kWinHeight = 0x020,
+  kWinChildren = 0x040, kWinText = 0x080, kWinHelpText = 0x100, kWinPointer = 0x200,
+};
+struct WindowFields {
+  Bytes device;            // the output device's local data (flags and embedded records)
+  unsigned set = 0;        // mask bits of the items given
+  uint16_t options = 0;    // bit 0 disabled, bit 1 the size is the output size
+  uint16_t style = 0;
+  uint32_t helpId = 0;
+  uint8_t posUnit = 10, sizeUnit = 10;  // MAP_PIXEL
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  uint16_t childCount = 0;
+  Bytes children;          // complete records, back to back
+  std::string text, helpText;
+  Bytes pointer;           // a complete Pointer record
+};
+void WindowLocal(const WindowFields& rFields, Bytes& rLocal);
+// A Pointer record's local data: the style, or the id of a pointer resource (0xFFFF: none).
+void PointerLocal(uint8_t nStyle, uint16_t nImage, Bytes& rLocal);
 
 }  // namespace qxrc

@@ -5,8 +5,9 @@
 //   3. Palette         colour entries with animate flags
 //   4. MapMode         MapUnit, origin and scales of the logical coordinates
 //   5. Shapes          Polygon, PolyPolygon, Region
-//   6. OutputDevice    RasterOp, device state, attributes, shapes, clipping, conversions
-//   7. Fonts           Font, FontMetric; font queries and text of the output device
+//   6. Fonts           Font, FontMetric (the device's font queries and text are in 7)
+//   7. OutputDevice    RasterOp, device state, attributes, shapes, clipping, conversions, text
+//   8. Bitmaps         Bitmap, Icon, VirtualDevice; the device-independent bitmap records
 //
 // Value classes (Pen, Brush, Palette, MapMode, Polygon, PolyPolygon, Region) hold one pointer
 // to a reference-counted record: copying shares it, a change first makes it private. Pen,
@@ -25,6 +26,8 @@
 
 class GDIMetaFile;
 class OutputDevice;
+class Bitmap;
+class Icon;
 namespace internal {
 struct DeviceAccess;
 struct MetaRecord;
@@ -144,8 +147,7 @@ enum BrushStyle : BYTE {
 
 struct ImplBrush;
 
-// The bitmap of a BRUSH_BITMAP brush arrives with the bitmap values; until then such a
-// brush fills like a solid one.
+// A BRUSH_BITMAP brush fills with its bitmap as the pattern.
 class Brush : public Resource {
  public:
   Brush();
@@ -154,6 +156,7 @@ class Brush : public Resource {
   // A pattern in one colour over what is there: transparent.
   Brush(const Color& rColor, BrushStyle eStyle);
   Brush(const Color& rColor, const Color& rFillColor, BrushStyle eStyle);
+  explicit Brush(const Bitmap& rBitmap);
   explicit Brush(const ResId& rResId);
   ~Brush();
   Brush& operator=(const Brush& r);
@@ -161,12 +164,14 @@ class Brush : public Resource {
   Color ChangeColor(const Color& rColor);
   Color ChangeFillColor(const Color& rColor);
   BrushStyle ChangeStyle(BrushStyle eStyle);
+  Bitmap ChangeBitmap(const Bitmap& rBitmap);
   BOOL ChangeTransparent(BOOL bTransparent);
   BOOL IsTransparent() const;
   BOOL IsHatched() const;
   const Color& GetColor() const;
   const Color& GetFillColor() const;
   BrushStyle GetStyle() const;
+  const Bitmap& GetBitmap() const;
 
   BOOL operator==(const Brush& r) const;
   BOOL operator!=(const Brush& r) const { return !(*this == r); }
@@ -357,8 +362,7 @@ class Region {
   ImplRegion* mpImpl;
 };
 
-// ==== 7. Fonts ====
-// (declared before the output device, which holds its font by value)
+// ==== 6. Fonts ====
 
 enum FontFamily : BYTE {
   FAMILY_DONTKNOW = 0,
@@ -470,7 +474,7 @@ struct DevFontLists;
 }
 struct QXFontTable;
 
-// ==== 6. OutputDevice ====
+// ==== 7. OutputDevice ====
 
 enum RasterOp : BYTE { ROP_OVERPAINT = 0, ROP_INVERT, ROP_AND, ROP_OR, ROP_XOR, ROP_NOTXOR };
 
@@ -533,6 +537,11 @@ class OutputDevice : public Resource {
   void DrawPolyLine(const Polygon& rPoly);
   void DrawPolygon(const Polygon& rPoly);
   void DrawPolyPolygon(const PolyPolygon& rPolyPoly);
+
+  // Bitmaps and icons (OutputDeviceBitmap.cpp).
+  void DrawBitmap(const Point& rPos, const Bitmap& rBitmap);
+  void DrawBitmap(const Point& rPos, const Size& rSize, const Bitmap& rBitmap);
+  void DrawIcon(const Point& rPos, const Icon& rIcon);
 
   // Clipping; the changers answer the previous clip region as GetClipRegion gives it.
   Region ChangeClipRegion();
@@ -603,6 +612,10 @@ class OutputDevice : public Resource {
   HPS GethPS() const { return mhPS; }
 
  protected:
+  // For the resource constructors of the derived classes: reads the device's fields and
+  // leaves the record open at the derived class's fields.
+  OutputDevice(const ResId& rResId, ResKeep);
+
   // For the derived classes: a PS in use afterwards (obtained by kind when there is none),
   // and its release.
   BOOL ImplGetPS();
@@ -712,3 +725,140 @@ class OutputDevice : public Resource {
 // does not fit 32 bits is 0.
 LPoint LongLogicToPixel(OutputDevice* pDev, const LPoint& rPoint);
 LPoint LongPixelToLogic(OutputDevice* pDev, const LPoint& rPoint);
+
+// ==== 8. Bitmaps ====
+
+// The device-independent image of a bitmap, two blocks of the layouts below, allocated with
+// std::malloc; whoever receives them frees them with std::free.
+//   BmpPalette: count (u16), then count entries blue, green, red, reserved; 24-bit images
+//               have count 0.
+//   BmpBits:    width, bytes per line, height, bit count, compression, image size (u32 each),
+//               then the image: rows bottom-up, each padded to 32 bits.
+struct BmpPalette {
+  USHORT mnCount;
+  RGB2 maEntries[1];
+};
+static_assert(sizeof(BmpPalette) == 6, "count then entries");
+
+struct BmpBits {
+  ULONG mnWidth;
+  ULONG mnBytesPerLine;
+  ULONG mnHeight;
+  ULONG mnBitCount;
+  ULONG mnCompression;
+  ULONG mnImageSize;
+  BYTE maImage[4];
+};
+static_assert(sizeof(BmpBits) == 28, "six words then the image");
+
+struct BmpData {
+  BmpPalette* mpPalette = nullptr;
+  BmpBits* mpBits = nullptr;
+};
+
+struct ImplBitmap;
+
+// A platform bitmap in a shared record, or the empty bitmap (no record). The record may also
+// carry the device-independent image the bitmap was made from.
+class Bitmap : public Resource {
+  friend struct internal::DeviceAccess;
+
+ public:
+  Bitmap() : mpImpl(nullptr) {}
+  Bitmap(const Bitmap& r);
+  explicit Bitmap(const ResId& rResId);
+  ~Bitmap();
+  Bitmap& operator=(const Bitmap& r);
+
+  Size GetSizePixel() const;
+  ULONG GetColorCount() const;
+  ULONG GetSizeBytes() const;
+  Palette GetPalette() const;
+  // Bitmaps keep the palette of their image: nothing changes.
+  Palette ChangePalette(const Palette& rPalette);
+
+  BOOL operator==(const Bitmap& r) const;
+  BOOL operator!=(const Bitmap& r) const { return !(*this == r); }
+
+  // The platform handle (0 for the empty bitmap); a new handle in a new record, owned (the
+  // handle is deleted with the record) or borrowed.
+  HBITMAP GethBitmap() const;
+  void SethBitmap(HBITMAP hBitmap, BOOL bOwn);
+  // Attaches a device-independent image (the bitmap takes both blocks; null pointers drop
+  // it); the empty bitmap keeps none and frees the blocks. Read with GetBmpData.
+  void SetBmpData(BmpPalette* pPalette, BmpBits* pBits);
+  const BmpData* GetBmpData() const;
+
+ private:
+  ImplBitmap* mpImpl;
+};
+
+// The image of a bitmap in its own format; both pointers null when it cannot be read.
+BmpData IGetBmpData(const Bitmap& rBitmap);
+// A new bitmap in the format of a memory device of the driver ("DISPLAY" when null) from the
+// image; FALSE, with the bitmap unchanged, for a record that does not hold together.
+BOOL ISetBmpData(BmpPalette* pPalette, BmpBits* pBits, Bitmap& rBitmap, const char* pDriver,
+                 HDC hCompatible);
+
+enum IconStyle : BYTE {
+  ICON_APPLICATION = 0,
+  ICON_INFORMATION,
+  ICON_WARNING,
+  ICON_ERROR,
+  ICON_QUERY
+};
+
+struct ImplIcon;
+
+// A platform pointer used as an icon. The system icons share one static record per style.
+class Icon : public Resource {
+ public:
+  Icon();
+  explicit Icon(IconStyle eStyle);
+  Icon(const Icon& r);
+  explicit Icon(const ResId& rResId);
+  ~Icon();
+  Icon& operator=(const Icon& r);
+
+  // The system icon size, for every icon.
+  Size GetSizePixel() const;
+
+  BOOL operator==(const Icon& r) const;
+  BOOL operator!=(const Icon& r) const { return !(*this == r); }
+
+  HPOINTER GethIcon() const;
+
+ private:
+  ImplIcon* mpImpl;
+};
+
+// An off-screen device: a bitmap in a memory device context, 1 x 1 until a size is set, first
+// filled with the background brush.
+class VirtualDevice : public OutputDevice {
+ public:
+  VirtualDevice();
+  explicit VirtualDevice(const OutputDevice& rReference);
+  // Another virtual device as the reference (its driver), not a copy of its picture.
+  explicit VirtualDevice(const VirtualDevice& rReference)
+      : VirtualDevice(static_cast<const OutputDevice&>(rReference)) {}
+  VirtualDevice& operator=(const VirtualDevice&) = delete;
+  ~VirtualDevice() override;
+
+  // A new bitmap of the size filled with the background brush; unless bErase, the old picture
+  // is kept at the top left. FALSE, with the device unchanged, when it cannot be made.
+  BOOL SetOutputSizePixel(const Size& rSize, BOOL bErase = FALSE);
+  BOOL SetOutputSize(const Size& rSize, BOOL bErase = FALSE);
+  Size GetOutputSizePixel() const override;
+
+  const char* GetDriverName() const { return maDriver; }
+  HBITMAP GethBitmap() const { return mhBitmap; }
+
+ private:
+  void ImplInit(const char* pDriver);
+  HBITMAP ImplNewBitmap(HPS hPS, const Size& rSize) const;
+  void ImplFillBackground(HPS hPS, const Size& rSize) const;
+
+  HBITMAP mhBitmap = 0;
+  const OutputDevice* mpReference = nullptr;
+  char maDriver[32] = {0};
+};

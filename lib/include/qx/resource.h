@@ -197,6 +197,10 @@ class ResMgr {
   long GetStringLen(USHORT nOffset = 0) const;
   HMODULE GetModule() const { return mhModule; }
   short GetDepth() const { return mnTop; }
+  // Whether the innermost context is a record opened for pOwner: asked by a derived class's
+  // resource constructor after its base classes read their fields (FALSE when a base found the
+  // record broken and closed it, or when the last field closed it).
+  BOOL IsOpenFor(const Resource* pOwner) const;
 
  private:
   HMODULE mhModule = 0;
@@ -209,6 +213,11 @@ class ResMgr {
 };
 
 // ==== 4. Resource ====
+
+// Passed by a derived class's resource constructor to its base's: the base reads its own
+// fields and leaves the record open at the derived class's fields. The most derived
+// constructor closes it (Resource::CloseRes) once it has read its own.
+enum ResKeep { RES_KEEPOPEN };
 
 // Base of every class that can be built from a resource; it has no data of its own.
 class Resource {
@@ -225,4 +234,12 @@ class Resource {
   static ResMgr* GetResManager();
   // Makes a manager current; null makes the next GetResManager answer the default one.
   static void SetResManager(ResMgr* pResMgr);
+
+ protected:
+  // Whether the record opened for this object is still open for reading.
+  BOOL IsResOpen() const;
+  // The most derived resource constructor's last step: closes the record opened for this
+  // object if it is still open (a record without sub-records closes by itself when its last
+  // field is consumed).
+  void CloseRes();
 };

@@ -314,6 +314,10 @@ typedef USHORT WindowStyle;
 class Window : public OutputDevice {
  public:
   Window(Window* pParent, WindowStyle nStyle = 0);
+  // Built from a resource record: the device's fields, then position, size, style, help id,
+  // the children, the texts and the pointer. A broken record raises the resource error and
+  // leaves a hidden window with none of the record's items.
+  Window(Window* pParent, const ResId& rResId);
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -398,6 +402,9 @@ class Window : public OutputDevice {
  protected:
   // For derived classes: passes their window type (the class's resource type).
   Window(short nType, Window* pParent, WindowStyle nStyle);
+  // For the resource constructors of derived classes: the window's part of the record; the
+  // record stays open at the derived class's fields (IsResOpen), the style is in the ResId.
+  Window(Window* pParent, const ResId& rResId, ResKeep);
 
   Container* mpResChildren = nullptr;
   HWND mhWnd = 0;

@@ -1,0 +1,68 @@
+// The resource compiler's window and pointer records: their bytes, and scripts it refuses.
+#include <gtest/gtest.h>
+
+#include "rc.h"
+
+namespace {
+
+using qxrc::Bytes;
+
+bool Compile(const std::string& rScript, Bytes& rOut) {
+  qxrc::Module m;
+  std::vector<qxrc::Diagnostic> d;
+  qxrc::Options opt;
+  opt.allowFiles = false;
+  if (!qxrc::CompileScript(rScript, "t.qrc", m, d, opt) || m.resources.size() != 1) return false;
+  rOut = m.resources[0].bytes;
+  return true;
+}
+
+TEST(RcWindow, RecordBytes) {
+  struct Case {
+    const char* script;
+    Bytes bytes;
+  } cases[] = {
+      {"pointer 1 { style POINTERSTYLE_CROSS; }",
+       {1, 0, 0x14, 1, 16, 0, 16, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0, 0}},
+      {"pointer 2 { image 300; }", {2, 0, 0x14, 1, 16, 0, 16, 0, 0, 0, 0, 0, 0x2C, 1, 0, 0}},
+      // Device flags, then mask, options, style, help id high and low word.
+      {"window 3 { }", {3, 0, 0x35, 1, 20, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // The items in mask order whatever the script's order; a unit takes a 2-byte slot.
+      {"window 4 { text \"ab\"; size MAP_MM 7, -1; x 5; helpid 0x10002; disabled yes;"
+       " style WINSTYLE_BORDER | WINSTYLE_HIDE; outputsize yes; }",
+       {4, 0, 0x35, 1, 32, 0, 32, 0, 0, 0,
+        0xBA, 0, 3, 0, 0x01, 0x80, 1, 0, 2, 0,     // mask 0xBA: x, size unit and size, text
+        5, 0, 2, 0, 7, 0, 0xFF, 0xFF, 'a', 'b', 0, 0}},
+      // The device's part comes first; children are complete records inline.
+      {"window 5 { pointer { style 1; } string 9 \"c\"; fill { style BRUSH_NULL; } }",
+       {5, 0, 0x35, 1, 62, 0, 62, 0, 4, 0,
+        0, 0, 0x15, 1, 14, 0, 14, 0, 0, 0, 0, 0, 0, 0,   // the fill-in brush
+        0x40, 2, 0, 0, 0, 0, 0, 0, 0, 0,               // mask: children, pointer
+        1, 0, 9, 0, 0x11, 1, 10, 0, 10, 0, 'c', 0,     // one child
+        0, 0, 0x14, 1, 16, 0, 16, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Bytes b;
+    ASSERT_TRUE(Compile(c.script, b)) << c.script;
+    EXPECT_EQ(b, c.bytes) << c.script;
+  }
+}
+
+TEST(RcWindow, RefusedScripts) {
+  const char* const kBad[] = {
+      "window 1 { text \"a\"; text \"b\"; }",      // a field twice
+      "window 1 { pos 1, 2; x 3; }",               // x given by pos already
+      "window 1 { pos 13 1, 2; }",                 // no such unit
+      "window 1 { width 40000; }",                 // out of range
+      "window 1 { colour 1; }",                    // unknown field
+      "window 1 { pointer { style 1; image 2; } }",  // style or image
+      "pointer 1 { image 0xFFFF; }",               // the value that means none
+      "window 1 { font record 0x110 0 { } }",      // not a font
+  };
+  for (const char* s : kBad) {
+    Bytes b;
+    EXPECT_FALSE(Compile(s, b)) << s;
+  }
+}
+
+}  // namespace
