@@ -2,7 +2,7 @@
 #include <tools/mthread.h>
 
 #include "FrameImpl.h"
-#include "graphics/GraphicsImpl.h"
+#include "graphics/FontImpl.h"
 #include "resource/ResImpl.h"
 
 namespace {
@@ -87,9 +87,10 @@ BOOL InitQX() {
   d->mpMenuContainer = new (std::nothrow) Container(0x3FF0, 8, 16);
   d->mpWinIdIndex = new (std::nothrow) UniqueIndex(500, 64, 32);
 
-  // 6 and 7: the default proportional font's name. The application font (a copy of the system
-  // font) is made here by the fonts subsystem.
+  // 6 and 7: the default proportional font's name; the application font, a copy of the
+  // system font.
   d->mpDefPropFontName = new (std::nothrow) String("System Proportional");
+  d->mpAppFont = new (std::nothrow) Font(System::GetSystemFont());
   d->mbMenuAccel = TRUE;
 
   // 8 to 11: the accelerator list, the message-filter hook, the idle handler list and the
@@ -101,9 +102,9 @@ BOOL InitQX() {
   if ((d->mpActivatePoller = new (std::nothrow) ActivationPoller) != nullptr)
     d->mpActivatePoller->ChangeTimeout(30);
 
-  // 12: the colour refresh: the colour table and the look brushes (the look fonts come with
-  // the fonts subsystem).
+  // 12: the colour refresh: the colour table and the look brushes, then the look fonts.
   internal::RefreshColors();
+  internal::RefreshLookFonts();
 
   // 13 to 15: system metrics, whether the display has three button shades, menu rows.
   internal::RefreshSystemMetrics();
@@ -125,9 +126,10 @@ void DeInitQX() {
 
   // 1: the activation poller (its destructor stops it).
   DeleteAndClear(d->mpActivatePoller);
-  // 2 to 5: the help instance, the resource menu bar and accelerator and the look fonts are
-  // released here by their subsystems; the look brushes go back to their defaults.
+  // 2 to 5: the help instance, the resource menu bar and accelerator are released here by
+  // their subsystems; the look brushes go back to their defaults; the look fonts go.
   internal::DeInitColors();
+  for (Font*& p : d->mpLookFonts) DeleteAndClear(p);
   DeleteAndClear(d->mpDefPropFontName);
   DeleteAndClear(d->mpHelpFileName);
   DeleteAndClear(d->mpHelpTitle);
@@ -152,8 +154,10 @@ void DeInitQX() {
     DeleteAndClear(d->mpTimerList);
   }
 
-  // 10 and 11: the message-filter hook, the accelerator list. The application and system
-  // fonts go with the fonts subsystem.
+  // 10 and 11: the message-filter hook, the accelerator list, the application and system
+  // fonts.
+  DeleteAndClear(d->mpAppFont);
+  DeleteAndClear(d->mpSystemFont);
   WinReleaseHook(d->mhAB, d->mhMQ, HK_MSGFILTER, AsPFN(MsgFilterHook), 0);
   if (QXAccelList* pAccel = d->mpAccelList) {
     delete pAccel->mpActive;
@@ -181,7 +185,8 @@ void DeInitQX() {
     DeleteAndClear(d->mpPrinterList);
   }
 
-  // 16: the font tables are released by the fonts subsystem.
+  // 16: the font tables (instances still in use are deleted by their last user).
+  internal::DeInitFonts();
   // 17: the default resource manager (the current one too when it is the same).
   internal::DeInitResMgr();
 }

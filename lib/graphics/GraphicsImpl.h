@@ -90,6 +90,8 @@ class RecordReader {
   BOOL IsOpen() const { return mpMgr && mbOpen; }
   // The next n words (after the header on the first call); FALSE and failed when short.
   BOOL Words(USHORT* pWords, int n);
+  // A string field at the read position; FALSE and failed when it does not end in the record.
+  BOOL Str(String& rStr);
   // The embedded record at the read position; FALSE and failed when none is there.
   template <class T>
   BOOL Embedded(T& rValue) {
@@ -159,7 +161,9 @@ enum class MetaKind : BYTE {
   PolyPolygon, Pen, FillBrush, BackBrush, Raster, Map, Clip, ClipRegion, MoveClip,
   IntersectClip, Push, Pop,
   // bitmaps and icons
-  Bmp, BmpScale, Icon
+  Bmp, BmpScale, Icon,
+  // fonts and text
+  Font, Text, StretchText, KernText
 };
 
 // The arguments of one recorded call, in logical units; the pointers live for the call.
@@ -183,6 +187,13 @@ struct MetaRecord {
   Size maSize;
   const Bitmap* mpBitmap = nullptr;
   const ::Icon* mpIcon = nullptr;
+  // Fonts and text: the string with the range and the stretch width or kerning offsets.
+  const Font* mpFont = nullptr;
+  const String* mpString = nullptr;
+  USHORT mnIndex = 0;
+  USHORT mnLength = 0;
+  USHORT mnWidth = 0;
+  const short* mpOffsets = nullptr;
 };
 
 // The recorder installs the function that turns a call into its action.
@@ -203,6 +214,9 @@ struct DeviceAccess {
   // own is released first, and the next drawing call sets the new one up.
   static void SetFixedPS(OutputDevice& r, HPS hPS);
   static BOOL GetPS(OutputDevice& r) { return r.ImplGetPS(); }
+  // The matched font instance (null before the font is selected) and the text offset.
+  static const FontInstance* FontInst(const OutputDevice& r) { return r.mpFontInst; }
+  static short TextOffset(const OutputDevice& r) { return r.mnTextOffset; }
 };
 
 // ==== point buffer ====

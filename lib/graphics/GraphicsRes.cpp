@@ -54,6 +54,22 @@ BOOL RecordReader::Words(USHORT* pWords, int n) {
   return TRUE;
 }
 
+BOOL RecordReader::Str(String& rStr) {
+  if (mbFailed || !mbHeaderRead || !ContextOpen()) {
+    Fail();
+    return FALSE;
+  }
+  long nLen = mpMgr->GetStringLen(0);
+  if (nLen < 0) {
+    Fail();
+    return FALSE;
+  }
+  const char* p = static_cast<const char*>(mpMgr->GetPosition());
+  rStr = String(p, USHORT(nLen));
+  mpMgr->Increment(ResMgr::GetStringSize(p));
+  return TRUE;
+}
+
 const BYTE* RecordReader::EmbeddedAt(USHORT& rGlobal) {
   if (mbFailed || !mbHeaderRead || !ContextOpen()) {
     Fail();

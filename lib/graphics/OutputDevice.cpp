@@ -13,6 +13,7 @@ struct ImplAttrRecord {
   RasterOp meRasterOp;
   Region maClipRegion;
   BOOL mbClipActive;
+  Font maFont;
 };
 
 namespace {
@@ -60,6 +61,7 @@ OutputDevice::OutputDevice() = default;
 
 OutputDevice::~OutputDevice() {
   ImplReleasePS();
+  ImplReleaseFont();
   if (mhClipRegion) GpiDestroyRegion(0, mhClipRegion);
   if (mhPalette) GpiDeletePalette(mhPalette);
   while (mpAttrStack) {
@@ -133,10 +135,6 @@ void OutputDevice::ImplRealizeFillBrush() {
   mbTransparentFill = maFillInBrush.IsTransparent();
   if (mhPS) ImplSetBrushToPS();
 }
-
-// The font's colours become the text colours with the fonts; until then the defaults stay
-// and the font is marked to be matched and selected again.
-void OutputDevice::ImplRealizeFontColors() { mnFontState = 3; }
 
 void OutputDevice::ImplRealizeClip() {
   if (!mhPS) return;
@@ -249,9 +247,11 @@ RasterOp OutputDevice::ChangeRasterOp(RasterOp eRop) {
       a.usBackMixMode = USHORT(mnBackMix);
       GpiSetAttrs(mhPS, PRIM_AREA, ABB_BACK_MIX_MODE, 0, &a);
     }
-    CHARBUNDLE c{};
-    c.usBackMixMode = USHORT(mnBackMix);
-    GpiSetAttrs(mhPS, PRIM_CHAR, CBB_BACK_MIX_MODE, 0, &c);
+    if (!maFont.IsTransparent()) {  // a transparent font keeps its background untouched
+      CHARBUNDLE c{};
+      c.usBackMixMode = USHORT(mnBackMix);
+      GpiSetAttrs(mhPS, PRIM_CHAR, CBB_BACK_MIX_MODE, 0, &c);
+    }
   }
   return eOld;
 }
@@ -339,7 +339,8 @@ void OutputDevice::Push() {
   }
   ImplAttrRecord* p = new (std::nothrow)
       ImplAttrRecord{mpAttrStack, maPen,        maFillInBrush, maBackgroundBrush,
-                     maMapMode,   meRasterOp,   maClipRegion,  mbClipActive};
+                     maMapMode,   meRasterOp,   maClipRegion,  mbClipActive,
+                     maFont};
   if (p) mpAttrStack = p;
 }
 
@@ -359,6 +360,7 @@ void OutputDevice::Pop() {
   ChangeBackgroundBrush(p->maBackgroundBrush);
   ChangeMapMode(p->maMapMode);
   ChangeRasterOp(p->meRasterOp);
+  ChangeFont(p->maFont);
   if (p->mbClipActive)
     ChangeClipRegion(p->maClipRegion);
   else
@@ -398,7 +400,7 @@ ULONG OutputDevice::GetColorCount() const {
 // ---- the resource record ----
 
 // Record: flags; embedded pen (bit 0), background brush (bit 1), fill-in brush (bit 2), font
-// (bit 3) and map mode (bit 4). Fonts are not read yet: a record with one is refused.
+// (bit 3) and map mode (bit 4).
 OutputDevice::OutputDevice(const ResId& rResId) : OutputDevice(rResId, RES_KEEPOPEN) {
   CloseRes();
 }
@@ -410,16 +412,15 @@ OutputDevice::OutputDevice(const ResId& rResId, ResKeep) {
   Pen aPen;
   Brush aBack, aFill;
   MapMode aMap;
+  Font aFont;
   if ((nFlags & 0x01) && !aRd.Embedded(aPen)) return;
   if ((nFlags & 0x02) && !aRd.Embedded(aBack)) return;
   if ((nFlags & 0x04) && !aRd.Embedded(aFill)) return;
-  if (nFlags & 0x08) {
-    aRd.Fail();
-    return;
-  }
+  if ((nFlags & 0x08) && !aRd.Embedded(aFont)) return;
   if ((nFlags & 0x10) && !aRd.Embedded(aMap)) return;
   if (nFlags & 0x01) ChangePen(aPen);
   if (nFlags & 0x02) ChangeBackgroundBrush(aBack);
   if (nFlags & 0x04) ChangeFillInBrush(aFill);
+  if (nFlags & 0x08) ChangeFont(aFont);
   if (nFlags & 0x10) ChangeMapMode(aMap);
 }

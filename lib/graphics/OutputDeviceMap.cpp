@@ -92,21 +92,31 @@ int64_t ExactMulDiv(int64_t nValue, int64_t nMul1, int64_t nMul2, int64_t nDiv) 
   return RoundExact(__int128(nValue) * nMul1 * nMul2, nDiv);
 }
 
-// The nominal character cell of the screen's system font; measured once.
+// The text box of "x" in the screen's default font; measured once.
 void GetSysCharSize(USHORT& rWidth, USHORT& rHeight) {
   if (!sSysCharWidth) {
-    LONG aCell[2];
-    ScreenCaps(CAPS_CHAR_WIDTH, aCell);
-    sSysCharWidth = USHORT(aCell[0]);
-    sSysCharHeight = USHORT(aCell[1]);
+    HPS hps = WinGetScreenPS(HWND_DESKTOP);
+    if (hps) {
+      POINTL aBox[TXTBOX_COUNT] = {};
+      char aX[2] = "x";
+      if (GpiQueryTextBox(hps, 1, aX, TXTBOX_COUNT, aBox)) {
+        sSysCharWidth = USHORT(aBox[TXTBOX_TOPRIGHT].x - aBox[TXTBOX_TOPLEFT].x);
+        sSysCharHeight = USHORT(aBox[TXTBOX_TOPLEFT].y - aBox[TXTBOX_BOTTOMLEFT].y);
+      }
+      WinReleasePS(hps);
+    }
   }
   rWidth = sSysCharWidth;
   rHeight = sSysCharHeight;
 }
 
+void InvalidateResAppFont();
+
+// A new cell also invalidates the resource conversion cached for the application-font unit.
 void SetAppCharSize(USHORT nWidth, USHORT nHeight) {
   sAppCharWidth = nWidth;
   sAppCharHeight = nHeight;
+  InvalidateResAppFont();
 }
 
 void GetAppCharSize(USHORT& rWidth, USHORT& rHeight) {
@@ -122,6 +132,13 @@ struct ResConversion {
   int32_t mnNumX = 1, mnNumY = 1, mnDenX = 1, mnDenY = 1;
 };
 ResConversion sRes;
+}  // namespace
+
+void InvalidateResAppFont() {
+  if (sRes.meUnit == MAP_APPFONT) sRes.meUnit = MapUnit(0xFF);  // recomputed on next use
+}
+
+namespace {
 
 int32_t ResAxis(short v, short p, int32_t n, int32_t d) {
   if (d == 0) return v;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "frame/FrameImpl.h"
-#include "graphics/GraphicsImpl.h"
+#include "graphics/FontImpl.h"
 
 namespace {
 
@@ -157,6 +157,8 @@ void OutputDevice::ImplReleasePS() {
     default: break;
   }
   mhPS = 0;
+  delete mpDevFontLists;  // the enumeration belongs to the PS
+  mpDevFontLists = nullptr;
 }
 
 // ---- pixel coordinates into the platform's rows ----

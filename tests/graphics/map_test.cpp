@@ -44,7 +44,8 @@ TEST_F(MapTest, UnitTablesAt96PixelsPerInch) {
     EXPECT_EQ(mDev.LogicToPixel(Size(c.v, 0)).Width(), c.px) << int(c.e) << " " << c.v;
   }
   mDev.ChangeMapMode(MapMode(MAP_SYSFONT));
-  EXPECT_EQ(mDev.LogicToPixel(Point(0, 8)).Y(), 16);  // 1/8 of the 16-pixel cell height
+  // 8/8 of the cell height: the text box of "x" in the screen's default font, 15 pixels.
+  EXPECT_EQ(mDev.LogicToPixel(Point(0, 8)).Y(), 15);
 }
 
 TEST_F(MapTest, HalvesRoundAwayFromZeroBothWays) {
@@ -165,9 +166,9 @@ TEST(ResourceUnits, ScreenConversion) {
   WinInitialize(0);
   EXPECT_EQ(internal::ResLogicToPixel(MAP_PIXEL, Point(5, 6)), Point(5, 6));
   EXPECT_EQ(internal::ResLogicToPixel(MAP_INCH, Point(1, -1)), Point(96, -96));
-  EXPECT_EQ(internal::ResLogicToPixel(MAP_SYSFONT, Size(4, 8)), Size(8, 16));
+  EXPECT_EQ(internal::ResLogicToPixel(MAP_SYSFONT, Size(4, 8)), Size(8, 15));
   internal::SetAppCharSize(6, 0);
-  EXPECT_EQ(internal::ResLogicToPixel(MAP_APPFONT, Size(4, 8)), Size(6, 16));
+  EXPECT_EQ(internal::ResLogicToPixel(MAP_APPFONT, Size(4, 8)), Size(6, 15));
   internal::SetAppCharSize(0, 0);
 }
 

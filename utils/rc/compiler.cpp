@@ -445,7 +445,7 @@ class Compiler {
         int64_t drawing = 0;
         if (p == Predefined().end()) {
           if (!DrawingName(maTok.text, drawing) && !ImageRecordName(maTok.text, drawing) &&
-              !WindowName(maTok.text, drawing))
+              !WindowName(maTok.text, drawing) && !FontName(maTok.text, drawing))
             Fail(t, "unknown name '" + maTok.text + "'");
           Advance();
           return drawing;
@@ -1076,10 +1076,47 @@ class Compiler {
       r.id = Id();
       DrawingBody(kind, r);
       OptionalSemicolon();
+    } else if (IsIdent("font")) {
+      Advance();
+      r.id = Id();
+      FontBody(r);
+      OptionalSemicolon();
     } else {
       return false;
     }
     return true;
+  }
+
+  // ==== font records (layout and names in font.cpp) ====
+
+  void FontBody(Record& r) {
+    FontFields f;
+    PutString(f.name, "");
+    Expect("{");
+    while (!IsPunct("}")) {
+      Token at = maTok;
+      std::string name = Ident("a field name");
+      int slot = FontField(name);
+      if (slot < 0) Fail(at, "unknown field '" + name + "' of font");
+      if (f.set & (1u << slot)) Fail(at, "field '" + name + "' given twice");
+      f.set |= 1u << slot;
+      if (name == "color" || name == "fillcolor") {
+        f.embedded[slot] = EmbeddedColor(at);
+      } else if (name == "name") {
+        f.name.clear();
+        PutString(f.name, Text());
+      } else {
+        int count = name == "size" ? 2 : 1;
+        for (int i = 0; i < count; ++i) {
+          if (i) Expect(",");
+          f.values[slot][i] = int32_t(Value(-0x8000, 0xFFFF, name.c_str()));
+        }
+      }
+      EndStatement();
+    }
+    Expect("}");
+    r.type = kTypeFont;
+    FontLocal(f, r.local);
   }
 
   // COL_name, or rgb red, green, blue: the colour record's local data.

@@ -115,6 +115,20 @@ void DrawingLocal(const std::string& rKind, const DrawingFields& rFields, uint16
                   Bytes& rLocal);
 void ColorLocal(Bytes& rLocal, uint16_t nName, uint16_t nRed, uint16_t nGreen, uint16_t nBlue);
 
+// Font records (font.cpp): the names of the font values (FAMILY_, PITCH_, WEIGHT_, ALIGN_,
+// UNDERLINE_, STRIKEOUT_, CHARSET_), the fields of a font body and its local data.
+constexpr int kFontFieldCount = 17;
+bool FontName(const std::string& rName, int64_t& rValue);
+struct FontFields {
+  unsigned set = 0;  // bit per field slot
+  int32_t values[kFontFieldCount][2] = {};
+  Bytes embedded[2];  // the colour records
+  Bytes name;         // the name as a string field (empty name when not given)
+};
+// The slot of a font field; -1 when unknown.
+int FontField(const std::string& rField);
+void FontLocal(const FontFields& rFields, Bytes& rLocal);
+
 // Library image records (imagerecords.cpp): Bitmap and Icon records naming a platform
 // bitmap or pointer of the module; the names ICON_APPLICATION to ICON_QUERY.
 constexpr uint16_t kTypeIcon = 0x112;

@@ -6,6 +6,7 @@
 //   3. QXDATA                    the global data record; SetQXData, InitQX, DeInitQX
 //   4. ApplicationEvent, Application, MDIApplication, GetpApp
 //   5. QXMain                    the start-up helper an application's main hands over to
+//   6. System                    system information
 #pragma once
 #include <new>
 
@@ -24,6 +25,7 @@ class MenuBar;
 class PopupMenu;
 class Accelerator;
 class Font;
+class Size;
 class Brush;
 class Help;
 class MessBox;
@@ -330,6 +332,9 @@ class Application : public LinkHdl {
   BOOL IsQXLookEnabled() const;
   void Wait(BOOL bWait);
   BOOL IsWait() const;
+  // The font windows and controls start with; measures its character cell for MAP_APPFONT.
+  Font ChangeAppFont(const Font& rFont);
+  Font GetAppFont() const;
 
   // Idle handlers run with the application as argument once no input came for 350 ms, each
   // on every nInterval-th idle pass. FALSE for interval 0 or a link already inserted.
@@ -364,3 +369,13 @@ int QXMain(int argc, char** argv, BOOL bDispatchArgs = TRUE) {
   return QXMain(
       argc, argv, []() -> Application* { return new (std::nothrow) App; }, bDispatchArgs);
 }
+
+// ==== 6. System ====
+
+class System {
+ public:
+  // Screen width and height in pixels.
+  static Size GetScreenSizePixel();
+  // A copy of the system font, made on first use.
+  static Font GetSystemFont();
+};

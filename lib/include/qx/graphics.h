@@ -5,8 +5,9 @@
 //   3. Palette         colour entries with animate flags
 //   4. MapMode         MapUnit, origin and scales of the logical coordinates
 //   5. Shapes          Polygon, PolyPolygon, Region
-//   6. OutputDevice    RasterOp, device state, attributes, shapes, clipping, conversions
-//   7. Bitmaps         Bitmap, Icon, VirtualDevice; the device-independent bitmap records
+//   6. Fonts           Font, FontMetric (the device's font queries and text are in 7)
+//   7. OutputDevice    RasterOp, device state, attributes, shapes, clipping, conversions, text
+//   8. Bitmaps         Bitmap, Icon, VirtualDevice; the device-independent bitmap records
 //
 // Value classes (Pen, Brush, Palette, MapMode, Polygon, PolyPolygon, Region) hold one pointer
 // to a reference-counted record: copying shares it, a change first makes it private. Pen,
@@ -21,6 +22,7 @@
 #include <tools/contnr.h>
 #include <tools/fract.h>
 #include <tools/gen.h>
+#include <tools/intl.h>
 
 class GDIMetaFile;
 class OutputDevice;
@@ -360,7 +362,119 @@ class Region {
   ImplRegion* mpImpl;
 };
 
-// ==== 6. OutputDevice ====
+// ==== 6. Fonts ====
+
+enum FontFamily : BYTE {
+  FAMILY_DONTKNOW = 0,
+  FAMILY_SYMBOL,
+  FAMILY_TYPEWRITER,
+  FAMILY_SERIF,
+  FAMILY_SCRIPT,
+  FAMILY_SANSSERIF,
+  FAMILY_SYSTEM
+};
+enum FontPitch : BYTE { PITCH_DONTKNOW = 0, PITCH_FIXED, PITCH_VARIABLE };
+enum FontWeight : BYTE { WEIGHT_DONTKNOW = 0, WEIGHT_LIGHT, WEIGHT_NORMAL, WEIGHT_BOLD };
+// Which point of the text the drawing position names.
+enum FontAlign : BYTE { ALIGN_TOP = 0, ALIGN_BASELINE, ALIGN_BOTTOM };
+enum FontUnderline : BYTE { UNDERLINE_NONE = 0, UNDERLINE_SINGLE };
+enum FontStrikeout : BYTE { STRIKEOUT_NONE = 0, STRIKEOUT_SINGLE };
+
+struct ImplFont;
+
+// A requested font: name, size in logical units (0: any), family, pitch, character set,
+// weight, style flags and the text colours. Default objects share a static record.
+class Font : public Resource {
+ public:
+  Font();
+  Font(const Font& r);
+  Font(const String& rName, const Size& rSize);
+  Font(FontFamily eFamily, const Size& rSize);
+  explicit Font(const ResId& rResId);
+  ~Font();
+  Font& operator=(const Font& r);
+
+  Color ChangeColor(const Color& rColor);
+  Color ChangeFillColor(const Color& rColor);
+  FontFamily ChangeFamily(FontFamily eFamily);
+  String ChangeName(const String& rName);
+  Size ChangeSize(const Size& rSize);
+  CharSet ChangeCharSet(CharSet eCharSet);
+  FontPitch ChangePitch(FontPitch ePitch);
+  FontAlign ChangeAlign(FontAlign eAlign);
+  short ChangeLineOrientation(short nOrientation);
+  short ChangeCharOrientation(short nOrientation);
+  FontWeight ChangeWeight(FontWeight eWeight);
+  FontUnderline ChangeUnderline(FontUnderline eUnderline);
+  FontStrikeout ChangeStrikeout(FontStrikeout eStrikeout);
+  BOOL ChangeItalic(BOOL bItalic);
+  BOOL ChangeOutline(BOOL bOutline);
+  BOOL ChangeShadow(BOOL bShadow);
+  BOOL ChangeTransparent(BOOL bTransparent);
+
+  const Color& GetColor() const;
+  const Color& GetFillColor() const;
+  const String& GetName() const;
+  const Size& GetSize() const;
+  short GetLineOrientation() const;
+  short GetCharOrientation() const;
+  CharSet GetCharSet() const;
+  FontFamily GetFamily() const;
+  FontPitch GetPitch() const;
+  FontAlign GetAlign() const;
+  FontWeight GetWeight() const;
+  FontUnderline GetUnderline() const;
+  FontStrikeout GetStrikeout() const;
+  BOOL IsItalic() const;
+  BOOL IsOutline() const;
+  BOOL IsShadow() const;
+  BOOL IsTransparent() const;
+
+  BOOL operator==(const Font& r) const;
+  BOOL operator!=(const Font& r) const { return !(*this == r); }
+
+ private:
+  void MakeUnique();
+  ImplFont* mpImpl;
+};
+
+struct ImplFontMetric;
+
+// The font a device actually uses for a request, with its vertical metrics.
+class FontMetric {
+  friend class OutputDevice;
+
+ public:
+  FontMetric();
+  FontMetric(const FontMetric& r);
+  ~FontMetric();
+  FontMetric& operator=(const FontMetric& r);
+
+  const Font& GetFont() const;
+  BYTE GetType() const;  // 1 bitmap font, 3 scalable font
+  BOOL IsDeviceFont() const;
+  short GetAscent() const;
+  short GetDescent() const;
+  short GetLeading() const;
+  short GetItalicBoxHeight() const;
+  char GetFirstChar() const;
+  char GetLastChar() const;
+  BOOL ExistChar(char c) const;
+
+  BOOL operator==(const FontMetric& r) const;
+  BOOL operator!=(const FontMetric& r) const { return !(*this == r); }
+
+ private:
+  ImplFontMetric* mpImpl;
+};
+
+namespace internal {
+struct FontInstance;
+struct DevFontLists;
+}
+struct QXFontTable;
+
+// ==== 7. OutputDevice ====
 
 enum RasterOp : BYTE { ROP_OVERPAINT = 0, ROP_INVERT, ROP_AND, ROP_OR, ROP_XOR, ROP_NOTXOR };
 
@@ -445,6 +559,26 @@ class OutputDevice : public Resource {
   // The attribute stack; a Pop without a Push changes nothing.
   void Push();
   void Pop();
+
+  // Fonts and text (OutputDeviceText.cpp, OutputDeviceFont.cpp).
+  Font ChangeFont(const Font& rFont);
+  const Font& GetFont() const { return maFont; }
+  void DrawText(const Point& rPos, const String& rStr, USHORT nIndex = 0, USHORT nLen = 0xFFFF);
+  void DrawStretchText(const Point& rPos, USHORT nWidth, const String& rStr, USHORT nIndex = 0,
+                       USHORT nLen = 0xFFFF);
+  // pOffsets[i]: the position of character i + 1 relative to the first.
+  void DrawKernText(const Point& rPos, const String& rStr, USHORT nIndex, USHORT nLen,
+                    short* pOffsets);
+  Size GetTextSize(const String& rStr, USHORT nIndex = 0, USHORT nLen = 0xFFFF) const;
+  Size GetStretchTextSize(const String& rStr, USHORT nWidth, USHORT nSubIndex, USHORT nSubLen,
+                          USHORT nIndex = 0, USHORT nLen = 0xFFFF) const;
+  Size GetKernTextSize(const String& rStr, USHORT nIndex, USHORT nLen, short* pOffsets) const;
+  USHORT GetDevFontCount() const;
+  Font GetDevFont(USHORT nIndex) const;
+  USHORT GetDevFontSizeCount(const Font& rFont) const;
+  Size GetDevFontSize(const Font& rFont, USHORT nIndex) const;
+  FontMetric GetFontMetric() const;
+  FontMetric GetFontMetric(const Font& rFont) const;
 
   // Queries.
   virtual Size GetOutputSizePixel() const;
@@ -540,6 +674,15 @@ class OutputDevice : public Resource {
   void ImplOutline(void (*pfnFigure)(HPS, const void*), const void* pData);
   void ImplArc(const Rectangle& rRect, const Point& rStart, const Point& rEnd, BOOL bPie);
 
+  // Fonts (OutputDeviceFont.cpp) and text (OutputDeviceText.cpp).
+  QXFontTable* ImplFontTable() const;
+  BOOL ImplSelectFont(BOOL bForce);
+  void ImplReleaseFont();
+  void ImplDrawTextCommon(const Point& rPos, const char* pStr, USHORT nLen, LONG* pAdvances);
+  LONG ImplTextWidthPixel(const char* pStr, USHORT nLen) const;
+  void ImplStretchAdvances(const char* pStr, USHORT nLen, long nWidth, LONG* pAdv) const;
+  BOOL ImplFontReady() const;
+
   HPS mhPS = 0;
   LONG mnForeMix = FM_OVERPAINT;
   LONG mnBackMix = BM_OVERPAINT;
@@ -577,6 +720,10 @@ class OutputDevice : public Resource {
   mutable BOOL mbMapActive = FALSE;
   Region maClipRegion;
   BOOL mbClipActive = FALSE;
+  Font maFont;
+  internal::FontInstance* mpFontInst = nullptr;
+  short mnTextOffset = 0;
+  mutable internal::DevFontLists* mpDevFontLists = nullptr;
 };
 
 // 32-bit conversions under the device's current conversion, always exact; a result that
@@ -584,7 +731,7 @@ class OutputDevice : public Resource {
 LPoint LongLogicToPixel(OutputDevice* pDev, const LPoint& rPoint);
 LPoint LongPixelToLogic(OutputDevice* pDev, const LPoint& rPoint);
 
-// ==== 7. Bitmaps ====
+// ==== 8. Bitmaps ====
 
 // The device-independent image of a bitmap, two blocks of the layouts below, allocated with
 // std::malloc; whoever receives them frees them with std::free.

@@ -1,0 +1,108 @@
+// Text measuring and drawing of OutputDevice against the platform's own calls on the same
+// memory device and font. speed_vs_ref = reference time / our time for the same work.
+#include <benchmark/benchmark.h>
+#include <qx.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr short kSize = 256;
+using Clock = std::chrono::steady_clock;
+const char kLine[] =
+    "The quick brown fox jumps over the lazy dog; 0123456789 and back again, twice..";
+constexpr LONG kLen = LONG(sizeof kLine - 1);  // 80 characters
+
+class BenchDevice : public OutputDevice {
+ public:
+  BenchDevice() {
+    mnOutDevType = OUTDEV_VIRDEV;
+    mhDevDC = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
+    mnOutWidth = short(kSize * 4);  // room for a whole line
+    mnOutHeight = kSize;
+    ImplGetPS();
+    BITMAPINFOHEADER2 h{};
+    h.cbFix = sizeof h;
+    h.cx = ULONG(kSize) * 4;
+    h.cy = kSize;
+    h.cPlanes = 1;
+    h.cBitCount = 24;
+    mhBitmap = GpiCreateBitmap(GethPS(), &h, 0, nullptr, nullptr);
+    GpiSetBitmap(GethPS(), mhBitmap);
+  }
+  ~BenchDevice() override {
+    ImplReleasePS();
+    GpiDeleteBitmap(mhBitmap);
+    DevCloseDC(mhDevDC);
+  }
+
+ private:
+  HBITMAP mhBitmap = 0;
+};
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+template <typename Ours, typename Ref>
+void Measure(benchmark::State& state, Ours ours, Ref ref, double nItems) {
+  double tOurs = 0, tRef = 0;
+  for (auto _ : state) {
+    auto a = Clock::now();
+    ours();
+    auto b = Clock::now();
+    ref();
+    auto c = Clock::now();
+    tOurs += Seconds(a, b);
+    tRef += Seconds(b, c);
+    state.SetIterationTime(Seconds(a, b));
+  }
+  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
+  state.counters["chars_per_s"] =
+      benchmark::Counter(nItems * double(state.iterations()) / std::max(tOurs, 1e-12));
+}
+
+// The platform PS of the device, with the device's font selected by a first drawing call.
+HPS Prepared(BenchDevice& rDev, short nHeight) {
+  rDev.ChangeFont(Font("Helvetica", Size(0, nHeight)));
+  rDev.DrawText(Point(0, 0), String("x"));
+  return rDev.GethPS();
+}
+
+void BM_GetTextSizeVsTextBox(benchmark::State& state) {
+  BenchDevice dev;
+  HPS hps = Prepared(dev, short(state.range(0)));
+  String aLine(kLine);
+  char aChars[sizeof kLine];
+  std::memcpy(aChars, kLine, sizeof kLine);
+  Measure(
+      state, [&] { benchmark::DoNotOptimize(dev.GetTextSize(aLine)); },
+      [&] {
+        POINTL aBox[TXTBOX_COUNT];
+        GpiQueryTextBox(hps, kLen, aChars, TXTBOX_COUNT, aBox);
+        benchmark::DoNotOptimize(aBox);
+      },
+      kLen);
+}
+BENCHMARK(BM_GetTextSizeVsTextBox)->Arg(12)->Arg(16)->UseManualTime();
+
+void BM_DrawTextVsGpi(benchmark::State& state) {
+  BenchDevice dev;
+  HPS hps = Prepared(dev, short(state.range(0)));
+  String aLine(kLine);
+  char aChars[sizeof kLine];
+  std::memcpy(aChars, kLine, sizeof kLine);
+  Measure(
+      state, [&] { dev.DrawText(Point(0, 40), aLine); },
+      [&] {
+        POINTL p{0, kSize - 40 - 1 - 11};
+        GpiCharStringPosAt(hps, &p, nullptr, CHS_LEAVEPOS, kLen, aChars, nullptr);
+      },
+      kLen);
+}
+BENCHMARK(BM_DrawTextVsGpi)->Arg(12)->Arg(16)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
