@@ -6,10 +6,11 @@
 #include <chrono>
 #include <cstring>
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr short kSize = 256;
-using Clock = std::chrono::steady_clock;
 const char kLine[] =
     "The quick brown fox jumps over the lazy dog; 0123456789 and back again, twice..";
 constexpr LONG kLen = LONG(sizeof kLine - 1);  // 80 characters
@@ -41,26 +42,9 @@ class BenchDevice : public OutputDevice {
   HBITMAP mhBitmap = 0;
 };
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
 template <typename Ours, typename Ref>
-void Measure(benchmark::State& state, Ours ours, Ref ref, double nItems) {
-  double tOurs = 0, tRef = 0;
-  for (auto _ : state) {
-    auto a = Clock::now();
-    ours();
-    auto b = Clock::now();
-    ref();
-    auto c = Clock::now();
-    tOurs += Seconds(a, b);
-    tRef += Seconds(b, c);
-    state.SetIterationTime(Seconds(a, b));
-  }
-  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
-  state.counters["chars_per_s"] =
-      benchmark::Counter(nItems * double(state.iterations()) / std::max(tOurs, 1e-12));
+void Measure(benchmark::State& state, Ours ours, Ref ref, double n) {
+  qxbench::Measure(state, ours, ref, n, "chars_per_s");
 }
 
 // The platform PS of the device, with the device's font selected by a first drawing call.

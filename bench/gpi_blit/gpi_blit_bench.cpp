@@ -15,35 +15,14 @@
 #include "pm/dev.h"
 #include "pm/pm.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kSize = 1024;
 
-using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-// Runs `ours` and `ref` once per iteration, times both and reports ours as the iteration
-// time, with the ratio as speed_vs_ref.
-template <typename Ours, typename Ref>
-void Measure(benchmark::State& state, Ours ours, Ref ref, double itemsPerIter) {
-  double tOurs = 0, tRef = 0;
-  for (auto _ : state) {
-    auto a = Clock::now();
-    ours();
-    auto b = Clock::now();
-    ref();
-    auto c = Clock::now();
-    tOurs += Seconds(a, b);
-    tRef += Seconds(b, c);
-    state.SetIterationTime(Seconds(a, b));
-  }
-  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
-  state.counters["items_per_s"] = benchmark::Counter(
-      itemsPerIter * static_cast<double>(state.iterations()) / std::max(tOurs, 1e-12));
-}
+using qxbench::Measure;
 
 // A memory PS with a 24 bpp bitmap of the given size.
 struct MemDevice {

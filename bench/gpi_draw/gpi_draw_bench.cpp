@@ -14,11 +14,12 @@
 #include "internal/surface.h"
 #include "pm/pm.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kSize = 1024;
 
-using Clock = std::chrono::steady_clock;
 
 struct Device {
   std::vector<uint32_t> pels = std::vector<uint32_t>(kSize * kSize, 0xFFFFFF);
@@ -49,28 +50,9 @@ struct Device {
   }
 };
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-// Runs `ours` and `ref` once per iteration, times both and reports ours as the iteration
-// time, with the ratio as speed_vs_ref.
 template <typename Ours, typename Ref>
-void Measure(benchmark::State& state, Ours ours, Ref ref, double pelsPerIter) {
-  double tOurs = 0, tRef = 0;
-  for (auto _ : state) {
-    auto a = Clock::now();
-    ours();
-    auto b = Clock::now();
-    ref();
-    auto c = Clock::now();
-    tOurs += Seconds(a, b);
-    tRef += Seconds(b, c);
-    state.SetIterationTime(Seconds(a, b));
-  }
-  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
-  state.counters["pels_per_s"] =
-      benchmark::Counter(pelsPerIter * static_cast<double>(state.iterations()) / std::max(tOurs, 1e-12));
+void Measure(benchmark::State& state, Ours ours, Ref ref, double n) {
+  qxbench::Measure(state, ours, ref, n, "pels_per_s");
 }
 
 void BM_FullFillVsMemset(benchmark::State& state) {

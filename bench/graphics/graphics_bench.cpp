@@ -7,12 +7,13 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr short kSize = 256;
 constexpr int kBatch = 64;
 
-using Clock = std::chrono::steady_clock;
 
 HBITMAP NewBitmap(HPS hps) {
   BITMAPINFOHEADER2 h{};
@@ -76,27 +77,7 @@ struct DirectPS {
   }
 };
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-template <typename Ours, typename Ref>
-void Measure(benchmark::State& state, Ours ours, Ref ref, double nItems) {
-  double tOurs = 0, tRef = 0;
-  for (auto _ : state) {
-    auto a = Clock::now();
-    ours();
-    auto b = Clock::now();
-    ref();
-    auto c = Clock::now();
-    tOurs += Seconds(a, b);
-    tRef += Seconds(b, c);
-    state.SetIterationTime(Seconds(a, b));
-  }
-  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
-  state.counters["items_per_s"] =
-      benchmark::Counter(nItems * double(state.iterations()) / std::max(tOurs, 1e-12));
-}
+using qxbench::Measure;
 
 void Attributes(BenchDevice& rDev) {
   rDev.ChangePen(Pen(Color(COL_BLACK)));

@@ -8,15 +8,12 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kBatch = 256;
 long sMoves = 0;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
 
 // The library started once for the whole run.
 struct Library {
@@ -82,23 +79,7 @@ HWND BareWindow() {
   return hWnd;
 }
 
-template <typename Ours, typename Ref>
-void Measure(benchmark::State& state, Ours ours, Ref ref, double nItems) {
-  double tOurs = 0, tRef = 0;
-  for (auto _ : state) {
-    auto a = Clock::now();
-    ours();
-    auto b = Clock::now();
-    ref();
-    auto c = Clock::now();
-    tOurs += Seconds(a, b);
-    tRef += Seconds(b, c);
-    state.SetIterationTime(Seconds(a, b));
-  }
-  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
-  state.counters["items_per_s"] =
-      benchmark::Counter(nItems * double(state.iterations()) / std::max(tOurs, 1e-12));
-}
+using qxbench::Measure;
 
 void BM_MouseMoveVsBareProc(benchmark::State& state) {
   Lib();
