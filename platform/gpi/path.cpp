@@ -198,6 +198,7 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
     for (const Contour& c : contours) {
       for (size_t i = 0; i < c.size(); ++i) DirectLine(ps, area, box, pel(c[i]), pel(c[(i + 1) % c.size()]));
     }
+    NoteSurfaceChanged(ps);
     return;
   }
   std::vector<Span> fill;
