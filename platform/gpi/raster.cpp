@@ -162,11 +162,14 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     }
   };
   std::vector<Edge> edges;
+  size_t points = 0;
+  for (const Contour& c : contours) points += c.size();
+  edges.reserve(points);
   for (const Contour& c : contours) {
     size_t n = c.size();
     if (n < 2) continue;
     for (size_t i = 0; i < n; ++i) {
-      FxPoint a = c[i], b = c[(i + 1) % n];
+      FxPoint a = c[i], b = i + 1 < n ? c[i + 1] : c[0];
       if (a.y == b.y) continue;
       Edge e;
       e.dir = b.y > a.y ? 1 : -1;
