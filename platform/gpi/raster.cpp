@@ -437,7 +437,12 @@ LineRun ClipLine(POINTL a, POINTL b, bool skipFirst, const RECTL& window) {
 
 void LineRun::At(int64_t i, int64_t* k, int64_t* e) const {
   const int64_t twoN = 2 * n;
-  if (i >= 0 && i < (int64_t{1} << 30) && dMin < (int64_t{1} << 31)) {  // fits in 64 bits
+  if (i == 0) {  // the first pel: no division
+    *k = 0;
+    *e = n;
+    return;
+  }
+  if (i > 0 && i < (int64_t{1} << 30) && dMin < (int64_t{1} << 31)) {  // fits in 64 bits
     int64_t num = 2 * i * dMin + n;
     *k = num / twoN;
     *e = num % twoN;
