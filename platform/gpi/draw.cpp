@@ -29,7 +29,7 @@ void DrawPolyline(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
   bounds.yBottom = std::min(bounds.yBottom, start.y);
   bounds.xRight = std::max(bounds.xRight, start.x + 1);
   bounds.yTop = std::max(bounds.yTop, start.y + 1);
-  NoteDrawn(ps, bounds);
+  NoteBounds(ps, bounds);  // the pels' writer marks the surface
   LineStyle style(ps->attrs.line.type, ps->stylePhase);
   if (style.Invisible()) return;
   Brush brush = LineBrush(ps);
@@ -37,6 +37,7 @@ void DrawPolyline(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
   if (style.Solid() && (n == 1 || RepaintSafe(brush.fgMix)) && DirectClip(ps, &box)) {
     // Straight into the pels; a joint drawn twice is harmless in such a mix.
     for (size_t i = 0; i < n; ++i) DirectLine(ps, brush, box, i ? pts[i - 1] : start, pts[i]);
+    NoteSurfaceChanged(ps);
     if (n > 1) ps->stylePhase = style.Phase();
     return;
   }
@@ -114,7 +115,7 @@ void DrawRoundBox(PresSpace* ps, LONG control, LONG x0, LONG y0, LONG x1, LONG y
     FillDeviceRect(ps, AreaBrush(ps), {x0, y0, x1 + 1, y1 + 1});
     return;
   }
-  NoteDrawn(ps, {x0, y0, x1 + 1, y1 + 1});
+  NoteBounds(ps, {x0, y0, x1 + 1, y1 + 1});  // the span writer marks the surface
   RECTL win = RasterWindow(ps);
   if (win.xLeft >= win.xRight || win.yBottom >= win.yTop) return;
   if (x1 < win.xLeft - 1 || x0 > win.xRight || y1 < win.yBottom - 1 || y0 > win.yTop) return;
@@ -371,7 +372,7 @@ LONG APIENTRY GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG f
     return GPI_OK;
   }
   if (all.empty()) return GPI_OK;
-  NoteDrawn(ps, BoundsOf(all.data(), all.size()));
+  NoteBounds(ps, BoundsOf(all.data(), all.size()));  // the pels' writers mark the surface
   FillAndOutline(ps, contours, flOptions & POLYGON_WINDING, !(flModel & POLYGON_EXCL),
                  flOptions & POLYGON_BOUNDARY);
   return GPI_OK;

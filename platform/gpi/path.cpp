@@ -196,8 +196,10 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
       return POINTL{round(p.x), round(p.y)};
     };
     for (const Contour& c : contours) {
-      for (size_t i = 0; i < c.size(); ++i) DirectLine(ps, area, box, pel(c[i]), pel(c[(i + 1) % c.size()]));
+      for (size_t i = 0; i < c.size(); ++i)
+        DirectLine(ps, area, box, pel(c[i]), pel(i + 1 < c.size() ? c[i + 1] : c[0]));
     }
+    NoteSurfaceChanged(ps);
     return;
   }
   std::vector<Span> fill;

@@ -323,6 +323,16 @@ RECTL RectToDevice(const PresSpace* ps, const RECTL& r) {
 
 void NoteDrawn(PresSpace* ps, const RECTL& d) {
   if (d.xLeft >= d.xRight || d.yBottom >= d.yTop) return;
+  NoteBounds(ps, d);
+  NoteSurfaceChanged(ps);
+}
+
+void NoteSurfaceChanged(PresSpace* ps) {
+  if (ps->surface && CanDraw(ps)) ps->surface->generation.fetch_add(1, std::memory_order_relaxed);
+}
+
+void NoteBounds(PresSpace* ps, const RECTL& d) {
+  if (d.xLeft >= d.xRight || d.yBottom >= d.yTop) return;
   if (ps->collectBoundary) {
     RECTL p = d;
     if (!ps->identityMap) {
@@ -348,7 +358,6 @@ void NoteDrawn(PresSpace* ps, const RECTL& d) {
       ps->boundary.yTop = std::max(ps->boundary.yTop, p.yTop);
     }
   }
-  if (ps->surface && CanDraw(ps)) ps->surface->generation.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- Surface presentation spaces (window manager) ---------------------------------------------

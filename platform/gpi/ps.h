@@ -359,6 +359,10 @@ void WritePels(PresSpace* ps, const Brush& brush, const StyledPel* pels, size_t 
 // Bookkeeping after drawing: boundary data (device rectangle, exclusive) and the surface
 // generation. Called by the span writer; blits call it with their target rectangle.
 void NoteDrawn(PresSpace* ps, const RECTL& deviceRect);
+// Its two halves, for primitives that know their extent before they paint: the boundary data
+// first, the surface generation once the pels are written (the span writer does that itself).
+void NoteBounds(PresSpace* ps, const RECTL& deviceRect);
+void NoteSurfaceChanged(PresSpace* ps);
 // FALSE when output is suppressed (DCTL_DISPLAY off or no pels to draw on).
 inline bool CanDraw(const PresSpace* ps) { return ps->drawDisplay && ps->target.bits; }
 

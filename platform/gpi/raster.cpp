@@ -162,11 +162,14 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     }
   };
   std::vector<Edge> edges;
+  size_t points = 0;
+  for (const Contour& c : contours) points += c.size();
+  edges.reserve(points);
   for (const Contour& c : contours) {
     size_t n = c.size();
     if (n < 2) continue;
     for (size_t i = 0; i < n; ++i) {
-      FxPoint a = c[i], b = c[(i + 1) % n];
+      FxPoint a = c[i], b = i + 1 < n ? c[i + 1] : c[0];
       if (a.y == b.y) continue;
       Edge e;
       e.dir = b.y > a.y ? 1 : -1;
@@ -434,7 +437,12 @@ LineRun ClipLine(POINTL a, POINTL b, bool skipFirst, const RECTL& window) {
 
 void LineRun::At(int64_t i, int64_t* k, int64_t* e) const {
   const int64_t twoN = 2 * n;
-  if (i >= 0 && i < (int64_t{1} << 30) && dMin < (int64_t{1} << 31)) {  // fits in 64 bits
+  if (i == 0) {  // the first pel: no division
+    *k = 0;
+    *e = n;
+    return;
+  }
+  if (i > 0 && i < (int64_t{1} << 30) && dMin < (int64_t{1} << 31)) {  // fits in 64 bits
     int64_t num = 2 * i * dMin + n;
     *k = num / twoN;
     *e = num % twoN;

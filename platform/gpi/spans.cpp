@@ -487,8 +487,12 @@ void FillDeviceRect(PresSpace* ps, const Brush& brush, const RECTL& rc) {
       // Row after row by pointer: the small boxes this takes are dominated by the per-row cost.
       uint8_t* row = reinterpret_cast<uint8_t*>(PelAt(ps, x0, y0));
       ptrdiff_t up = RowStep(ps->target);
-      for (LONG y = y0; y < y1; ++y, row += up)
-        SolidRun(reinterpret_cast<uint32_t*>(row), x1 - x0, brush.fg, brush.fgMix);
+      if (brush.fgMix == FM_OVERPAINT || brush.fgMix == FM_DEFAULT) {
+        for (LONG y = y0; y < y1; ++y, row += up) FillRun(reinterpret_cast<uint32_t*>(row), x1 - x0, brush.fg);
+      } else {
+        for (LONG y = y0; y < y1; ++y, row += up)
+          SolidRun(reinterpret_cast<uint32_t*>(row), x1 - x0, brush.fg, brush.fgMix);
+      }
     } else {
       for (LONG y = y0; y < y1; ++y) PaintRun(ps, brush, y, x0, x1);
     }

@@ -1,5 +1,6 @@
 // Device contexts, presentation spaces, colour tables, attributes and bundles, saved states,
 // page mapping, draw control and boundary data.
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -343,6 +344,38 @@ TEST(GpiSurface, WindowPSOriginClipAndTarget) {
   EXPECT_FALSE(pm::SurfacePSTarget(hps, &got, &ox, &oy, &clip));
   pixman_region32_fini(&clip);
   pixman_region32_fini(&vis);
+}
+
+// Every primitive moves the surface generation once its pels are written (the display
+// repaints on it), whichever way its pels are written.
+TEST(GpiSurface, DrawingMovesTheGeneration) {
+  Canvas cv(40, 30);
+  HPS h = cv.hps;
+  ARCPARAMS ap = {5, 4, 0, 0};
+  GpiSetArcParams(h, &ap);
+  POINTL tri[3] = {{5, 5}, {30, 8}, {12, 25}};
+  POINTL zig[3] = {{20, 20}, {25, 5}, {35, 25}};
+  POINTL flat[3] = {{5, 5}, {20, 9}, {35, 13}};  // no inside: only the boundary shows
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+  } cases[] = {
+      {"line", [&] { Move(h, 1, 1); LineTo(h, 30, 17); }},
+      {"polyline", [&] { Move(h, 2, 28); GpiPolyLine(h, 3, zig); }},
+      {"dotted line", [&] { GpiSetLineType(h, LINETYPE_DOT); Move(h, 0, 3); LineTo(h, 39, 3); GpiSetLineType(h, LINETYPE_SOLID); }},
+      {"polygon with boundary", [&] { POLYGON pg = {3, tri}; GpiPolygons(h, 1, &pg, POLYGON_ALTERNATE, POLYGON_INCL); }},
+      {"flat polygon", [&] { POLYGON pg = {3, flat}; GpiPolygons(h, 1, &pg, POLYGON_ALTERNATE, POLYGON_INCL); }},
+      {"filled ellipse", [&] { Move(h, 20, 15); GpiFullArc(h, DRO_FILL, MAKEFIXED(1, 0)); }},
+      {"outlined ellipse", [&] { Move(h, 20, 15); GpiFullArc(h, DRO_OUTLINE, MAKEFIXED(1, 0)); }},
+  };
+  for (const Case& c : cases) {
+    cv.Fill(0xFFFFFF);
+    uint64_t gen = cv.Generation();
+    GpiSetColor(h, CLR_BLUE);
+    c.draw();
+    EXPECT_FALSE(cv.Marked().empty()) << c.what;
+    EXPECT_GT(cv.Generation(), gen) << c.what;
+  }
 }
 
 }  // namespace
