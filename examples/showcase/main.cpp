@@ -1,8 +1,8 @@
-// The showcase application: a window that draws with pens, brushes and map modes, follows
-// the mouse and shows the keys pressed. Headless (the default) it plays a script of inputs
-// and writes each screen as a PNG file into the folder given with --out; with --display it
-// runs on the display until the window is closed. It starts by printing how a few locales
-// write dates and numbers.
+// The showcase application: a window that draws with pens, brushes, map modes, fonts, a bitmap
+// and an off-screen device, follows the mouse and shows the keys pressed. Headless (the
+// default) it plays a script of inputs and writes each screen as a PNG file into the folder
+// given with --out; with --display it runs on the display until the window is closed. It
+// starts by printing how a few locales write dates and numbers.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -82,7 +82,7 @@ class ShowcaseApp : public Application {
   int Main() override {
     ChangeAppName("Showcase");
     ShowcaseWindow aWin;
-    aWin.ChangeOutputSizePixel(Size(480, 300));
+    aWin.ChangeOutputSizePixel(Size(640, 400));
     aWin.ChangePosPixel(Point(40, 40));
     aWin.Show();
     aWin.GrabFocus();
@@ -140,7 +140,7 @@ class ShowcaseApp : public Application {
     nErr |= Shot(rWin, "06-key-shift-ctrl-k");
     PmTestKeyPress(VK_LEFT, 0);
     nErr |= Shot(rWin, "07-key-left");
-    rWin.ChangeOutputSizePixel(Size(560, 340));
+    rWin.ChangeOutputSizePixel(Size(720, 440));
     nErr |= Shot(rWin, "08-resized");
     return nErr;
   }

@@ -1,20 +1,69 @@
 #include "showcase.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 const short kMarker = 9;  // half the marker's size
+
+// The showcase's own bitmap record (showcase.qrc).
+const USHORT kHouseBitmap = 1;
+
+const Size kOffscreenSize(120, 72);
+
+// The last key as it is labelled: its modifiers, its name, and the character it typed.
+String KeyLabel(const KeyCode& rKey, char cChar) {
+  if (!rKey.GetFullCode()) return String("no key yet");
+  std::string aText;
+  if (rKey.IsShift()) aText += "Shift+";
+  if (rKey.IsMod1()) aText += "Ctrl+";
+  if (rKey.IsMod2()) aText += "Alt+";
+  USHORT nCode = rKey.GetCode();
+  static const char* const aNamed[] = {"Down",   "Up",       "Left",    "Right",
+                                       "Home",   "End",      "Page Up", "Page Down"};
+  static const char* const aEdit[] = {"Return", "Escape", "Tab", "Backspace",
+                                      "Space",  "Insert", "Delete"};
+  char aBuf[16];
+  if (nCode >= KEY_A && nCode < KEY_A + 26) {
+    aText += (char)('A' + (nCode - KEY_A));
+  } else if (nCode >= KEY_0 && nCode < KEY_0 + 10) {
+    aText += (char)('0' + (nCode - KEY_0));
+  } else if (nCode >= KEY_F1 && nCode < KEY_F1 + 24) {
+    std::snprintf(aBuf, sizeof aBuf, "F%d", nCode - KEY_F1 + 1);
+    aText += aBuf;
+  } else if (nCode >= KEY_DOWN && nCode <= KEY_PAGEDOWN) {
+    aText += aNamed[nCode - KEY_DOWN];
+  } else if (nCode >= KEY_RETURN && nCode <= KEY_DELETE) {
+    aText += aEdit[nCode - KEY_RETURN];
+  } else {
+    std::snprintf(aBuf, sizeof aBuf, "key 0x%04X", nCode);
+    aText += aBuf;
+  }
+  unsigned char c = static_cast<unsigned char>(cChar);
+  if (c > ' ' && c != 0x7F) {
+    aText += "  '";
+    aText += cChar;
+    aText += "'";
+  }
+  return String(aText.c_str());
+}
 
 }  // namespace
 
 ShowcaseWindow::ShowcaseWindow() : Window(nullptr, WINSTYLE_BORDER) {
   ChangeBackgroundBrush(Brush(Color(0xF000, 0xF000, 0xE800), BRUSH_SOLID));
   ChangePointer(Pointer(POINTERSTYLE_CROSS));
+  maHouse = Bitmap(ResId(kHouseBitmap));
 }
 
 void ShowcaseWindow::Paint(const Rectangle&) {
   PaintPens();
   PaintBrushes();
   PaintMapModes();
+  PaintFonts();
+  PaintBitmaps();
+  PaintOffscreen();
   PaintKeyboard();
   PaintMarker();
 }
@@ -100,6 +149,110 @@ void ShowcaseWindow::PaintKeyboard() {
                 !(nCode >= KEY_0 && nCode <= KEY_9) && !(nCode >= KEY_DOWN && nCode <= KEY_RIGHT);
   ChangeFillInBrush(Brush(Color(bOther ? COL_LIGHTCYAN : COL_LIGHTGRAY), BRUSH_SOLID));
   DrawRect(Rectangle(Point(440, (short)(nTop + 8)), Size(24, 14)), 4, 4);
+  // The key's name beside the lamps.
+  Font aFont(String("Helvetica"), Size(0, 14));
+  aFont.ChangeWeight(WEIGHT_BOLD);
+  aFont.ChangeColor(Color(COL_BLACK));
+  aFont.ChangeTransparent(TRUE);
+  Font aOld = ChangeFont(aFont);
+  DrawText(Point(474, (short)(nTop + 8)), KeyLabel(maLastKey, mcLastChar));
+  ChangeFont(aOld);
+}
+
+// Right: one line in each face, plain, bold and italic, at a few sizes, each in a frame of the
+// size the device measures for it.
+void ShowcaseWindow::PaintFonts() {
+  struct Sample {
+    const char* mpFace;
+    short mnHeight;
+    FontWeight meWeight;
+    BOOL mbItalic;
+    const char* mpText;
+  };
+  const Sample aSamples[] = {
+      {"Helvetica", 12, WEIGHT_NORMAL, FALSE, "Helvetica 12"},
+      {"Helvetica", 16, WEIGHT_BOLD, FALSE, "Helvetica bold 16"},
+      {"Times New Roman", 14, WEIGHT_NORMAL, FALSE, "Times New Roman 14"},
+      {"Times New Roman", 20, WEIGHT_NORMAL, TRUE, "Times italic 20"},
+      {"Courier", 12, WEIGHT_NORMAL, FALSE, "Courier 12"},
+      {"Courier", 16, WEIGHT_BOLD, TRUE, "Courier bold italic 16"},
+  };
+  Font aOld = GetFont();
+  ChangePen(Pen(Color(COL_LIGHTGRAY)));
+  ChangeFillInBrush(Brush(BRUSH_NULL));
+  short nY = 8;
+  for (const Sample& r : aSamples) {
+    Font aFont(String(r.mpFace), Size(0, r.mnHeight));
+    aFont.ChangeWeight(r.meWeight);
+    aFont.ChangeItalic(r.mbItalic);
+    aFont.ChangeColor(Color(COL_BLACK));
+    aFont.ChangeTransparent(TRUE);
+    ChangeFont(aFont);
+    String aText(r.mpText);
+    Size aSize = GetTextSize(aText);
+    DrawRect(Rectangle(Point(339, (short)(nY - 1)),
+                       Size((short)(aSize.Width() + 2), (short)(aSize.Height() + 2))));
+    DrawText(Point(340, nY), aText);
+    nY = (short)(nY + aSize.Height() + 5);
+  }
+  ChangeFont(aOld);
+}
+
+// A small caption in the sans-serif face.
+static void Caption(OutputDevice& rDev, const Point& rPos, const char* pText) {
+  Font aFont(String("Helvetica"), Size(0, 10));
+  aFont.ChangeColor(Color(COL_GRAY));
+  aFont.ChangeTransparent(TRUE);
+  Font aOld = rDev.ChangeFont(aFont);
+  rDev.DrawText(rPos, String(pText));
+  rDev.ChangeFont(aOld);
+}
+
+// Lower left: the application's own bitmap as it is and enlarged three times.
+void ShowcaseWindow::PaintBitmaps() {
+  const short nTop = 196;
+  Size aSize = maHouse.GetSizePixel();
+  Caption(*this, Point(10, nTop), "bitmap 1:1 and 3:1");
+  DrawBitmap(Point(10, (short)(nTop + 16)), maHouse);
+  DrawBitmap(Point((short)(18 + aSize.Width()), (short)(nTop + 16)),
+             Size((short)(3 * aSize.Width()), (short)(3 * aSize.Height())), maHouse);
+}
+
+// Next to it: a picture drawn once into a virtual device, copied as it is and, through a
+// bitmap of it, at half its size.
+void ShowcaseWindow::PaintOffscreen() {
+  if (!mbOffscreenDrawn) {
+    maOffscreen.ChangeBackgroundBrush(Brush(Color(COL_WHITE), BRUSH_SOLID));
+    mbOffscreenDrawn = maOffscreen.SetOutputSizePixel(kOffscreenSize, TRUE);
+    const ColorName aBands[] = {COL_LIGHTRED, COL_YELLOW, COL_LIGHTGREEN, COL_LIGHTCYAN,
+                                COL_LIGHTBLUE, COL_LIGHTMAGENTA};
+    maOffscreen.ChangePen(Pen(PEN_NULL));
+    for (int i = 0; i < 6; ++i) {
+      maOffscreen.ChangeFillInBrush(Brush(Color(aBands[i]), BRUSH_SOLID));
+      maOffscreen.DrawRect(Rectangle(Point((short)(i * 20), 0), Size(20, 24)));
+    }
+    maOffscreen.ChangePen(Pen(Color(COL_BLUE), 2));
+    maOffscreen.ChangeFillInBrush(Brush(Color(COL_BLUE), Color(COL_WHITE), BRUSH_HATCH5));
+    maOffscreen.DrawEllipse(Rectangle(Point(6, 28), Size(40, 40)));
+    maOffscreen.DrawLine(Point(50, 66), Point(114, 30));
+    Font aFont(String("Times New Roman"), Size(0, 14));
+    aFont.ChangeItalic(TRUE);
+    aFont.ChangeTransparent(TRUE);
+    maOffscreen.ChangeFont(aFont);
+    maOffscreen.DrawText(Point(52, 28), String("off-"));
+    maOffscreen.DrawText(Point(66, 46), String("screen"));
+    maOffscreen.ChangePen(Pen(Color(COL_BLACK)));
+    maOffscreen.ChangeFillInBrush(Brush(BRUSH_NULL));
+    maOffscreen.DrawRect(Rectangle(Point(0, 0), kOffscreenSize));
+  }
+  const short nTop = 196, nLeft = 134;
+  Caption(*this, Point(nLeft, nTop), "virtual device, copied and halved");
+  DrawOutDev(Point(nLeft, (short)(nTop + 16)), kOffscreenSize, Point(0, 0), kOffscreenSize,
+             maOffscreen);
+  Bitmap aPicture = maOffscreen.GetBitmap(Point(0, 0), kOffscreenSize);
+  DrawBitmap(Point((short)(nLeft + kOffscreenSize.Width() + 8), (short)(nTop + 16)),
+             Size((short)(kOffscreenSize.Width() / 2), (short)(kOffscreenSize.Height() / 2)),
+             aPicture);
 }
 
 Rectangle ShowcaseWindow::MarkerRect() const {
@@ -155,5 +308,6 @@ void ShowcaseWindow::MouseButtonUp(const MouseEvent& rMEvt) {
 
 void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
   maLastKey = rKEvt.GetKeyCode();
+  mcLastChar = rKEvt.GetCharCode();
   Invalidate();
 }

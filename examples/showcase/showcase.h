@@ -1,5 +1,6 @@
-// The showcase window: a canvas of pens, brushes and map modes that follows the mouse with a
-// marker and shows the last key pressed on a drawn keyboard.
+// The showcase window: a canvas of pens, brushes, map modes, fonts, a bitmap from the
+// application's resources and a picture drawn off-screen; it follows the mouse with a marker and
+// shows the last key pressed on a drawn keyboard.
 #pragma once
 #include <qx.h>
 
@@ -18,6 +19,9 @@ class ShowcaseWindow : public Window {
   void PaintPens();
   void PaintBrushes();
   void PaintMapModes();
+  void PaintFonts();
+  void PaintBitmaps();
+  void PaintOffscreen();
   void PaintKeyboard();
   void PaintMarker();
   Rectangle MarkerRect() const;
@@ -26,4 +30,8 @@ class ShowcaseWindow : public Window {
   BOOL mbPressed = FALSE;
   USHORT mnClicks = 0;
   KeyCode maLastKey;
+  char mcLastChar = 0;
+  Bitmap maHouse;
+  VirtualDevice maOffscreen;
+  BOOL mbOffscreenDrawn = FALSE;
 };
