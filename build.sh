@@ -103,7 +103,8 @@ PY
     for f in "$dir"/fuzz/*; do
       [ -x "$f" ] && [ -f "$f" ] || continue
       name=$(basename "$f")
-      corpus="$ROOT/fuzz/corpus/$name"
+      [ -f "$f.corpus" ] || continue
+      corpus=$(cat "$f.corpus")
       mkdir -p "$dir/fuzz-work/$name"
       echo "== $name ($seconds s)"
       "$f" -max_total_time="$seconds" "$dir/fuzz-work/$name" "$corpus"

@@ -71,5 +71,7 @@ function(qx_add_fuzz name)
     set_tests_properties(${name}_replay PROPERTIES LABELS "${F_LABELS};fuzz"
       ENVIRONMENT "PM_LIBPATH=${CMAKE_BINARY_DIR}/bin" TIMEOUT 300)
     set_property(GLOBAL APPEND PROPERTY QX_FUZZERS "${name}=${corpus}")
+    # ./build.sh fuzz finds each target's corpus here.
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.corpus "${corpus}")
   endif()
 endfunction()

@@ -69,6 +69,7 @@ TEST(FontMapping, RequestsChooseFaceSizeAndAttributes) {
       {{"Helvetica", 20, DK, PD, WB, TRUE, CD, 0}, {"Helvetica Bold Italic", 6, 20, 0, OUT, 850}},
       {{"Times New Roman", 30, DK, PD, WD, TRUE, CD, 0},
        {"Times New Roman Italic", 9, 30, 0, OUT, 850}},
+      {{"Times New Roman", 14, DK, PD, WD, FALSE, CD, 0}, {"Times New Roman", 7, 14, 0, OUT, 850}},
       // A face without bold: the image font of the height, bold simulated.
       {{"System Proportional", 15, DK, PD, WB, FALSE, CD, 0},
        {"System Proportional", 16, 15, FATTR_SEL_BOLD, 0, 850}},
