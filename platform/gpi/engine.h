@@ -34,7 +34,7 @@ struct RasterScratch;
 void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
                   std::vector<Span>* out, RasterScratch* scratch = nullptr);
 
-// A contour edge as the scan converter steps it down the rows.
+// A contour edge in the scan converter's table, sorted by its first row.
 struct ScanEdge {
   int64_t xa, ya, xb, yb;  // ya < yb
   int dir;
@@ -42,20 +42,21 @@ struct ScanEdge {
   // The crossing column as q (first pel centre at or right of the edge), stepped from row
   // to row without division: numerator = q * den - r, 0 <= r < den.
   int64_t q, r, den, sq, sr;
-  void Start(LONG y);
+  void Start(LONG y);  // the crossing on row y
+};
+// An edge crossing the current row, as stepped: its crossing and remainder (as in
+// ScanEdge), its last row and its weight (the direction under the winding rule, 1 under
+// the alternate rule).
+struct ActiveEdge {
+  int64_t q, r, den, sq, sr;
+  LONG rowHi;
+  int32_t dir;
   void Step() {  // without a branch: whether r wraps is as good as random
     r -= sr;
     int64_t wrap = r >> 63;  // -1 when r went below 0
     r += den & wrap;
     q += sq - wrap;
   }
-};
-// An edge crossing the current row: its crossing, its index and its weight (the direction
-// under the winding rule, 1 under the alternate rule).
-struct ActiveEdge {
-  int64_t q;
-  uint32_t edge;
-  int32_t dir;
 };
 
 // Where rasterising is worth doing: the clip extents (empty when nothing can be drawn).

@@ -184,8 +184,8 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   LONG maxRow = edges.front().rowHi;
   for (const Edge& e : edges) maxRow = std::max(maxRow, e.rowHi);
   yHi = std::min(yHi, maxRow);
-  // The active edges ordered by crossing, each with its crossing beside its index so the
-  // ordering reads no edge. From row to row they stay ordered but for the few that cross,
+  // The active edges ordered by crossing, each stepped in place (a compact copy of what
+  // stepping needs). From row to row they stay ordered but for the few that cross,
   // so an insertion step keeps them so cheaply; edges with equal crossings may take either
   // order (the span between them is empty).
   active.reserve(edges.size());
@@ -203,7 +203,7 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
       if (e.rowHi >= y) {
         e.Start(y);
         active.push_back({});
-        place(active.size() - 1, {e.q, static_cast<uint32_t>(next), winding ? e.dir : 1});
+        place(active.size() - 1, {e.q, e.r, e.den, e.sq, e.sr, e.rowHi, winding ? e.dir : 1});
       }
       ++next;
     }
@@ -230,10 +230,8 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     size_t keep = 0;
     for (size_t k = 0; k < n; ++k) {
       ActiveEdge v = active[k];
-      Edge& e = edges[v.edge];
-      if (e.rowHi <= y) continue;
-      e.Step();
-      v.q = e.q;
+      if (v.rowHi <= y) continue;
+      v.Step();
       place(keep++, v);
     }
     active.resize(keep);
