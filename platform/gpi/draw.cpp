@@ -354,19 +354,30 @@ LONG APIENTRY GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG f
                           ULONG flModel) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || (ulCount && !paplgn)) return GPI_ERROR;
-  std::vector<Contour> contours;
-  std::vector<POINTL> all;
+  // The PS's scratch keeps the figures' storage: a polygon a call allocates nothing.
+  RasterScratch& buf = RasterBuffers(ps);
+  std::vector<Contour>& contours = buf.contours;
+  std::vector<POINTL>& all = buf.points;
+  if (all.capacity() > 4096) {  // a huge call before this one: give its memory back
+    std::vector<Contour>().swap(contours);
+    std::vector<POINTL>().swap(all);
+  }
+  all.clear();
+  size_t used = 0;
   for (ULONG i = 0; i < ulCount; ++i) {
     if (paplgn[i].ulPoints && !paplgn[i].aPointl) return GPI_ERROR;
     if (paplgn[i].ulPoints > (1u << 20)) return GPI_ERROR;
-    Contour c;
+    if (!paplgn[i].ulPoints) continue;
+    if (used == contours.size()) contours.emplace_back();
+    Contour& c = contours[used++];
+    c.clear();
     for (ULONG k = 0; k < paplgn[i].ulPoints; ++k) {
       POINTL d = DevicePoint(ps, paplgn[i].aPointl[k]);
       all.push_back(d);
       c.push_back({int64_t{d.x} * kFx, int64_t{d.y} * kFx});
     }
-    if (!c.empty()) contours.push_back(std::move(c));
   }
+  contours.resize(used);
   if (ps->path.building) {
     for (const Contour& c : contours) PathPolygon(ps, c);
     return GPI_OK;

@@ -27,10 +27,37 @@ using Contour = std::vector<FxPoint>;
 // Sorts spans by row and merges overlapping or touching ones: their union, each pel once.
 void NormalizeSpans(std::vector<Span>* spans);
 
+struct RasterScratch;
 // Scan-converts closed contours (each closed implicitly) into spans of the rows inside the
-// window [xLeft, xRight) x [yBottom, yTop), under the alternate or winding rule.
+// window [xLeft, xRight) x [yBottom, yTop), under the alternate or winding rule. Scratch
+// buffers, when given, spare the call its allocations.
 void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
-                  std::vector<Span>* out);
+                  std::vector<Span>* out, RasterScratch* scratch = nullptr);
+
+// A contour edge in the scan converter's table, sorted by its first row.
+struct ScanEdge {
+  int64_t xa, ya, xb, yb;  // ya < yb
+  int dir;
+  LONG rowLo, rowHi;  // rows whose centre 16*y lies in [ya, yb)
+  // The crossing column as q (first pel centre at or right of the edge), stepped from row
+  // to row without division: numerator = q * den - r, 0 <= r < den.
+  int64_t q, r, den, sq, sr;
+  void Start(LONG y);  // the crossing on row y
+};
+// An edge crossing the current row, as stepped: its crossing and remainder (as in
+// ScanEdge), its last row and its weight (the direction under the winding rule, 1 under
+// the alternate rule).
+struct ActiveEdge {
+  int64_t q, r, den, sq, sr;
+  LONG rowHi;
+  int32_t dir;
+  void Step() {  // without a branch: whether r wraps is as good as random
+    r -= sr;
+    int64_t wrap = r >> 63;  // -1 when r went below 0
+    r += den & wrap;
+    q += sq - wrap;
+  }
+};
 
 // Where rasterising is worth doing: the clip extents (empty when nothing can be drawn).
 RECTL RasterWindow(PresSpace* ps);
@@ -47,8 +74,17 @@ struct RowShape {
 struct RasterScratch {
   std::vector<Span> spans;
   RowShape shape;
+  std::vector<ScanEdge> edges;  // the scan converter's
+  std::vector<ActiveEdge> active;
+  std::vector<Contour> contours;  // a call's figures (their storage only; not trimmed, as
+                                  // they are in use while the figures are drawn)
+  std::vector<POINTL> points;
   void Trim() {
     if (spans.capacity() > 4096) std::vector<Span>().swap(spans);
+    if (edges.capacity() > 4096) {
+      std::vector<ScanEdge>().swap(edges);
+      std::vector<ActiveEdge>().swap(active);
+    }
     if (shape.left.capacity() > 4096) shape = RowShape();
   }
 };

@@ -184,7 +184,7 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
     // boundary's lines straight to the pels, without merging the two.
     RasterScratch& buf = RasterBuffers(ps);
     buf.spans.clear();
-    FillContours(contours, winding, box, &buf.spans);
+    FillContours(contours, winding, box, &buf.spans, &buf);
     WriteSpans(ps, area, buf.spans.data(), buf.spans.size());
     buf.Trim();
     if (!inclBoundary) return;

@@ -136,32 +136,25 @@ RECTL RasterWindow(PresSpace* ps) {
 
 // ---- Scan conversion --------------------------------------------------------------------------
 
+void ScanEdge::Start(LONG y) {
+  int64_t dy = yb - ya, dx = xb - xa;
+  den = dy * kFx;
+  int64_t num = xa * dy + (int64_t{y} * kFx - ya) * dx;
+  q = CeilDiv(num, den);
+  r = q * den - num;
+  sq = FloorDiv(kFx * dx, den);
+  sr = kFx * dx - sq * den;
+}
+
 void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
-                  std::vector<Span>* out) {
-  struct Edge {
-    int64_t xa, ya, xb, yb;  // ya < yb
-    int dir;
-    LONG rowLo, rowHi;  // rows whose centre 16*y lies in [ya, yb)
-    // The crossing column as q (first pel centre at or right of the edge), stepped from row
-    // to row without division: numerator = q * den - r, 0 <= r < den.
-    int64_t q, r, den, sq, sr;
-    void Start(LONG y) {
-      int64_t dy = yb - ya, dx = xb - xa;
-      den = dy * kFx;
-      int64_t num = xa * dy + (int64_t{y} * kFx - ya) * dx;
-      q = CeilDiv(num, den);
-      r = q * den - num;
-      sq = FloorDiv(kFx * dx, den);
-      sr = kFx * dx - sq * den;
-    }
-    void Step() {  // without a branch: whether r wraps is as good as random
-      r -= sr;
-      int64_t wrap = r >> 63;  // -1 when r went below 0
-      r += den & wrap;
-      q += sq - wrap;
-    }
-  };
-  std::vector<Edge> edges;
+                  std::vector<Span>* out, RasterScratch* scratch) {
+  using Edge = ScanEdge;
+  std::vector<Edge> ownEdges;
+  std::vector<ActiveEdge> ownActive;
+  std::vector<Edge>& edges = scratch ? scratch->edges : ownEdges;
+  std::vector<ActiveEdge>& active = scratch ? scratch->active : ownActive;
+  edges.clear();
+  active.clear();
   size_t points = 0;
   for (const Contour& c : contours) points += c.size();
   edges.reserve(points);
@@ -185,20 +178,20 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     }
   }
   if (edges.empty() || window.xLeft >= window.xRight || window.yBottom >= window.yTop) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.rowLo < b.rowLo; });
+  SmallSort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.rowLo < b.rowLo; });
   LONG yLo = std::max(window.yBottom, edges.front().rowLo);
   LONG yHi = window.yTop - 1;
   LONG maxRow = edges.front().rowHi;
   for (const Edge& e : edges) maxRow = std::max(maxRow, e.rowHi);
   yHi = std::min(yHi, maxRow);
-  // The active edges as indices ordered by crossing. From row to row they stay ordered but
-  // for the few that cross, so an insertion step keeps them so cheaply; edges with equal
-  // crossings may take either order (the span between them is empty).
-  std::vector<uint32_t> active;
+  // The active edges ordered by crossing, each stepped in place (a compact copy of what
+  // stepping needs). From row to row they stay ordered but for the few that cross,
+  // so an insertion step keeps them so cheaply; edges with equal crossings may take either
+  // order (the span between them is empty).
   active.reserve(edges.size());
   size_t next = 0;
-  auto place = [&](size_t j, uint32_t v) {  // moves v down from slot j to its place
-    while (j > 0 && edges[active[j - 1]].q > edges[v].q) {
+  auto place = [&](size_t j, ActiveEdge v) {  // moves v down from slot j to its place
+    while (j > 0 && active[j - 1].q > v.q) {
       active[j] = active[j - 1];
       --j;
     }
@@ -206,10 +199,11 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   };
   for (LONG y = yLo; y <= yHi; ++y) {
     while (next < edges.size() && edges[next].rowLo <= y) {
-      if (edges[next].rowHi >= y) {
-        edges[next].Start(y);
-        active.push_back(0);
-        place(active.size() - 1, static_cast<uint32_t>(next));
+      Edge& e = edges[next];
+      if (e.rowHi >= y) {
+        e.Start(y);
+        active.push_back({});
+        place(active.size() - 1, {e.q, e.r, e.den, e.sq, e.sr, e.rowHi, winding ? e.dir : 1});
       }
       ++next;
     }
@@ -220,13 +214,13 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
       size_t w = out->size();
       out->resize(w + n - 1);
       Span* o = out->data();
+      const ActiveEdge* ae = active.data();
       int wind = 0;
       for (size_t k = 0; k + 1 < n; ++k) {
-        const Edge& e = edges[active[k]];
-        wind += winding ? e.dir : 1;
+        wind += ae[k].dir;
         bool inside = winding ? wind != 0 : (wind & 1);
-        int64_t x0 = std::max<int64_t>(e.q, window.xLeft);
-        int64_t x1 = std::min<int64_t>(edges[active[k + 1]].q, window.xRight);
+        int64_t x0 = std::max<int64_t>(ae[k].q, window.xLeft);
+        int64_t x1 = std::min<int64_t>(ae[k + 1].q, window.xRight);
         o[w] = {y, static_cast<LONG>(x0), static_cast<LONG>(x1)};
         w += inside & (x0 < x1);
       }
@@ -235,9 +229,9 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     // On to the next row: edges ending here leave, the others step and keep their order.
     size_t keep = 0;
     for (size_t k = 0; k < n; ++k) {
-      uint32_t v = active[k];
-      if (edges[v].rowHi <= y) continue;
-      edges[v].Step();
+      ActiveEdge v = active[k];
+      if (v.rowHi <= y) continue;
+      v.Step();
       place(keep++, v);
     }
     active.resize(keep);

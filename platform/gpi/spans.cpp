@@ -67,17 +67,29 @@ void SolidRunGeneric(uint32_t* d, LONG n, uint32_t s, USHORT mix) {
   for (LONG i = 0; i < n; ++i) d[i] = MixPel(mix, s, d[i]);
 }
 
-// A short run of one value: four pels per store, the last store overlapping the one before
-// (a call to the library fill costs more than these few stores).
+// A short run of one value (n < 32) in a few overlapping 16-byte stores picked by two or
+// three compares: run lengths follow no pattern, so a per-four-pels loop mispredicts on
+// nearly every run, and a call to the library fill costs more than these stores.
 inline void ShortFill(uint32_t* d, LONG n, uint32_t s) {
-  if (n < 4) {
-    for (LONG i = 0; i < n; ++i) d[i] = s;
-    return;
-  }
   typedef uint32_t Quad __attribute__((vector_size(16)));
   const Quad q = {s, s, s, s};
-  for (LONG i = 0; i + 4 < n; i += 4) std::memcpy(d + i, &q, sizeof q);
+  if (n < 4) {
+    if (n <= 0) return;
+    d[0] = s;
+    d[n >> 1] = s;
+    d[n - 1] = s;
+    return;
+  }
+  std::memcpy(d, &q, sizeof q);
   std::memcpy(d + n - 4, &q, sizeof q);
+  if (n <= 8) return;
+  std::memcpy(d + 4, &q, sizeof q);
+  std::memcpy(d + n - 8, &q, sizeof q);
+  if (n <= 16) return;
+  std::memcpy(d + 8, &q, sizeof q);
+  std::memcpy(d + 12, &q, sizeof q);
+  std::memcpy(d + n - 16, &q, sizeof q);
+  std::memcpy(d + n - 12, &q, sizeof q);
 }
 
 // A run of one value.
@@ -372,16 +384,29 @@ void WriteSpans(PresSpace* ps, const Brush& brush, const Span* spans, size_t n) 
     // One clip rectangle: each span is cut to it and filled in place.
     const pixman_box32_t& c = boxes[0];
     const bool over = brush.fgMix == FM_OVERPAINT || brush.fgMix == FM_DEFAULT;
+    // The bounds in locals: kept in the RECTL they would go through memory on every span.
+    LONG bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
     for (size_t i = 0; i < n; ++i) {
       const Span& s = spans[i];
       if (s.x0 >= s.x1) continue;
-      Grow(&bounds, &any, s.x0, s.y, s.x1, s.y + 1);
+      if (!any) {
+        bx0 = s.x0;
+        by0 = s.y;
+        bx1 = s.x1;
+        by1 = s.y + 1;
+        any = true;
+      } else {
+        bx0 = std::min(bx0, s.x0);
+        by0 = std::min(by0, s.y);
+        bx1 = std::max(bx1, s.x1);
+        by1 = std::max(by1, s.y + 1);
+      }
       LONG a = std::max<LONG>(s.x0, c.x1), e = std::min<LONG>(s.x1, c.x2);
       if (s.y < c.y1 || s.y >= c.y2 || a >= e) continue;
       if (over) FillRun(PelAt(ps, a, s.y), e - a, brush.fg);
       else SolidRun(PelAt(ps, a, s.y), e - a, brush.fg, brush.fgMix);
     }
-    if (any) NoteDrawn(ps, bounds);
+    if (any) NoteDrawn(ps, {bx0, by0, bx1, by1});
     return;
   }
   for (size_t i = 0; i < n; ++i) {
