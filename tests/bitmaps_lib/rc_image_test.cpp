@@ -2,21 +2,13 @@
 // scripts it refuses.
 #include <gtest/gtest.h>
 
-#include "rc.h"
+#include "rc_support.h"
 
 namespace {
 
 using qxrc::Bytes;
 
-bool Compile(const std::string& rScript, Bytes& rOut) {
-  qxrc::Module m;
-  std::vector<qxrc::Diagnostic> d;
-  qxrc::Options opt;
-  opt.allowFiles = false;
-  if (!qxrc::CompileScript(rScript, "t.qrc", m, d, opt) || m.resources.size() != 1) return false;
-  rOut = m.resources[0].bytes;
-  return true;
-}
+using qxtest::CompileOne;
 
 TEST(RcImages, RecordBytes) {
   struct Case {
@@ -39,7 +31,7 @@ TEST(RcImages, RecordBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     Bytes out;
-    ASSERT_TRUE(Compile(c.script, out));
+    ASSERT_TRUE(CompileOne(c.script, out));
     EXPECT_EQ(out, c.bytes);
   }
 }
@@ -55,7 +47,7 @@ TEST(RcImages, RefusedScripts) {
        }) {
     SCOPED_TRACE(script);
     Bytes out;
-    EXPECT_FALSE(Compile(script, out));
+    EXPECT_FALSE(CompileOne(script, out));
   }
 }
 

@@ -1,27 +1,13 @@
 // Bitmaps, icons and bitmap brushes built from compiled scripts with images from PNG files;
 // broken records and missing images are the resource error.
 #include "bmp_fixture.h"
-#include "resource/ResImpl.h"
+#include "res_error_test.h"
 
 using bmptest::Pels;
 
 namespace {
 
-int sErrors = 0;
-void CountError(short) { ++sErrors; }
-
-class BitmapResourceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sErrors = 0;
-    mpOld = internal::SetResErrorHandler(CountError);
-  }
-  void TearDown() override {
-    EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0);
-    internal::SetResErrorHandler(mpOld);
-  }
-  internal::ResErrorHandler mpOld = nullptr;
-};
+class BitmapResourceTest : public qxtest::ResErrorTest {};
 
 constexpr LONG R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000;
 
@@ -41,7 +27,7 @@ TEST_F(BitmapResourceTest, BitmapFromItsRecord) {
   EXPECT_EQ(bmptest::DevPels(dev, 0, 0, 4, 2), (Pels{R, G, B, W, K, K, W, W}));
 
   EXPECT_EQ(Bitmap(ResId(USHORT(2))).GethBitmap(), HBITMAP(0));
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(BitmapResourceTest, IconFromItsRecord) {
@@ -51,7 +37,7 @@ TEST_F(BitmapResourceTest, IconFromItsRecord) {
   Icon copy(icon);
   EXPECT_TRUE(copy == icon);
   EXPECT_TRUE(Icon(ResId(USHORT(11))) == Icon(ICON_ERROR));
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
 
   VirtualDevice dev;
   bmptest::Prepare(dev, 40, 40, 0x808080);
@@ -68,7 +54,7 @@ TEST_F(BitmapResourceTest, BitmapBrushFromItsRecord) {
   EXPECT_EQ(brush.GetStyle(), BRUSH_BITMAP);
   EXPECT_EQ(brush.GetColor(), Color(COL_RED));
   EXPECT_EQ(brush.GetBitmap().GetSizePixel(), Size(4, 2));
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(BitmapResourceTest, BrokenRecordsAndMissingImages) {
@@ -79,12 +65,12 @@ TEST_F(BitmapResourceTest, BrokenRecordsAndMissingImages) {
   for (Case c : {Case{3, FALSE}, Case{30, FALSE}, Case{12, TRUE}, Case{31, TRUE},
                  Case{77, FALSE}, Case{77, TRUE}}) {
     SCOPED_TRACE(c.nId);
-    sErrors = 0;
+    Errors() = 0;
     if (c.bIcon)
       EXPECT_TRUE(Icon(ResId(c.nId)) == Icon());  // the default icon
     else
       EXPECT_EQ(Bitmap(ResId(c.nId)).GethBitmap(), HBITMAP(0));
-    EXPECT_EQ(sErrors, 1);
+    EXPECT_EQ(Errors(), 1);
   }
 }
 

@@ -1,25 +1,11 @@
 // Fonts from compiled resource scripts, and broken font records refused with the resource
 // error, the font unchanged.
 #include "device_fixture.h"
-#include "resource/ResImpl.h"
+#include "res_error_test.h"
 
 namespace {
 
-int sErrors = 0;
-void CountError(short) { ++sErrors; }
-
-class FontResourceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sErrors = 0;
-    mpOld = internal::SetResErrorHandler(CountError);
-  }
-  void TearDown() override {
-    EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0);
-    internal::SetResErrorHandler(mpOld);
-  }
-  internal::ResErrorHandler mpOld = nullptr;
-};
+class FontResourceTest : public qxtest::ResErrorTest {};
 
 TEST_F(FontResourceTest, FontsFromRecords) {
   Font f{ResId(USHORT(1))};
@@ -46,7 +32,7 @@ TEST_F(FontResourceTest, FontsFromRecords) {
   EXPECT_TRUE(h.IsShadow());
   OutputDevice aDev{ResId(USHORT(4))};
   EXPECT_EQ(aDev.GetFont(), Font("Courier", Size(0, 15)));
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(FontResourceTest, BrokenRecordsAreRefused) {
@@ -56,7 +42,7 @@ TEST_F(FontResourceTest, BrokenRecordsAreRefused) {
     f = Font(ResId(nId));
     EXPECT_TRUE(f == Font()) << nId;
   }
-  EXPECT_EQ(sErrors, 3);
+  EXPECT_EQ(Errors(), 3);
 }
 
 }  // namespace

@@ -1,25 +1,11 @@
 // Colours, pens, brushes, map modes and output devices built from compiled scripts, and
 // broken records refused with the resource error.
 #include "device_fixture.h"
-#include "resource/ResImpl.h"
+#include "res_error_test.h"
 
 namespace {
 
-int sErrors = 0;
-void CountError(short) { ++sErrors; }
-
-class GraphicsResourceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sErrors = 0;
-    mpOld = internal::SetResErrorHandler(CountError);
-  }
-  void TearDown() override {
-    EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0);
-    internal::SetResErrorHandler(mpOld);
-  }
-  internal::ResErrorHandler mpOld = nullptr;
-};
+class GraphicsResourceTest : public qxtest::ResErrorTest {};
 
 TEST_F(GraphicsResourceTest, ValuesFromRecords) {
   EXPECT_EQ(Color(ResId(USHORT(1))), Color(COL_LIGHTRED));
@@ -41,7 +27,7 @@ TEST_F(GraphicsResourceTest, ValuesFromRecords) {
   MapMode mm{ResId(USHORT(30))};
   EXPECT_EQ(mm, MapMode(MAP_MM, Point(10, -20), Fraction(1, 2), Fraction(-3, 4)));
   EXPECT_EQ(MapMode(ResId(USHORT(31))), MapMode(MAP_TWIP));
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(GraphicsResourceTest, OutputDeviceRecord) {
@@ -53,7 +39,7 @@ TEST_F(GraphicsResourceTest, OutputDeviceRecord) {
   OutputDevice plain{ResId(USHORT(41))};
   EXPECT_TRUE(plain.GetMapMode().IsIdentity());
   EXPECT_EQ(plain.GetPen(), Pen());
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(GraphicsResourceTest, BrokenRecordsAreRefused) {
@@ -63,7 +49,7 @@ TEST_F(GraphicsResourceTest, BrokenRecordsAreRefused) {
   OutputDevice dev{ResId(USHORT(103))};
   EXPECT_EQ(dev.GetPen(), Pen());
   EXPECT_EQ(Pen(ResId(USHORT(999))), Pen());  // missing
-  EXPECT_EQ(sErrors, 5);
+  EXPECT_EQ(Errors(), 5);
 }
 
 }  // namespace

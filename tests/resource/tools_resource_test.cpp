@@ -5,38 +5,21 @@
 #include <tools/intl.h>
 #include <tools/string.h>
 
-#include "resource/ResImpl.h"
+#include "res_error_test.h"
 
 namespace {
 
-int sErrors = 0;
-void CountError(short) { ++sErrors; }
-
-class ToolsResourceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sErrors = 0;
-    mpOld = internal::SetResErrorHandler(CountError);
-    mpMgr = Resource::GetResManager();
-    ASSERT_NE(mpMgr, nullptr);
-  }
-  void TearDown() override {
-    EXPECT_EQ(mpMgr->GetDepth(), 0);  // every constructor leaves the stack as it found it
-    internal::SetResErrorHandler(mpOld);
-  }
-  internal::ResErrorHandler mpOld = nullptr;
-  ResMgr* mpMgr = nullptr;
-};
+class ToolsResourceTest : public qxtest::ResErrorTest {};
 
 TEST_F(ToolsResourceTest, Strings) {
   EXPECT_EQ(String(ResId(USHORT(1))), "Hello");
   EXPECT_EQ(String(ResId(USHORT(2))).Len(), 0);
   EXPECT_EQ(String(ResId(USHORT(3))), "Gr\x81\xE1" "e");  // code page 850
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
   // Missing, and a text without its zero byte inside the record: empty, with the error.
   EXPECT_EQ(String(ResId(USHORT(99))).Len(), 0);
   EXPECT_EQ(String(ResId(USHORT(204))).Len(), 0);
-  EXPECT_EQ(sErrors, 2);
+  EXPECT_EQ(Errors(), 2);
 
   // A sub-record of an open record, and a record given by address.
   struct Owner : Resource {} o;
@@ -48,7 +31,7 @@ TEST_F(ToolsResourceTest, Strings) {
   EXPECT_EQ(String(ResId(reinterpret_cast<RSHEADER_TYPE*>(rec))), "abc");
   rec[2] = 0x20;  // a record of another type by address: not read
   EXPECT_EQ(String(ResId(reinterpret_cast<RSHEADER_TYPE*>(rec))).Len(), 0);
-  EXPECT_EQ(sErrors, 3);
+  EXPECT_EQ(Errors(), 3);
 
   // Another module through its own manager.
   ResMgr module("QXRESTEST");
@@ -63,15 +46,15 @@ TEST_F(ToolsResourceTest, TimesAndDatesWithPartialMasks) {
   EXPECT_EQ(Time(ResId(USHORT(11))).GetTime(), 50000);  // absent fields stay 0
   EXPECT_EQ(Date(ResId(USHORT(20))).GetDate(), 20261222ul);
   EXPECT_EQ(Date(ResId(USHORT(21))).GetDate(), 229ul);
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
   EXPECT_EQ(Date(ResId(USHORT(205))).GetDate(), 0ul);  // mask claims fields not there
   EXPECT_EQ(Time(ResId(USHORT(20))).GetTime(), 0);     // a date's id as a time: missing
-  EXPECT_EQ(sErrors, 2);
+  EXPECT_EQ(Errors(), 2);
 }
 
 TEST_F(ToolsResourceTest, International) {
   International intl{ResId(USHORT(30))};
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
   EXPECT_EQ(intl.GetLanguage(), 1031);
   EXPECT_EQ(intl.GetCountry(), 49);
   EXPECT_EQ(intl.GetDateFormat(), DMY);
@@ -102,9 +85,9 @@ TEST_F(ToolsResourceTest, International) {
   for (USHORT cut = 8; cut < size; cut += 2) {
     std::vector<BYTE> rec(full.begin(), full.begin() + cut);
     rec[4] = rec[6] = BYTE(cut);
-    sErrors = 0;
+    Errors() = 0;
     International t{ResId(reinterpret_cast<RSHEADER_TYPE*>(rec.data()))};
-    EXPECT_EQ(sErrors, 1) << cut;
+    EXPECT_EQ(Errors(), 1) << cut;
   }
 }
 
@@ -124,7 +107,7 @@ TEST_F(ToolsResourceTest, EmbeddedRecordsOfTheApplicationResource) {
   mpMgr->Increment(rec->GetGlobOff());
   EXPECT_EQ(*static_cast<const BYTE*>(mpMgr->GetPosition()), 1);
   mpMgr->Increment(2);  // the last local byte closes the record
-  EXPECT_EQ(sErrors, 0);
+  EXPECT_EQ(Errors(), 0);
 }
 
 }  // namespace

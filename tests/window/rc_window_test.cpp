@@ -1,21 +1,13 @@
 // The resource compiler's window and pointer records: their bytes, and scripts it refuses.
 #include <gtest/gtest.h>
 
-#include "rc.h"
+#include "rc_support.h"
 
 namespace {
 
 using qxrc::Bytes;
 
-bool Compile(const std::string& rScript, Bytes& rOut) {
-  qxrc::Module m;
-  std::vector<qxrc::Diagnostic> d;
-  qxrc::Options opt;
-  opt.allowFiles = false;
-  if (!qxrc::CompileScript(rScript, "t.qrc", m, d, opt) || m.resources.size() != 1) return false;
-  rOut = m.resources[0].bytes;
-  return true;
-}
+using qxtest::CompileOne;
 
 TEST(RcWindow, RecordBytes) {
   struct Case {
@@ -43,7 +35,7 @@ TEST(RcWindow, RecordBytes) {
   };
   for (const Case& c : cases) {
     Bytes b;
-    ASSERT_TRUE(Compile(c.script, b)) << c.script;
+    ASSERT_TRUE(CompileOne(c.script, b)) << c.script;
     EXPECT_EQ(b, c.bytes) << c.script;
   }
 }
@@ -61,7 +53,7 @@ TEST(RcWindow, RefusedScripts) {
   };
   for (const char* s : kBad) {
     Bytes b;
-    EXPECT_FALSE(Compile(s, b)) << s;
+    EXPECT_FALSE(CompileOne(s, b)) << s;
   }
 }
 
