@@ -1,12 +1,10 @@
 // A bitmap from a compiled script drawn 1:1, enlarged evenly and unevenly, and shrunk, compared
 // pel for pel against a reference image. QX_UPDATE_REFERENCE=1 rewrites the reference; a
 // mismatch leaves the actual picture and a diff in the test output folder.
-#include <cstdlib>
 #include <string>
 
 #include "bmp_fixture.h"
-#include "gpi/pels_io.h"
-#include "test_support.h"
+#include "reference_image.h"
 
 namespace {
 
@@ -15,26 +13,7 @@ void CheckReference(const OutputDevice& rDev, const std::string& rName) {
   LONG nW = aSize.Width(), nH = aSize.Height();
   bmptest::Pels aPels = bmptest::DevPels(rDev, 0, 0, short(nW), short(nH));
   std::vector<uint32_t> aGot(aPels.begin(), aPels.end());
-  std::string aRef = qxtest::SourcePath("bitmaps_lib/reference/" + rName + ".png");
-  const char* pUpdate = std::getenv("QX_UPDATE_REFERENCE");
-  if (pUpdate && *pUpdate == '1') {
-    ASSERT_TRUE(pm::WritePelsPng(aRef, aGot.data(), nW, nH));
-    return;
-  }
-  std::vector<uint32_t> aWant;
-  LONG nRefW = 0, nRefH = 0;
-  bool bLoaded = pm::ReadPelsPng(aRef, &aWant, &nRefW, &nRefH);
-  bool bSameSize = bLoaded && nRefW == nW && nRefH == nH;
-  if (bSameSize && aWant == aGot) return;
-  std::string aOut = qxtest::OutputDir() + "/" + rName;
-  pm::WritePelsPng(aOut + ".actual.png", aGot.data(), nW, nH);
-  if (bSameSize) {
-    std::vector<uint32_t> aDiff(aGot.size());
-    for (size_t i = 0; i < aGot.size(); ++i)
-      aDiff[i] = aGot[i] == aWant[i] ? ((aGot[i] >> 2) & 0x3F3F3F) | 0xC0C0C0 : 0xFF0000;
-    pm::WritePelsPng(aOut + ".diff.png", aDiff.data(), nW, nH);
-  }
-  ADD_FAILURE() << rName << " differs from " << aRef << " (actual and diff in " << aOut << ".*)";
+  qxtest::CheckReferenceImage(aGot, nW, nH, "bitmaps_lib/reference/" + rName + ".png", rName);
 }
 
 TEST(BitmapReference, ResourceBitmapDrawnAsItIsAndScaled) {

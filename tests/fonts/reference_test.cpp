@@ -1,37 +1,18 @@
 // Text in every built-in face at three sizes, regular, bold and italic, against reference
 // images (exact compare). On a mismatch the actual image and a diff go to the test output
 // folder; with QX_UPDATE_REFERENCE=1 the references are (re)written instead.
-#include <cstdlib>
 #include <string>
 
 #include "font_fixture.h"
-#include "test_support.h"
+#include "reference_image.h"
 
 using gpitest::Canvas;
 
 namespace {
 
 void CheckReference(const Canvas& cv, const std::string& name) {
-  std::string ref = qxtest::SourcePath("fonts/reference/" + name + ".png");
-  const char* update = std::getenv("QX_UPDATE_REFERENCE");
-  if (update && *update == '1') {
-    ASSERT_TRUE(pm::WritePelsPng(ref, cv.Pels().data(), cv.Width(), cv.Height()));
-    return;
-  }
-  std::vector<uint32_t> want;
-  LONG w = 0, h = 0;
-  bool loaded = pm::ReadPelsPng(ref, &want, &w, &h);
-  const std::vector<uint32_t>& got = cv.Pels();
-  if (loaded && w == cv.Width() && h == cv.Height() && want == got) return;
-  std::string out = qxtest::OutputDir() + "/fonts_" + name;
-  pm::WritePelsPng(out + ".actual.png", got.data(), cv.Width(), cv.Height());
-  if (loaded && w == cv.Width() && h == cv.Height()) {
-    std::vector<uint32_t> diff(got.size());
-    for (size_t i = 0; i < got.size(); ++i)
-      diff[i] = got[i] == want[i] ? ((got[i] >> 2) & 0x3F3F3F) | 0xC0C0C0 : 0xFF0000;
-    pm::WritePelsPng(out + ".diff.png", diff.data(), w, h);
-  }
-  ADD_FAILURE() << name << ": differs from " << ref << " (actual and diff in " << out << ".*)";
+  qxtest::CheckReferenceImage(cv.Pels(), cv.Width(), cv.Height(),
+                              "fonts/reference/" + name + ".png", "fonts_" + name);
 }
 
 // Nine lines: sizes 10, 14 and 20 pels, each regular, bold and italic.

@@ -1,11 +1,10 @@
 // Composed scenes against reference images (exact compare). On a mismatch the actual image and
 // a diff (changed pels red on a dimmed copy) go to the test output folder. With
 // QX_UPDATE_REFERENCE=1 the references are (re)written instead.
-#include <cstdlib>
 #include <functional>
 
 #include "canvas.h"
-#include "test_support.h"
+#include "reference_image.h"
 
 using gpitest::Box;
 using gpitest::Canvas;
@@ -15,28 +14,8 @@ using gpitest::Move;
 namespace {
 
 void CheckReference(const Canvas& cv, const std::string& name) {
-  std::string ref = qxtest::SourcePath("gpi/reference/" + name + ".png");
-  const char* update = std::getenv("QX_UPDATE_REFERENCE");
-  if (update && *update == '1') {
-    ASSERT_TRUE(pm::WritePelsPng(ref, cv.Pels().data(), cv.Width(), cv.Height()));
-    return;
-  }
-  std::vector<uint32_t> want;
-  LONG w = 0, h = 0;
-  bool loaded = pm::ReadPelsPng(ref, &want, &w, &h);
-  // Rows of the canvas run bottom-up in memory order of the surface: surface row 0 is the top.
-  const std::vector<uint32_t>& got = cv.Pels();
-  bool same = loaded && w == cv.Width() && h == cv.Height() && want == got;
-  if (same) return;
-  std::string out = qxtest::OutputDir() + "/" + name;
-  pm::WritePelsPng(out + ".actual.png", got.data(), cv.Width(), cv.Height());
-  if (loaded && w == cv.Width() && h == cv.Height()) {
-    std::vector<uint32_t> diff(got.size());
-    for (size_t i = 0; i < got.size(); ++i)
-      diff[i] = got[i] == want[i] ? ((got[i] >> 2) & 0x3F3F3F) | 0xC0C0C0 : 0xFF0000;
-    pm::WritePelsPng(out + ".diff.png", diff.data(), w, h);
-  }
-  ADD_FAILURE() << name << ": differs from " << ref << " (actual and diff in " << out << ".*)";
+  qxtest::CheckReferenceImage(cv.Pels(), cv.Width(), cv.Height(), "gpi/reference/" + name + ".png",
+                              name);
 }
 
 void Background(HPS hps, LONG w, LONG h) {

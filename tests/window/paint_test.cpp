@@ -1,10 +1,8 @@
 // Painting: the update rectangle in library coordinates, the background, invalidation, and a
 // window with a border painting shapes, against reference images. QX_UPDATE_REFERENCE=1
 // rewrites the references.
-#include <cstdlib>
 
-#include "gpi/pels_io.h"
-#include "test_support.h"
+#include "reference_image.h"
 #include "window_fixture.h"
 
 namespace wintest {
@@ -72,25 +70,7 @@ void CheckReference(HWND hWnd, const std::string& rName) {
   WinQueryWindowPos(hWnd, &aSwp);
   std::vector<uint32_t> aGot(nCount);
   ASSERT_EQ(PmTestCapture(hWnd, nullptr, reinterpret_cast<ULONG*>(aGot.data()), nCount), nCount);
-  std::string aRef = qxtest::SourcePath("window/reference/" + rName + ".png");
-  const char* pUpdate = std::getenv("QX_UPDATE_REFERENCE");
-  if (pUpdate && *pUpdate == '1') {
-    ASSERT_TRUE(pm::WritePelsPng(aRef, aGot.data(), aSwp.cx, aSwp.cy));
-    return;
-  }
-  std::vector<uint32_t> aWant;
-  LONG nW = 0, nH = 0;
-  bool bLoaded = pm::ReadPelsPng(aRef, &aWant, &nW, &nH);
-  if (bLoaded && nW == aSwp.cx && nH == aSwp.cy && aWant == aGot) return;
-  std::string aOut = qxtest::OutputDir() + "/" + rName;
-  pm::WritePelsPng(aOut + ".actual.png", aGot.data(), aSwp.cx, aSwp.cy);
-  if (bLoaded && nW == aSwp.cx && nH == aSwp.cy) {
-    std::vector<uint32_t> aDiff(aGot.size());
-    for (size_t i = 0; i < aGot.size(); ++i)
-      aDiff[i] = aGot[i] == aWant[i] ? ((aGot[i] >> 2) & 0x3F3F3F) | 0xC0C0C0 : 0xFF0000;
-    pm::WritePelsPng(aOut + ".diff.png", aDiff.data(), nW, nH);
-  }
-  ADD_FAILURE() << rName << " differs from " << aRef << " (actual and diff in " << aOut << ".*)";
+  qxtest::CheckReferenceImage(aGot, aSwp.cx, aSwp.cy, "window/reference/" + rName + ".png", rName);
 }
 
 TEST_F(WindowTest, BorderedWindowPaintsShapesBeforeAndAfterResize) {
