@@ -259,4 +259,15 @@ TEST(String, BuffersForCallersThatFillText) {
   EXPECT_EQ(r.Len(), 0);
 }
 
+TEST(String, HostText) {
+  // Code page 850 to UTF-8 and back: umlauts, sharp s, a box-drawing character.
+  const String aText("Gr\x81\xE1" "e \x8E\xC4");
+  const std::string aHost = StringToHostText(aText);
+  EXPECT_EQ(aHost, "Gr\xC3\xBC\xC3\x9F" "e \xC3\x84\xE2\x94\x80");
+  EXPECT_EQ(HostTextToString(aHost.data(), aHost.size()), aText);
+  // What the code page lacks, and a broken sequence, become '?'.
+  const char aOther[] = "\xE2\x82\xAC x \xC3";
+  EXPECT_EQ(HostTextToString(aOther, sizeof aOther - 1), String("? x ?"));
+}
+
 }  // namespace

@@ -11,7 +11,7 @@
 // a DirEntry keeps one normal form: '/' between components, no empty or "." components, no
 // trailing separator. GetFull gives it with '/' (host style) or '\' (the system's style).
 // Drive letters have no meaning on this host; "C:" is an ordinary first component. On disk
-// the names are UTF-8; the conversion happens here and nowhere else.
+// the names are UTF-8 (StringToHostText and HostTextToString in tools/string.h).
 #pragma once
 #include <cstdint>
 #include <string>

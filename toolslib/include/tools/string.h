@@ -12,6 +12,7 @@
 // An allocation that fails leaves the string empty; nothing throws.
 #pragma once
 #include <cstddef>
+#include <string>
 #include "tools/solar.h"
 
 typedef unsigned short USHORT;
@@ -174,3 +175,9 @@ class String {
   BOOL MakeUnique(size_t nMinCapacity);
   USHORT SearchBytes(const char* pStr, size_t nLen, USHORT nIndex) const;
 };
+
+// The host's text is UTF-8 (names on disk, terminal output). To the host: every character of
+// code page 850 has a Unicode equivalent. From the host: characters the code page lacks, and
+// broken sequences, become '?'; the result is cut at the longest string.
+std::string StringToHostText(const String& rText);
+String HostTextToString(const char* pText, size_t nLen);
