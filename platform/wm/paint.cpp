@@ -217,19 +217,27 @@ Window* FindPaintWindow(Queue* q, HWND filter) {
 
 namespace {
 
-HPS MakePS(Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra) {
-  pixman_region32_t vis;
-  pixman_region32_init(&vis);
-  VisibleRegion(w, clipChildren, clipSiblings, &vis);
+// Where a window's PS may draw, in screen pels: its visible region, cut to `extra` (window
+// coordinates) when given. Answers the window's screen origin; the caller finishes *vis.
+POINTL PSClip(Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra,
+              pixman_region32_t* vis) {
+  pixman_region32_init(vis);
+  VisibleRegion(w, clipChildren, clipSiblings, vis);
   POINTL o = ScreenOrigin(w);
   if (extra) {
     pixman_region32_t e;
     pixman_region32_init(&e);
     pixman_region32_copy(&e, extra);
     pixman_region32_translate(&e, o.x, o.y);
-    pixman_region32_intersect(&vis, &vis, &e);
+    pixman_region32_intersect(vis, vis, &e);
     pixman_region32_fini(&e);
   }
+  return o;
+}
+
+HPS MakePS(Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra) {
+  pixman_region32_t vis;
+  POINTL o = PSClip(w, clipChildren, clipSiblings, extra, &vis);
   HAB hab = w->queue ? w->queue->hab : CurrentHab();
   HPS hps = CreateSurfacePS(hab, &ScreenSurface(), o.x, o.y, w->cx, w->cy, &vis, w->hwnd);
   pixman_region32_fini(&vis);
@@ -238,17 +246,7 @@ HPS MakePS(Window* w, bool clipChildren, bool clipSiblings, const pixman_region3
 
 void ResetPS(HPS hps, Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra) {
   pixman_region32_t vis;
-  pixman_region32_init(&vis);
-  VisibleRegion(w, clipChildren, clipSiblings, &vis);
-  POINTL o = ScreenOrigin(w);
-  if (extra) {
-    pixman_region32_t e;
-    pixman_region32_init(&e);
-    pixman_region32_copy(&e, extra);
-    pixman_region32_translate(&e, o.x, o.y);
-    pixman_region32_intersect(&vis, &vis, &e);
-    pixman_region32_fini(&e);
-  }
+  POINTL o = PSClip(w, clipChildren, clipSiblings, extra, &vis);
   ResetSurfacePS(hps, o.x, o.y, w->cx, w->cy, &vis);
   pixman_region32_fini(&vis);
 }
