@@ -44,6 +44,8 @@ struct ScanEdge {
   int64_t q, r, den, sq, sr;
   void Start(LONG y);  // the crossing on row y
 };
+// The edge from a to b for the table; false when it crosses no row centre.
+bool MakeScanEdge(FxPoint a, FxPoint b, ScanEdge* e);
 // An edge crossing the current row, as stepped: its crossing and remainder (as in
 // ScanEdge), its last row and its weight (the direction under the winding rule, 1 under
 // the alternate rule).
@@ -58,6 +60,118 @@ struct ActiveEdge {
     q += sq - wrap;
   }
 };
+
+// The pel a contour vertex (1/16 pels) rounds to: the nearest, halves up.
+inline POINTL NearestPel(const FxPoint& p) {
+  auto round = [](int64_t v) {
+    int64_t t = v + kFx / 2;
+    return static_cast<LONG>(t >= 0 ? t / kFx : -((-t + kFx - 1) / kFx));
+  };
+  return {round(p.x), round(p.y)};
+}
+
+// The pels of one shape over a box, one bit each: a fill and its boundary are merged here,
+// so that the shape's pels are written once each, in runs, whatever the mix. Each row holds
+// two planes of words: the fill (or its crossing flips) and the boundary. Column x of the
+// box is bit x + 1 of its plane (bit 0 and the bits past the box are spares that take
+// crossings and pels left and right of it); Resolve() merges the planes into the fill plane.
+class PelMask {
+ public:
+  // Largest mask worth keeping, in 64-pel words of one plane.
+  static constexpr size_t kMaxWords = size_t{1} << 18;
+  // Starts an empty mask over box; false when the box is empty or too large.
+  bool Reset(const RECTL& box);
+  const RECTL& Box() const { return mBox; }
+  // Writes bits into the planes. Its copies of the mask's geometry stay in registers: read
+  // through the mask, each would be reloaded after every store to the (same typed) bits.
+  struct Pen {
+    uint64_t* bits;
+    size_t rowWords;  // both planes
+    size_t stride;
+    int64_t x0, maxBit;
+    LONG y0;
+    uint64_t* Row(LONG y) const { return bits + static_cast<size_t>(y - y0) * rowWords; }
+    static void Set(uint64_t* plane, int64_t x, int64_t x0, int64_t maxBit, bool flip) {
+      int64_t i = std::clamp<int64_t>(x - x0, 0, maxBit);
+      uint64_t bit = uint64_t{1} << (i & 63);
+      if (flip) plane[i >> 6] ^= bit;
+      else plane[i >> 6] |= bit;
+    }
+    // A crossing of the alternate rule: flips the fill from column q rightwards on row y (a
+    // row inside the box; crossings left of it flip the whole row, those right of it nothing).
+    void Flip(LONG y, int64_t q) const { Set(Row(y), q, x0, maxBit, true); }
+    // A boundary pel in column x of row y (a row inside the box; other columns are dropped).
+    void BoundaryPel(LONG y, int64_t x) const { Set(Row(y) + stride, x, x0, maxBit, false); }
+  };
+  Pen MakePen() {
+    return {mBits.data(), 2 * mStride, mStride, int64_t{mBox.xLeft} - 1, mWidth + 1, mBox.yBottom};
+  }
+  // Adds the pels [x0, x1) of row y, cut to the box, to the fill or the boundary.
+  void AddSpan(LONG y, LONG x0, LONG x1, bool boundary = false);
+  // Adds a thin line's pels from a to b, both end pels included, cut to the box, to the
+  // boundary.
+  void AddLine(POINTL a, POINTL b);
+  // Merges the planes: with flips, the fill becomes the pels an odd number of crossings lie
+  // left of (or on); then the boundary joins it. Call once, after adding.
+  void Resolve(bool flips);
+  // The merged pels of row index r (0 = the box's bottom row) as bits 1..width.
+  const uint64_t* Row(size_t r) const { return mBits.data() + r * 2 * mStride; }
+  size_t Stride() const { return mStride; }
+  // Calls f(y, x0, x1) for each run of merged pels, rows bottom-up, each row left to right.
+  template <typename F>
+  void ForEachRun(F f) const;
+  // Lets go of the memory a large mask left behind.
+  void Trim() {
+    if (mBits.capacity() > 8192) std::vector<uint64_t>().swap(mBits);
+  }
+
+ private:
+  uint64_t* RowAt(LONG y) {
+    return mBits.data() + static_cast<size_t>(y - mBox.yBottom) * 2 * mStride;
+  }
+  RECTL mBox{0, 0, 0, 0};
+  int64_t mWidth = 0;
+  size_t mStride = 0;  // words per plane and row
+  std::vector<uint64_t> mBits;
+};
+
+template <typename F>
+void PelMask::ForEachRun(F f) const {
+  const LONG rows = mBox.yTop - mBox.yBottom;
+  const size_t n = mStride;
+  const LONG x0 = mBox.xLeft - 1;  // the column of bit 0
+  for (LONG r = 0; r < rows; ++r) {
+    const uint64_t* row = Row(static_cast<size_t>(r));
+    const LONG y = mBox.yBottom + r;
+    size_t w = 0;
+    uint64_t bits = row[0];
+    for (;;) {
+      while (!bits && ++w < n) bits = row[w];
+      if (!bits) break;
+      int64_t start = static_cast<int64_t>(w) * 64 + __builtin_ctzll(bits);
+      uint64_t clear = ~row[w] & (~uint64_t{0} << (start & 63));
+      while (!clear && ++w < n) clear = ~row[w];
+      // The spare bits past the box are clear, so every run ends inside the row.
+      int64_t stop = static_cast<int64_t>(w) * 64 + __builtin_ctzll(clear);
+      f(y, static_cast<LONG>(x0 + start), static_cast<LONG>(x0 + stop));
+      bits = row[w] & (~uint64_t{0} << (stop & 63));
+    }
+  }
+}
+
+// Adds the pels of closed contours filled under the alternate or winding rule, and their thin
+// outlines when boundary is set, to the mask (the same pels FillContours and
+// ContourOutlineSpans give inside its box).
+void MaskContours(const std::vector<Contour>& contours, bool winding, bool boundary,
+                  PelMask* mask, RasterScratch* scratch);
+// Paints the mask's pels with a brush. direct: the mask lies inside the one clip rectangle
+// (from DirectClip) and the brush is solid, so runs go straight to the pels; otherwise they
+// go through the span writer, using spans as its buffer.
+void WriteMask(PresSpace* ps, const Brush& brush, const PelMask& mask, bool direct,
+               std::vector<Span>* spans);
+// The mask worth using for contours against a window: their box cut to it, unless the mask
+// would cost far more than the crossings it holds. False: use spans.
+bool ContourMaskBox(const std::vector<Contour>& contours, const RECTL& window, RECTL* box);
 
 // Where rasterising is worth doing: the clip extents (empty when nothing can be drawn).
 RECTL RasterWindow(PresSpace* ps);
@@ -79,7 +193,9 @@ struct RasterScratch {
   std::vector<Contour> contours;  // a call's figures (their storage only; not trimmed, as
                                   // they are in use while the figures are drawn)
   std::vector<POINTL> points;
+  PelMask mask;
   void Trim() {
+    mask.Trim();
     if (spans.capacity() > 4096) std::vector<Span>().swap(spans);
     if (edges.capacity() > 4096) {
       std::vector<ScanEdge>().swap(edges);

@@ -179,6 +179,18 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
   if (win.xLeft >= win.xRight || win.yBottom >= win.yTop) return;
   Brush area = AreaBrush(ps);
   RECTL box;
+  if (!drawBoundary && !gReferencePath) {
+    // Fill and boundary merged in a pel mask: each pel once, in runs, in any mix.
+    RasterScratch& buf = RasterBuffers(ps);
+    const bool direct = !area.cell && !area.tile && DirectClip(ps, &box);
+    RECTL maskBox;
+    if (ContourMaskBox(contours, direct ? box : win, &maskBox) && buf.mask.Reset(maskBox)) {
+      MaskContours(contours, winding, inclBoundary, &buf.mask, &buf);
+      WriteMask(ps, area, buf.mask, direct, &buf.spans);
+      buf.Trim();
+      return;
+    }
+  }
   if (!drawBoundary && !area.cell && !area.tile && RepaintSafe(area.fgMix) && DirectClip(ps, &box)) {
     // Fill and boundary may overlap in this mix: the fill's spans go out as they are and the
     // boundary's lines straight to the pels, without merging the two.
@@ -188,16 +200,9 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
     WriteSpans(ps, area, buf.spans.data(), buf.spans.size());
     buf.Trim();
     if (!inclBoundary) return;
-    auto pel = [](const FxPoint& p) {
-      auto round = [](int64_t v) {  // nearest pel, halves up
-        int64_t t = v + kFx / 2;
-        return static_cast<LONG>(t >= 0 ? t / kFx : -((-t + kFx - 1) / kFx));
-      };
-      return POINTL{round(p.x), round(p.y)};
-    };
     for (const Contour& c : contours) {
       for (size_t i = 0; i < c.size(); ++i)
-        DirectLine(ps, area, box, pel(c[i]), pel(i + 1 < c.size() ? c[i + 1] : c[0]));
+        DirectLine(ps, area, box, NearestPel(c[i]), NearestPel(i + 1 < c.size() ? c[i + 1] : c[0]));
     }
     NoteSurfaceChanged(ps);
     return;
@@ -231,11 +236,8 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
   Brush line = LineBrush(ps);
   PelChain chain(win, &style);
   for (const Contour& c : contours) {
-    auto pel = [](const FxPoint& p) {
-      return POINTL{static_cast<LONG>(std::floor(static_cast<double>(p.x) / kFx + 0.5)),
-                    static_cast<LONG>(std::floor(static_cast<double>(p.y) / kFx + 0.5))};
-    };
-    for (size_t i = 0; i < c.size(); ++i) chain.Line(pel(c[i]), pel(c[(i + 1) % c.size()]), i > 0);
+    for (size_t i = 0; i < c.size(); ++i)
+      chain.Line(NearestPel(c[i]), NearestPel(c[(i + 1) % c.size()]), i > 0);
   }
   if (line.bgMix != FM_LEAVEALONE) {
     WriteSpans(ps, AreaBrush(ps), rest.data(), rest.size());
@@ -345,10 +347,7 @@ LONG APIENTRY GpiOutlinePath(HPS hps, LONG lPath, LONG /*lOptions*/) {
   LineStyle style(ps->attrs.line.type, 0);
   if (!style.Invisible()) {
     PelChain chain(RasterWindow(ps), &style);
-    auto pel = [](const FxPoint& p) {
-      return POINTL{static_cast<LONG>(std::floor(static_cast<double>(p.x) / kFx + 0.5)),
-                    static_cast<LONG>(std::floor(static_cast<double>(p.y) / kFx + 0.5))};
-    };
+    const auto pel = NearestPel;
     for (const PathFigure& f : ps->path.figures) {
       size_t n = f.pts.size();
       if (!n) continue;

@@ -146,6 +146,19 @@ void ScanEdge::Start(LONG y) {
   sr = kFx * dx - sq * den;
 }
 
+bool MakeScanEdge(FxPoint a, FxPoint b, ScanEdge* e) {
+  if (a.y == b.y) return false;
+  e->dir = b.y > a.y ? 1 : -1;
+  if (a.y > b.y) std::swap(a, b);
+  e->xa = a.x;
+  e->ya = a.y;
+  e->xb = b.x;
+  e->yb = b.y;
+  e->rowLo = static_cast<LONG>(CeilDiv(a.y, kFx));
+  e->rowHi = static_cast<LONG>(CeilDiv(b.y, kFx)) - 1;
+  return e->rowLo <= e->rowHi;
+}
+
 void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
                   std::vector<Span>* out, RasterScratch* scratch) {
   using Edge = ScanEdge;
@@ -162,19 +175,8 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
     size_t n = c.size();
     if (n < 2) continue;
     for (size_t i = 0; i < n; ++i) {
-      FxPoint a = c[i], b = i + 1 < n ? c[i + 1] : c[0];
-      if (a.y == b.y) continue;
       Edge e;
-      e.dir = b.y > a.y ? 1 : -1;
-      if (a.y > b.y) std::swap(a, b);
-      e.xa = a.x;
-      e.ya = a.y;
-      e.xb = b.x;
-      e.yb = b.y;
-      e.rowLo = static_cast<LONG>(CeilDiv(a.y, kFx));
-      e.rowHi = static_cast<LONG>(CeilDiv(b.y, kFx)) - 1;
-      if (e.rowLo > e.rowHi) continue;
-      edges.push_back(e);
+      if (MakeScanEdge(c[i], i + 1 < n ? c[i + 1] : c[0], &e)) edges.push_back(e);
     }
   }
   if (edges.empty() || window.xLeft >= window.xRight || window.yBottom >= window.yTop) return;
@@ -704,11 +706,8 @@ void ContourOutlineSpans(const std::vector<Contour>& contours, const RECTL& wind
     if (c.empty()) continue;
     PelChain chain(window, &solid);
     chain.SetSpanOutput(out);  // the caller unions the spans, so repeats do no harm
-    auto pel = [](const FxPoint& p) {
-      return POINTL{static_cast<LONG>(FloorDiv(p.x + kFx / 2, kFx)),
-                    static_cast<LONG>(FloorDiv(p.y + kFx / 2, kFx))};
-    };
-    for (size_t i = 0; i < c.size(); ++i) chain.Line(pel(c[i]), pel(c[(i + 1) % c.size()]), i > 0);
+    for (size_t i = 0; i < c.size(); ++i)
+      chain.Line(NearestPel(c[i]), NearestPel(c[(i + 1) % c.size()]), i > 0);
   }
 }
 

@@ -313,6 +313,30 @@ void DirectLine(PresSpace* ps, const Brush& brush, const RECTL& box, POINTL a, P
   }
 }
 
+void WriteMask(PresSpace* ps, const Brush& brush, const PelMask& mask, bool direct,
+               std::vector<Span>* spans) {
+  if (!direct) {
+    spans->clear();
+    mask.ForEachRun([&](LONG y, LONG x0, LONG x1) { spans->push_back({y, x0, x1}); });
+    WriteSpans(ps, brush, spans->data(), spans->size());
+    spans->clear();
+    return;
+  }
+  LONG bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
+  const uint32_t s = brush.fg;
+  const USHORT mix = brush.fgMix;
+  const bool over = mix == FM_OVERPAINT || mix == FM_DEFAULT;
+  mask.ForEachRun([&](LONG y, LONG x0, LONG x1) {
+    bx0 = std::min(bx0, x0);
+    bx1 = std::max(bx1, x1);
+    by0 = std::min(by0, y);
+    by1 = y + 1;  // rows come bottom-up
+    if (over) FillRun(PelAt(ps, x0, y), x1 - x0, s);
+    else SolidRun(PelAt(ps, x0, y), x1 - x0, s, mix);
+  });
+  if (bx0 < bx1) NoteDrawn(ps, {bx0, by0, bx1, by1});
+}
+
 const uint8_t* PatternCell(USHORT symbol) {
   switch (symbol) {
     case PATSYM_DENSE1: return kDense1.rows;

@@ -1,0 +1,349 @@
+// The pel mask: fills by crossing flips and thin boundaries merged in one bit per pel, so
+// that a shape reaches the pels as runs, each pel once.
+#include "gpi/engine.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace pm {
+
+namespace {
+
+// Sets bits a..b (inclusive, a <= b) of a plane.
+inline void SetBits(uint64_t* plane, int64_t a, int64_t b) {
+  int64_t wa = a >> 6, wb = b >> 6;
+  uint64_t ma = ~uint64_t{0} << (a & 63), mb = ~uint64_t{0} >> (63 - (b & 63));
+  if (wa == wb) {
+    plane[wa] |= ma & mb;
+    return;
+  }
+  plane[wa] |= ma;
+  for (int64_t w = wa + 1; w < wb; ++w) plane[w] = ~uint64_t{0};
+  plane[wb] |= mb;
+}
+
+// Each bit becomes the parity of itself and the bits below it.
+inline uint64_t PrefixParity(uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+// Flips the crossings of one edge on rows y0.. (count rows inside the box) and, for a steep
+// edge, sets its boundary pel on each (the crossing rounded, halves down when tie is 1).
+// Inside: the crossings lie within the box's columns, so nothing needs clamping.
+template <bool kInside, bool kSteep>
+void FlipRows(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, int64_t tie) {
+  uint64_t* row = pen.Row(y0);
+  const int64_t x0 = pen.x0, maxBit = pen.maxBit;
+  const size_t stride = pen.stride, rowWords = pen.rowWords;
+  for (LONG k = 0; k < count; ++k, row += rowWords) {
+    int64_t i = v.q - x0;
+    if (kSteep) {
+      int64_t j = i - (2 * v.r + tie > v.den);
+      if (!kInside) j = std::clamp<int64_t>(j, 0, maxBit);
+      row[stride + (j >> 6)] |= uint64_t{1} << (j & 63);
+    }
+    if (!kInside) i = std::clamp<int64_t>(i, 0, maxBit);
+    row[i >> 6] ^= uint64_t{1} << (i & 63);
+    v.Step();
+  }
+}
+
+// Ors bits a..b (inclusive, a <= b, b - a < 64) into a plane without a branch on where the
+// run falls; the word after it takes the high half, zero when the run fits one word (that
+// word always exists: a plane is followed by another or by the mask's spare word).
+inline void OrShortRun(uint64_t* plane, int64_t a, int64_t b) {
+  unsigned __int128 run = ((static_cast<unsigned __int128>(1) << (b - a + 1)) - 1) << (a & 63);
+  plane[a >> 6] |= static_cast<uint64_t>(run);
+  plane[(a >> 6) + 1] |= static_cast<uint64_t>(run >> 64);
+}
+
+// The boundary pels of a line from a to b that is not steep and not flat (0 < |dy| <= |dx|),
+// with both ends inside the box: one run a row, as AddLine finds them, without clipping.
+void FlatLine(const PelMask::Pen& pen, POINTL a, POINTL b) {
+  const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+  const int64_t n = std::abs(dx), dMin = std::abs(dy), sM = dx < 0 ? -1 : 1;
+  // Row K holds pels i in [I(K), I(K + 1)), I(K) = ceil((2K - 1) n / 2dMin), stepped.
+  const int64_t den = 2 * dMin, step = 2 * n;
+  int64_t q = -(n / den);    // I(0) = ceil(-n / 2dMin)
+  int64_t rr = q * den + n;  // q * den - (-n), in [0, den)
+  const int64_t sq = step / den, sr = step % den;
+  uint64_t* row = pen.Row(a.y) + pen.stride;
+  const ptrdiff_t rowStep = (dy < 0 ? -1 : 1) * static_cast<ptrdiff_t>(pen.rowWords);
+  const int64_t c0 = a.x - pen.x0;
+  for (int64_t K = 0; K <= dMin; ++K, row += rowStep) {
+    rr -= sr;
+    int64_t wrap = rr >> 63;
+    rr += den & wrap;
+    int64_t next = q + sq - wrap;  // I(K + 1)
+    int64_t ia = std::max<int64_t>(q, 0), ib = std::min(next - 1, n);
+    int64_t ca = c0 + sM * ia, cb = c0 + sM * ib;
+    int64_t lo = std::min(ca, cb), hi = std::max(ca, cb);
+    if (hi - lo < 64) OrShortRun(row, lo, hi);
+    else SetBits(row, lo, hi);
+    q = next;
+  }
+}
+
+void FlipEdge(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, bool inside,
+              bool steep, int64_t tie) {
+  if (inside) {
+    if (steep) FlipRows<true, true>(pen, y0, count, v, tie);
+    else FlipRows<true, false>(pen, y0, count, v, tie);
+  } else {
+    if (steep) FlipRows<false, true>(pen, y0, count, v, tie);
+    else FlipRows<false, false>(pen, y0, count, v, tie);
+  }
+}
+
+// Resolves rows of flips: each row's fill becomes the running parity of its flips, joined by
+// its boundary plane.
+void ResolveRows(uint64_t* row, size_t rows, size_t n) {
+  for (size_t r = 0; r < rows; ++r, row += 2 * n) {
+    const uint64_t* line = row + n;
+    uint64_t carry = 0;
+    for (size_t w = 0; w < n; ++w) {
+      uint64_t x = PrefixParity(row[w]) ^ carry;
+      carry = static_cast<uint64_t>(static_cast<int64_t>(x) >> 63);
+      row[w] = x | line[w];
+    }
+  }
+}
+
+#if defined(__x86_64__)
+// The same with the carry-less product by all ones, which is the running parity at once.
+__attribute__((target("pclmul"))) void ResolveRowsClmul(uint64_t* row, size_t rows, size_t n) {
+  const __m128i ones = _mm_set1_epi64x(-1);
+  for (size_t r = 0; r < rows; ++r, row += 2 * n) {
+    const uint64_t* line = row + n;
+    uint64_t carry = 0;
+    for (size_t w = 0; w < n; ++w) {
+      __m128i v = _mm_cvtsi64_si128(static_cast<long long>(row[w]));
+      uint64_t x = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_clmulepi64_si128(v, ones, 0))) ^ carry;
+      carry = static_cast<uint64_t>(static_cast<int64_t>(x) >> 63);
+      row[w] = x | line[w];
+    }
+  }
+}
+const bool kHasClmul = __builtin_cpu_supports("pclmul");
+#endif
+
+inline int64_t FloorDiv16(int64_t v) { return v >= 0 ? v / kFx : -((-v + kFx - 1) / kFx); }
+
+inline bool WholePels(const std::vector<Contour>& contours) {
+  for (const Contour& c : contours)
+    for (const FxPoint& p : c)
+      if ((p.x | p.y) & (kFx - 1)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool PelMask::Reset(const RECTL& box) {
+  if (box.xLeft >= box.xRight || box.yBottom >= box.yTop) return false;
+  int64_t width = int64_t{box.xRight} - box.xLeft, rows = int64_t{box.yTop} - box.yBottom;
+  size_t stride = static_cast<size_t>((width + 2 + 63) / 64);  // a spare bit either side
+  if (static_cast<uint64_t>(rows) * stride > kMaxWords) return false;
+  mBox = box;
+  mWidth = width;
+  mStride = stride;
+  // One word more than the rows need: the pel writer reads a row's bits eight bytes at a time.
+  mBits.assign(static_cast<size_t>(rows) * 2 * stride + 1, 0);
+  return true;
+}
+
+void PelMask::Resolve(bool flips) {
+  const size_t rows = static_cast<size_t>(mBox.yTop - mBox.yBottom), n = mStride;
+  const int lastBits = static_cast<int>(mWidth + 1 - 64 * static_cast<int64_t>(n - 1));
+  const uint64_t lastMask = ~uint64_t{0} >> (64 - lastBits);  // bits up to the box's last column
+  uint64_t* row = mBits.data();
+  if (flips) {
+#if defined(__x86_64__)
+    if (kHasClmul && !gReferencePath) ResolveRowsClmul(row, rows, n);
+    else ResolveRows(row, rows, n);
+#else
+    ResolveRows(row, rows, n);
+#endif
+  }
+  for (size_t r = 0; r < rows; ++r, row += 2 * n) {
+    if (!flips)
+      for (size_t w = 0; w < n; ++w) row[w] |= row[n + w];
+    row[0] &= ~uint64_t{1};
+    row[n - 1] &= lastMask;
+  }
+}
+
+void PelMask::AddSpan(LONG y, LONG x0, LONG x1, bool boundary) {
+  if (y < mBox.yBottom || y >= mBox.yTop) return;
+  int64_t a = std::max(x0, mBox.xLeft) - int64_t{mBox.xLeft} + 1;
+  int64_t b = std::min(x1, mBox.xRight) - int64_t{mBox.xLeft} + 1;  // bits [a, b)
+  if (a >= b) return;
+  SetBits(RowAt(y) + (boundary ? mStride : 0), a, b - 1);
+}
+
+void PelMask::AddLine(POINTL a, POINTL b) {
+  if (a.x == b.x && a.y == b.y) {
+    AddSpan(a.y, a.x, a.x + 1, true);
+    return;
+  }
+  const LineRun run = ClipLine(a, b, false, mBox);
+  if (run.Empty()) return;
+  int64_t k, e;
+  run.At(run.iLo, &k, &e);
+  const int64_t count = run.iHi - run.iLo + 1;
+  int64_t M = run.M0 + run.sM * run.iLo, m = run.m0 + run.sm * k;
+  if (run.dMin == 0 && run.xMajor) {  // horizontal: one run
+    LONG x = static_cast<LONG>(run.sM > 0 ? M : M - (count - 1));
+    AddSpan(static_cast<LONG>(m), x, static_cast<LONG>(x + count), true);
+    return;
+  }
+  if (run.xMajor) {
+    // Pel i sits on minor step k(i) = floor((2 i dMin + n) / 2n), so step K holds the pels
+    // from I(K) = ceil((2K - 1) n / 2dMin) on: one span per row, I stepped without division
+    // (pel by pel, neighbours would wait on each other's bits in the same word).
+    const int64_t n = run.n, den = 2 * run.dMin, step = 2 * n;
+    int64_t kEnd, eEnd;
+    run.At(run.iHi, &kEnd, &eEnd);
+    int64_t num = (2 * k - 1) * n;
+    int64_t q = num >= 0 ? (num + den - 1) / den : -((-num) / den);  // I(k), rounded up
+    int64_t rr = q * den - num;                                      // 0 <= rr < den
+    const int64_t sq = step / den, sr = step % den;
+    // Rows and columns in the box's bits (ClipLine kept the pels inside it).
+    const Pen pen = MakePen();
+    const int64_t iLo = run.iLo, iHi = run.iHi, c0 = run.M0 - pen.x0, sM = run.sM;
+    uint64_t* row = pen.Row(static_cast<LONG>(run.m0 + run.sm * k)) + pen.stride;
+    const ptrdiff_t rowStep = run.sm * static_cast<ptrdiff_t>(pen.rowWords);
+    for (int64_t K = k; K <= kEnd; ++K, row += rowStep) {
+      rr -= sr;
+      int64_t wrap = rr >> 63;
+      rr += den & wrap;
+      int64_t next = q + sq - wrap;  // I(K + 1)
+      int64_t ia = std::max(q, iLo), ib = std::min(next - 1, iHi);
+      int64_t ca = c0 + sM * ia, cb = c0 + sM * ib;
+      SetBits(row, std::min(ca, cb), std::max(ca, cb));
+      q = next;
+    }
+    return;
+  }
+  // One pel a row: step the column, minor step when the error term passes 0.
+  const Pen pen = MakePen();
+  int64_t x = m;
+  LONG y = static_cast<LONG>(M);
+  const int64_t twoD = 2 * run.dMin, twoN = 2 * run.n;
+  e -= twoN;
+  for (int64_t i = 0; i < count; ++i) {
+    pen.BoundaryPel(y, x);
+    e += twoD;
+    int64_t due = ~(e >> 63);  // all ones when e >= 0
+    e -= twoN & due;
+    x += run.sm & due;
+    y += run.sM;
+  }
+}
+
+void MaskContours(const std::vector<Contour>& contours, bool winding, bool boundary,
+                  PelMask* mask, RasterScratch* scratch) {
+  const RECTL& box = mask->Box();
+  if (winding) {
+    std::vector<Span>& spans = scratch->spans;
+    spans.clear();
+    FillContours(contours, true, box, &spans, scratch);
+    for (const Span& s : spans) mask->AddSpan(s.y, s.x0, s.x1);
+    spans.clear();
+    if (boundary) {
+      for (const Contour& c : contours)
+        for (size_t i = 0; i < c.size(); ++i)
+          mask->AddLine(NearestPel(c[i]), NearestPel(i + 1 < c.size() ? c[i + 1] : c[0]));
+    }
+    mask->Resolve(false);
+    return;
+  }
+  // Each edge flips the rows it crosses, edge after edge: no ordering of crossings. With
+  // whole-pel vertices, a steep edge's boundary pel on a row is its crossing rounded to the
+  // nearest pel, so the same stepping yields both.
+  const bool whole = boundary && WholePels(contours);
+  const PelMask::Pen pen = mask->MakePen();
+  // Edges inside these columns (1/16 pels) need no clamping of their crossings.
+  const int64_t fxLo = int64_t{box.xLeft} * kFx, fxHi = (int64_t{box.xRight} - 1) * kFx;
+  const int64_t fyLo = int64_t{box.yBottom} * kFx, fyHi = (int64_t{box.yTop} - 1) * kFx;
+  for (const Contour& c : contours) {
+    const size_t n = c.size();
+    if (n < 2) {
+      if (boundary && n == 1) mask->AddLine(NearestPel(c[0]), NearestPel(c[0]));
+      continue;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const FxPoint &a = c[i], &b = i + 1 < n ? c[i + 1] : c[0];
+      bool steep = false;
+      int64_t tie = 0;
+      if (boundary) {
+        int64_t dx = (b.x - a.x) / kFx, dy = (b.y - a.y) / kFx;
+        steep = whole && std::abs(dy) > std::abs(dx);
+        if (steep) {
+          // The rows from the lower end pel up come from the crossings; the upper end pel
+          // is added here. A line drawn right to left rounds halves down.
+          POINTL top = NearestPel(a.y > b.y ? a : b);
+          if (top.y >= box.yBottom && top.y < box.yTop) pen.BoundaryPel(top.y, top.x);
+          tie = dx < 0 ? 1 : 0;
+        } else if (whole && dy != 0 && std::min(a.x, b.x) >= fxLo && std::max(a.x, b.x) <= fxHi &&
+                   std::min(a.y, b.y) >= fyLo && std::max(a.y, b.y) <= fyHi) {
+          FlatLine(pen, NearestPel(a), NearestPel(b));
+        } else {
+          mask->AddLine(NearestPel(a), NearestPel(b));
+        }
+      }
+      ScanEdge e;
+      if (!MakeScanEdge(a, b, &e)) continue;
+      LONG y0 = std::max(e.rowLo, box.yBottom), y1 = std::min(e.rowHi, box.yTop - 1);
+      if (y0 > y1) continue;
+      e.Start(y0);
+      const bool inside = std::min(a.x, b.x) >= fxLo && std::max(a.x, b.x) <= fxHi;
+      FlipEdge(pen, y0, y1 - y0 + 1, {e.q, e.r, e.den, e.sq, e.sr, e.rowHi, 1}, inside, steep,
+               tie);
+    }
+  }
+  mask->Resolve(true);
+}
+
+bool ContourMaskBox(const std::vector<Contour>& contours, const RECTL& window, RECTL* box) {
+  int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+  for (const Contour& c : contours) {
+    for (const FxPoint& p : c) {
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+  }
+  if (x0 > x1) return false;
+  // Every fill pel's centre and every rounded vertex lies in this box of pels.
+  RECTL b = {static_cast<LONG>(std::max<int64_t>(FloorDiv16(x0), window.xLeft)),
+             static_cast<LONG>(std::max<int64_t>(FloorDiv16(y0), window.yBottom)),
+             static_cast<LONG>(std::min<int64_t>(FloorDiv16(x1 + kFx - 1) + 1, window.xRight)),
+             static_cast<LONG>(std::min<int64_t>(FloorDiv16(y1 + kFx - 1) + 1, window.yTop))};
+  if (b.xLeft >= b.xRight || b.yBottom >= b.yTop) return false;
+  int64_t rows = int64_t{b.yTop} - b.yBottom;
+  int64_t words = rows * ((int64_t{b.xRight} - b.xLeft + 2 + 63) / 64);
+  if (words > static_cast<int64_t>(PelMask::kMaxWords)) return false;
+  // The mask costs a few operations a word; the crossings and boundary pels pay for it
+  // unless the shape is a thin sliver across a wide box.
+  int64_t crossings = 0;
+  for (const Contour& c : contours) {
+    for (size_t i = 0; i < c.size(); ++i) {
+      const FxPoint &p = c[i], &q = i + 1 < c.size() ? c[i + 1] : c[0];
+      crossings += std::min<int64_t>(std::abs(q.y - p.y) / kFx + 1, rows) +
+                   std::abs(q.x - p.x) / kFx;
+    }
+  }
+  if (words > 8 * crossings + 4096) return false;
+  *box = b;
+  return true;
+}
+
+}  // namespace pm
