@@ -178,7 +178,10 @@ void BM_RandomLinesVsCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomLinesVsCairo)->Arg(100)->Arg(1000)->UseManualTime();
 
-void BM_Polygons10VsCairo(benchmark::State& state) {
+// Random 10-vertex polygons in 100x100 boxes, filled under the alternate rule. With
+// POLYGON_INCL (the default) the boundary's pels are drawn as well, which the peer's fill
+// leaves out; POLYGON_EXCL is the same work as the peer's.
+void Polygons10VsCairo(benchmark::State& state, ULONG model) {
   Device d;
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> off(0, 99);
@@ -194,7 +197,7 @@ void BM_Polygons10VsCairo(benchmark::State& state) {
       [&] {
         for (auto& v : polys) {
           POLYGON pg = {10, v.data()};
-          GpiPolygons(d.hps, 1, &pg, POLYGON_ALTERNATE, POLYGON_INCL);
+          GpiPolygons(d.hps, 1, &pg, POLYGON_ALTERNATE, model);
         }
       },
       [&] {
@@ -208,7 +211,10 @@ void BM_Polygons10VsCairo(benchmark::State& state) {
       },
       200.0 * 100 * 100 / 3);
 }
+void BM_Polygons10VsCairo(benchmark::State& state) { Polygons10VsCairo(state, POLYGON_INCL); }
 BENCHMARK(BM_Polygons10VsCairo)->UseManualTime();
+void BM_Polygons10ExclVsCairo(benchmark::State& state) { Polygons10VsCairo(state, POLYGON_EXCL); }
+BENCHMARK(BM_Polygons10ExclVsCairo)->UseManualTime();
 
 void BM_FilledEllipsesR20VsCairo(benchmark::State& state) {
   Device d;

@@ -54,10 +54,10 @@ struct ActiveEdge {
   LONG rowHi;
   int32_t dir;
   void Step() {  // without a branch: whether r wraps is as good as random
-    r -= sr;
-    int64_t wrap = r >> 63;  // -1 when r went below 0
-    r += den & wrap;
-    q += sq - wrap;
+    int64_t less = r - sr, wrapped = less + den;
+    bool wrap = less < 0;
+    r = wrap ? wrapped : less;  // a select keeps the chain through r short
+    q += sq + wrap;
   }
 };
 

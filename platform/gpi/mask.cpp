@@ -161,7 +161,8 @@ bool PelMask::Reset(const RECTL& box) {
 void PelMask::Resolve(bool flips) {
   const size_t rows = static_cast<size_t>(mBox.yTop - mBox.yBottom), n = mStride;
   const int lastBits = static_cast<int>(mWidth + 1 - 64 * static_cast<int64_t>(n - 1));
-  const uint64_t lastMask = ~uint64_t{0} >> (64 - lastBits);  // bits up to the box's last column
+  // Bits up to the box's last column (none of the last word when the spare bit starts it).
+  const uint64_t lastMask = lastBits ? ~uint64_t{0} >> (64 - lastBits) : 0;
   uint64_t* row = mBits.data();
   if (flips) {
 #if defined(__x86_64__)

@@ -1,0 +1,105 @@
+// The pel mask against the span scan converter: for the same contours and window, a mask's
+// runs must be exactly the union of FillContours' spans and ContourOutlineSpans' pels.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "gpi/engine.h"
+
+namespace {
+
+using pm::Contour;
+using pm::Span;
+
+std::vector<Span> ViaSpans(const std::vector<Contour>& contours, bool winding, bool boundary,
+                           const RECTL& window) {
+  std::vector<Span> spans;
+  pm::FillContours(contours, winding, window, &spans);
+  if (boundary) pm::ContourOutlineSpans(contours, window, &spans);
+  pm::NormalizeSpans(&spans);
+  return spans;
+}
+
+// Empty when the mask declines the contours (the caller then takes the span path).
+bool ViaMask(const std::vector<Contour>& contours, bool winding, bool boundary,
+             const RECTL& window, std::vector<Span>* out) {
+  pm::RasterScratch scratch;
+  RECTL box;
+  if (!pm::ContourMaskBox(contours, window, &box) || !scratch.mask.Reset(box)) return false;
+  pm::MaskContours(contours, winding, boundary, &scratch.mask, &scratch);
+  scratch.mask.ForEachRun([&](LONG y, LONG x0, LONG x1) { out->push_back({y, x0, x1}); });
+  return true;
+}
+
+std::string Describe(const std::vector<Contour>& contours) {
+  std::string s;
+  for (const Contour& c : contours) {
+    s += "{";
+    for (const pm::FxPoint& p : c) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    s += "}";
+  }
+  return s;
+}
+
+TEST(GpiPelMask, RunsEqualTheSpanScanConverter) {
+  std::mt19937 rng(20261222);
+  auto R = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int compared = 0;
+  for (int round = 0; round < 4000; ++round) {
+    // Whole-pel vertices take the fused steep-edge path; fractional ones the general one.
+    const bool whole = round % 2 == 0;
+    const int spread = R(0, 3) == 0 ? 400 : 60;  // now and then far outside the window
+    std::vector<Contour> contours(static_cast<size_t>(R(1, 3)));
+    for (Contour& c : contours) {
+      c.resize(static_cast<size_t>(R(1, 9)));
+      for (pm::FxPoint& p : c) {
+        p = {int64_t{R(-spread, spread + 64)} * pm::kFx, int64_t{R(-spread, spread + 48)} * pm::kFx};
+        if (!whole) p = {p.x + R(-15, 15), p.y + R(-15, 15)};
+      }
+      // Flat and steep edges of every slope, and repeated points, turn up on their own;
+      // horizontal and vertical runs are made on purpose.
+      if (c.size() > 2 && R(0, 2) == 0) c[1].y = c[0].y;
+      if (c.size() > 3 && R(0, 2) == 0) c[3].x = c[2].x;
+    }
+    // Windows of every width modulo 64 and a few over 64, so that the spare bits fall at
+    // every place in a word.
+    RECTL window = {R(-10, 30), R(-10, 20), R(34, 160), R(28, 60)};
+    const bool winding = R(0, 1), boundary = R(0, 3) != 0;
+    std::vector<Span> mask;
+    if (!ViaMask(contours, winding, boundary, window, &mask)) continue;
+    std::vector<Span> spans = ViaSpans(contours, winding, boundary, window);
+    ++compared;
+    ASSERT_EQ(mask.size(), spans.size()) << Describe(contours) << (winding ? " winding" : " alternate")
+                                         << (boundary ? " with boundary" : "");
+    for (size_t i = 0; i < mask.size(); ++i) {
+      ASSERT_TRUE(mask[i].y == spans[i].y && mask[i].x0 == spans[i].x0 && mask[i].x1 == spans[i].x1)
+          << "run " << i << " row " << spans[i].y << ": mask [" << mask[i].x0 << "," << mask[i].x1
+          << ") spans [" << spans[i].x0 << "," << spans[i].x1 << ") for " << Describe(contours)
+          << (winding ? " winding" : " alternate") << (boundary ? " with boundary" : "");
+    }
+  }
+  // Most rounds reach the comparison (the rest miss the window).
+  EXPECT_GT(compared, 2000);
+}
+
+// A shape whose box is far wider than its crossings pay for stays with the span path, and
+// one too large for a mask is declined rather than cut.
+TEST(GpiPelMask, DeclinesShapesItWouldCostMoreThanSpans) {
+  RECTL window = {0, 0, 1 << 20, 1 << 20};
+  RECTL box;
+  // A thin diagonal across 3000x3000 pels: some 12000 crossings and boundary pels against
+  // 140000 words of mask.
+  Contour sliver = {{0, 0}, {3000 * pm::kFx, 3000 * pm::kFx}, {3001 * pm::kFx, 3000 * pm::kFx}};
+  EXPECT_FALSE(pm::ContourMaskBox({sliver}, window, &box));
+  Contour square = {{0, 0}, {60 * pm::kFx, 0}, {60 * pm::kFx, 60 * pm::kFx}, {0, 60 * pm::kFx}};
+  ASSERT_TRUE(pm::ContourMaskBox({square}, window, &box));
+  EXPECT_EQ(box.xLeft, 0);
+  EXPECT_EQ(box.yBottom, 0);
+  EXPECT_GE(box.xRight, 61);
+  EXPECT_GE(box.yTop, 61);
+  pm::PelMask mask;
+  EXPECT_FALSE(mask.Reset({0, 0, 1 << 16, 1 << 16}));
+  EXPECT_FALSE(mask.Reset({5, 5, 5, 9}));
+}
+
+}  // namespace
