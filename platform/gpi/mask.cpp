@@ -56,12 +56,14 @@ void FlipRows(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, int64_
 }
 
 // Ors bits a..b (inclusive, a <= b, b - a < 64) into a plane without a branch on where the
-// run falls; the word after it takes the high half, zero when the run fits one word (that
+// run falls; the word after it takes the high part, nothing when the run fits one word (that
 // word always exists: a plane is followed by another or by the mask's spare word).
 inline void OrShortRun(uint64_t* plane, int64_t a, int64_t b) {
-  unsigned __int128 run = ((static_cast<unsigned __int128>(1) << (b - a + 1)) - 1) << (a & 63);
-  plane[a >> 6] |= static_cast<uint64_t>(run);
-  plane[(a >> 6) + 1] |= static_cast<uint64_t>(run >> 64);
+  const int64_t wa = a >> 6;
+  const uint64_t head = ~uint64_t{0} << (a & 63), tail = ~uint64_t{0} >> (63 - (b & 63));
+  const bool one = (b >> 6) == wa;
+  plane[wa] |= head & (one ? tail : ~uint64_t{0});
+  plane[wa + 1] |= one ? 0 : tail;
 }
 
 // The boundary pels of a line from a to b that is not steep and not flat (0 < |dy| <= |dx|),
@@ -103,8 +105,8 @@ void FlipEdge(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, bool i
 }
 
 // Resolves rows of flips: each row's fill becomes the running parity of its flips, joined by
-// its boundary plane.
-void ResolveRows(uint64_t* row, size_t rows, size_t n) {
+// its boundary plane; the spare bits are cleared (lastMask keeps the last word's real bits).
+void ResolveRows(uint64_t* row, size_t rows, size_t n, uint64_t lastMask) {
   for (size_t r = 0; r < rows; ++r, row += 2 * n) {
     const uint64_t* line = row + n;
     uint64_t carry = 0;
@@ -113,12 +115,15 @@ void ResolveRows(uint64_t* row, size_t rows, size_t n) {
       carry = static_cast<uint64_t>(static_cast<int64_t>(x) >> 63);
       row[w] = x | line[w];
     }
+    row[0] &= ~uint64_t{1};
+    row[n - 1] &= lastMask;
   }
 }
 
 #if defined(__x86_64__)
 // The same with the carry-less product by all ones, which is the running parity at once.
-__attribute__((target("pclmul"))) void ResolveRowsClmul(uint64_t* row, size_t rows, size_t n) {
+__attribute__((target("pclmul"))) void ResolveRowsClmul(uint64_t* row, size_t rows, size_t n,
+                                                        uint64_t lastMask) {
   const __m128i ones = _mm_set1_epi64x(-1);
   for (size_t r = 0; r < rows; ++r, row += 2 * n) {
     const uint64_t* line = row + n;
@@ -129,6 +134,8 @@ __attribute__((target("pclmul"))) void ResolveRowsClmul(uint64_t* row, size_t ro
       carry = static_cast<uint64_t>(static_cast<int64_t>(x) >> 63);
       row[w] = x | line[w];
     }
+    row[0] &= ~uint64_t{1};
+    row[n - 1] &= lastMask;
   }
 }
 const bool kHasClmul = __builtin_cpu_supports("pclmul");
@@ -166,15 +173,15 @@ void PelMask::Resolve(bool flips) {
   uint64_t* row = mBits.data();
   if (flips) {
 #if defined(__x86_64__)
-    if (kHasClmul && !gReferencePath) ResolveRowsClmul(row, rows, n);
-    else ResolveRows(row, rows, n);
+    if (kHasClmul && !gReferencePath) ResolveRowsClmul(row, rows, n, lastMask);
+    else ResolveRows(row, rows, n, lastMask);
 #else
-    ResolveRows(row, rows, n);
+    ResolveRows(row, rows, n, lastMask);
 #endif
+    return;
   }
   for (size_t r = 0; r < rows; ++r, row += 2 * n) {
-    if (!flips)
-      for (size_t w = 0; w < n; ++w) row[w] |= row[n + w];
+    for (size_t w = 0; w < n; ++w) row[w] |= row[n + w];
     row[0] &= ~uint64_t{1};
     row[n - 1] &= lastMask;
   }
