@@ -66,31 +66,40 @@ inline void OrShortRun(uint64_t* plane, int64_t a, int64_t b) {
   plane[wa + 1] |= one ? 0 : tail;
 }
 
-// The boundary pels of a line from a to b that is not steep and not flat (0 < |dy| <= |dx|),
-// with both ends inside the box: one run a row, as AddLine finds them, without clipping.
-void FlatLine(const PelMask::Pen& pen, POINTL a, POINTL b) {
-  const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
-  const int64_t n = std::abs(dx), dMin = std::abs(dy), sM = dx < 0 ? -1 : 1;
-  // Row K holds pels i in [I(K), I(K + 1)), I(K) = ceil((2K - 1) n / 2dMin), stepped.
+// Boundary pels of a line that is not steep (0 < dMin <= n) starting at pel (ax, ay): pel i
+// (0..n) lies at column ax + sM i on row ay + sm k(i), k(i) = floor((2 i dMin + n) / 2n), so
+// row step K holds the pels i from I(K) = ceil((2K - 1) n / 2dMin) on. Steps k0..k1 are set,
+// their pels cut to iLo..iHi (pels inside the box): one run a row, I stepped without division
+// (pel by pel, neighbours would wait on each other's bits in the same word).
+void FlatRuns(const PelMask::Pen& pen, int64_t ax, int64_t ay, int64_t sM, int64_t sm, int64_t n,
+              int64_t dMin, int64_t k0, int64_t k1, int64_t iLo, int64_t iHi) {
   const int64_t den = 2 * dMin, step = 2 * n;
-  int64_t q = -(n / den);    // I(0) = ceil(-n / 2dMin)
-  int64_t rr = q * den + n;  // q * den - (-n), in [0, den)
+  const int64_t num = (2 * k0 - 1) * n;
+  int64_t q = num >= 0 ? (num + den - 1) / den : -((-num) / den);  // I(k0), rounded up
+  int64_t rr = q * den - num;                                      // 0 <= rr < den
   const int64_t sq = step / den, sr = step % den;
-  uint64_t* row = pen.Row(a.y) + pen.stride;
-  const ptrdiff_t rowStep = (dy < 0 ? -1 : 1) * static_cast<ptrdiff_t>(pen.rowWords);
-  const int64_t c0 = a.x - pen.x0;
-  for (int64_t K = 0; K <= dMin; ++K, row += rowStep) {
+  uint64_t* row = pen.Row(static_cast<LONG>(ay + sm * k0)) + pen.stride;
+  const ptrdiff_t rowStep = sm * static_cast<ptrdiff_t>(pen.rowWords);
+  const int64_t c0 = ax - pen.x0;
+  for (int64_t K = k0; K <= k1; ++K, row += rowStep) {
     rr -= sr;
     int64_t wrap = rr >> 63;
     rr += den & wrap;
     int64_t next = q + sq - wrap;  // I(K + 1)
-    int64_t ia = std::max<int64_t>(q, 0), ib = std::min(next - 1, n);
+    int64_t ia = std::max(q, iLo), ib = std::min(next - 1, iHi);
     int64_t ca = c0 + sM * ia, cb = c0 + sM * ib;
     int64_t lo = std::min(ca, cb), hi = std::max(ca, cb);
     if (hi - lo < 64) OrShortRun(row, lo, hi);
     else SetBits(row, lo, hi);
     q = next;
   }
+}
+
+// The same for a whole line from a to b with both ends inside the box.
+void FlatLine(const PelMask::Pen& pen, POINTL a, POINTL b) {
+  const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+  const int64_t n = std::abs(dx), dMin = std::abs(dy);
+  FlatRuns(pen, a.x, a.y, dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, n, dMin, 0, dMin, 0, n);
 }
 
 void FlipEdge(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, bool inside,
@@ -212,31 +221,9 @@ void PelMask::AddLine(POINTL a, POINTL b) {
     return;
   }
   if (run.xMajor) {
-    // Pel i sits on minor step k(i) = floor((2 i dMin + n) / 2n), so step K holds the pels
-    // from I(K) = ceil((2K - 1) n / 2dMin) on: one span per row, I stepped without division
-    // (pel by pel, neighbours would wait on each other's bits in the same word).
-    const int64_t n = run.n, den = 2 * run.dMin, step = 2 * n;
     int64_t kEnd, eEnd;
     run.At(run.iHi, &kEnd, &eEnd);
-    int64_t num = (2 * k - 1) * n;
-    int64_t q = num >= 0 ? (num + den - 1) / den : -((-num) / den);  // I(k), rounded up
-    int64_t rr = q * den - num;                                      // 0 <= rr < den
-    const int64_t sq = step / den, sr = step % den;
-    // Rows and columns in the box's bits (ClipLine kept the pels inside it).
-    const Pen pen = MakePen();
-    const int64_t iLo = run.iLo, iHi = run.iHi, c0 = run.M0 - pen.x0, sM = run.sM;
-    uint64_t* row = pen.Row(static_cast<LONG>(run.m0 + run.sm * k)) + pen.stride;
-    const ptrdiff_t rowStep = run.sm * static_cast<ptrdiff_t>(pen.rowWords);
-    for (int64_t K = k; K <= kEnd; ++K, row += rowStep) {
-      rr -= sr;
-      int64_t wrap = rr >> 63;
-      rr += den & wrap;
-      int64_t next = q + sq - wrap;  // I(K + 1)
-      int64_t ia = std::max(q, iLo), ib = std::min(next - 1, iHi);
-      int64_t ca = c0 + sM * ia, cb = c0 + sM * ib;
-      SetBits(row, std::min(ca, cb), std::max(ca, cb));
-      q = next;
-    }
+    FlatRuns(MakePen(), run.M0, run.m0, run.sM, run.sm, run.n, run.dMin, k, kEnd, run.iLo, run.iHi);
     return;
   }
   // One pel a row: step the column, minor step when the error term passes 0.
