@@ -239,6 +239,130 @@ void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1) {
   r->yTop = std::max(r->yTop, y1);
 }
 
+// ---- Mask writer ------------------------------------------------------------------------------
+//
+// Rows of a mask at most two words wide (boxes up to 126 pels across: most filled shapes) are
+// read as one 128-bit value; its transition bits (pel i differs from pel i - 1) are the starts
+// and the ends of the row's runs, in pairs. Wider masks go through ForEachRun.
+
+typedef uint32_t Pels8 __attribute__((vector_size(32)));
+typedef uint32_t Pels4 __attribute__((vector_size(16)));
+typedef unsigned __int128 RowBits;
+
+// The lowest set bit of a non-zero value.
+__attribute__((always_inline)) inline uint32_t LowBit(RowBits t) {
+  const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
+  return lo ? static_cast<uint32_t>(__builtin_ctzll(lo)) : 64 + static_cast<uint32_t>(__builtin_ctzll(hi));
+}
+
+// The highest set bit of a non-zero value.
+__attribute__((always_inline)) inline uint32_t HighBit(RowBits t) {
+  const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
+  return hi ? 127 - static_cast<uint32_t>(__builtin_clzll(hi)) : 63 - static_cast<uint32_t>(__builtin_clzll(lo));
+}
+
+// Overpaints a run of n > 0 pels with the fewest overlapping stores of 4 to 32 bytes. The store
+// count, not the branches on the length, is what costs: the destination's lines are mostly
+// missing from the cache, and every store waits in the store queue for its line. Writing the
+// short tiers without branches (their stores aimed at a scratch block when the run is too
+// short) measured slower for that reason.
+struct Overpaint {
+  Pels8 v;
+  __attribute__((always_inline)) void operator()(uint32_t* d, int64_t n) const {
+    uint32_t* e = d + n;
+    if (n >= 8) {
+      std::memcpy(d, &v, 32);
+      std::memcpy(e - 8, &v, 32);
+      if (n > 16) {
+        std::memcpy(d + 8, &v, 32);
+        std::memcpy(e - 16, &v, 32);
+        if (n > 32) {
+          for (uint32_t* p = d + 16; p < e - 16; p += 8) std::memcpy(p, &v, 32);
+        }
+      }
+    } else if (n >= 4) {
+      const Pels4 q = {v[0], v[0], v[0], v[0]};
+      std::memcpy(d, &q, 16);
+      std::memcpy(e - 4, &q, 16);
+    } else if (n >= 2) {
+      const uint64_t pair = uint64_t{v[0]} | uint64_t{v[0]} << 32;
+      std::memcpy(d, &pair, 8);
+      std::memcpy(e - 2, &pair, 8);
+    } else {
+      *d = v[0];
+    }
+  }
+};
+
+// Any other mix, one run at a time.
+struct MixRuns {
+  uint32_t s;
+  USHORT mix;
+  void operator()(uint32_t* d, int64_t n) const { SolidRun(d, static_cast<LONG>(n), s, mix); }
+};
+
+struct MaskBounds {
+  LONG x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // empty: nothing drawn
+};
+
+// Calls run(d, n) for each run of a mask whose rows are at most two words: d its first pel, n
+// its length. first: the pel of the box's bottom-left corner; up: bytes from a row's pels to
+// those of the row above. Returns the bounds of the runs.
+template <typename Run>
+__attribute__((always_inline)) inline MaskBounds NarrowRows(const PelMask& mask, uint8_t* first,
+                                                             ptrdiff_t up, const Run& run) {
+  const RECTL& box = mask.Box();
+  const size_t n = mask.Stride();
+  const LONG rows = box.yTop - box.yBottom;
+  const LONG width = box.xRight - box.xLeft;
+  // Bits 1..width: with the spares kept out the transitions always pair up.
+  const RowBits pels = ((RowBits{1} << width) - 1) << 1;
+  uint32_t lo = UINT32_MAX, hi = 0;
+  LONG r0 = -1, r1 = -1;
+  uint8_t* line = first;
+  for (LONG r = 0; r < rows; ++r, line += up) {
+    const uint64_t* row = mask.Row(static_cast<size_t>(r));
+    const RowBits bits = (n == 2 ? RowBits{row[1]} << 64 | row[0] : RowBits{row[0]}) & pels;
+    RowBits t = bits ^ (bits << 1);
+    if (!t) continue;
+    if (r0 < 0) r0 = r;
+    r1 = r;
+    lo = std::min(lo, LowBit(t));
+    hi = std::max(hi, HighBit(t));
+    // Bit i is the pel i - 1 of the row.
+    uint32_t* d = reinterpret_cast<uint32_t*>(line);
+    do {
+      const uint32_t a = LowBit(t);
+      t &= t - 1;
+      const uint32_t b = LowBit(t);
+      t &= t - 1;
+      run(d + (a - 1), int64_t{b} - a);
+    } while (t);
+  }
+  if (r0 < 0) return {};
+  return {box.xLeft - 1 + static_cast<LONG>(lo), box.yBottom + r0,
+          box.xLeft - 1 + static_cast<LONG>(hi), box.yBottom + r1 + 1};
+}
+
+MaskBounds OverpaintNarrow(const PelMask& mask, uint8_t* first, ptrdiff_t up, uint32_t s) {
+  return NarrowRows(mask, first, up, Overpaint{Pels8{s, s, s, s, s, s, s, s}});
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with 32-byte stores where the processor has them.
+__attribute__((target("avx2,bmi"))) MaskBounds OverpaintNarrowAvx2(const PelMask& mask,
+                                                                   uint8_t* first, ptrdiff_t up,
+                                                                   uint32_t s) {
+  return NarrowRows(mask, first, up, Overpaint{Pels8{s, s, s, s, s, s, s, s}});
+}
+
+bool HaveAvx2() {
+  static const bool have =
+      (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"));
+  return have;
+}
+#endif
+
 }  // namespace
 
 bool RepaintSafe(USHORT mix) {
@@ -322,10 +446,23 @@ void WriteMask(PresSpace* ps, const Brush& brush, const PelMask& mask, bool dire
     spans->clear();
     return;
   }
-  LONG bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
   const uint32_t s = brush.fg;
   const USHORT mix = brush.fgMix;
   const bool over = mix == FM_OVERPAINT || mix == FM_DEFAULT;
+  if (mask.Stride() <= 2 && !gReferencePath) {
+    const RECTL& box = mask.Box();
+    uint8_t* first = reinterpret_cast<uint8_t*>(PelAt(ps, box.xLeft, box.yBottom));
+    const ptrdiff_t up = RowStep(ps->target);
+    MaskBounds b;
+    if (!over) b = NarrowRows(mask, first, up, MixRuns{s, mix});
+#if defined(__x86_64__) && defined(__GNUC__)
+    else if (HaveAvx2()) b = OverpaintNarrowAvx2(mask, first, up, s);
+#endif
+    else b = OverpaintNarrow(mask, first, up, s);
+    if (b.x0 < b.x1) NoteDrawn(ps, {b.x0, b.y0, b.x1, b.y1});
+    return;
+  }
+  LONG bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
   mask.ForEachRun([&](LONG y, LONG x0, LONG x1) {
     bx0 = std::min(bx0, x0);
     bx1 = std::max(bx1, x1);
