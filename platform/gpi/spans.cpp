@@ -249,16 +249,19 @@ typedef uint32_t Pels8 __attribute__((vector_size(32)));
 typedef uint32_t Pels4 __attribute__((vector_size(16)));
 typedef unsigned __int128 RowBits;
 
-// The lowest set bit of a non-zero value.
+// The lowest set bit of a non-zero value. The word is picked by selects, not a branch: whether
+// a row's runs reach its second word follows no pattern.
 __attribute__((always_inline)) inline uint32_t LowBit(RowBits t) {
   const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
-  return lo ? static_cast<uint32_t>(__builtin_ctzll(lo)) : 64 + static_cast<uint32_t>(__builtin_ctzll(hi));
+  const uint64_t none = uint64_t{0} - (lo == 0);  // all ones when the low word is empty
+  return static_cast<uint32_t>(none & 64) + static_cast<uint32_t>(__builtin_ctzll(lo | (hi & none)));
 }
 
 // The highest set bit of a non-zero value.
 __attribute__((always_inline)) inline uint32_t HighBit(RowBits t) {
   const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
-  return hi ? 127 - static_cast<uint32_t>(__builtin_clzll(hi)) : 63 - static_cast<uint32_t>(__builtin_clzll(lo));
+  const uint64_t none = uint64_t{0} - (hi == 0);  // all ones when the high word is empty
+  return 63 + static_cast<uint32_t>(~none & 64) - static_cast<uint32_t>(__builtin_clzll(hi | (lo & none)));
 }
 
 // Overpaints a run of n > 0 pels with the fewest overlapping stores of 4 to 32 bytes. The store
@@ -308,27 +311,25 @@ struct MaskBounds {
 // Calls run(d, n) for each run of a mask whose rows are at most two words: d its first pel, n
 // its length. first: the pel of the box's bottom-left corner; up: bytes from a row's pels to
 // those of the row above. Returns the bounds of the runs.
-template <typename Run>
-__attribute__((always_inline)) inline MaskBounds NarrowRows(const PelMask& mask, uint8_t* first,
-                                                             ptrdiff_t up, const Run& run) {
+template <size_t kWords, typename Run>
+__attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mask, uint8_t* first,
+                                                               ptrdiff_t up, const Run& run) {
   const RECTL& box = mask.Box();
-  const size_t n = mask.Stride();
   const LONG rows = box.yTop - box.yBottom;
   const LONG width = box.xRight - box.xLeft;
   // Bits 1..width: with the spares kept out the transitions always pair up.
   const RowBits pels = ((RowBits{1} << width) - 1) << 1;
-  uint32_t lo = UINT32_MAX, hi = 0;
+  RowBits any = 0;  // every row's pels: their span across is the bounds' width
   LONG r0 = -1, r1 = -1;
   uint8_t* line = first;
   for (LONG r = 0; r < rows; ++r, line += up) {
     const uint64_t* row = mask.Row(static_cast<size_t>(r));
-    const RowBits bits = (n == 2 ? RowBits{row[1]} << 64 | row[0] : RowBits{row[0]}) & pels;
+    const RowBits bits = (kWords == 2 ? RowBits{row[1]} << 64 | row[0] : RowBits{row[0]}) & pels;
     RowBits t = bits ^ (bits << 1);
     if (!t) continue;
     if (r0 < 0) r0 = r;
     r1 = r;
-    lo = std::min(lo, LowBit(t));
-    hi = std::max(hi, HighBit(t));
+    any |= bits;
     // Bit i is the pel i - 1 of the row.
     uint32_t* d = reinterpret_cast<uint32_t*>(line);
     do {
@@ -340,8 +341,15 @@ __attribute__((always_inline)) inline MaskBounds NarrowRows(const PelMask& mask,
     } while (t);
   }
   if (r0 < 0) return {};
-  return {box.xLeft - 1 + static_cast<LONG>(lo), box.yBottom + r0,
-          box.xLeft - 1 + static_cast<LONG>(hi), box.yBottom + r1 + 1};
+  return {box.xLeft - 1 + static_cast<LONG>(LowBit(any)), box.yBottom + r0,
+          box.xLeft + static_cast<LONG>(HighBit(any)), box.yBottom + r1 + 1};
+}
+
+template <typename Run>
+__attribute__((always_inline)) inline MaskBounds NarrowRows(const PelMask& mask, uint8_t* first,
+                                                             ptrdiff_t up, const Run& run) {
+  return mask.Stride() == 2 ? NarrowRowsOf<2>(mask, first, up, run)
+                            : NarrowRowsOf<1>(mask, first, up, run);
 }
 
 MaskBounds OverpaintNarrow(const PelMask& mask, uint8_t* first, ptrdiff_t up, uint32_t s) {
