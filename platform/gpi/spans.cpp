@@ -264,11 +264,12 @@ __attribute__((always_inline)) inline uint32_t HighBit(RowBits t) {
   return 63 + static_cast<uint32_t>(~none & 64) - static_cast<uint32_t>(__builtin_clzll(hi | (lo & none)));
 }
 
-// Overpaints a run of n > 0 pels with the fewest overlapping stores of 4 to 32 bytes. The store
-// count, not the branches on the length, is what costs: the destination's lines are mostly
-// missing from the cache, and every store waits in the store queue for its line. Writing the
-// short tiers without branches (their stores aimed at a scratch block when the run is too
-// short) measured slower for that reason.
+// Overpaints a run of n > 0 pels in a few overlapping stores of 4 to 32 bytes. The store count
+// matters as much as the branches on the length: the destination's lines are mostly missing
+// from the first-level cache, and every store waits in the store queue for its line. Writing
+// the short tiers without branches (their stores aimed at a scratch block when the run is too
+// short) measured slower for that reason; only under 4 pels, where the stores share a line,
+// do three of them serve every length in place of a branch.
 struct Overpaint {
   Pels8 v;
   __attribute__((always_inline)) void operator()(uint32_t* d, int64_t n) const {
@@ -287,12 +288,10 @@ struct Overpaint {
       const Pels4 q = {v[0], v[0], v[0], v[0]};
       std::memcpy(d, &q, 16);
       std::memcpy(e - 4, &q, 16);
-    } else if (n >= 2) {
-      const uint64_t pair = uint64_t{v[0]} | uint64_t{v[0]} << 32;
-      std::memcpy(d, &pair, 8);
-      std::memcpy(e - 2, &pair, 8);
-    } else {
-      *d = v[0];
+    } else {  // 1 to 3 pels: three stores serve all three lengths
+      d[0] = v[0];
+      d[n >> 1] = v[0];
+      e[-1] = v[0];
     }
   }
 };
