@@ -321,8 +321,11 @@ __attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mas
   RowBits any = 0;  // every row's pels: their span across is the bounds' width
   LONG r0 = -1, r1 = -1;
   uint8_t* line = first;
-  for (LONG r = 0; r < rows; ++r, line += up) {
-    const uint64_t* row = mask.Row(static_cast<size_t>(r));
+  // The mask's rows by a local pointer: the pel stores may alias anything, and the mask's own
+  // fields would be reloaded after each.
+  const uint64_t* row = mask.Row(0);
+  const size_t rowStep = rows > 1 ? static_cast<size_t>(mask.Row(1) - row) : 0;
+  for (LONG r = 0; r < rows; ++r, line += up, row += rowStep) {
     const RowBits bits = (kWords == 2 ? RowBits{row[1]} << 64 | row[0] : RowBits{row[0]}) & pels;
     RowBits t = bits ^ (bits << 1);
     if (!t) continue;
