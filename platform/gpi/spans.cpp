@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 #include "gpi/engine.h"
 #include "gpi/ps.h"
@@ -257,6 +258,13 @@ __attribute__((always_inline)) inline uint32_t LowBit(RowBits t) {
   return static_cast<uint32_t>(none & 64) + static_cast<uint32_t>(__builtin_ctzll(lo | (hi & none)));
 }
 
+__attribute__((always_inline)) inline uint32_t LowBit(uint64_t t) {
+  return static_cast<uint32_t>(__builtin_ctzll(t));
+}
+__attribute__((always_inline)) inline uint32_t HighBit(uint64_t t) {
+  return 63 - static_cast<uint32_t>(__builtin_clzll(t));
+}
+
 // The highest set bit of a non-zero value.
 __attribute__((always_inline)) inline uint32_t HighBit(RowBits t) {
   const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
@@ -317,8 +325,10 @@ __attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mas
   const LONG rows = box.yTop - box.yBottom;
   const LONG width = box.xRight - box.xLeft;
   // Bits 1..width: with the spares kept out the transitions always pair up.
-  const RowBits pels = ((RowBits{1} << width) - 1) << 1;
-  RowBits any = 0;  // every row's pels: their span across is the bounds' width
+  // One word's rows in 64-bit values: the 128-bit ones would take twice the registers.
+  typedef std::conditional_t<kWords == 2, RowBits, uint64_t> Bits;
+  const Bits pels = ((Bits{1} << width) - 1) << 1;
+  Bits any = 0;  // every row's pels: their span across is the bounds' width
   LONG r0 = -1, r1 = -1;
   uint8_t* line = first;
   // The mask's rows by a local pointer: the pel stores may alias anything, and the mask's own
@@ -326,8 +336,10 @@ __attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mas
   const uint64_t* row = mask.Row(0);
   const size_t rowStep = rows > 1 ? static_cast<size_t>(mask.Row(1) - row) : 0;
   for (LONG r = 0; r < rows; ++r, line += up, row += rowStep) {
-    const RowBits bits = (kWords == 2 ? RowBits{row[1]} << 64 | row[0] : RowBits{row[0]}) & pels;
-    RowBits t = bits ^ (bits << 1);
+    Bits bits = row[0];
+    if constexpr (kWords == 2) bits |= RowBits{row[1]} << 64;
+    bits &= pels;
+    Bits t = bits ^ (bits << 1);
     if (!t) continue;
     if (r0 < 0) r0 = r;
     r1 = r;
