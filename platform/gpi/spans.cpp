@@ -242,34 +242,32 @@ void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1) {
 
 // ---- Mask writer ------------------------------------------------------------------------------
 //
-// Rows of a mask at most two words wide (boxes up to 126 pels across: most filled shapes) are
-// read as one 128-bit value; its transition bits (pel i differs from pel i - 1) are the starts
-// and the ends of the row's runs, in pairs. Wider masks go through ForEachRun.
+// Rows of a mask one or two words wide (boxes up to 126 pels across: most filled shapes) are
+// read as one value; its transition bits (pel i differs from pel i - 1) are the starts and the
+// ends of the row's runs, in pairs. Wider masks go through ForEachRun.
 
 typedef uint32_t Pels8 __attribute__((vector_size(32)));
 typedef uint32_t Pels4 __attribute__((vector_size(16)));
 typedef unsigned __int128 RowBits;
 
-// The lowest set bit of a non-zero value. The word is picked by selects, not a branch: whether
-// a row's runs reach its second word follows no pattern.
-__attribute__((always_inline)) inline uint32_t LowBit(RowBits t) {
-  const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
-  const uint64_t none = uint64_t{0} - (lo == 0);  // all ones when the low word is empty
-  return static_cast<uint32_t>(none & 64) + static_cast<uint32_t>(__builtin_ctzll(lo | (hi & none)));
-}
-
+// The lowest and the highest set bit of a non-zero value.
 __attribute__((always_inline)) inline uint32_t LowBit(uint64_t t) {
   return static_cast<uint32_t>(__builtin_ctzll(t));
 }
 __attribute__((always_inline)) inline uint32_t HighBit(uint64_t t) {
   return 63 - static_cast<uint32_t>(__builtin_clzll(t));
 }
-
-// The highest set bit of a non-zero value.
+// For two words the word is picked by masks, not a branch: whether a row's runs reach its
+// second word follows no pattern.
+__attribute__((always_inline)) inline uint32_t LowBit(RowBits t) {
+  const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
+  const uint64_t none = uint64_t{0} - (lo == 0);  // all ones when the low word is empty
+  return static_cast<uint32_t>(none & 64) + LowBit(lo | (hi & none));
+}
 __attribute__((always_inline)) inline uint32_t HighBit(RowBits t) {
   const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
   const uint64_t none = uint64_t{0} - (hi == 0);  // all ones when the high word is empty
-  return 63 + static_cast<uint32_t>(~none & 64) - static_cast<uint32_t>(__builtin_clzll(hi | (lo & none)));
+  return static_cast<uint32_t>(~none & 64) + HighBit(hi | (lo & none));
 }
 
 // Overpaints a run of n > 0 pels in a few overlapping stores of 4 to 32 bytes. The store count
@@ -324,9 +322,9 @@ __attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mas
   const RECTL& box = mask.Box();
   const LONG rows = box.yTop - box.yBottom;
   const LONG width = box.xRight - box.xLeft;
-  // Bits 1..width: with the spares kept out the transitions always pair up.
-  // One word's rows in 64-bit values: the 128-bit ones would take twice the registers.
+  // One word's rows in 64-bit values: 128-bit ones would take twice the registers.
   typedef std::conditional_t<kWords == 2, RowBits, uint64_t> Bits;
+  // Bits 1..width: with the spares kept out the transitions always pair up.
   const Bits pels = ((Bits{1} << width) - 1) << 1;
   Bits any = 0;  // every row's pels: their span across is the bounds' width
   LONG r0 = -1, r1 = -1;
