@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 #include "gpi/engine.h"
 #include "gpi/ps.h"
@@ -239,6 +240,149 @@ void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1) {
   r->yTop = std::max(r->yTop, y1);
 }
 
+// ---- Mask writer ------------------------------------------------------------------------------
+//
+// Rows of a mask one or two words wide (boxes up to 126 pels across: most filled shapes) are
+// read as one value; its transition bits (pel i differs from pel i - 1) are the starts and the
+// ends of the row's runs, in pairs. Wider masks go through ForEachRun.
+
+typedef uint32_t Pels8 __attribute__((vector_size(32)));
+typedef uint32_t Pels4 __attribute__((vector_size(16)));
+typedef unsigned __int128 RowBits;
+
+// The lowest and the highest set bit of a non-zero value.
+__attribute__((always_inline)) inline uint32_t LowBit(uint64_t t) {
+  return static_cast<uint32_t>(__builtin_ctzll(t));
+}
+__attribute__((always_inline)) inline uint32_t HighBit(uint64_t t) {
+  return 63 - static_cast<uint32_t>(__builtin_clzll(t));
+}
+// For two words the word is picked by masks, not a branch: whether a row's runs reach its
+// second word follows no pattern.
+__attribute__((always_inline)) inline uint32_t LowBit(RowBits t) {
+  const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
+  const uint64_t none = uint64_t{0} - (lo == 0);  // all ones when the low word is empty
+  return static_cast<uint32_t>(none & 64) + LowBit(lo | (hi & none));
+}
+__attribute__((always_inline)) inline uint32_t HighBit(RowBits t) {
+  const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
+  const uint64_t none = uint64_t{0} - (hi == 0);  // all ones when the high word is empty
+  return static_cast<uint32_t>(~none & 64) + HighBit(hi | (lo & none));
+}
+
+// Overpaints a run of n > 0 pels in a few overlapping stores of 4 to 32 bytes. The store count
+// matters as much as the branches on the length: the destination's lines are mostly missing
+// from the first-level cache, and every store waits in the store queue for its line. Writing
+// the short tiers without branches (their stores aimed at a scratch block when the run is too
+// short) measured slower for that reason; only under 4 pels, where the stores share a line,
+// do three of them serve every length in place of a branch.
+struct Overpaint {
+  Pels8 v;
+  __attribute__((always_inline)) void operator()(uint32_t* d, int64_t n) const {
+    uint32_t* e = d + n;
+    if (n >= 8) {
+      std::memcpy(d, &v, 32);
+      std::memcpy(e - 8, &v, 32);
+      if (n > 16) {
+        std::memcpy(d + 8, &v, 32);
+        std::memcpy(e - 16, &v, 32);
+        if (n > 32) {
+          for (uint32_t* p = d + 16; p < e - 16; p += 8) std::memcpy(p, &v, 32);
+        }
+      }
+    } else if (n >= 4) {
+      const Pels4 q = {v[0], v[0], v[0], v[0]};
+      std::memcpy(d, &q, 16);
+      std::memcpy(e - 4, &q, 16);
+    } else {  // 1 to 3 pels: three stores serve all three lengths
+      d[0] = v[0];
+      d[n >> 1] = v[0];
+      e[-1] = v[0];
+    }
+  }
+};
+
+// Any other mix, one run at a time.
+struct MixRuns {
+  uint32_t s;
+  USHORT mix;
+  void operator()(uint32_t* d, int64_t n) const { SolidRun(d, static_cast<LONG>(n), s, mix); }
+};
+
+struct MaskBounds {
+  LONG x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // empty: nothing drawn
+};
+
+// Calls run(d, n) for each run of a mask whose rows are at most two words: d its first pel, n
+// its length. first: the pel of the box's bottom-left corner; up: bytes from a row's pels to
+// those of the row above. Returns the bounds of the runs.
+template <size_t kWords, typename Run>
+__attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mask, uint8_t* first,
+                                                               ptrdiff_t up, const Run& run) {
+  const RECTL& box = mask.Box();
+  const LONG rows = box.yTop - box.yBottom;
+  const LONG width = box.xRight - box.xLeft;
+  // One word's rows in 64-bit values: 128-bit ones would take twice the registers.
+  typedef std::conditional_t<kWords == 2, RowBits, uint64_t> Bits;
+  // Bits 1..width: with the spares kept out the transitions always pair up.
+  const Bits pels = ((Bits{1} << width) - 1) << 1;
+  Bits any = 0;  // every row's pels: their span across is the bounds' width
+  LONG r0 = -1, r1 = -1;
+  uint8_t* line = first;
+  // The mask's rows by a local pointer: the pel stores may alias anything, and the mask's own
+  // fields would be reloaded after each.
+  const uint64_t* row = mask.Row(0);
+  const size_t rowStep = rows > 1 ? static_cast<size_t>(mask.Row(1) - row) : 0;
+  for (LONG r = 0; r < rows; ++r, line += up, row += rowStep) {
+    Bits bits = row[0];
+    if constexpr (kWords == 2) bits |= RowBits{row[1]} << 64;
+    bits &= pels;
+    Bits t = bits ^ (bits << 1);
+    if (!t) continue;
+    if (r0 < 0) r0 = r;
+    r1 = r;
+    any |= bits;
+    // Bit i is the pel i - 1 of the row.
+    uint32_t* d = reinterpret_cast<uint32_t*>(line);
+    do {
+      const uint32_t a = LowBit(t);
+      t &= t - 1;
+      const uint32_t b = LowBit(t);
+      t &= t - 1;
+      run(d + (a - 1), int64_t{b} - a);
+    } while (t);
+  }
+  if (r0 < 0) return {};
+  return {box.xLeft - 1 + static_cast<LONG>(LowBit(any)), box.yBottom + r0,
+          box.xLeft + static_cast<LONG>(HighBit(any)), box.yBottom + r1 + 1};
+}
+
+template <typename Run>
+__attribute__((always_inline)) inline MaskBounds NarrowRows(const PelMask& mask, uint8_t* first,
+                                                             ptrdiff_t up, const Run& run) {
+  return mask.Stride() == 2 ? NarrowRowsOf<2>(mask, first, up, run)
+                            : NarrowRowsOf<1>(mask, first, up, run);
+}
+
+MaskBounds OverpaintNarrow(const PelMask& mask, uint8_t* first, ptrdiff_t up, uint32_t s) {
+  return NarrowRows(mask, first, up, Overpaint{Pels8{s, s, s, s, s, s, s, s}});
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with 32-byte stores where the processor has them.
+__attribute__((target("avx2,bmi"))) MaskBounds OverpaintNarrowAvx2(const PelMask& mask,
+                                                                   uint8_t* first, ptrdiff_t up,
+                                                                   uint32_t s) {
+  return NarrowRows(mask, first, up, Overpaint{Pels8{s, s, s, s, s, s, s, s}});
+}
+
+bool HaveAvx2() {
+  static const bool have =
+      (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"));
+  return have;
+}
+#endif
+
 }  // namespace
 
 bool RepaintSafe(USHORT mix) {
@@ -322,10 +466,23 @@ void WriteMask(PresSpace* ps, const Brush& brush, const PelMask& mask, bool dire
     spans->clear();
     return;
   }
-  LONG bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
   const uint32_t s = brush.fg;
   const USHORT mix = brush.fgMix;
   const bool over = mix == FM_OVERPAINT || mix == FM_DEFAULT;
+  if (mask.Stride() <= 2 && !gReferencePath) {
+    const RECTL& box = mask.Box();
+    uint8_t* first = reinterpret_cast<uint8_t*>(PelAt(ps, box.xLeft, box.yBottom));
+    const ptrdiff_t up = RowStep(ps->target);
+    MaskBounds b;
+    if (!over) b = NarrowRows(mask, first, up, MixRuns{s, mix});
+#if defined(__x86_64__) && defined(__GNUC__)
+    else if (HaveAvx2()) b = OverpaintNarrowAvx2(mask, first, up, s);
+#endif
+    else b = OverpaintNarrow(mask, first, up, s);
+    if (b.x0 < b.x1) NoteDrawn(ps, {b.x0, b.y0, b.x1, b.y1});
+    return;
+  }
+  LONG bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = INT32_MIN, by1 = INT32_MIN;
   mask.ForEachRun([&](LONG y, LONG x0, LONG x1) {
     bx0 = std::min(bx0, x0);
     bx1 = std::max(bx1, x1);
