@@ -190,18 +190,19 @@ std::unique_ptr<PresSpace> RemovePS(HPS hps) {
 
 // Drawing calls look their PS up several times; the last one found on this thread is kept.
 PresSpace* LookupPS(HPS hps) {
-  thread_local HPS cachedHandle = 0;
-  thread_local PresSpace* cached = nullptr;
-  thread_local uint64_t cachedEpoch = 0;
+  // The thread's last answer, valid while no PS was destroyed. Initial-exec: every call reads
+  // it, and the general model costs a call.
+  struct Last {
+    HPS handle;
+    PresSpace* ps;
+    uint64_t epoch;
+  };
+  static thread_local Last last __attribute__((tls_model("initial-exec"))) = {0, nullptr, 0};
   if (!hps) return nullptr;
   uint64_t epoch = gPsEpoch.load(std::memory_order_acquire);
-  if (hps == cachedHandle && epoch == cachedEpoch) return cached;
+  if (hps == last.handle && epoch == last.epoch) return last.ps;
   PresSpace* ps = PsTable().Find(hps);
-  if (ps) {
-    cachedHandle = hps;
-    cached = ps;
-    cachedEpoch = epoch;
-  }
+  if (ps) last = {hps, ps, epoch};
   return ps;
 }
 
@@ -328,7 +329,7 @@ void NoteDrawn(PresSpace* ps, const RECTL& d) {
 }
 
 void NoteSurfaceChanged(PresSpace* ps) {
-  if (ps->surface && CanDraw(ps)) ps->surface->generation.fetch_add(1, std::memory_order_relaxed);
+  if (ps->surface && CanDraw(ps)) ps->surface->generation.Bump();
 }
 
 void NoteBounds(PresSpace* ps, const RECTL& d) {

@@ -16,13 +16,46 @@
 
 namespace pm {
 
+// How often a surface's pels changed, so that a display knows when to present. Each thread
+// counts in a slot of its own with plain stores: a locked add after every primitive would wait
+// for all of the primitive's pel stores to land before the next could start. The count is the
+// sum of the slots (it only grows); a slot's release store makes the pels written before it
+// visible to a reader that sees the new count. Threads past the private slots share the last
+// one, atomically.
+class ChangeCount {
+ public:
+  ChangeCount() = default;
+  ChangeCount(const ChangeCount&) = delete;
+  ChangeCount& operator=(const ChangeCount&) = delete;
+  // Called by a writer after its pels are written.
+  void Bump() {
+    int slot = ThreadSlot();
+    std::atomic<uint64_t>& n = mSlots[slot].n;
+    if (slot < kSlots - 1) n.store(n.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    else n.fetch_add(1, std::memory_order_release);
+  }
+  uint64_t Load() const {
+    uint64_t sum = 0;
+    for (const Slot& s : mSlots) sum += s.n.load(std::memory_order_acquire);
+    return sum;
+  }
+
+ private:
+  static constexpr int kSlots = 16;
+  struct alignas(64) Slot {
+    std::atomic<uint64_t> n{0};
+  };
+  // The calling thread's slot, the same for every surface (so each private slot has one writer).
+  static int ThreadSlot();
+  Slot mSlots[kSlots];
+};
+
 struct Surface {
   uint32_t* bits = nullptr;
   int32_t width = 0;
   int32_t height = 0;
   int32_t stride = 0;  // bytes per memory row
-  // Bumped by every writer after it changed pels, so a display knows when to present.
-  std::atomic<uint64_t> generation{0};
+  ChangeCount generation;
 
   uint32_t* Row(int32_t pmY) const {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(bits) +

@@ -93,7 +93,7 @@ void PaintDesktop(const pixman_region32_t* rgn) {
     pixman_box32_t* b = pixman_region32_rectangles(&vis, &n);
     for (int i = 0; i < n; ++i)
       for (int y = b[i].y1; y < b[i].y2; ++y) std::fill(s.Row(y) + b[i].x1, s.Row(y) + b[i].x2, c);
-    s.generation.fetch_add(1, std::memory_order_relaxed);
+    s.generation.Bump();
   }
   pixman_region32_fini(&vis);
 }
@@ -294,7 +294,7 @@ bool FillPS(HPS hps, const RECTL* prcl, bool invert, uint32_t rgb) {
       else
         std::fill(row + b[i].x1, row + b[i].x2, rgb);
     }
-  if (n && surface) surface->generation.fetch_add(1, std::memory_order_relaxed);
+  if (n && surface) surface->generation.Bump();
   pixman_region32_fini(&clip);
   return true;
 }
@@ -539,7 +539,7 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
     pixman_image_unref(tmp);
     pixman_image_unref(img);
     pixman_region32_fini(&dev);
-    s.generation.fetch_add(1, std::memory_order_relaxed);
+    s.generation.Bump();
   }
   // The pending update region moves with the pels inside the scrolled area.
   pixman_region32_t moved;

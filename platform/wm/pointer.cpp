@@ -163,7 +163,7 @@ void InvertScreen(const pixman_region32_t* rgn) {
       uint32_t* row = s.Row(y);
       for (int x = b[i].x1; x < b[i].x2; ++x) row[x] ^= 0x00FFFFFF;
     }
-  if (n) s.generation.fetch_add(1, std::memory_order_relaxed);
+  if (n) s.generation.Bump();
 }
 
 void Undraw() {
@@ -346,7 +346,7 @@ BOOL APIENTRY WinSetPointer(HWND, HPOINTER hptrNew) {
   if (hptrNew && !FindPointer(hptrNew)) return FALSE;
   if (P().current != hptrNew) {
     P().current = hptrNew;
-    ScreenSurface().generation.fetch_add(1, std::memory_order_relaxed);
+    ScreenSurface().generation.Bump();
   }
   return TRUE;
 }
@@ -367,7 +367,7 @@ BOOL APIENTRY WinShowPointer(HWND, BOOL fShow) {
     ++s.hideLevel;
   }
   SetPointerLevel(s.hideLevel);
-  ScreenSurface().generation.fetch_add(1, std::memory_order_relaxed);
+  ScreenSurface().generation.Bump();
   return TRUE;
 }
 

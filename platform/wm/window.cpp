@@ -107,7 +107,8 @@ WindowClass* FindClass(PCSZ name) {
   std::string key;
   uintptr_t v = reinterpret_cast<uintptr_t>(name);
   if ((v & ~uintptr_t(0xFFFF)) == 0xFFFF0000u) {
-    key = "#" + std::to_string(v & 0xFFFF);  // a class given by number
+    key = '#';  // a class given by number
+    key += std::to_string(v & 0xFFFF);
   } else if (name) {
     key = name;
   } else {
@@ -1041,7 +1042,7 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
           pixman_image_unref(tmp);
           pixman_image_unref(img);
           pixman_region32_fini(&dev);
-          s.generation.fetch_add(1, std::memory_order_relaxed);
+          s.generation.Bump();
         }
         // Everything else of the window (and its children) is invalid.
         pixman_region32_t inv;

@@ -35,7 +35,7 @@ class Canvas {
   void Fill(uint32_t v) { std::fill(mPels.begin(), mPels.end(), v); }
   const std::vector<uint32_t>& Pels() const { return mPels; }
   std::vector<uint32_t>& Pels() { return mPels; }
-  uint64_t Generation() const { return mSurface.generation.load(); }
+  uint64_t Generation() const { return mSurface.generation.Load(); }
 
   // The set of pels that differ from bg, as (x, y) pairs sorted by y then x.
   std::vector<POINTL> Marked(uint32_t bg = 0xFFFFFF) const {

@@ -35,7 +35,13 @@ std::string Describe(const std::vector<Contour>& contours) {
   std::string s;
   for (const Contour& c : contours) {
     s += "{";
-    for (const pm::FxPoint& p : c) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    for (const pm::FxPoint& p : c) {
+      s += '(';
+      s += std::to_string(p.x);
+      s += ',';
+      s += std::to_string(p.y);
+      s += ')';
+    }
     s += "}";
   }
   return s;

@@ -316,10 +316,10 @@ TEST(GpiSurface, WindowPSOriginClipAndTarget) {
   HPS hps = pm::CreateSurfacePS(0, &s, 10, 5, 30, 20, &vis, 77);
   ASSERT_NE(hps, 0u);
   EXPECT_EQ(pm::SurfacePSWindow(hps), 77u);
-  uint64_t gen = s.generation.load();
+  uint64_t gen = s.generation.Load();
   GpiSetColor(hps, CLR_RED);
   Box(hps, DRO_FILL, 0, 0, 29, 19);
-  EXPECT_GT(s.generation.load(), gen);
+  EXPECT_GT(s.generation.Load(), gen);
   size_t red = 0;
   for (uint32_t v : pels) red += v == 0xFF0000;
   EXPECT_EQ(red, 15u * 20u);

@@ -1,5 +1,6 @@
 // The headless backend (the default): the screen is memory, nothing is shown and input comes
 // only from the test API. Also the choice of backend and the screen surface itself.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,14 @@ void ScreenSize(int32_t* w, int32_t* h) {
 
 // Made by backend/sdl when it is built; this one stands in otherwise.
 __attribute__((weak)) Backend* CreateSdlBackend(int32_t, int32_t) { return nullptr; }
+
+int ChangeCount::ThreadSlot() {
+  static std::atomic<int> next{0};
+  // Initial-exec: the slot is read on every primitive, and the general model costs a call.
+  static thread_local int slot __attribute__((tls_model("initial-exec"))) = -1;
+  if (slot < 0) slot = std::min(next.fetch_add(1, std::memory_order_relaxed), kSlots - 1);
+  return slot;
+}
 
 Surface& ScreenSurface() {
   static Surface* s = [] {

@@ -35,7 +35,7 @@ class SdlBackend final : public Backend {
 
   void Present() override {
     Surface& screen = ScreenSurface();
-    uint64_t generation = screen.generation.load();
+    uint64_t generation = screen.generation.Load();
     if (generation == mShown && !mExposed) return;
     if (!screen.bits || screen.width != mWidth || screen.height != mHeight) return;
     SDL_UpdateTexture(mTexture, nullptr, screen.bits, screen.stride);
