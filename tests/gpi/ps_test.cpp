@@ -498,4 +498,35 @@ TEST(GpiThreads, PresentationSpacesDrawSideBySide) {
   EXPECT_EQ(seq.Count(0xFFFFFF), 64u * 48u);
 }
 
+// Threads drawing on one surface each count their changes; none is lost, also when there are
+// more threads than private counting slots.
+TEST(GpiThreads, SurfaceChangeCountLosesNoDraw) {
+  constexpr int kThreads = 24, kBoxes = 500;
+  std::vector<uint32_t> pels(static_cast<size_t>(kThreads) * 8 * 8, 0xFFFFFF);
+  pm::Surface s;
+  s.bits = pels.data();
+  s.width = kThreads * 8;
+  s.height = 8;
+  s.stride = s.width * 4;
+  const uint64_t before = s.generation.Load();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&s, t] {
+      pixman_region32_t own;
+      pixman_region32_init_rect(&own, t * 8, 0, 8, 8);
+      HPS h = pm::CreateSurfacePS(0, &s, t * 8, 0, 8, 8, &own, 0);
+      pixman_region32_fini(&own);
+      GpiCreateLogColorTable(h, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+      for (int i = 0; i < kBoxes; ++i) {
+        GpiSetColor(h, i);
+        Box(h, DRO_FILL, 0, 0, 7, 7);
+      }
+      pm::DestroySurfacePS(h);
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(s.generation.Load() - before, uint64_t{kThreads} * kBoxes);
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(s.Row(0)[t * 8] & 0xFFFFFF, uint32_t{kBoxes - 1});
+}
+
 }  // namespace
