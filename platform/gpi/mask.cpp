@@ -61,9 +61,10 @@ void FlipRows(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, int64_
 inline void OrShortRun(uint64_t* plane, int64_t a, int64_t b) {
   const int64_t wa = a >> 6;
   const uint64_t head = ~uint64_t{0} << (a & 63), tail = ~uint64_t{0} >> (63 - (b & 63));
-  const bool one = (b >> 6) == wa;
-  plane[wa] |= head & (one ? tail : ~uint64_t{0});
-  plane[wa + 1] |= one ? 0 : tail;
+  // All ones when the run goes on into the next word (as a mask, so that no branch is made).
+  const uint64_t two = -static_cast<uint64_t>((b >> 6) != wa);
+  plane[wa] |= head & (tail | two);
+  plane[wa + 1] |= tail & two;
 }
 
 // Boundary pels of a line that is not steep (0 < dMin <= n) starting at pel (ax, ay): pel i
@@ -71,8 +72,16 @@ inline void OrShortRun(uint64_t* plane, int64_t a, int64_t b) {
 // row step K holds the pels i from I(K) = ceil((2K - 1) n / 2dMin) on. Steps k0..k1 are set,
 // their pels cut to iLo..iHi (pels inside the box): one run a row, I stepped without division
 // (pel by pel, neighbours would wait on each other's bits in the same word).
-void FlatRuns(const PelMask::Pen& pen, int64_t ax, int64_t ay, int64_t sM, int64_t sm, int64_t n,
-              int64_t dMin, int64_t k0, int64_t k1, int64_t iLo, int64_t iHi) {
+// Runs of 64 pels and more are rare (nearly flat lines): out of line, so that the short runs'
+// loop keeps its values in registers.
+__attribute__((noinline)) void SetLongRun(uint64_t* plane, int64_t a, int64_t b) {
+  SetBits(plane, a, b);
+}
+
+// kLeft: the line runs right to left (sM = -1).
+template <bool kLeft>
+void FlatRunsT(const PelMask::Pen& pen, int64_t ax, int64_t ay, int64_t sm, int64_t n,
+               int64_t dMin, int64_t k0, int64_t k1, int64_t iLo, int64_t iHi) {
   const int64_t den = 2 * dMin, step = 2 * n;
   const int64_t num = (2 * k0 - 1) * n;
   int64_t q = num >= 0 ? (num + den - 1) / den : -((-num) / den);  // I(k0), rounded up
@@ -87,12 +96,17 @@ void FlatRuns(const PelMask::Pen& pen, int64_t ax, int64_t ay, int64_t sM, int64
     rr += den & wrap;
     int64_t next = q + sq - wrap;  // I(K + 1)
     int64_t ia = std::max(q, iLo), ib = std::min(next - 1, iHi);
-    int64_t ca = c0 + sM * ia, cb = c0 + sM * ib;
-    int64_t lo = std::min(ca, cb), hi = std::max(ca, cb);
+    int64_t lo = kLeft ? c0 - ib : c0 + ia, hi = kLeft ? c0 - ia : c0 + ib;
     if (hi - lo < 64) OrShortRun(row, lo, hi);
-    else SetBits(row, lo, hi);
+    else SetLongRun(row, lo, hi);
     q = next;
   }
+}
+
+void FlatRuns(const PelMask::Pen& pen, int64_t ax, int64_t ay, int64_t sM, int64_t sm, int64_t n,
+              int64_t dMin, int64_t k0, int64_t k1, int64_t iLo, int64_t iHi) {
+  if (sM < 0) FlatRunsT<true>(pen, ax, ay, sm, n, dMin, k0, k1, iLo, iHi);
+  else FlatRunsT<false>(pen, ax, ay, sm, n, dMin, k0, k1, iLo, iHi);
 }
 
 // The same for a whole line from a to b with both ends inside the box.
