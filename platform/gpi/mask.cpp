@@ -40,18 +40,26 @@ inline uint64_t PrefixParity(uint64_t x) {
 template <bool kInside, bool kSteep>
 void FlipRows(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, int64_t tie) {
   uint64_t* row = pen.Row(y0);
-  const int64_t x0 = pen.x0, maxBit = pen.maxBit;
+  uint64_t* const end = row + static_cast<size_t>(count) * pen.rowWords;
+  const int64_t maxBit = pen.maxBit;
   const size_t stride = pen.stride, rowWords = pen.rowWords;
-  for (LONG k = 0; k < count; ++k, row += rowWords) {
-    int64_t i = v.q - x0;
+  // The crossing as a bit index, stepped like ActiveEdge::Step.
+  int64_t i = v.q - pen.x0, r = v.r;
+  const int64_t sr = v.sr, sq = v.sq, den = v.den;
+  // The boundary pel is left of the crossing when 2r + tie > den, that is r > half.
+  const int64_t half = (den - tie) >> 1;
+  for (; row != end; row += rowWords) {
     if (kSteep) {
-      int64_t j = i - (2 * v.r + tie > v.den);
+      int64_t j = i - (r > half);
       if (!kInside) j = std::clamp<int64_t>(j, 0, maxBit);
       row[stride + (j >> 6)] |= uint64_t{1} << (j & 63);
     }
-    if (!kInside) i = std::clamp<int64_t>(i, 0, maxBit);
-    row[i >> 6] ^= uint64_t{1} << (i & 63);
-    v.Step();
+    const int64_t f = kInside ? i : std::clamp<int64_t>(i, 0, maxBit);
+    row[f >> 6] ^= uint64_t{1} << (f & 63);
+    const int64_t less = r - sr, wrapped = less + den;
+    const bool wrap = less < 0;
+    r = wrap ? wrapped : less;
+    i += sq + wrap;
   }
 }
 
