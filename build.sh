@@ -105,9 +105,11 @@ PY
       name=$(basename "$f")
       [ -f "$f.corpus" ] || continue
       corpus=$(cat "$f.corpus")
-      mkdir -p "$dir/fuzz-work/$name"
+      mkdir -p "$dir/fuzz-work/$name" "$dir/fuzz-artifacts"
       echo "== $name ($seconds s)"
-      "$f" -max_total_time="$seconds" "$dir/fuzz-work/$name" "$corpus"
+      # Crashes and slow inputs go beside the build, not into the folder the run started in.
+      "$f" -max_total_time="$seconds" -artifact_prefix="$dir/fuzz-artifacts/$name-" \
+        "$dir/fuzz-work/$name" "$corpus"
     done
     ;;
   *)
