@@ -61,13 +61,12 @@ struct ActiveEdge {
   }
 };
 
+// The pel whose left or bottom edge is at or below a 1/16-pel coordinate: floor(v / kFx).
+inline int64_t FloorFx(int64_t v) { return v >= 0 ? v / kFx : -((-v + kFx - 1) / kFx); }
+
 // The pel a contour vertex (1/16 pels) rounds to: the nearest, halves up.
 inline POINTL NearestPel(const FxPoint& p) {
-  auto round = [](int64_t v) {
-    int64_t t = v + kFx / 2;
-    return static_cast<LONG>(t >= 0 ? t / kFx : -((-t + kFx - 1) / kFx));
-  };
-  return {round(p.x), round(p.y)};
+  return {static_cast<LONG>(FloorFx(p.x + kFx / 2)), static_cast<LONG>(FloorFx(p.y + kFx / 2))};
 }
 
 // The pels of one shape over a box, one bit each: a fill and its boundary are merged here,
@@ -91,17 +90,12 @@ class PelMask {
     int64_t x0, maxBit;
     LONG y0;
     uint64_t* Row(LONG y) const { return bits + static_cast<size_t>(y - y0) * rowWords; }
-    static void Set(uint64_t* plane, int64_t x, int64_t x0, int64_t maxBit, bool flip) {
+    // A boundary pel in column x of row y (a row inside the box; columns outside it land on
+    // the spare bits).
+    void BoundaryPel(LONG y, int64_t x) const {
       int64_t i = std::clamp<int64_t>(x - x0, 0, maxBit);
-      uint64_t bit = uint64_t{1} << (i & 63);
-      if (flip) plane[i >> 6] ^= bit;
-      else plane[i >> 6] |= bit;
+      Row(y)[stride + (i >> 6)] |= uint64_t{1} << (i & 63);
     }
-    // A crossing of the alternate rule: flips the fill from column q rightwards on row y (a
-    // row inside the box; crossings left of it flip the whole row, those right of it nothing).
-    void Flip(LONG y, int64_t q) const { Set(Row(y), q, x0, maxBit, true); }
-    // A boundary pel in column x of row y (a row inside the box; other columns are dropped).
-    void BoundaryPel(LONG y, int64_t x) const { Set(Row(y) + stride, x, x0, maxBit, false); }
   };
   Pen MakePen() {
     return {mBits.data(), 2 * mStride, mStride, int64_t{mBox.xLeft} - 1, mWidth + 1, mBox.yBottom};
@@ -126,9 +120,6 @@ class PelMask {
   }
 
  private:
-  uint64_t* RowAt(LONG y) {
-    return mBits.data() + static_cast<size_t>(y - mBox.yBottom) * 2 * mStride;
-  }
   RECTL mBox{0, 0, 0, 0};
   int64_t mWidth = 0;
   size_t mStride = 0;  // words per plane and row

@@ -169,10 +169,12 @@ __attribute__((target("pclmul"))) void ResolveRowsClmul(uint64_t* row, size_t ro
     row[n - 1] &= lastMask;
   }
 }
-const bool kHasClmul = __builtin_cpu_supports("pclmul");
+// Asked on first use: a static initialiser could run before the processor's features are read.
+bool HaveClmul() {
+  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("pclmul"));
+  return have;
+}
 #endif
-
-inline int64_t FloorDiv16(int64_t v) { return v >= 0 ? v / kFx : -((-v + kFx - 1) / kFx); }
 
 inline bool WholePels(const std::vector<Contour>& contours) {
   for (const Contour& c : contours)
@@ -204,7 +206,7 @@ void PelMask::Resolve(bool flips) {
   uint64_t* row = mBits.data();
   if (flips) {
 #if defined(__x86_64__)
-    if (kHasClmul && !gReferencePath) ResolveRowsClmul(row, rows, n, lastMask);
+    if (!gReferencePath && HaveClmul()) ResolveRowsClmul(row, rows, n, lastMask);
     else ResolveRows(row, rows, n, lastMask);
 #else
     ResolveRows(row, rows, n, lastMask);
@@ -223,7 +225,7 @@ void PelMask::AddSpan(LONG y, LONG x0, LONG x1, bool boundary) {
   int64_t a = std::max(x0, mBox.xLeft) - int64_t{mBox.xLeft} + 1;
   int64_t b = std::min(x1, mBox.xRight) - int64_t{mBox.xLeft} + 1;  // bits [a, b)
   if (a >= b) return;
-  SetBits(RowAt(y) + (boundary ? mStride : 0), a, b - 1);
+  SetBits(MakePen().Row(y) + (boundary ? mStride : 0), a, b - 1);
 }
 
 void PelMask::AddLine(POINTL a, POINTL b) {
@@ -340,10 +342,10 @@ bool ContourMaskBox(const std::vector<Contour>& contours, const RECTL& window, R
   }
   if (x0 > x1) return false;
   // Every fill pel's centre and every rounded vertex lies in this box of pels.
-  RECTL b = {static_cast<LONG>(std::max<int64_t>(FloorDiv16(x0), window.xLeft)),
-             static_cast<LONG>(std::max<int64_t>(FloorDiv16(y0), window.yBottom)),
-             static_cast<LONG>(std::min<int64_t>(FloorDiv16(x1 + kFx - 1) + 1, window.xRight)),
-             static_cast<LONG>(std::min<int64_t>(FloorDiv16(y1 + kFx - 1) + 1, window.yTop))};
+  RECTL b = {static_cast<LONG>(std::max<int64_t>(FloorFx(x0), window.xLeft)),
+             static_cast<LONG>(std::max<int64_t>(FloorFx(y0), window.yBottom)),
+             static_cast<LONG>(std::min<int64_t>(FloorFx(x1 + kFx - 1) + 1, window.xRight)),
+             static_cast<LONG>(std::min<int64_t>(FloorFx(y1 + kFx - 1) + 1, window.yTop))};
   if (b.xLeft >= b.xRight || b.yBottom >= b.yTop) return false;
   int64_t rows = int64_t{b.yTop} - b.yBottom;
   int64_t words = rows * ((int64_t{b.xRight} - b.xLeft + 2 + 63) / 64);
