@@ -178,9 +178,10 @@ void BM_RandomLinesVsCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomLinesVsCairo)->Arg(100)->Arg(1000)->UseManualTime();
 
-// Random 10-vertex polygons in 100x100 boxes, filled under the alternate rule. With
-// POLYGON_INCL (the default) the boundary's pels are drawn as well, which the peer's fill
-// leaves out; POLYGON_EXCL is the same work as the peer's.
+// Random 10-vertex polygons in 100x100 boxes, filled under the alternate rule. POLYGON_EXCL
+// is the peer's fill alone. POLYGON_INCL (the default) draws the boundary's pels as well, so
+// its peer fills and then strokes the same path one pel wide; bevel joins, because the
+// boundary's lines meet in their shared end pels and a mitre would add spikes.
 void Polygons10VsCairo(benchmark::State& state, ULONG model) {
   Device d;
   std::mt19937 rng(5);
@@ -202,11 +203,17 @@ void Polygons10VsCairo(benchmark::State& state, ULONG model) {
       },
       [&] {
         cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_line_join(d.cr, CAIRO_LINE_JOIN_BEVEL);
         for (auto& v : polys) {
           cairo_move_to(d.cr, v[0].x + 0.5, kSize - v[0].y - 0.5);
           for (size_t i = 1; i < v.size(); ++i) cairo_line_to(d.cr, v[i].x + 0.5, kSize - v[i].y - 0.5);
           cairo_close_path(d.cr);
-          cairo_fill(d.cr);
+          if (model == POLYGON_INCL) {
+            cairo_fill_preserve(d.cr);
+            cairo_stroke(d.cr);
+          } else {
+            cairo_fill(d.cr);
+          }
         }
       },
       200.0 * 100 * 100 / 3);
