@@ -132,6 +132,18 @@ TEST(Blit, HugeAndFarRectanglesMapOnlyWhatShows) {
   EXPECT_EQ(dst.Rows(), (Rows{{K, K, K, K}, {K, K, K, K}}));
   POINTL extreme[] = {{LONG(0x80000000), 0}, {0x7FFFFFFF, 1}, {0, 0}, {2, 1}};
   EXPECT_EQ(GpiWCBitBlt(dst.ps, src.bm, 4, extreme, ROP_SRCINVERT, BBO_AND), GPI_OK);
+  // Target and source both spanning nearly the whole coordinate range: the mapping's
+  // products pass 64 bits, yet the pels near the origin still map one to one.
+  GpiSetBitmap(src.ps, src.bm);
+  const LONG lo = LONG(0x80000000), hi = 0x7FFFFFFF;
+  dst.Fill(K);
+  ASSERT_EQ(Blit(dst, src, {{lo, lo}, {hi, hi}, {lo + 4, 0}, {hi - 3, 1}}, ROP_SRCCOPY), GPI_OK);
+  EXPECT_EQ(dst.Rows(), (Rows{{R, B, K, K}, {R, B, K, K}}));
+  // Compressed by a hair, OR-ing the source pels each target pel covers.
+  dst.Fill(K);
+  ASSERT_EQ(Blit(dst, src, {{lo + 4, lo}, {hi - 3, hi}, {lo, 0}, {hi, 1}}, ROP_SRCCOPY, BBO_OR),
+            GPI_OK);
+  EXPECT_EQ(dst.Rows(), (Rows{{K, R, K, K}, {K, R, K, K}}));
 }
 
 TEST(Blit, ClippedToARegionWithAHole) {
