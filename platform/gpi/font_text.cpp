@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gpi/engine.h"
 #include "gpi/font.h"
 #include "gpi/font_text.h"
 
@@ -105,6 +106,11 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
   const bool cells = !opt.opaqueRect && backMix != BM_LEAVEALONE && horizontal;
   const RECTL* clip = opt.clipRect;
   std::vector<Span> spans;
+  // Spans wholly past the clip's extents only count towards the bounds: huge or far text
+  // would otherwise sort and write spans by the million for nothing.
+  const RECTL win = RasterWindow(ps);
+  RECTL unseen{};
+  bool anyUnseen = false;
   auto emit = [&](LONG y, LONG x0, LONG x1) {
     if (clip) {
       if (y < clip->yBottom || y >= clip->yTop) return;
@@ -112,6 +118,10 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
       x1 = std::min(x1, clip->xRight);
     }
     if (x0 >= x1) return;
+    if (y < win.yBottom || y >= win.yTop || x1 <= win.xLeft || x0 >= win.xRight) {
+      Grow(&unseen, &anyUnseen, x0, y, x1, y + 1);
+      return;
+    }
     if (opt.halftone) {
       for (LONG x = x0 + ((x0 + y) & 1); x < x1; x += 2) spans.push_back({y, x, x + 1});
       return;
@@ -201,6 +211,8 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
     LONG to = Round16(pos[static_cast<size_t>(opt.underlineChar) + 1]);
     rule(-fm.lUnderscorePosition, fm.lUnderscoreSize, from, to);
   }
+
+  if (anyUnseen) NoteBounds(ps, unseen);
 
   if (endWorld) {
     POINTL e = Along(st, pos[static_cast<size_t>(n)]);

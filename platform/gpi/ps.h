@@ -363,6 +363,8 @@ void NoteDrawn(PresSpace* ps, const RECTL& deviceRect);
 // first, the surface generation once the pels are written (the span writer does that itself).
 void NoteBounds(PresSpace* ps, const RECTL& deviceRect);
 void NoteSurfaceChanged(PresSpace* ps);
+// Widens r (empty until *any) to take in [x0, x1) x [y0, y1).
+void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1);
 // FALSE when output is suppressed (DCTL_DISPLAY off or no pels to draw on).
 inline bool CanDraw(const PresSpace* ps) { return ps->drawDisplay && ps->target.bits; }
 

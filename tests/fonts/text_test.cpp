@@ -213,6 +213,40 @@ TEST(TextOutput, UnderscoreAndStrikeoutRows) {
   EXPECT_EQ(c2.At(10 + p.back().x - 1, 20 - fm.lUnderscorePosition), 0xFFFFFFu);
 }
 
+// Text running far past the surface: what shows and the boundary data are those of the same
+// text on a surface large enough to hold it.
+TEST(TextOutput, TextPastTheSurfaceKeepsItsPelsAndBounds) {
+  struct Case {
+    GRADIENTL angle;
+    LONG backMix;
+  } cases[] = {{{1, 0}, BM_OVERPAINT}, {{4, 1}, BM_LEAVEALONE}};
+  const std::string s = "Underlined far past the edge";
+  for (const Case& c : cases) {
+    Canvas big(900, 300), small(60, 30);
+    RECTL bounds[2];
+    int k = 0;
+    for (Canvas* cv : {&big, &small}) {
+      UseFont(cv->hps, 1, "Helvetica", 40, 40);
+      GpiSetCharAngle(cv->hps, &c.angle);
+      GpiSetBackColor(cv->hps, 0xFF0000);
+      GpiSetBackMix(cv->hps, c.backMix);
+      GpiSetDrawControl(cv->hps, DCTL_BOUNDARY, DCTL_ON);
+      POINTL at = {5, 12};
+      GpiCharStringPosAt(cv->hps, &at, nullptr, CHS_UNDERSCORE | CHS_STRIKEOUT,
+                         static_cast<LONG>(s.size()), const_cast<char*>(s.data()), nullptr);
+      ASSERT_TRUE(GpiQueryBoundaryData(cv->hps, &bounds[k++]));
+    }
+    for (LONG y = 0; y < small.Height(); ++y)
+      for (LONG x = 0; x < small.Width(); ++x)
+        ASSERT_EQ(small.At(x, y), big.At(x, y)) << x << "," << y << " angle " << c.angle.y;
+    EXPECT_GT(bounds[1].xRight, 300);
+    EXPECT_EQ(bounds[1].xLeft, bounds[0].xLeft);
+    EXPECT_EQ(bounds[1].yBottom, bounds[0].yBottom);
+    EXPECT_EQ(bounds[1].xRight, bounds[0].xRight);
+    EXPECT_EQ(bounds[1].yTop, bounds[0].yTop);
+  }
+}
+
 TEST(TextOutput, CodePagesSelectGlyphs) {
   // 0x82 is e-acute in 850 and 437; Symbol Set draws Greek for Latin letters.
   auto draw = [](const char* face, USHORT cp, const std::string& s) {
