@@ -36,9 +36,11 @@ struct Axis {
   LONG Lo(int64_t i) const { return lo[static_cast<size_t>(i - w0)]; }
   LONG Hi(int64_t i) const { return hi[static_cast<size_t>(i - w0)]; }
 
-  // a * b / c for 0 <= a <= 2c and extents of up to 2^33 pels, whose product can pass 2^63.
-  static int64_t Scale(int64_t a, int64_t b, int64_t c) {
-    return static_cast<int64_t>(static_cast<__int128>(a) * b / c);
+  // a * b / c for 0 <= a <= 2c: in 128 bits when the extents (up to 2^33 pels) can take the
+  // product past 2^63, in 64 otherwise, which is several times faster per pel.
+  static int64_t Scale(int64_t a, int64_t b, int64_t c, bool wide) {
+    if (wide) return static_cast<int64_t>(static_cast<__int128>(a) * b / c);
+    return a * b / c;
   }
 
   void Build(int64_t a0, int64_t a1, int64_t b0, int64_t b1, ULONG bbo, LONG first, LONG limit,
@@ -64,15 +66,16 @@ struct Axis {
     }
     validA = win1;
     validB = win0;
+    const bool wide = n > (int64_t{1} << 30) || sn > (int64_t{1} << 30);
     for (int64_t i = win0; i < win1; ++i) {
       int64_t j = mirror ? n - 1 - i : i;
-      int64_t p = s0 + Scale(2 * j + 1, sn, 2 * n);
+      int64_t p = s0 + Scale(2 * j + 1, sn, 2 * n, wide);
       bool ok = p >= first && p < limit;
       size_t k = static_cast<size_t>(i - win0);
       pick[k] = ok ? static_cast<LONG>(p) : first;
       if (combine) {
-        lo[k] = static_cast<LONG>(std::clamp<int64_t>(s0 + Scale(j, sn, n), first, limit));
-        hi[k] = static_cast<LONG>(std::clamp<int64_t>(s0 + Scale(j + 1, sn, n), first, limit));
+        lo[k] = static_cast<LONG>(std::clamp<int64_t>(s0 + Scale(j, sn, n, wide), first, limit));
+        hi[k] = static_cast<LONG>(std::clamp<int64_t>(s0 + Scale(j + 1, sn, n, wide), first, limit));
       }
       if (ok) {
         validA = std::min(validA, i);
