@@ -116,11 +116,18 @@ const Glyph& Strike::GlyphOf(UCHAR code) {
           // Widen in the mask so hollow glyphs stay closed.
           LONG extra = BoldStrength(key.emHeight);
           int nw = w + static_cast<int>(extra);
+          // A pel is set when one of the extra + 1 pels ending at it was: one pass a row,
+          // so that large strikes do not pay the strength once more for every pel.
           std::vector<uint8_t> wide(static_cast<size_t>(nw) * h, 0);
-          for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-              if (mask[static_cast<size_t>(y) * w + x])
-                for (int k = 0; k <= extra; ++k) wide[static_cast<size_t>(y) * nw + x + k] = 1;
+          for (int y = 0; y < h; ++y) {
+            const uint8_t* in = mask.data() + static_cast<size_t>(y) * w;
+            uint8_t* out = wide.data() + static_cast<size_t>(y) * nw;
+            int64_t last = INT64_MIN / 2;  // the last set pel of the row so far
+            for (int x = 0; x < nw; ++x) {
+              if (x < w && in[x]) last = x;
+              out[x] = x - last <= extra;
+            }
+          }
           mask.swap(wide);
           w = nw;
         }
