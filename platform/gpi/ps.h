@@ -15,6 +15,7 @@
 #pragma once
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -364,7 +365,17 @@ void NoteDrawn(PresSpace* ps, const RECTL& deviceRect);
 void NoteBounds(PresSpace* ps, const RECTL& deviceRect);
 void NoteSurfaceChanged(PresSpace* ps);
 // Widens r (empty until *any) to take in [x0, x1) x [y0, y1).
-void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1);
+inline void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1) {
+  if (!*any) {
+    *r = {x0, y0, x1, y1};
+    *any = true;
+    return;
+  }
+  r->xLeft = std::min(r->xLeft, x0);
+  r->yBottom = std::min(r->yBottom, y0);
+  r->xRight = std::max(r->xRight, x1);
+  r->yTop = std::max(r->yTop, y1);
+}
 // FALSE when output is suppressed (DCTL_DISPLAY off or no pels to draw on).
 inline bool CanDraw(const PresSpace* ps) { return ps->drawDisplay && ps->target.bits; }
 

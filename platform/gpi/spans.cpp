@@ -228,7 +228,6 @@ inline void ClipRun(const pixman_box32_t* boxes, int nBoxes, LONG y, LONG x0, LO
   }
 }
 
-
 // ---- Mask writer ------------------------------------------------------------------------------
 //
 // Rows of a mask one or two words wide (boxes up to 126 pels across: most filled shapes) are
@@ -373,18 +372,6 @@ bool HaveAvx2() {
 #endif
 
 }  // namespace
-
-void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1) {
-  if (!*any) {
-    *r = {x0, y0, x1, y1};
-    *any = true;
-    return;
-  }
-  r->xLeft = std::min(r->xLeft, x0);
-  r->yBottom = std::min(r->yBottom, y0);
-  r->xRight = std::max(r->xRight, x1);
-  r->yTop = std::max(r->yTop, y1);
-}
 
 bool RepaintSafe(USHORT mix) {
   switch (mix) {
