@@ -29,6 +29,24 @@ void FillRgb(HPS hps, LONG x1, LONG y1, LONG x2, LONG y2, LONG rgb) {
   WinFillRect(hps, &r, rgb);
 }
 
+// What both window classes do alike: repaint on activation (the active one is drawn framed),
+// quit on Esc, the rest by default.
+MRESULT CommonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_ACTIVATE:
+      WinInvalidateRect(hwnd, nullptr, FALSE);
+      return nullptr;
+    case WM_CHAR:
+      if (!(SHORT1FROMMP(mp1) & KC_KEYUP) && (SHORT1FROMMP(mp1) & KC_VIRTUALKEY) && SHORT2FROMMP(mp2) == VK_ESC) {
+        WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
+        return MRFROMSHORT(TRUE);
+      }
+      break;
+    default: break;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
 MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT: {
@@ -57,18 +75,9 @@ MRESULT EXPENTRY BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-    case WM_ACTIVATE:
-      WinInvalidateRect(hwnd, nullptr, FALSE);
-      return nullptr;
-    case WM_CHAR:
-      if (!(SHORT1FROMMP(mp1) & KC_KEYUP) && (SHORT1FROMMP(mp1) & KC_VIRTUALKEY) && SHORT2FROMMP(mp2) == VK_ESC) {
-        WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
-        return MRFROMSHORT(TRUE);
-      }
-      break;
     default: break;
   }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  return CommonProc(hwnd, msg, mp1, mp2);
 }
 
 HWND MakeBox(HAB, LONG x, LONG y, LONG cx, LONG cy, LONG color) {
@@ -419,18 +428,9 @@ MRESULT EXPENTRY PrimProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinEndPaint(hps);
       return nullptr;
     }
-    case WM_ACTIVATE:
-      WinInvalidateRect(hwnd, nullptr, FALSE);
-      return nullptr;
-    case WM_CHAR:
-      if (!(SHORT1FROMMP(mp1) & KC_KEYUP) && (SHORT1FROMMP(mp1) & KC_VIRTUALKEY) && SHORT2FROMMP(mp2) == VK_ESC) {
-        WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
-        return MRFROMSHORT(TRUE);
-      }
-      break;
     default: break;
   }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  return CommonProc(hwnd, msg, mp1, mp2);
 }
 
 bool Shot(const std::string& dir, const char* name) {

@@ -33,6 +33,20 @@ void DestroyCursor() {
 
 }  // namespace internal
 
+namespace {
+
+// After a move or resize of the focus window's cursor while the platform cursor stands: made
+// again where it is shown, taken down where it is hidden.
+void Remake(BOOL bFocusCursor, BOOL bVisible) {
+  if (!bFocusCursor || !internal::Data()->mbCursorVisible) return;
+  if (bVisible)
+    internal::MakeCursor();
+  else
+    internal::DestroyCursor();
+}
+
+}  // namespace
+
 BOOL Cursor::ImplIsFocusCursor() const {
   QXDATA* d = internal::Data();
   return d && d->mpFocusWin && d->mpFocusWin->GetCursor() == this;
@@ -76,12 +90,7 @@ void Cursor::Hide() {
 Point Cursor::ChangePos(const Point& rPos) {
   Point aOld = maPos;
   maPos = rPos;
-  if (ImplIsFocusCursor() && internal::Data()->mbCursorVisible) {
-    if (mbVisible)
-      internal::MakeCursor();
-    else
-      internal::DestroyCursor();
-  }
+  Remake(ImplIsFocusCursor(), mbVisible);
   return aOld;
 }
 
@@ -89,12 +98,7 @@ Size Cursor::ChangeSize(const Size& rSize) {
   Size aOld = maSize;
   if (rSize == maSize) return aOld;
   maSize = rSize;
-  if (ImplIsFocusCursor() && internal::Data()->mbCursorVisible) {
-    if (mbVisible)
-      internal::MakeCursor();
-    else
-      internal::DestroyCursor();
-  }
+  Remake(ImplIsFocusCursor(), mbVisible);
   return aOld;
 }
 

@@ -68,25 +68,51 @@ void LayoutText(const TextFont& tf, const UCHAR* s, LONG n, const LONG* incs, do
   }
 }
 
+namespace {
+
+// Whether the strike's baseline runs along the device's rows, left to right.
+bool Upright(const Strike& st) { return st.sinA == 0.0 && st.cosA == 1.0; }
+
 // A position along the baseline as a device offset.
-static POINTL Along(const Strike& st, int64_t p16) {
-  if (st.sinA == 0.0 && st.cosA == 1.0) return {Round16(p16), 0};
+POINTL Along(const Strike& st, int64_t p16) {
+  if (Upright(st)) return {Round16(p16), 0};
   double d = p16 / 65536.0;
   return {static_cast<LONG>(std::lround(d * st.cosA)), static_cast<LONG>(std::lround(d * st.sinA))};
 }
 
+// A string laid out in the PS's current font, with the world scale its positions convert
+// back with.
+struct LaidOut {
+  TextFont tf;
+  double sx = 1.0, sy = 1.0;
+  std::vector<int64_t> pos;
+  // Character origin i (n for the end) as a world point, the string starting at start.
+  POINTL World(POINTL start, size_t i) const {
+    POINTL a = Along(*tf.strike, pos[i]);
+    return {start.x + static_cast<LONG>(std::lround(a.x * sx)),
+            start.y + static_cast<LONG>(std::lround(a.y * sy))};
+  }
+};
+
+bool LayOut(PresSpace* ps, const UCHAR* s, LONG n, const LONG* incs, LaidOut* out) {
+  if (!RealiseFont(ps, &out->tf)) return false;
+  WorldScale(ps, &out->sx, &out->sy);
+  LayoutText(out->tf, s, n, incs, out->sx, &out->pos);
+  return true;
+}
+
+}  // namespace
+
 bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* incs,
               const TextDraw& opt, POINTL* endWorld) {
-  TextFont tf;
-  if (!RealiseFont(ps, &tf)) return false;
-  double sx, sy;
-  WorldScale(ps, &sx, &sy);
-  std::vector<int64_t> pos;
-  LayoutText(tf, s, n, incs, sx, &pos);
+  LaidOut text;
+  if (!LayOut(ps, s, n, incs, &text)) return false;
+  const TextFont& tf = text.tf;
+  const std::vector<int64_t>& pos = text.pos;
   Strike& st = *tf.strike;
   const FONTMETRICS& fm = tf.fm;
   const LONG asc = fm.lMaxAscender, desc = fm.lMaxDescender;
-  const bool horizontal = st.sinA == 0.0 && st.cosA == 1.0;
+  const bool horizontal = Upright(st);
   POINTL o = ToDevice(ps, start);
 
   const CharAttrs& ca = ps->attrs.chr;
@@ -214,40 +240,26 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
 
   if (anyUnseen) NoteBounds(ps, unseen);
 
-  if (endWorld) {
-    POINTL e = Along(st, pos[static_cast<size_t>(n)]);
-    *endWorld = {start.x + static_cast<LONG>(std::lround(e.x * sx)),
-                 start.y + static_cast<LONG>(std::lround(e.y * sy))};
-  }
+  if (endWorld) *endWorld = text.World(start, static_cast<size_t>(n));
   return true;
 }
 
 bool TextPositions(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* incs,
                    POINTL* out) {
-  TextFont tf;
-  if (!RealiseFont(ps, &tf)) return false;
-  double sx, sy;
-  WorldScale(ps, &sx, &sy);
-  std::vector<int64_t> pos;
-  LayoutText(tf, s, n, incs, sx, &pos);
-  for (LONG i = 0; i <= n; ++i) {
-    POINTL a = Along(*tf.strike, pos[static_cast<size_t>(i)]);
-    out[i] = {start.x + static_cast<LONG>(std::lround(a.x * sx)),
-              start.y + static_cast<LONG>(std::lround(a.y * sy))};
-  }
+  LaidOut text;
+  if (!LayOut(ps, s, n, incs, &text)) return false;
+  for (LONG i = 0; i <= n; ++i) out[i] = text.World(start, static_cast<size_t>(i));
   return true;
 }
 
 bool TextBox(PresSpace* ps, LONG n, const UCHAR* s, POINTL* box, LONG* ascOut, LONG* descOut) {
-  TextFont tf;
-  if (!RealiseFont(ps, &tf)) return false;
-  double sx, sy;
-  WorldScale(ps, &sx, &sy);
-  std::vector<int64_t> pos;
-  LayoutText(tf, s, n, nullptr, sx, &pos);
+  LaidOut text;
+  if (!LayOut(ps, s, n, nullptr, &text)) return false;
+  const TextFont& tf = text.tf;
+  const double sx = text.sx, sy = text.sy;
+  const std::vector<int64_t>& pos = text.pos;
   const Strike& st = *tf.strike;
-  double w = st.sinA == 0.0 && st.cosA == 1.0 ? Round16(pos[static_cast<size_t>(n)])
-                                               : pos[static_cast<size_t>(n)] / 65536.0;
+  double w = Upright(st) ? Round16(pos[static_cast<size_t>(n)]) : pos[static_cast<size_t>(n)] / 65536.0;
   double asc = tf.fm.lMaxAscender, desc = tf.fm.lMaxDescender;
   const double pts[5][2] = {{0, asc}, {0, -desc}, {w, asc}, {w, -desc}, {w, 0}};
   for (int k = 0; k < 5; ++k) {
