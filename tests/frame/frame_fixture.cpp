@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
 
 namespace frametest {
 
@@ -10,9 +11,13 @@ namespace {
 
 // DDE conversations reach every program of the user on this machine, other runs of these tests
 // among them. A conversation folder of this program alone (inherited by the programs it starts)
-// keeps them from answering, or delaying, its initiations.
+// keeps them from answering, or delaying, its initiations. A death test's child runs this
+// program again and ends without static destructors: it keeps its parent's folder rather than
+// leaving one of its own behind.
 struct PrivateConversations {
   PrivateConversations() {
+    const char* pInherited = getenv("XDG_RUNTIME_DIR");
+    if (pInherited && std::string(pInherited).rfind(kPrefix, 0) == 0) return;
     char aTemplate[] = "/tmp/qx-frametest-XXXXXX";
     if (mkdtemp(aTemplate)) {
       mDir = aTemplate;
@@ -23,6 +28,7 @@ struct PrivateConversations {
     std::error_code aError;
     if (!mDir.empty()) std::filesystem::remove_all(mDir, aError);
   }
+  static constexpr const char* kPrefix = "/tmp/qx-frametest-";
   std::string mDir;
 } sPrivateConversations;
 
