@@ -108,6 +108,11 @@ class PelMask {
   // Merges the planes: with flips, the fill becomes the pels an odd number of crossings lie
   // left of (or on); then the boundary joins it. Call once, after adding.
   void Resolve(bool flips);
+  // Instead of Resolve: a fill without boundary stays as its crossings, bits 0..width + 1 of
+  // each row, an even number of them (bit 0: the row starts inside), for a writer that takes
+  // its runs' ends straight from them. ForEachRun needs the mask resolved.
+  void KeepFlips() { mFlips = true; }
+  bool Flips() const { return mFlips; }
   // The merged pels of row index r (0 = the box's bottom row) as bits 1..width.
   const uint64_t* Row(size_t r) const { return mBits.data() + r * 2 * mStride; }
   size_t Stride() const { return mStride; }
@@ -123,6 +128,7 @@ class PelMask {
   RECTL mBox{0, 0, 0, 0};
   int64_t mWidth = 0;
   size_t mStride = 0;  // words per plane and row
+  bool mFlips = false;
   std::vector<uint64_t> mBits;
 };
 
@@ -152,13 +158,15 @@ void PelMask::ForEachRun(F f) const {
 
 // Adds the pels of closed contours filled under the alternate or winding rule, and their thin
 // outlines when boundary is set, to the mask (the same pels FillContours and
-// ContourOutlineSpans give inside its box).
+// ContourOutlineSpans give inside its box). keepFlips: an alternate fill without boundary is
+// left as its crossings (PelMask::KeepFlips) rather than resolved.
 void MaskContours(const std::vector<Contour>& contours, bool winding, bool boundary,
-                  PelMask* mask, RasterScratch* scratch);
+                  PelMask* mask, RasterScratch* scratch, bool keepFlips = false);
 // Paints the mask's pels with a brush. direct: the mask lies inside the one clip rectangle
 // (from DirectClip) and the brush is solid, so runs go straight to the pels; otherwise they
-// go through the span writer, using spans as its buffer.
-void WriteMask(PresSpace* ps, const Brush& brush, const PelMask& mask, bool direct,
+// go through the span writer, using spans as its buffer. A mask kept as flips is resolved
+// first unless it is narrow and direct.
+void WriteMask(PresSpace* ps, const Brush& brush, PelMask& mask, bool direct,
                std::vector<Span>* spans);
 // The mask worth using for contours against a window: their box cut to it, unless the mask
 // would cost far more than the crossings it holds. False: use spans.

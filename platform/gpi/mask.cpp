@@ -63,6 +63,38 @@ void FlipRows(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, int64_
   }
 }
 
+// The crossings of an edge inside the box without a boundary, for rows y0.. (count rows):
+// the bit index stepped as a 32.32 fixed-point value, so that a row costs an add and a flip.
+// f0 and step are rounded up from the exact values, so each row's value lies at or above the
+// exact one and less than count ulps beyond it; the exact value's fraction is a multiple of
+// 1/den below 1, so with count * den <= 2^32 the integer part is the exact bit.
+void FlipRowsFixed(const PelMask::Pen& pen, LONG y0, LONG count, int64_t f0, int64_t step) {
+  uint64_t* row = pen.Row(y0);
+  uint64_t* const end = row + static_cast<size_t>(count) * pen.rowWords;
+  const size_t rowWords = pen.rowWords;
+  for (int64_t f = f0; row != end; row += rowWords, f += step) {
+    const int64_t i = f >> 32;
+    row[i >> 6] ^= uint64_t{1} << (i & 63);
+  }
+}
+
+// FlipRowsFixed's start and step for edge e (from MakeScanEdge) from row y0 over count rows;
+// false when its bounds do not hold.
+bool FixedCrossings(const ScanEdge& e, const PelMask::Pen& pen, LONG y0, LONG count,
+                    int64_t* f0, int64_t* step) {
+  constexpr int64_t kOne = int64_t{1} << 32;
+  const int64_t dy = e.yb - e.ya, dx = e.xb - e.xa, den = dy * kFx;
+  if (den > (kOne >> 1) || count > kOne / den) return false;
+  // The crossing on row y is num / den pels; its bit is ceil of that less the column of bit 0,
+  // which is floor(a / den) for a = num + den - 1 - x0 * den.
+  const int64_t num = e.xa * dy + (int64_t{y0} * kFx - e.ya) * dx;
+  const int64_t a = num + den - 1 - pen.x0 * den, s = kFx * dx;
+  if (a < 0 || a >= (int64_t{1} << 30) || std::abs(s) >= (int64_t{1} << 30)) return false;
+  *f0 = (a * kOne + den - 1) / den;
+  *step = s >= 0 ? (s * kOne + den - 1) / den : -((-s * kOne) / den);
+  return true;
+}
+
 // Ors bits a..b (inclusive, a <= b, b - a < 64) into a plane without a branch on where the
 // run falls; the word after it takes the high part, nothing when the run fits one word (that
 // word always exists: a plane is followed by another or by the mask's spare word).
@@ -193,12 +225,14 @@ bool PelMask::Reset(const RECTL& box) {
   mBox = box;
   mWidth = width;
   mStride = stride;
+  mFlips = false;
   // One word more than the rows need: the pel writer reads a row's bits eight bytes at a time.
   mBits.assign(static_cast<size_t>(rows) * 2 * stride + 1, 0);
   return true;
 }
 
 void PelMask::Resolve(bool flips) {
+  mFlips = false;
   const size_t rows = static_cast<size_t>(mBox.yTop - mBox.yBottom), n = mStride;
   const int lastBits = static_cast<int>(mWidth + 1 - 64 * static_cast<int64_t>(n - 1));
   // Bits up to the box's last column (none of the last word when the spare bit starts it).
@@ -267,7 +301,7 @@ void PelMask::AddLine(POINTL a, POINTL b) {
 }
 
 void MaskContours(const std::vector<Contour>& contours, bool winding, bool boundary,
-                  PelMask* mask, RasterScratch* scratch) {
+                  PelMask* mask, RasterScratch* scratch, bool keepFlips) {
   const RECTL& box = mask->Box();
   if (winding) {
     std::vector<Span>& spans = scratch->spans;
@@ -321,13 +355,19 @@ void MaskContours(const std::vector<Contour>& contours, bool winding, bool bound
       if (!MakeScanEdge(a, b, &e)) continue;
       LONG y0 = std::max(e.rowLo, box.yBottom), y1 = std::min(e.rowHi, box.yTop - 1);
       if (y0 > y1) continue;
-      e.Start(y0);
       const bool inside = std::min(a.x, b.x) >= fxLo && std::max(a.x, b.x) <= fxHi;
+      int64_t f0, fStep;
+      if (inside && !boundary && FixedCrossings(e, pen, y0, y1 - y0 + 1, &f0, &fStep)) {
+        FlipRowsFixed(pen, y0, y1 - y0 + 1, f0, fStep);
+        continue;
+      }
+      e.Start(y0);
       FlipEdge(pen, y0, y1 - y0 + 1, {e.q, e.r, e.den, e.sq, e.sr, e.rowHi, 1}, inside, steep,
                tie);
     }
   }
-  mask->Resolve(true);
+  if (keepFlips && !boundary) mask->KeepFlips();
+  else mask->Resolve(true);
 }
 
 bool ContourMaskBox(const std::vector<Contour>& contours, const RECTL& window, RECTL* box) {

@@ -185,7 +185,9 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
     const bool direct = !area.cell && !area.tile && DirectClip(ps, &box);
     RECTL maskBox;
     if (ContourMaskBox(contours, direct ? box : win, &maskBox) && buf.mask.Reset(maskBox)) {
-      MaskContours(contours, winding, inclBoundary, &buf.mask, &buf);
+      // A narrow fill alone, written directly, takes its runs from the crossings as they are.
+      const bool keepFlips = direct && !inclBoundary && buf.mask.Stride() <= 2;
+      MaskContours(contours, winding, inclBoundary, &buf.mask, &buf, keepFlips);
       WriteMask(ps, area, buf.mask, direct, &buf.spans);
       buf.Trim();
       return;

@@ -303,8 +303,9 @@ struct MaskBounds {
 
 // Calls run(d, n) for each run of a mask whose rows are at most two words: d its first pel, n
 // its length. first: the pel of the box's bottom-left corner; up: bytes from a row's pels to
-// those of the row above. Returns the bounds of the runs.
-template <size_t kWords, typename Run>
+// those of the row above. Returns the bounds of the runs. kFlips: the mask is kept as flips,
+// which are the transitions already.
+template <size_t kWords, bool kFlips, typename Run>
 __attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mask, uint8_t* first,
                                                                ptrdiff_t up, const Run& run) {
   const RECTL& box = mask.Box();
@@ -324,12 +325,18 @@ __attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mas
   for (LONG r = 0; r < rows; ++r, line += up, row += rowStep) {
     Bits bits = row[0];
     if constexpr (kWords == 2) bits |= RowBits{row[1]} << 64;
-    bits &= pels;
-    Bits t = bits ^ (bits << 1);
+    Bits t;
+    if constexpr (kFlips) {
+      // A row that starts inside starts at the first pel: bit 0 moves onto bit 1.
+      t = (bits ^ ((bits & 1) << 1)) & ~Bits{1};
+    } else {
+      bits &= pels;
+      t = bits ^ (bits << 1);
+    }
     if (!t) continue;
     if (r0 < 0) r0 = r;
     r1 = r;
-    any |= bits;
+    any |= kFlips ? t : bits;
     // Bit i is the pel i - 1 of the row.
     uint32_t* d = reinterpret_cast<uint32_t*>(line);
     do {
@@ -341,15 +348,19 @@ __attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mas
     } while (t);
   }
   if (r0 < 0) return {};
+  // Pels' bits: the last is set; transitions: the last ends a run.
   return {box.xLeft - 1 + static_cast<LONG>(LowBit(any)), box.yBottom + r0,
-          box.xLeft + static_cast<LONG>(HighBit(any)), box.yBottom + r1 + 1};
+          box.xLeft - kFlips + static_cast<LONG>(HighBit(any)), box.yBottom + r1 + 1};
 }
 
 template <typename Run>
 __attribute__((always_inline)) inline MaskBounds NarrowRows(const PelMask& mask, uint8_t* first,
                                                              ptrdiff_t up, const Run& run) {
-  return mask.Stride() == 2 ? NarrowRowsOf<2>(mask, first, up, run)
-                            : NarrowRowsOf<1>(mask, first, up, run);
+  if (mask.Flips())
+    return mask.Stride() == 2 ? NarrowRowsOf<2, true>(mask, first, up, run)
+                              : NarrowRowsOf<1, true>(mask, first, up, run);
+  return mask.Stride() == 2 ? NarrowRowsOf<2, false>(mask, first, up, run)
+                            : NarrowRowsOf<1, false>(mask, first, up, run);
 }
 
 MaskBounds OverpaintNarrow(const PelMask& mask, uint8_t* first, ptrdiff_t up, uint32_t s) {
@@ -445,8 +456,9 @@ void DirectLine(PresSpace* ps, const Brush& brush, const RECTL& box, POINTL a, P
   }
 }
 
-void WriteMask(PresSpace* ps, const Brush& brush, const PelMask& mask, bool direct,
+void WriteMask(PresSpace* ps, const Brush& brush, PelMask& mask, bool direct,
                std::vector<Span>* spans) {
+  if (mask.Flips() && !(direct && mask.Stride() <= 2 && !gReferencePath)) mask.Resolve(true);
   if (!direct) {
     spans->clear();
     mask.ForEachRun([&](LONG y, LONG x0, LONG x1) { spans->push_back({y, x0, x1}); });

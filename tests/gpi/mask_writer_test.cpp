@@ -30,12 +30,15 @@ Result Draw(bool reference, const POLYGON& pg, ULONG rule, ULONG model, LONG mix
   return r;
 }
 
-void CheckPolygons(LONG extent, LONG mix, uint32_t seed) {
+// overhang: the shapes reach past the canvas's sides, top and bottom, so that rows start or
+// end inside at the edge of the mask's box.
+void CheckPolygons(LONG extent, LONG mix, uint32_t seed, bool overhang = false) {
   std::mt19937 rng(seed);
   auto R = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (int call = 0; call < 40; ++call) {
     SCOPED_TRACE(testing::Message() << "call " << call);
-    const LONG x0 = R(0, 299 - extent), y0 = R(0, 40);
+    const LONG x0 = overhang ? R(-extent / 2, 299 - extent / 2) : R(0, 299 - extent);
+    const LONG y0 = overhang ? R(-20, 60) : R(0, 40);
     POINTL pts[9];
     for (POINTL& p : pts) p = {x0 + R(0, extent - 1), y0 + R(0, 39)};
     const POLYGON pg = {9, pts};
@@ -64,6 +67,7 @@ TEST(GpiMaskWriter, PolygonsOfEveryWidthClassMatchTheReference) {
     for (LONG mix : {FM_OVERPAINT, FM_XOR, FM_OR}) {
       SCOPED_TRACE(testing::Message() << "extent " << extent << " mix " << mix);
       CheckPolygons(extent, mix, static_cast<uint32_t>(extent * 7 + mix));
+      CheckPolygons(extent, mix, static_cast<uint32_t>(extent * 11 + mix), true);
     }
 }
 
