@@ -65,9 +65,10 @@ void FlipRows(const PelMask::Pen& pen, LONG y0, LONG count, ActiveEdge v, int64_
 
 // The crossings of an edge inside the box without a boundary, for rows y0.. (count rows):
 // the bit index stepped as a 32.32 fixed-point value, so that a row costs an add and a flip.
-// f0 and step are rounded up from the exact values, so each row's value lies at or above the
-// exact one and less than count ulps beyond it; the exact value's fraction is a multiple of
-// 1/den below 1, so with count * den <= 2^32 the integer part is the exact bit.
+// The start and the step lie at or above their exact values and less than 2 ulps beyond, so
+// each row's value is less than 2 * count ulps beyond the exact one; the exact value's
+// fraction is a multiple of 1/den below 1, so with 2 * count * den <= 2^32 the integer part
+// is the exact bit.
 void FlipRowsFixed(const PelMask::Pen& pen, LONG y0, LONG count, int64_t f0, int64_t step) {
   uint64_t* row = pen.Row(y0);
   uint64_t* const end = row + static_cast<size_t>(count) * pen.rowWords;
@@ -79,19 +80,29 @@ void FlipRowsFixed(const PelMask::Pen& pen, LONG y0, LONG count, int64_t f0, int
 }
 
 // FlipRowsFixed's start and step for edge e (from MakeScanEdge) from row y0 over count rows;
-// false when its bounds do not hold.
+// false when its bounds do not hold. One division: v * 2^32 / den as v times 2^62 / den
+// (rounded up or down as the side needed), shifted back.
 bool FixedCrossings(const ScanEdge& e, const PelMask::Pen& pen, LONG y0, LONG count,
                     int64_t* f0, int64_t* step) {
-  constexpr int64_t kOne = int64_t{1} << 32;
+  constexpr int64_t kLimit = int64_t{1} << 30;
   const int64_t dy = e.yb - e.ya, dx = e.xb - e.xa, den = dy * kFx;
-  if (den > (kOne >> 1) || count > kOne / den) return false;
+  if (den >= kLimit || 2 * int64_t{count} * den > (int64_t{1} << 32)) return false;
   // The crossing on row y is num / den pels; its bit is ceil of that less the column of bit 0,
   // which is floor(a / den) for a = num + den - 1 - x0 * den.
   const int64_t num = e.xa * dy + (int64_t{y0} * kFx - e.ya) * dx;
   const int64_t a = num + den - 1 - pen.x0 * den, s = kFx * dx;
-  if (a < 0 || a >= (int64_t{1} << 30) || std::abs(s) >= (int64_t{1} << 30)) return false;
-  *f0 = (a * kOne + den - 1) / den;
-  *step = s >= 0 ? (s * kOne + den - 1) / den : -((-s * kOne) / den);
+  if (a < 0 || a >= kLimit || std::abs(s) >= kLimit) return false;
+  typedef unsigned __int128 Wide;
+  const uint64_t down = (uint64_t{1} << 62) / static_cast<uint64_t>(den);
+  const uint64_t up = down + ((uint64_t{1} << 62) % static_cast<uint64_t>(den) != 0);
+  auto above = [up](int64_t v) {  // >= v * 2^32 / den, less than 2 beyond (0 <= v < 2^30)
+    return static_cast<int64_t>((Wide{static_cast<uint64_t>(v)} * up + ((uint64_t{1} << 30) - 1)) >> 30);
+  };
+  auto below = [down](int64_t v) {  // <= v * 2^32 / den, less than 2 short
+    return static_cast<int64_t>((Wide{static_cast<uint64_t>(v)} * down) >> 30);
+  };
+  *f0 = above(a);
+  *step = s >= 0 ? above(s) : -below(-s);
   return true;
 }
 
