@@ -20,7 +20,10 @@ struct Reader {
   const uint8_t* p;
   size_t n;
   uint8_t Byte() { return n ? (--n, *p++) : 0; }
-  int32_t Word() { return static_cast<int16_t>(Byte() | (Byte() << 8)); }
+  int32_t Word() {  // low byte first, in that order under any compiler
+    uint8_t lo = Byte();
+    return static_cast<int16_t>(lo | (Byte() << 8));
+  }
 };
 
 void Text(Reader r) {
@@ -52,9 +55,11 @@ void Text(Reader r) {
   GpiSetBackMix(hps, r.Byte() % 18);
   GpiSetLineType(hps, r.Byte() % 10);
   POINTL at = {r.Word(), r.Word()};
-  ULONG options = r.Byte() | (r.Byte() << 8);
+  ULONG options = r.Byte();
+  options |= ULONG{r.Byte()} << 8;
   RECTL rect = {r.Word(), r.Word(), r.Word(), r.Word()};
-  ULONG dt = r.Byte() | (r.Byte() << 8);
+  ULONG dt = r.Byte();
+  dt |= ULONG{r.Byte()} << 8;
   std::vector<char> text(r.p, r.p + std::min<size_t>(r.n, 200));
   LONG n = static_cast<LONG>(text.size());
   std::vector<LONG> incs(text.size() + 1);

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         POINTL pts[4];
         for (POINTL& p : pts) p = {in.Coord(), in.Coord()};
         LONG count = 2 + (in.U8() % 3);
-        GpiBitBlt(d.ps, (op & 0x40) ? d.ps : s.ps, count, pts, in.U8(), in.U8() % 4);
+        LONG rop = in.U8();  // before the options, under any compiler
+        GpiBitBlt(d.ps, (op & 0x40) ? d.ps : s.ps, count, pts, rop, in.U8() % 4);
         break;
       }
       case 1: {  // a bitmap from a header and bits, made with CBM_INIT
@@ -101,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (bitmaps.empty()) break;
         POINTL pts[4];
         for (POINTL& p : pts) p = {in.Coord(), in.Coord()};
-        GpiWCBitBlt(d.ps, bitmaps[in.U8() % bitmaps.size()], 4, pts, in.U8(), in.U8() % 4);
+        HBITMAP bm = bitmaps[in.U8() % bitmaps.size()];
+        LONG rop = in.U8();
+        GpiWCBitBlt(d.ps, bm, 4, pts, rop, in.U8() % 4);
         break;
       }
       case 3: {  // WinDrawBitmap

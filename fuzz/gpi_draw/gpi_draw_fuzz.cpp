@@ -2,6 +2,9 @@
 // calls with extreme coordinates, sizes, widths and counts. The surface sits inside guard
 // pels; any write outside it, a crash or a hang is a finding.
 //
+// Arguments are read one statement at a time: the order a call's arguments are evaluated in
+// differs between compilers, and an input must decode into the same calls under each.
+//
 // Integers are read as a tag byte and a value: tag % 4 = 0 a small signed byte around the
 // surface, 1 a 16-bit value, 2 a full 32-bit value, 3 one of the extreme values.
 #include <cstdint>
@@ -30,7 +33,10 @@ class Reader {
     uint8_t tag = Byte();
     switch (tag % 4) {
       case 0: return static_cast<int8_t>(Byte()) + kW / 2;
-      case 1: return static_cast<int16_t>(Byte() | (Byte() << 8));
+      case 1: {
+        uint8_t lo = Byte();
+        return static_cast<int16_t>(lo | (Byte() << 8));
+      }
       case 2: {
         uint32_t v = Byte();
         v |= uint32_t(Byte()) << 8;
@@ -82,15 +88,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GpiPolyLine(h, static_cast<LONG>(pts.size()), pts.data());
         break;
       }
-      case 8: { POINTL p = in.Point(); GpiBox(h, in.Int() % 4, &p, in.Int(), in.Int()); break; }
+      case 8: {
+        POINTL p = in.Point();
+        LONG control = in.Int() % 4, hRound = in.Int();
+        GpiBox(h, control, &p, hRound, in.Int());
+        break;
+      }
       case 9: { POINTL p = in.Point(); GpiSetPel(h, &p); GpiQueryPel(h, &p); break; }
       case 10: {
         ARCPARAMS ap = {in.Int(), in.Int(), in.Int(), in.Int()};
         GpiSetArcParams(h, &ap);
         break;
       }
-      case 11: GpiFullArc(h, in.Int() % 4, in.Int()); break;
-      case 12: { POINTL c = in.Point(); GpiPartialArc(h, &c, in.Int(), in.Int(), in.Int()); break; }
+      case 11: {
+        LONG control = in.Int() % 4;
+        GpiFullArc(h, control, in.Int());
+        break;
+      }
+      case 12: {
+        POINTL c = in.Point();
+        LONG mult = in.Int(), start = in.Int();
+        GpiPartialArc(h, &c, mult, start, in.Int());
+        break;
+      }
       case 13: { POINTL p[2] = {in.Point(), in.Point()}; GpiPointArc(h, p); break; }
       case 14: {
         uint8_t n = in.Byte() % 4;
@@ -101,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           for (POINTL& p : pts[i]) p = in.Point();
           pg[i] = {static_cast<ULONG>(pts[i].size()), pts[i].data()};
         }
-        GpiPolygons(h, n, pg.data(), static_cast<ULONG>(in.Int()), static_cast<ULONG>(in.Int()));
+        ULONG options = static_cast<ULONG>(in.Int());
+        GpiPolygons(h, n, pg.data(), options, static_cast<ULONG>(in.Int()));
         break;
       }
       case 15: GpiBeginPath(h, 1); break;
@@ -119,7 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           case 1: GpiFillPath(h, 1, in.Int()); break;
           case 2: GpiOutlinePath(h, 1, 0); break;
           case 3: GpiModifyPath(h, 1, MPATH_STROKE); break;
-          default: GpiSetClipPath(h, in.Byte() % 2, in.Int()); break;
+          default: {
+            LONG path = in.Byte() % 2;
+            GpiSetClipPath(h, path, in.Int());
+            break;
+          }
         }
         break;
       }

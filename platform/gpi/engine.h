@@ -323,6 +323,11 @@ inline POINTL DevicePoint(const PresSpace* ps, POINTL p) {
 void StrokeContours(const Contour& pts, bool closed, double width, USHORT end, USHORT join,
                     const RECTL& window, std::vector<Contour>* out);
 
+// When one of a stroke's pieces (from StrokeContours) holds every pel centre of the window,
+// the stroke there is the whole window: the pieces become one box around it, so that a pen
+// far wider than the window costs each piece once rather than on every row.
+void CoverWindow(std::vector<Contour>* pieces, const RECTL& window);
+
 // The pels of a thin outline of contours (each closed) in device pels, as spans.
 void ContourOutlineSpans(const std::vector<Contour>& contours, const RECTL& window,
                          std::vector<Span>* out);

@@ -333,6 +333,7 @@ LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
       USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
       USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
       for (const PathFigure& f : ps->path.figures) StrokeContours(f.pts, f.closed, w, end, join, win, &pieces);
+      CoverWindow(&pieces, win);
       FillContours(pieces, true, win, &spans);
     }
     NormalizeSpans(&spans);
@@ -374,6 +375,7 @@ BOOL APIENTRY GpiModifyPath(HPS hps, LONG lPath, LONG lMode) {
   std::vector<Contour> pieces;
   for (const PathFigure& f : ps->path.figures)
     StrokeContours(f.pts, f.closed, w, end, join, TargetWindow(ps), &pieces);
+  CoverWindow(&pieces, TargetWindow(ps));
   ps->path.figures.clear();
   ps->path.points = 0;
   for (Contour& c : pieces) {

@@ -618,6 +618,38 @@ void AddCcw(const Cull& cull, Contour c, std::vector<Contour>* out) {
 
 }  // namespace
 
+void CoverWindow(std::vector<Contour>* pieces, const RECTL& window) {
+  if (window.xLeft >= window.xRight || window.yBottom >= window.yTop) return;
+  const int64_t x0 = int64_t{window.xLeft} * kFx, x1 = (int64_t{window.xRight} - 1) * kFx;
+  const int64_t y0 = int64_t{window.yBottom} * kFx, y1 = (int64_t{window.yTop} - 1) * kFx;
+  const FxPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  // A point strictly left of every edge of a closed polygon winds around it at least once;
+  // with all four corners so, every point between them does (the half-planes are convex).
+  auto holds = [&](const Contour& c) {
+    if (c.size() < 3) return false;
+    int64_t lx = INT64_MAX, ly = INT64_MAX, hx = INT64_MIN, hy = INT64_MIN;
+    for (const FxPoint& p : c) {
+      lx = std::min(lx, p.x), hx = std::max(hx, p.x);
+      ly = std::min(ly, p.y), hy = std::max(hy, p.y);
+    }
+    if (lx >= x0 || hx <= x1 || ly >= y0 || hy <= y1) return false;
+    for (size_t i = 0; i < c.size(); ++i) {
+      const FxPoint &a = c[i], &b = c[i + 1 < c.size() ? i + 1 : 0];
+      for (const FxPoint& p : corners) {
+        const __int128 cross = __int128{b.x - a.x} * (p.y - a.y) - __int128{b.y - a.y} * (p.x - a.x);
+        if (cross <= 0) return false;
+      }
+    }
+    return true;
+  };
+  for (const Contour& c : *pieces) {
+    if (!holds(c)) continue;
+    const int64_t bx0 = x0 - kFx, bx1 = x1 + kFx, by0 = y0 - kFx, by1 = y1 + kFx;
+    pieces->assign(1, Contour{{bx0, by0}, {bx1, by0}, {bx1, by1}, {bx0, by1}});
+    return;
+  }
+}
+
 void StrokeContours(const Contour& in, bool closed, double width, USHORT end, USHORT join,
                     const RECTL& window, std::vector<Contour>* out) {
   const Cull cull = {(window.xLeft - 1.0) * kFx, (window.yBottom - 1.0) * kFx,

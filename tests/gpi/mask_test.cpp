@@ -109,3 +109,40 @@ TEST(GpiPelMask, DeclinesShapesItWouldCostMoreThanSpans) {
 }
 
 }  // namespace
+
+// A stroke whose one piece holds the whole window becomes a box around it: the same spans as
+// the pieces give, for pens narrower and far wider than the window, so that the box is taken
+// only where a piece truly holds every pel centre.
+TEST(GpiStrokeCover, BoxOnlyWhereOnePieceHoldsTheWindow) {
+  std::mt19937 rng(1222);
+  auto R = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const RECTL window = {0, 0, 40, 30};
+  int covered = 0, kept = 0;
+  for (int round = 0; round < 600; ++round) {
+    Contour figure(static_cast<size_t>(R(1, 6)));
+    for (pm::FxPoint& p : figure) p = {int64_t{R(-60, 100)} * pm::kFx + R(0, 15), int64_t{R(-60, 90)} * pm::kFx};
+    const double width = R(0, 2) ? R(1, 30) : R(60, 400);
+    const USHORT ends[] = {LINEEND_FLAT, LINEEND_SQUARE, LINEEND_ROUND};
+    const USHORT joins[] = {LINEJOIN_BEVEL, LINEJOIN_ROUND, LINEJOIN_MITRE};
+    std::vector<Contour> pieces;
+    pm::StrokeContours(figure, R(0, 1), width, ends[R(0, 2)], joins[R(0, 2)], window, &pieces);
+    std::vector<Contour> boxed = pieces;
+    pm::CoverWindow(&boxed, window);
+    const bool box = boxed.size() == 1 && boxed[0].size() == 4 &&
+                     boxed[0][0].x == (window.xLeft - 1) * pm::kFx &&
+                     boxed[0][0].y == (window.yBottom - 1) * pm::kFx;
+    (box ? covered : kept)++;
+    std::vector<Span> want, got;
+    pm::FillContours(pieces, true, window, &want);
+    pm::FillContours(boxed, true, window, &got);
+    pm::NormalizeSpans(&want);
+    pm::NormalizeSpans(&got);
+    ASSERT_EQ(want.size(), got.size()) << "round " << round << ": " << Describe({figure}) << " width " << width;
+    for (size_t i = 0; i < want.size(); ++i)
+      ASSERT_TRUE(want[i].y == got[i].y && want[i].x0 == got[i].x0 && want[i].x1 == got[i].x1)
+          << "round " << round << " span " << i;
+  }
+  // Both sides of the shortcut were taken.
+  EXPECT_GT(covered, 50);
+  EXPECT_GT(kept, 200);
+}
