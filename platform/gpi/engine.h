@@ -272,6 +272,13 @@ class LineStyle {
   void Skip(uint64_t n) {
     if (mPeriod) mPos = static_cast<unsigned>((mPos + n) % mPeriod);
   }
+  // Whether pel i of a sequence starting at phase 0 is on (without advancing).
+  bool On(uint64_t i) const {
+    if (mInvisible) return false;
+    return !mPeriod || ((mMask >> (i % mPeriod)) & 1);
+  }
+  // The on/off sequence's length; 0 when solid.
+  unsigned Period() const { return mPeriod; }
   ULONG Phase() const { return mPos; }
 
  private:

@@ -24,33 +24,6 @@ void WorldScale(const PresSpace* ps, double* sx, double* sy) {
   if (p.y != o.y) *sy = 10000.0 / std::abs(p.y - o.y);
 }
 
-// Cosmetic line type masks as on/off runs, for underscores and strikeouts.
-bool LineTypeOn(USHORT type, LONG i) {
-  static const int kDot[] = {1, 2}, kShort[] = {4, 4}, kDashDot[] = {8, 3, 1, 3},
-                   kDoubleDot[] = {1, 2, 1, 4}, kLong[] = {12, 4}, kDashDouble[] = {8, 2, 1, 2, 1, 2},
-                   kAlt[] = {1, 1};
-  const int* p = nullptr;
-  int n = 0;
-  switch (type) {
-    case LINETYPE_INVISIBLE: return false;
-    case LINETYPE_DOT: p = kDot; n = 2; break;
-    case LINETYPE_SHORTDASH: p = kShort; n = 2; break;
-    case LINETYPE_DASHDOT: p = kDashDot; n = 4; break;
-    case LINETYPE_DOUBLEDOT: p = kDoubleDot; n = 4; break;
-    case LINETYPE_LONGDASH: p = kLong; n = 2; break;
-    case LINETYPE_DASHDOUBLEDOT: p = kDashDouble; n = 6; break;
-    case LINETYPE_ALTERNATE: p = kAlt; n = 2; break;
-    default: return true;
-  }
-  int period = 0;
-  for (int k = 0; k < n; ++k) period += p[k];
-  LONG pos = i % period;
-  for (int k = 0; k < n; ++k) {
-    if (pos < p[k]) return (k & 1) == 0;
-    pos -= p[k];
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -194,15 +167,82 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
   }
   if (batch) WriteSpans(ps, fg, spans.data(), spans.size());
 
-  // Underscore and strikeout in the character colour with the current line type.
+  // Underscore and strikeout in the character colour with the current line type. Pel x of a
+  // rule's row lies at point(x, dy); along the row both of its coordinates are monotone, so
+  // the pels inside a box form one interval of x, found by halving. Only those inside the
+  // window are stepped; the pels past it inside the clip count towards the bounds by their
+  // first and last on pels, so that a huge rule costs what can show.
+  const LineStyle style(ps->attrs.line.type, 0);
+  auto point = [&](LONG x, LONG dy) -> POINTL {
+    if (horizontal) return {o.x + x, o.y + dy};
+    double px = x * st.cosA - dy * st.sinA, py = x * st.sinA + dy * st.cosA;
+    return {o.x + static_cast<LONG>(std::lround(px)), o.y + static_cast<LONG>(std::lround(py))};
+  };
+  // The pels x in [from, to) of row dy whose point lies inside b, as [*a, *z).
+  auto within = [&](LONG dy, LONG from, LONG to, const RECTL& b, LONG* a, LONG* z) {
+    *a = from;
+    *z = to;
+    // One bound of one coordinate: the x where it holds are a prefix or a suffix of [from, to).
+    auto bound = [&](auto holds) {
+      if (*a >= *z) return;
+      const bool first = holds(*a), last = holds(*z - 1);
+      if (first && last) return;
+      if (!first && !last) {  // monotone: then nowhere in between either
+        *z = *a;
+        return;
+      }
+      LONG lo = *a, hi = *z - 1;  // holds(lo) != holds(hi): find where it turns
+      while (hi - lo > 1) {
+        LONG mid = lo + (hi - lo) / 2;
+        (holds(mid) == first ? lo : hi) = mid;
+      }
+      if (first) *z = hi;
+      else *a = hi;
+    };
+    bound([&](LONG x) { return point(x, dy).x >= b.xLeft; });
+    bound([&](LONG x) { return point(x, dy).x < b.xRight; });
+    bound([&](LONG x) { return point(x, dy).y >= b.yBottom; });
+    bound([&](LONG x) { return point(x, dy).y < b.yTop; });
+  };
+  auto firstOn = [&](LONG a, LONG z, LONG from) {  // first on pel in [a, z), or z
+    for (LONG x = a, stop = std::min<LONG>(z, a + std::max(style.Period(), 1u)); x < stop; ++x)
+      if (style.On(static_cast<uint64_t>(x - from))) return x;
+    return z;
+  };
+  auto lastOn = [&](LONG a, LONG z, LONG from) {  // last on pel in [a, z), or a - 1
+    for (LONG x = z - 1, stop = std::max<LONG>(a, z - std::max(style.Period(), 1u)); x >= stop; --x)
+      if (style.On(static_cast<uint64_t>(x - from))) return x;
+    return a - 1;
+  };
+  const RECTL everywhere = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  const RECTL& kept = clip ? *clip : everywhere;  // where emit keeps a pel at all
+  const RECTL shown = {std::max(kept.xLeft, win.xLeft), std::max(kept.yBottom, win.yBottom),
+                       std::min(kept.xRight, win.xRight), std::min(kept.yTop, win.yTop)};
   auto rule = [&](LONG dyTop, LONG rows, LONG from, LONG to) {
+    if (style.Invisible() || from >= to) return;
     spans.clear();
     for (LONG k = 0; k < rows; ++k) {
       LONG dy = dyTop - k;
+      LONG ka, kz, sa, sz;
+      within(dy, from, to, kept, &ka, &kz);
+      if (ka >= kz) continue;
+      if (shown.xLeft < shown.xRight && shown.yBottom < shown.yTop) within(dy, ka, kz, shown, &sa, &sz);
+      else sa = sz = kz;
+      if (sa >= sz) sa = sz = kz;
+      // The kept pels either side of the shown ones: bounds only.
+      for (LONG pa : {ka, sz}) {
+        const LONG pz = pa == ka ? sa : kz;
+        const LONG f = firstOn(pa, pz, from), l = lastOn(pa, pz, from);
+        if (f > l) continue;
+        for (LONG x : {f, l}) {
+          POINTL p = point(x, dy);
+          emit(p.y, p.x, p.x + 1);
+        }
+      }
       if (horizontal) {
         LONG run = -1;
-        for (LONG x = from; x <= to; ++x) {
-          bool on = x < to && LineTypeOn(ps->attrs.line.type, x - from);
+        for (LONG x = sa; x <= sz; ++x) {
+          bool on = x < sz && style.On(static_cast<uint64_t>(x - from));
           if (on && run < 0) run = x;
           if (!on && run >= 0) {
             emit(o.y + dy, o.x + run, o.x + x);
@@ -211,11 +251,10 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
         }
       } else {
         // Along a rotated baseline: one pel per step.
-        for (LONG x = from; x < to; ++x) {
-          if (!LineTypeOn(ps->attrs.line.type, x - from)) continue;
-          double px = x * st.cosA - dy * st.sinA, py = x * st.sinA + dy * st.cosA;
-          LONG ex = o.x + static_cast<LONG>(std::lround(px)), ey = o.y + static_cast<LONG>(std::lround(py));
-          emit(ey, ex, ex + 1);
+        for (LONG x = sa; x < sz; ++x) {
+          if (!style.On(static_cast<uint64_t>(x - from))) continue;
+          POINTL p = point(x, dy);
+          emit(p.y, p.x, p.x + 1);
         }
       }
     }
