@@ -215,35 +215,54 @@ TEST(TextOutput, UnderscoreAndStrikeoutRows) {
 
 // Text running far past the surface: what shows and the boundary data are those of the same
 // text on a surface large enough to hold it.
+// Text running off a small surface draws there the pels a large surface shows at the same
+// place, and its boundary data are the large surface's: the whole string, rules included,
+// whatever the direction, the rules' line type or a clip rectangle that reaches past the edge.
 TEST(TextOutput, TextPastTheSurfaceKeepsItsPelsAndBounds) {
   struct Case {
     GRADIENTL angle;
     LONG backMix;
-  } cases[] = {{{1, 0}, BM_OVERPAINT}, {{4, 1}, BM_LEAVEALONE}};
+    LONG lineType;
+    POINTL at;
+    bool clip;
+  } cases[] = {
+      {{1, 0}, BM_OVERPAINT, LINETYPE_DEFAULT, {5, 12}, false},
+      {{4, 1}, BM_LEAVEALONE, LINETYPE_DEFAULT, {5, 12}, false},
+      {{1, 0}, BM_LEAVEALONE, LINETYPE_DASHDOT, {5, 12}, true},
+      {{-4, -1}, BM_LEAVEALONE, LINETYPE_DOUBLEDOT, {55, 20}, false},
+      {{-1, 3}, BM_LEAVEALONE, LINETYPE_LONGDASH, {30, 2}, true},
+  };
   const std::string s = "Underlined far past the edge";
+  const POINTL shift = {800, 300};  // where the large surface holds the whole string
   for (const Case& c : cases) {
-    Canvas big(900, 300), small(60, 30);
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle.x << "," << c.angle.y);
+    Canvas big(1700, 700), small(60, 30);
     RECTL bounds[2];
     int k = 0;
     for (Canvas* cv : {&big, &small}) {
+      const POINTL d = cv == &big ? shift : POINTL{0, 0};
       UseFont(cv->hps, 1, "Helvetica", 40, 40);
       GpiSetCharAngle(cv->hps, &c.angle);
       GpiSetBackColor(cv->hps, 0xFF0000);
       GpiSetBackMix(cv->hps, c.backMix);
+      GpiSetLineType(cv->hps, c.lineType);
       GpiSetDrawControl(cv->hps, DCTL_BOUNDARY, DCTL_ON);
-      POINTL at = {5, 12};
-      GpiCharStringPosAt(cv->hps, &at, nullptr, CHS_UNDERSCORE | CHS_STRIKEOUT,
+      POINTL at = {c.at.x + d.x, c.at.y + d.y};
+      RECTL clip = {-200 + d.x, 4 + d.y, 250 + d.x, 150 + d.y};
+      GpiCharStringPosAt(cv->hps, &at, c.clip ? &clip : nullptr,
+                         CHS_UNDERSCORE | CHS_STRIKEOUT | (c.clip ? CHS_CLIP : 0),
                          static_cast<LONG>(s.size()), const_cast<char*>(s.data()), nullptr);
       ASSERT_TRUE(GpiQueryBoundaryData(cv->hps, &bounds[k++]));
     }
     for (LONG y = 0; y < small.Height(); ++y)
       for (LONG x = 0; x < small.Width(); ++x)
-        ASSERT_EQ(small.At(x, y), big.At(x, y)) << x << "," << y << " angle " << c.angle.y;
-    EXPECT_GT(bounds[1].xRight, 300);
-    EXPECT_EQ(bounds[1].xLeft, bounds[0].xLeft);
-    EXPECT_EQ(bounds[1].yBottom, bounds[0].yBottom);
-    EXPECT_EQ(bounds[1].xRight, bounds[0].xRight);
-    EXPECT_EQ(bounds[1].yTop, bounds[0].yTop);
+        ASSERT_EQ(small.At(x, y), big.At(x + shift.x, y + shift.y)) << x << "," << y;
+    EXPECT_TRUE(bounds[1].xLeft < 0 || bounds[1].yBottom < 0 || bounds[1].xRight > 60 ||
+                bounds[1].yTop > 30);
+    EXPECT_EQ(bounds[1].xLeft, bounds[0].xLeft - shift.x);
+    EXPECT_EQ(bounds[1].yBottom, bounds[0].yBottom - shift.y);
+    EXPECT_EQ(bounds[1].xRight, bounds[0].xRight - shift.x);
+    EXPECT_EQ(bounds[1].yTop, bounds[0].yTop - shift.y);
   }
 }
 
