@@ -357,24 +357,30 @@ LONG APIENTRY GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG f
   // The PS's scratch keeps the figures' storage: a polygon a call allocates nothing.
   RasterScratch& buf = RasterBuffers(ps);
   std::vector<Contour>& contours = buf.contours;
-  std::vector<POINTL>& all = buf.points;
-  if (all.capacity() > 4096) {  // a huge call before this one: give its memory back
-    std::vector<Contour>().swap(contours);
-    std::vector<POINTL>().swap(all);
-  }
-  all.clear();
+  size_t held = 0;
+  for (const Contour& c : contours) held += c.capacity();
+  if (held > 4096) std::vector<Contour>().swap(contours);  // a huge call before this one
   size_t used = 0;
+  RECTL bounds = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};  // of the pels, as they come
   for (ULONG i = 0; i < ulCount; ++i) {
     if (paplgn[i].ulPoints && !paplgn[i].aPointl) return GPI_ERROR;
     if (paplgn[i].ulPoints > (1u << 20)) return GPI_ERROR;
     if (!paplgn[i].ulPoints) continue;
     if (used == contours.size()) contours.emplace_back();
     Contour& c = contours[used++];
-    c.clear();
-    for (ULONG k = 0; k < paplgn[i].ulPoints; ++k) {
-      POINTL d = DevicePoint(ps, paplgn[i].aPointl[k]);
-      all.push_back(d);
-      c.push_back({int64_t{d.x} * kFx, int64_t{d.y} * kFx});
+    const ULONG n = paplgn[i].ulPoints;
+    const POINTL* in = paplgn[i].aPointl;
+    c.resize(n);
+    FxPoint* out = c.data();
+    auto add = [&](ULONG k, POINTL d) {
+      bounds = {std::min(bounds.xLeft, d.x), std::min(bounds.yBottom, d.y),
+                std::max(bounds.xRight, d.x + 1), std::max(bounds.yTop, d.y + 1)};
+      out[k] = {int64_t{d.x} * kFx, int64_t{d.y} * kFx};
+    };
+    if (ps->identityMap) {  // the mapping asked once, not for every point
+      for (ULONG k = 0; k < n; ++k) add(k, CutToLimit(in[k]));
+    } else {
+      for (ULONG k = 0; k < n; ++k) add(k, DevicePoint(ps, in[k]));
     }
   }
   contours.resize(used);
@@ -382,8 +388,8 @@ LONG APIENTRY GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG f
     for (const Contour& c : contours) PathPolygon(ps, c);
     return GPI_OK;
   }
-  if (all.empty()) return GPI_OK;
-  NoteBounds(ps, BoundsOf(all.data(), all.size()));  // the pels' writers mark the surface
+  if (!used) return GPI_OK;
+  NoteBounds(ps, bounds);  // the pels' writers mark the surface
   FillAndOutline(ps, contours, flOptions & POLYGON_WINDING, !(flModel & POLYGON_EXCL),
                  flOptions & POLYGON_BOUNDARY);
   return GPI_OK;

@@ -191,7 +191,6 @@ struct RasterScratch {
   std::vector<ActiveEdge> active;
   std::vector<Contour> contours;  // a call's figures (their storage only; not trimmed, as
                                   // they are in use while the figures are drawn)
-  std::vector<POINTL> points;
   PelMask mask;
   void Trim() {
     mask.Trim();
@@ -315,14 +314,15 @@ class PelChain {
   std::vector<Span>* mSpanOut = nullptr;
 };
 
-// Device point of a world point, clamped to the rasterising range.
-inline POINTL DevicePoint(const PresSpace* ps, POINTL p) {
-  POINTL d = ToDevice(ps, p);
+// A device point clamped to the rasterising range.
+inline POINTL CutToLimit(POINTL d) {
   auto clamp = [](LONG v) {
     return static_cast<LONG>(std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit));
   };
   return {clamp(d.x), clamp(d.y)};
 }
+// Device point of a world point, clamped to the rasterising range.
+inline POINTL DevicePoint(const PresSpace* ps, POINTL p) { return CutToLimit(ToDevice(ps, p)); }
 
 // Stroke outline of an open or closed polyline (device 1/16 pels) with width w pels, ends and
 // joins, as contours that all wind counter-clockwise (fill them with the winding rule).

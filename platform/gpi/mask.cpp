@@ -402,7 +402,11 @@ bool ContourMaskBox(const std::vector<Contour>& contours, const RECTL& window, R
   int64_t words = rows * ((int64_t{b.xRight} - b.xLeft + 2 + 63) / 64);
   if (words > static_cast<int64_t>(PelMask::kMaxWords)) return false;
   // The mask costs a few operations a word; the crossings and boundary pels pay for it
-  // unless the shape is a thin sliver across a wide box.
+  // unless the shape is a thin sliver across a wide box (never in a small box).
+  if (words <= 4096) {
+    *box = b;
+    return true;
+  }
   int64_t crossings = 0;
   for (const Contour& c : contours) {
     for (size_t i = 0; i < c.size(); ++i) {
