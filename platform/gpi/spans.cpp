@@ -245,8 +245,7 @@ __attribute__((always_inline)) inline uint32_t LowBit(uint64_t t) {
 __attribute__((always_inline)) inline uint32_t HighBit(uint64_t t) {
   return 63 - static_cast<uint32_t>(__builtin_clzll(t));
 }
-// For two words the word is picked by masks, not a branch: whether a row's runs reach its
-// second word follows no pattern.
+// For two words the word is picked by masks, not a branch (for the bounds, once a call).
 __attribute__((always_inline)) inline uint32_t LowBit(RowBits t) {
   const uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
   const uint64_t none = uint64_t{0} - (lo == 0);  // all ones when the low word is empty
@@ -339,13 +338,39 @@ __attribute__((always_inline)) inline MaskBounds NarrowRowsOf(const PelMask& mas
     any |= kFlips ? t : bits;
     // Bit i is the pel i - 1 of the row.
     uint32_t* d = reinterpret_cast<uint32_t*>(line);
-    do {
-      const uint32_t a = LowBit(t);
-      t &= t - 1;
-      const uint32_t b = LowBit(t);
-      t &= t - 1;
-      run(d + (a - 1), int64_t{b} - a);
-    } while (t);
+    if constexpr (kWords == 2) {
+      // Word by word: the runs of the low word, one that may go on into the high word, then
+      // the high word's (cheaper than finding each bit in the pair of words).
+      uint64_t lo = static_cast<uint64_t>(t), hi = static_cast<uint64_t>(t >> 64);
+      while (lo) {
+        const uint32_t a = LowBit(lo);
+        lo &= lo - 1;
+        if (!lo) {
+          const uint32_t b = 64 + LowBit(hi);
+          hi &= hi - 1;
+          run(d + (a - 1), int64_t{b} - a);
+          break;
+        }
+        const uint32_t b = LowBit(lo);
+        lo &= lo - 1;
+        run(d + (a - 1), int64_t{b} - a);
+      }
+      while (hi) {
+        const uint32_t a = 64 + LowBit(hi);
+        hi &= hi - 1;
+        const uint32_t b = 64 + LowBit(hi);
+        hi &= hi - 1;
+        run(d + (a - 1), int64_t{b} - a);
+      }
+    } else {
+      do {
+        const uint32_t a = LowBit(t);
+        t &= t - 1;
+        const uint32_t b = LowBit(t);
+        t &= t - 1;
+        run(d + (a - 1), int64_t{b} - a);
+      } while (t);
+    }
   }
   if (r0 < 0) return {};
   // Pels' bits: the last is set; transitions: the last ends a run.
