@@ -44,8 +44,21 @@ struct ScanEdge {
   int64_t q, r, den, sq, sr;
   void Start(LONG y);  // the crossing on row y
 };
-// The edge from a to b for the table; false when it crosses no row centre.
-bool MakeScanEdge(FxPoint a, FxPoint b, ScanEdge* e);
+// The edge from a to b for the table; false when it crosses no row centre. (Inline: a
+// polygon makes one per edge, and the call would cost as much as the edge.)
+inline bool MakeScanEdge(FxPoint a, FxPoint b, ScanEdge* e) {
+  static_assert(kFx == 16, "rows by shifts");
+  if (a.y == b.y) return false;
+  e->dir = b.y > a.y ? 1 : -1;
+  if (a.y > b.y) std::swap(a, b);
+  e->xa = a.x;
+  e->ya = a.y;
+  e->xb = b.x;
+  e->yb = b.y;
+  e->rowLo = static_cast<LONG>(-((-a.y) >> 4));  // ceil(y / 16)
+  e->rowHi = static_cast<LONG>(-((-b.y) >> 4)) - 1;
+  return e->rowLo <= e->rowHi;
+}
 // An edge crossing the current row, as stepped: its crossing and remainder (as in
 // ScanEdge), its last row and its weight (the direction under the winding rule, 1 under
 // the alternate rule).

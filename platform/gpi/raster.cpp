@@ -146,19 +146,6 @@ void ScanEdge::Start(LONG y) {
   sr = kFx * dx - sq * den;
 }
 
-bool MakeScanEdge(FxPoint a, FxPoint b, ScanEdge* e) {
-  if (a.y == b.y) return false;
-  e->dir = b.y > a.y ? 1 : -1;
-  if (a.y > b.y) std::swap(a, b);
-  e->xa = a.x;
-  e->ya = a.y;
-  e->xb = b.x;
-  e->yb = b.y;
-  e->rowLo = static_cast<LONG>(CeilDiv(a.y, kFx));
-  e->rowHi = static_cast<LONG>(CeilDiv(b.y, kFx)) - 1;
-  return e->rowLo <= e->rowHi;
-}
-
 void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
                   std::vector<Span>* out, RasterScratch* scratch) {
   using Edge = ScanEdge;
