@@ -127,8 +127,14 @@ template <typename Mix>
 inline void StepLine(uint8_t* p, int64_t count, ptrdiff_t major, ptrdiff_t minor, int64_t e,
                      int64_t twoD, int64_t twoN, Mix mix) {
   e -= twoN;  // kept below 0: the minor step is due when it reaches 0
+  // Where the line will be 16 pels on, to within one minor step: each pel is a store to a line
+  // of memory that is seldom cached, and those of a steep line lie a row apart, which the
+  // processor does not fetch ahead on its own.
+  const ptrdiff_t ahead = 16 * major + minor * ((16 * twoD + twoN / 2) / twoN);
   for (int64_t i = 0; i < count; ++i) {
     uint32_t* d = reinterpret_cast<uint32_t*>(p);
+    // (As an address: it may lie past the pels, where a prefetch is harmless.)
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + ahead), 1, 3);
     *d = mix(*d);
     e += twoD;
     // Without a branch: on a slanted line the minor steps follow no pattern worth learning.
