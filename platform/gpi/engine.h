@@ -28,11 +28,18 @@ using Contour = std::vector<FxPoint>;
 void NormalizeSpans(std::vector<Span>* spans);
 
 struct RasterScratch;
+struct ScanEdge;
 // Scan-converts closed contours (each closed implicitly) into spans of the rows inside the
 // window [xLeft, xRight) x [yBottom, yTop), under the alternate or winding rule. Scratch
 // buffers, when given, spare the call its allocations.
 void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
                   std::vector<Span>* out, RasterScratch* scratch = nullptr);
+// The same spans from the edges (from FillContours' table) by the crossings counted in each
+// pel of the window's rows yLo..yHi: every edge adds its weight where it crosses a row, and a
+// row's running sum is each pel's winding number. No ordering of crossings, so thousands of
+// edges that cross each other cost their rows once; the counts take the window's area.
+void FillEdgesByCounts(const std::vector<ScanEdge>& edges, bool winding, const RECTL& window,
+                       LONG yLo, LONG yHi, std::vector<Span>* out);
 
 // A contour edge in the scan converter's table, sorted by its first row.
 struct ScanEdge {

@@ -9,6 +9,10 @@ namespace pm {
 
 namespace {
 
+// Where FillContours counts crossings in pels rather than ordering them.
+constexpr size_t kCountEdges = 512;
+constexpr int64_t kCountCells = int64_t{1} << 18;
+
 // Rows hold a handful of spans or crossings: insertion sort beats the general sort there.
 template <typename It, typename Less>
 void SmallSort(It b, It e, Less less) {
@@ -146,6 +150,41 @@ void ScanEdge::Start(LONG y) {
   sr = kFx * dx - sq * den;
 }
 
+void FillEdgesByCounts(const std::vector<ScanEdge>& edges, bool winding, const RECTL& window,
+                       LONG yLo, LONG yHi, std::vector<Span>* out) {
+  if (yLo > yHi || window.xLeft >= window.xRight) return;
+  const int64_t width = int64_t{window.xRight} - window.xLeft;
+  const size_t stride = static_cast<size_t>(width) + 1;  // the last column: right of the window
+  std::vector<int32_t> counts(static_cast<size_t>(int64_t{yHi} - yLo + 1) * stride, 0);
+  for (ScanEdge e : edges) {
+    const LONG y0 = std::max(e.rowLo, yLo), y1 = std::min(e.rowHi, yHi);
+    if (y0 > y1) continue;
+    e.Start(y0);
+    ActiveEdge v = {e.q, e.r, e.den, e.sq, e.sr, e.rowHi, winding ? e.dir : 1};
+    int32_t* row = counts.data() + static_cast<size_t>(y0 - yLo) * stride;
+    for (LONG y = y0; y <= y1; ++y, row += stride) {
+      // A crossing left of the window counts for all of its pels, one right of it for none.
+      row[std::clamp<int64_t>(v.q - window.xLeft, 0, width)] += v.dir;
+      v.Step();
+    }
+  }
+  const int32_t* row = counts.data();
+  for (LONG y = yLo; y <= yHi; ++y, row += stride) {
+    int32_t sum = 0;
+    LONG start = 0;
+    bool in = false;
+    for (int64_t c = 0; c <= width; ++c) {
+      sum += row[c];
+      const bool inside = c < width && (winding ? sum != 0 : (sum & 1) != 0);
+      if (inside == in) continue;
+      const LONG x = window.xLeft + static_cast<LONG>(c);
+      if (inside) start = x;
+      else out->push_back({y, start, x});
+      in = inside;
+    }
+  }
+}
+
 void FillContours(const std::vector<Contour>& contours, bool winding, const RECTL& window,
                   std::vector<Span>* out, RasterScratch* scratch) {
   using Edge = ScanEdge;
@@ -173,6 +212,13 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   LONG maxRow = edges.front().rowHi;
   for (const Edge& e : edges) maxRow = std::max(maxRow, e.rowHi);
   yHi = std::min(yHi, maxRow);
+  // Very many edges over a small window (a wide stroke of many figures): ordering their
+  // crossings row by row would cost far more than counting them in the window's pels.
+  if (edges.size() >= kCountEdges && yLo <= yHi &&
+      (int64_t{yHi} - yLo + 1) * (int64_t{window.xRight} - window.xLeft + 1) <= kCountCells) {
+    FillEdgesByCounts(edges, winding, window, yLo, yHi, out);
+    return;
+  }
   // The active edges ordered by crossing, each stepped in place (a compact copy of what
   // stepping needs). From row to row they stay ordered but for the few that cross,
   // so an insertion step keeps them so cheaply; edges with equal crossings may take either

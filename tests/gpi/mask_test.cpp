@@ -146,3 +146,40 @@ TEST(GpiStrokeCover, BoxOnlyWhereOnePieceHoldsTheWindow) {
   EXPECT_GT(covered, 50);
   EXPECT_GT(kept, 200);
 }
+
+// Counting crossings in pels gives the spans ordering them does, under both rules, for
+// shapes that cross themselves and each other, reach past the window and have fractional
+// vertices.
+TEST(GpiCountedFill, SpansEqualTheOrderedScanConverter) {
+  std::mt19937 rng(2212);
+  auto R = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 1500; ++round) {
+    std::vector<Contour> contours(static_cast<size_t>(R(1, 12)));
+    for (Contour& c : contours) {
+      c.resize(static_cast<size_t>(R(2, 12)));
+      const int spread = R(0, 3) == 0 ? 300 : 50;
+      for (pm::FxPoint& p : c)
+        p = {int64_t{R(-spread, spread + 40)} * pm::kFx + R(-15, 15) * R(0, 1),
+             int64_t{R(-spread, spread + 30)} * pm::kFx + R(-15, 15) * R(0, 1)};
+    }
+    const RECTL window = {R(-5, 10), R(-5, 10), R(20, 60), R(15, 40)};
+    const bool winding = R(0, 1);
+    std::vector<pm::ScanEdge> edges;
+    for (const Contour& c : contours)
+      for (size_t i = 0; i < c.size(); ++i) {
+        pm::ScanEdge e;
+        if (pm::MakeScanEdge(c[i], c[(i + 1) % c.size()], &e)) edges.push_back(e);
+      }
+    std::vector<Span> ordered, counted;
+    pm::FillContours(contours, winding, window, &ordered);
+    pm::FillEdgesByCounts(edges, winding, window, window.yBottom, window.yTop - 1, &counted);
+    pm::NormalizeSpans(&ordered);
+    pm::NormalizeSpans(&counted);
+    ASSERT_EQ(ordered.size(), counted.size()) << "round " << round << ": " << Describe(contours)
+                                              << (winding ? " winding" : " alternate");
+    for (size_t i = 0; i < ordered.size(); ++i)
+      ASSERT_TRUE(ordered[i].y == counted[i].y && ordered[i].x0 == counted[i].x0 &&
+                  ordered[i].x1 == counted[i].x1)
+          << "round " << round << " span " << i << " row " << ordered[i].y;
+  }
+}
