@@ -1,5 +1,6 @@
-// The pel mask against the span scan converter: for the same contours and window, a mask's
-// runs must be exactly the union of FillContours' spans and ContourOutlineSpans' pels.
+// The rasteriser's short cuts against the span scan converter, for the same contours and
+// window: a pel mask's runs must be exactly the union of FillContours' spans and
+// ContourOutlineSpans' pels, counted fills and boxed strokes exactly the spans they replace.
 #include <gtest/gtest.h>
 
 #include <random>
