@@ -24,7 +24,6 @@ void WorldScale(const PresSpace* ps, double* sx, double* sy) {
   if (p.y != o.y) *sy = 10000.0 / std::abs(p.y - o.y);
 }
 
-
 }  // namespace
 
 void LayoutText(const TextFont& tf, const UCHAR* s, LONG n, const LONG* incs, double sx,
@@ -223,12 +222,11 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
     spans.clear();
     for (LONG k = 0; k < rows; ++k) {
       LONG dy = dyTop - k;
-      LONG ka, kz, sa, sz;
+      LONG ka, kz, sa = 0, sz = 0;
       within(dy, from, to, kept, &ka, &kz);
       if (ka >= kz) continue;
       if (shown.xLeft < shown.xRight && shown.yBottom < shown.yTop) within(dy, ka, kz, shown, &sa, &sz);
-      else sa = sz = kz;
-      if (sa >= sz) sa = sz = kz;
+      if (sa >= sz) sa = sz = kz;  // none shown: all kept pels count for the bounds only
       // The kept pels either side of the shown ones: bounds only.
       for (LONG pa : {ka, sz}) {
         const LONG pz = pa == ka ? sa : kz;

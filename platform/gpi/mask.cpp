@@ -403,19 +403,17 @@ bool ContourMaskBox(const std::vector<Contour>& contours, const RECTL& window, R
   if (words > static_cast<int64_t>(PelMask::kMaxWords)) return false;
   // The mask costs a few operations a word; the crossings and boundary pels pay for it
   // unless the shape is a thin sliver across a wide box (never in a small box).
-  if (words <= 4096) {
-    *box = b;
-    return true;
-  }
-  int64_t crossings = 0;
-  for (const Contour& c : contours) {
-    for (size_t i = 0; i < c.size(); ++i) {
-      const FxPoint &p = c[i], &q = i + 1 < c.size() ? c[i + 1] : c[0];
-      crossings += std::min<int64_t>(std::abs(q.y - p.y) / kFx + 1, rows) +
-                   std::abs(q.x - p.x) / kFx;
+  if (words > 4096) {
+    int64_t crossings = 0;
+    for (const Contour& c : contours) {
+      for (size_t i = 0; i < c.size(); ++i) {
+        const FxPoint &p = c[i], &q = i + 1 < c.size() ? c[i + 1] : c[0];
+        crossings += std::min<int64_t>(std::abs(q.y - p.y) / kFx + 1, rows) +
+                     std::abs(q.x - p.x) / kFx;
+      }
     }
+    if (words > 8 * crossings + 4096) return false;
   }
-  if (words > 8 * crossings + 4096) return false;
   *box = b;
   return true;
 }

@@ -117,6 +117,20 @@ bool TakePath(PresSpace* ps, LONG lPath) {
 
 void ClearPath(PresSpace* ps) { ps->path = PathState(); }
 
+// The path's figures stroked with the geometric pen (w = width + 1 pels wide) as pieces to
+// fill with the winding rule, the pieces that cannot matter in window left out.
+std::vector<Contour> StrokePieces(const PresSpace* ps, const RECTL& window) {
+  const LineAttrs& l = ps->attrs.line;
+  double w = static_cast<double>(std::clamp<LONG>(l.geomWidth, 0, kMaxPen)) + 1.0;
+  USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
+  USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
+  std::vector<Contour> pieces;
+  for (const PathFigure& f : ps->path.figures)
+    StrokeContours(f.pts, f.closed, w, end, join, window, &pieces);
+  CoverWindow(&pieces, window);
+  return pieces;
+}
+
 }  // namespace
 
 void PathMove(PresSpace* ps, POINTL p) {
@@ -327,14 +341,7 @@ LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
         ContourOutlineSpans({c}, win, &spans);
       }
     } else {
-      std::vector<Contour> pieces;
-      // The pen is w = width + 1 pels wide.
-      double w = static_cast<double>(std::min<LONG>(l.geomWidth, kMaxPen)) + 1.0;
-      USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
-      USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
-      for (const PathFigure& f : ps->path.figures) StrokeContours(f.pts, f.closed, w, end, join, win, &pieces);
-      CoverWindow(&pieces, win);
-      FillContours(pieces, true, win, &spans);
+      FillContours(StrokePieces(ps, win), true, win, &spans);
     }
     NormalizeSpans(&spans);
     WriteSpans(ps, AreaBrush(ps), spans.data(), spans.size());
@@ -368,14 +375,7 @@ BOOL APIENTRY GpiModifyPath(HPS hps, LONG lPath, LONG lMode) {
   PresSpace* ps = LookupPS(hps);
   // A path is turned into its stroke once.
   if (!TakePath(ps, lPath) || lMode != MPATH_STROKE || ps->path.stroked) return FALSE;
-  const LineAttrs& l = ps->attrs.line;
-  double w = static_cast<double>(std::clamp<LONG>(l.geomWidth, 0, kMaxPen)) + 1.0;
-  USHORT end = l.end == LINEEND_DEFAULT ? LINEEND_FLAT : l.end;
-  USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
-  std::vector<Contour> pieces;
-  for (const PathFigure& f : ps->path.figures)
-    StrokeContours(f.pts, f.closed, w, end, join, TargetWindow(ps), &pieces);
-  CoverWindow(&pieces, TargetWindow(ps));
+  std::vector<Contour> pieces = StrokePieces(ps, TargetWindow(ps));
   ps->path.figures.clear();
   ps->path.points = 0;
   for (Contour& c : pieces) {
