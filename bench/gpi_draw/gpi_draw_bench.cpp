@@ -223,6 +223,29 @@ BENCHMARK(BM_Polygons10VsCairo)->UseManualTime();
 void BM_Polygons10ExclVsCairo(benchmark::State& state) { Polygons10VsCairo(state, POLYGON_EXCL); }
 BENCHMARK(BM_Polygons10ExclVsCairo)->UseManualTime();
 
+// One polygon of N random vertices over the whole device, filled under the winding rule
+// without its boundary: its sides cross each other about N^2 / 10 times, so the cost shows
+// whether crossings are ordered row by row or counted.
+void BM_ManySidedPolygonVsCairo(benchmark::State& state) {
+  Device d;
+  const auto v = RandomPoints(static_cast<size_t>(state.range(0)), 0, kSize - 1, 8);
+  Measure(
+      state,
+      [&] {
+        POLYGON pg = {static_cast<ULONG>(v.size()), const_cast<POINTL*>(v.data())};
+        GpiPolygons(d.hps, 1, &pg, POLYGON_WINDING, POLYGON_EXCL);
+      },
+      [&] {
+        cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
+        cairo_move_to(d.cr, v[0].x + 0.5, kSize - v[0].y - 0.5);
+        for (size_t i = 1; i < v.size(); ++i) cairo_line_to(d.cr, v[i].x + 0.5, kSize - v[i].y - 0.5);
+        cairo_close_path(d.cr);
+        cairo_fill(d.cr);
+      },
+      double(kSize) * kSize);
+}
+BENCHMARK(BM_ManySidedPolygonVsCairo)->Arg(1000)->Arg(10000)->UseManualTime();
+
 void BM_FilledEllipsesR20VsCairo(benchmark::State& state) {
   Device d;
   auto centres = RandomPoints(1000, 21, kSize - 22, 7);

@@ -29,6 +29,9 @@ void NormalizeSpans(std::vector<Span>* spans);
 
 struct RasterScratch;
 struct ScanEdge;
+// The most crossing counts FillEdgesByCounts holds at once (a band of rows), and the largest
+// window FillContours always counts in when its edges are very many.
+constexpr int64_t kCountCells = int64_t{1} << 18;
 // Scan-converts closed contours (each closed implicitly) into spans of the rows inside the
 // window [xLeft, xRight) x [yBottom, yTop), under the alternate or winding rule. Scratch
 // buffers, when given, spare the call its allocations.
@@ -37,9 +40,11 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
 // The same spans from the edges (from FillContours' table) by the crossings counted in each
 // pel of the window's rows yLo..yHi: every edge adds its weight where it crosses a row, and a
 // row's running sum is each pel's winding number. No ordering of crossings, so thousands of
-// edges that cross each other cost their rows once; the counts take the window's area.
+// edges that cross each other cost their rows once; the counts take the window's area, in
+// bands of rows of at most bandCells counts.
 void FillEdgesByCounts(const std::vector<ScanEdge>& edges, bool winding, const RECTL& window,
-                       LONG yLo, LONG yHi, std::vector<Span>* out);
+                       LONG yLo, LONG yHi, std::vector<Span>* out,
+                       int64_t bandCells = kCountCells);
 
 // A contour edge in the scan converter's table, sorted by its first row.
 struct ScanEdge {

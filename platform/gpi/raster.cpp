@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "gpi/engine.h"
 
 namespace pm {
@@ -11,7 +15,6 @@ namespace {
 
 // Where FillContours counts crossings in pels rather than ordering them.
 constexpr size_t kCountEdges = 512;
-constexpr int64_t kCountCells = int64_t{1} << 18;
 
 // Rows hold a handful of spans or crossings: insertion sort beats the general sort there.
 template <typename It, typename Less>
@@ -41,6 +44,41 @@ __int128 FloorDiv128(__int128 a, __int128 b) {  // b > 0
 }
 __int128 CeilDiv128(__int128 a, __int128 b) { return -FloorDiv128(-a, b); }
 
+
+// The running sum of a row's crossing counts and the inside bits of n <= 64 pels from it,
+// four pels at a time where the processor has vectors (n is rounded up to four: the counts
+// are padded).
+#if defined(__x86_64__)
+typedef __m128i RunningSum;  // the sum so far in every lane
+inline uint64_t InsideBits(const int32_t* counts, int n, bool winding, RunningSum* sum) {
+  uint64_t bits = 0;
+  __m128i run = *sum;
+  const __m128i zero = _mm_setzero_si128();
+  for (int k = 0; k < n; k += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + k));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    v = _mm_add_epi32(v, run);
+    run = _mm_shuffle_epi32(v, 0xFF);
+    // Sign bits: set where the sum is non-zero (winding) or odd (alternate).
+    const __m128i in = winding ? _mm_xor_si128(_mm_cmpeq_epi32(v, zero), _mm_set1_epi32(-1))
+                               : _mm_slli_epi32(v, 31);
+    bits |= uint64_t{static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(in)))} << k;
+  }
+  *sum = run;
+  return n < 64 ? bits & ((uint64_t{1} << n) - 1) : bits;
+}
+#else
+typedef int32_t RunningSum;
+inline uint64_t InsideBits(const int32_t* counts, int n, bool winding, RunningSum* sum) {
+  uint64_t bits = 0;
+  for (int k = 0; k < n; ++k) {
+    *sum += counts[k];
+    bits |= uint64_t{winding ? *sum != 0 : (*sum & 1) != 0} << k;
+  }
+  return bits;
+}
+#endif
 
 }  // namespace
 
@@ -151,36 +189,65 @@ void ScanEdge::Start(LONG y) {
 }
 
 void FillEdgesByCounts(const std::vector<ScanEdge>& edges, bool winding, const RECTL& window,
-                       LONG yLo, LONG yHi, std::vector<Span>* out) {
-  if (yLo > yHi || window.xLeft >= window.xRight) return;
+                       LONG yLo, LONG yHi, std::vector<Span>* out, int64_t bandCells) {
+  if (yLo > yHi || window.xLeft >= window.xRight || edges.empty()) return;
   const int64_t width = int64_t{window.xRight} - window.xLeft;
-  const size_t stride = static_cast<size_t>(width) + 1;  // the last column: right of the window
-  std::vector<int32_t> counts(static_cast<size_t>(int64_t{yHi} - yLo + 1) * stride, 0);
-  for (ScanEdge e : edges) {
-    const LONG y0 = std::max(e.rowLo, yLo), y1 = std::min(e.rowHi, yHi);
-    if (y0 > y1) continue;
-    e.Start(y0);
-    ActiveEdge v = {e.q, e.r, e.den, e.sq, e.sr, e.rowHi, winding ? e.dir : 1};
-    int32_t* row = counts.data() + static_cast<size_t>(y0 - yLo) * stride;
-    for (LONG y = y0; y <= y1; ++y, row += stride) {
-      // A crossing left of the window counts for all of its pels, one right of it for none.
-      row[std::clamp<int64_t>(v.q - window.xLeft, 0, width)] += v.dir;
-      v.Step();
+  // The column after the last pel counts crossings right of the window; rows are padded to a
+  // multiple of four counts, so that the pels are read in whole groups of four.
+  const size_t stride = (static_cast<size_t>(width) + 4) & ~size_t{3};
+  // Rows go in bands whose counts fit the budget, so that a wide window costs no more memory
+  // than a small one; each edge is started again in every band it reaches.
+  const int64_t rows = int64_t{yHi} - yLo + 1;
+  const LONG bandRows = static_cast<LONG>(
+      std::clamp<int64_t>(bandCells / static_cast<int64_t>(stride), 1, rows));
+  // The edges by first row, and those that reach the current band (in no order).
+  std::vector<const ScanEdge*> byRow(edges.size()), reach;
+  for (size_t i = 0; i < edges.size(); ++i) byRow[i] = &edges[i];
+  std::stable_sort(byRow.begin(), byRow.end(),
+                   [](const ScanEdge* a, const ScanEdge* b) { return a->rowLo < b->rowLo; });
+  size_t next = 0;
+  std::vector<int32_t> counts(static_cast<size_t>(bandRows) * stride);
+  for (int64_t band = 0; band < rows; band += bandRows) {
+    const LONG b0 = static_cast<LONG>(yLo + band);
+    const LONG b1 = static_cast<LONG>(yLo + std::min<int64_t>(band + bandRows, rows) - 1);
+    while (next < byRow.size() && byRow[next]->rowLo <= b1) reach.push_back(byRow[next++]);
+    std::fill_n(counts.begin(), static_cast<size_t>(b1 - b0 + 1) * stride, 0);
+    size_t keep = 0;
+    for (const ScanEdge* edge : reach) {
+      if (edge->rowHi < b0) continue;  // ended before this band
+      ScanEdge e = *edge;
+      const LONG y0 = std::max(e.rowLo, b0), y1 = std::min(e.rowHi, b1);
+      if (e.rowHi > b1) reach[keep++] = edge;
+      e.Start(y0);
+      ActiveEdge v = {e.q, e.r, e.den, e.sq, e.sr, e.rowHi, winding ? e.dir : 1};
+      int32_t* row = counts.data() + static_cast<size_t>(y0 - b0) * stride;
+      for (LONG y = y0; y <= y1; ++y, row += stride) {
+        // A crossing left of the window counts for all of its pels, one right of it for none.
+        row[std::clamp<int64_t>(v.q - window.xLeft, 0, width)] += v.dir;
+        v.Step();
+      }
     }
-  }
-  const int32_t* row = counts.data();
-  for (LONG y = yLo; y <= yHi; ++y, row += stride) {
-    int32_t sum = 0;
-    LONG start = 0;
-    bool in = false;
-    for (int64_t c = 0; c <= width; ++c) {
-      sum += row[c];
-      const bool inside = c < width && (winding ? sum != 0 : (sum & 1) != 0);
-      if (inside == in) continue;
-      const LONG x = window.xLeft + static_cast<LONG>(c);
-      if (inside) start = x;
-      else out->push_back({y, start, x});
-      in = inside;
+    reach.resize(keep);
+    // Each row's running sum gives its pels' inside bits 64 at a time, without a branch on
+    // every pel (inside and outside alternate too irregularly to predict); the bits' changes
+    // are the spans' ends.
+    const int32_t* row = counts.data();
+    for (LONG y = b0; y <= b1; ++y, row += stride) {
+      RunningSum sum{};
+      uint64_t before = 0;  // the inside bit of the pel before the word
+      LONG start = 0;
+      for (int64_t c = 0; c < width; c += 64) {
+        const int n = static_cast<int>(std::min<int64_t>(64, width - c));
+        const uint64_t bits = InsideBits(row + c, n, winding, &sum);
+        for (uint64_t t = bits ^ ((bits << 1) | before); t; t &= t - 1) {
+          const int k = __builtin_ctzll(t);
+          const LONG x = window.xLeft + static_cast<LONG>(c + k);
+          if ((bits >> k) & 1) start = x;
+          else out->push_back({y, start, x});
+        }
+        before = bits >> 63;
+      }
+      if (before) out->push_back({y, start, window.xRight});
     }
   }
 }
@@ -212,12 +279,20 @@ void FillContours(const std::vector<Contour>& contours, bool winding, const RECT
   LONG maxRow = edges.front().rowHi;
   for (const Edge& e : edges) maxRow = std::max(maxRow, e.rowHi);
   yHi = std::min(yHi, maxRow);
-  // Very many edges over a small window (a wide stroke of many figures): ordering their
-  // crossings row by row would cost far more than counting them in the window's pels.
-  if (edges.size() >= kCountEdges && yLo <= yHi &&
-      (int64_t{yHi} - yLo + 1) * (int64_t{window.xRight} - window.xLeft + 1) <= kCountCells) {
-    FillEdgesByCounts(edges, winding, window, yLo, yHi, out);
-    return;
+  // Very many edges for the window (a wide stroke of many figures, a polygon of thousands of
+  // crossing sides): ordering their crossings row by row costs the rows' edges and every
+  // swap of two that cross, which grows with the square of the edges; counting them in the
+  // window's pels costs the rows' edges and the window's area. Counted when the window is
+  // small or the rows hold on average an edge for every eight pels or more.
+  if (edges.size() >= kCountEdges && yLo <= yHi) {
+    const int64_t area = (int64_t{yHi} - yLo + 1) * (int64_t{window.xRight} - window.xLeft + 1);
+    int64_t edgeRows = 0;
+    for (const Edge& e : edges)
+      edgeRows += std::max<int64_t>(0, int64_t{std::min(e.rowHi, yHi)} - std::max(e.rowLo, yLo) + 1);
+    if (area <= kCountCells || 8 * edgeRows >= area) {
+      FillEdgesByCounts(edges, winding, window, yLo, yHi, out);
+      return;
+    }
   }
   // The active edges ordered by crossing, each stepped in place (a compact copy of what
   // stepping needs). From row to row they stay ordered but for the few that cross,

@@ -173,14 +173,65 @@ TEST(GpiCountedFill, SpansEqualTheOrderedScanConverter) {
       }
     std::vector<Span> ordered, counted;
     pm::FillContours(contours, winding, window, &ordered);
-    pm::FillEdgesByCounts(edges, winding, window, window.yBottom, window.yTop - 1, &counted);
+    // Bands of a row up to the whole window (the counts' budget in pels).
+    const int64_t bandCells = R(0, 2) == 0 ? pm::kCountCells : R(1, 800);
+    pm::FillEdgesByCounts(edges, winding, window, window.yBottom, window.yTop - 1, &counted,
+                          bandCells);
     pm::NormalizeSpans(&ordered);
     pm::NormalizeSpans(&counted);
     ASSERT_EQ(ordered.size(), counted.size()) << "round " << round << ": " << Describe(contours)
-                                              << (winding ? " winding" : " alternate");
+                                              << (winding ? " winding" : " alternate")
+                                              << " bands of " << bandCells;
     for (size_t i = 0; i < ordered.size(); ++i)
       ASSERT_TRUE(ordered[i].y == counted[i].y && ordered[i].x0 == counted[i].x0 &&
                   ordered[i].x1 == counted[i].x1)
           << "round " << round << " span " << i << " row " << ordered[i].y;
+  }
+}
+
+// Thousands of crossing sides over a window too large for one band of counts: the pels inside
+// are those whose row's crossings at or left of them (each the first pel centre at or right of
+// its edge) sum to a winding number inside the rule, pel by pel.
+TEST(GpiCountedFill, ManyCrossingSidesOverAWideWindowFillByTheirWindingNumbers) {
+  std::mt19937 rng(2612);
+  auto R = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const RECTL window = {-20, 10, 700, 430};  // 720 x 420 pels: two bands of counts
+  for (int round = 0; round < 4; ++round) {
+    const bool winding = round % 2 == 0;
+    std::vector<Contour> contours(round < 2 ? 1 : 3);
+    for (Contour& c : contours) {
+      c.resize(round < 2 ? 1500 : 400);
+      for (pm::FxPoint& p : c)
+        p = {int64_t{R(-60, 760)} * pm::kFx + R(-15, 15), int64_t{R(-30, 470)} * pm::kFx + R(-15, 15)};
+    }
+    std::vector<Span> spans;
+    pm::FillContours(contours, winding, window, &spans);
+    pm::NormalizeSpans(&spans);
+    std::vector<pm::ScanEdge> edges;
+    for (const Contour& c : contours)
+      for (size_t i = 0; i < c.size(); ++i) {
+        pm::ScanEdge e;
+        if (pm::MakeScanEdge(c[i], c[(i + 1) % c.size()], &e)) edges.push_back(e);
+      }
+    const LONG width = window.xRight - window.xLeft;
+    size_t next = 0;
+    for (LONG y = window.yBottom; y < window.yTop; ++y) {
+      std::vector<int> at(static_cast<size_t>(width) + 1, 0);
+      for (pm::ScanEdge e : edges) {
+        if (y < e.rowLo || y > e.rowHi) continue;
+        e.Start(y);
+        at[static_cast<size_t>(std::clamp<int64_t>(e.q - window.xLeft, 0, width))] += winding ? e.dir : 1;
+      }
+      std::vector<bool> want(static_cast<size_t>(width)), got(static_cast<size_t>(width), false);
+      int sum = 0;
+      for (LONG c = 0; c < width; ++c) {
+        sum += at[static_cast<size_t>(c)];
+        want[static_cast<size_t>(c)] = winding ? sum != 0 : (sum & 1) != 0;
+      }
+      for (; next < spans.size() && spans[next].y == y; ++next)
+        for (LONG x = spans[next].x0; x < spans[next].x1; ++x) got[static_cast<size_t>(x - window.xLeft)] = true;
+      ASSERT_EQ(want, got) << "round " << round << " row " << y;
+    }
+    EXPECT_EQ(next, spans.size()) << "round " << round << ": spans outside the window's rows";
   }
 }
