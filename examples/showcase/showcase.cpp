@@ -1,5 +1,6 @@
 #include "showcase.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -64,6 +65,7 @@ void ShowcaseWindow::Paint(const Rectangle&) {
   PaintFonts();
   PaintBitmaps();
   PaintOffscreen();
+  PaintPolygons();
   PaintKeyboard();
   PaintMarker();
 }
@@ -253,6 +255,32 @@ void ShowcaseWindow::PaintOffscreen() {
   DrawBitmap(Point((short)(nLeft + kOffscreenSize.Width() + 8), (short)(nTop + 16)),
              Size((short)(kOffscreenSize.Width() / 2), (short)(kOffscreenSize.Height() / 2)),
              aPicture);
+}
+
+// Right of them: polygons filled under the alternate rule. The star's sides cross, so its
+// middle lies inside twice and stays empty; the gear has 48 sides.
+void ShowcaseWindow::PaintPolygons() {
+  const short nTop = 196, nLeft = 340;
+  Caption(*this, Point(nLeft, nTop), "polygons: a crossed star, a gear");
+  const double kPi = 3.14159265358979323846;
+  Point aStar[5];
+  for (int i = 0; i < 5; ++i) {
+    double a = kPi / 2 + i * 4 * kPi / 5;  // every second corner of a pentagon
+    aStar[i] = Point((short)std::lround(nLeft + 40 + 38 * std::cos(a)),
+                     (short)std::lround(nTop + 58 - 38 * std::sin(a)));
+  }
+  ChangePen(Pen(Color(COL_BLUE)));
+  ChangeFillInBrush(Brush(Color(COL_YELLOW), BRUSH_SOLID));
+  DrawPolygon(Polygon(5, aStar));
+  Point aGear[48];
+  for (int i = 0; i < 48; ++i) {
+    double a = i * 2 * kPi / 48, r = (i / 2) % 2 ? 30 : 38;
+    aGear[i] = Point((short)std::lround(nLeft + 130 + r * std::cos(a)),
+                     (short)std::lround(nTop + 58 - r * std::sin(a)));
+  }
+  ChangePen(Pen(Color(COL_BLACK)));
+  ChangeFillInBrush(Brush(Color(COL_GRAY), Color(COL_WHITE), BRUSH_HATCH3));
+  DrawPolygon(Polygon(48, aGear));
 }
 
 Rectangle ShowcaseWindow::MarkerRect() const {

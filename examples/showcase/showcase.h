@@ -1,5 +1,5 @@
 // The showcase window: a canvas of pens, brushes, map modes, fonts, a bitmap from the
-// application's resources and a picture drawn off-screen; it follows the mouse with a marker and
+// application's resources, a picture drawn off-screen and filled polygons; it follows the mouse with a marker and
 // shows the last key pressed on a drawn keyboard.
 #pragma once
 #include <qx.h>
@@ -22,6 +22,7 @@ class ShowcaseWindow : public Window {
   void PaintFonts();
   void PaintBitmaps();
   void PaintOffscreen();
+  void PaintPolygons();
   void PaintKeyboard();
   void PaintMarker();
   Rectangle MarkerRect() const;
