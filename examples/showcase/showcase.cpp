@@ -263,21 +263,20 @@ void ShowcaseWindow::PaintPolygons() {
   const short nTop = 196, nLeft = 340;
   Caption(*this, Point(nLeft, nTop), "polygons: a crossed star, a gear");
   const double kPi = 3.14159265358979323846;
+  // The point at angle a (anticlockwise from the right) and radius r around (nX, nY).
+  auto OnCircle = [](short nX, short nY, double r, double a) {
+    return Point((short)std::lround(nX + r * std::cos(a)), (short)std::lround(nY - r * std::sin(a)));
+  };
+  const short nY = (short)(nTop + 58);
   Point aStar[5];
-  for (int i = 0; i < 5; ++i) {
-    double a = kPi / 2 + i * 4 * kPi / 5;  // every second corner of a pentagon
-    aStar[i] = Point((short)std::lround(nLeft + 40 + 38 * std::cos(a)),
-                     (short)std::lround(nTop + 58 - 38 * std::sin(a)));
-  }
+  for (int i = 0; i < 5; ++i)  // every second corner of a pentagon
+    aStar[i] = OnCircle((short)(nLeft + 40), nY, 38, kPi / 2 + i * 4 * kPi / 5);
   ChangePen(Pen(Color(COL_BLUE)));
   ChangeFillInBrush(Brush(Color(COL_YELLOW), BRUSH_SOLID));
   DrawPolygon(Polygon(5, aStar));
   Point aGear[48];
-  for (int i = 0; i < 48; ++i) {
-    double a = i * 2 * kPi / 48, r = (i / 2) % 2 ? 30 : 38;
-    aGear[i] = Point((short)std::lround(nLeft + 130 + r * std::cos(a)),
-                     (short)std::lround(nTop + 58 - r * std::sin(a)));
-  }
+  for (int i = 0; i < 48; ++i)  // pairs of corners out on the teeth, pairs in between
+    aGear[i] = OnCircle((short)(nLeft + 130), nY, (i / 2) % 2 ? 30 : 38, i * 2 * kPi / 48);
   ChangePen(Pen(Color(COL_BLACK)));
   ChangeFillInBrush(Brush(Color(COL_GRAY), Color(COL_WHITE), BRUSH_HATCH3));
   DrawPolygon(Polygon(48, aGear));

@@ -200,11 +200,13 @@ void FillEdgesByCounts(const std::vector<ScanEdge>& edges, bool winding, const R
   const int64_t rows = int64_t{yHi} - yLo + 1;
   const LONG bandRows = static_cast<LONG>(
       std::clamp<int64_t>(bandCells / static_cast<int64_t>(stride), 1, rows));
-  // The edges by first row, and those that reach the current band (in no order).
+  // The edges by first row (FillContours' table is in that order already), and those that
+  // reach the current band (in no order).
   std::vector<const ScanEdge*> byRow(edges.size()), reach;
   for (size_t i = 0; i < edges.size(); ++i) byRow[i] = &edges[i];
-  std::stable_sort(byRow.begin(), byRow.end(),
-                   [](const ScanEdge* a, const ScanEdge* b) { return a->rowLo < b->rowLo; });
+  auto firstRow = [](const ScanEdge* a, const ScanEdge* b) { return a->rowLo < b->rowLo; };
+  if (!std::is_sorted(byRow.begin(), byRow.end(), firstRow))
+    std::stable_sort(byRow.begin(), byRow.end(), firstRow);
   size_t next = 0;
   std::vector<int32_t> counts(static_cast<size_t>(bandRows) * stride);
   for (int64_t band = 0; band < rows; band += bandRows) {
