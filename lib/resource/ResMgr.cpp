@@ -41,6 +41,10 @@ ResMgr::ResMgr(const char* pModuleName) {
   if (mhModule != RSC_FAILMODULE && DosGetResource(mhModule, RSC_MARKER, RSC_MARKER_ID, &p) == NO_ERROR && p) {
     DosFreeResource(p);
   } else {
+    // A module without the marker was not made for this library: nothing is read from it,
+    // as if it could not be opened.
+    if (mhModule != 0 && mhModule != RSC_FAILMODULE) DosFreeModule(mhModule);
+    mhModule = RSC_FAILMODULE;
     internal::ResError();
   }
 }

@@ -1,6 +1,9 @@
 // Modules and resources: shared objects loaded by name, and the resource table each exports.
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -60,6 +63,60 @@ std::string ExePath() {
   std::vector<char> buf(4096);
   ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
+}
+
+uint64_t Le(const unsigned char* p, int nBytes) {
+  uint64_t v = 0;
+  for (int i = nBytes - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+
+#if defined(__x86_64__)
+constexpr uint16_t kHostMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr uint16_t kHostMachine = EM_AARCH64;
+#else
+#error "unknown host machine for the module check"
+#endif
+
+// Whether the file is a shared object of this host that the system loader can map: the
+// loader maps every loadable segment from the file as its program headers say, and a segment
+// past the end of the file (a half-written copy) faults in the middle of loading instead of
+// failing. A 64-bit little-endian image is read field by field.
+bool IsLoadableImage(const std::string& rPath) {
+  int fd = open(rPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  unsigned char eh[64];
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            pread(fd, eh, sizeof eh, 0) == static_cast<ssize_t>(sizeof eh);
+  const uint64_t fileSize = ok ? static_cast<uint64_t>(st.st_size) : 0;
+  ok = ok && std::memcmp(eh, ELFMAG, SELFMAG) == 0 && eh[EI_CLASS] == ELFCLASS64 &&
+       eh[EI_DATA] == ELFDATA2LSB && eh[EI_VERSION] == EV_CURRENT &&
+       Le(eh + 16, 2) == ET_DYN && Le(eh + 18, 2) == kHostMachine;
+  const uint64_t phoff = ok ? Le(eh + 32, 8) : 0;
+  const uint64_t phentsize = ok ? Le(eh + 54, 2) : 0;
+  const uint64_t phnum = ok ? Le(eh + 56, 2) : 0;
+  ok = ok && phentsize == sizeof(Elf64_Phdr) && phnum > 0 && phoff <= fileSize &&
+       phnum * phentsize <= fileSize - phoff;
+  std::vector<unsigned char> ph(ok ? phnum * phentsize : 0);
+  ok = ok && pread(fd, ph.data(), ph.size(), static_cast<off_t>(phoff)) ==
+                 static_cast<ssize_t>(ph.size());
+  close(fd);
+  if (!ok) return false;
+  bool anyLoad = false;
+  for (uint64_t i = 0; i < phnum; ++i) {
+    const unsigned char* p = ph.data() + i * phentsize;
+    const uint64_t type = Le(p, 4), offset = Le(p + 8, 8);
+    const uint64_t fileBytes = Le(p + 32, 8), memBytes = Le(p + 40, 8);
+    if (type != PT_LOAD && type != PT_DYNAMIC) continue;
+    if (offset > fileSize || fileBytes > fileSize - offset) return false;
+    if (type == PT_LOAD) {
+      if (fileBytes > memBytes) return false;
+      anyLoad = true;
+    }
+  }
+  return anyLoad;
 }
 
 // The table the object exports itself; a symbol that dlsym finds in one of its dependencies
@@ -183,7 +240,13 @@ extern "C" APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModNa
   bool bad = false;
   for (const std::string& file : Candidates(name)) {
     // A bare file name goes to the loader's search; a path must exist as given.
-    if (file.find('/') != std::string::npos && access(file.c_str(), F_OK) != 0) continue;
+    if (file.find('/') != std::string::npos) {
+      if (access(file.c_str(), F_OK) != 0) continue;
+      if (!IsLoadableImage(file)) {
+        CopyName(name, pszFailName, cbFailName);
+        return ERROR_BAD_FORMAT;
+      }
+    }
     void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!dl) continue;
     for (auto& [h, m] : r.modules) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -120,6 +121,85 @@ TEST(Module, SearchPathAndFailure) {
   EXPECT_STREQ(fail, "NOSUCHM");
   EXPECT_EQ(DosLoadModule(nullptr, 0, "", &h), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(DosLoadModule(nullptr, 0, (dir / "missing.so").c_str(), &h), ERROR_MOD_NOT_FOUND);
+}
+
+// Damaged copies of a real module are refused before the system loader maps them: a
+// segment past the end of the file would fault inside the loader.
+TEST(Module, DamagedFilesAreRefused) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(qxtest::OutputDir()) / "module_damaged";
+  fs::create_directories(dir);
+  char exe[512];
+  ASSERT_EQ(DosQueryModuleName(0, sizeof exe, exe), NO_ERROR);
+  std::vector<unsigned char> good;
+  {
+    FILE* f = std::fopen((fs::path(exe).parent_path() / "libqxtestres.so").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    for (int c; (c = std::fgetc(f)) != EOF;) good.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+  }
+  ASSERT_GT(good.size(), 4096u);
+  auto u64 = [&](size_t at) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | good[at + i];
+    return v;
+  };
+  auto put64 = [](std::vector<unsigned char>& b, size_t at, uint64_t v) {
+    for (int i = 0; i < 8; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  const size_t phoff = u64(32);
+  size_t lastLoad = 0;  // the program header of the last loadable segment
+  for (size_t i = 0; i < size_t(good[56] | good[57] << 8); ++i)
+    if (good[phoff + i * 56] == 1) lastLoad = phoff + i * 56;
+  ASSERT_NE(lastLoad, 0u);
+
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"cut in half", {good.begin(), good.begin() + good.size() / 2}});
+  cases.push_back({"cut inside the header", {good.begin(), good.begin() + 40}});
+  cases.push_back({"empty", {}});
+  cases.push_back({"text", {'h', 'e', 'l', 'l', 'o'}});
+  Case c{"program headers past the end", good};
+  put64(c.bytes, 32, good.size() - 8);
+  cases.push_back(c);
+  c = {"last segment one byte past the end", good};
+  put64(c.bytes, lastLoad + 32, good.size() - u64(lastLoad + 8) + 1);
+  put64(c.bytes, lastLoad + 40, u64(lastLoad + 40) + good.size());
+  cases.push_back(c);
+  c = {"another machine", good};
+  c.bytes[18] = 0x28, c.bytes[19] = 0;
+  cases.push_back(c);
+  c = {"32-bit class", good};
+  c.bytes[4] = 1;
+  cases.push_back(c);
+
+  const std::string oldPath = std::getenv("PM_LIBPATH") ? std::getenv("PM_LIBPATH") : "";
+  for (const Case& k : cases) {
+    fs::path file = dir / "libqxdamaged.so";
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    if (!k.bytes.empty()) std::fwrite(k.bytes.data(), 1, k.bytes.size(), f);
+    std::fclose(f);
+    char fail[64] = "";
+    HMODULE h = 77;
+    EXPECT_EQ(DosLoadModule(fail, sizeof fail, file.c_str(), &h), ERROR_BAD_FORMAT) << k.what;
+    EXPECT_EQ(h, 77u) << k.what;
+    EXPECT_STREQ(fail, file.c_str()) << k.what;
+    // Found by name on the search path, the same.
+    setenv("PM_LIBPATH", dir.c_str(), 1);
+    EXPECT_EQ(DosLoadModule(nullptr, 0, "QXDAMAGED", &h), ERROR_BAD_FORMAT) << k.what;
+    setenv("PM_LIBPATH", oldPath.c_str(), 1);
+  }
+  // The intact copy loads from the same place.
+  fs::copy_file(fs::path(exe).parent_path() / "libqxtestres.so", dir / "libqxintact.so",
+                fs::copy_options::overwrite_existing);
+  HMODULE h = 0;
+  ASSERT_EQ(DosLoadModule(nullptr, 0, (dir / "libqxintact.so").c_str(), &h), NO_ERROR);
+  EXPECT_EQ(Get(h, 0x111, 1), StringRecord(1, "module"));
+  EXPECT_EQ(DosFreeModule(h), NO_ERROR);
 }
 
 TEST(Module, TableInMemory) {

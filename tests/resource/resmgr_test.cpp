@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resource/ResImpl.h"
+#include "test_support.h"
 
 namespace {
 
@@ -59,12 +60,19 @@ TEST_F(ResMgrTest, ModulesByNameMarkerAndFailureHandle) {
     EXPECT_EQ(m.GetModule(), RSC_FAILMODULE);
     EXPECT_EQ(sErrors, 1);
   }
-  // A module without the marker raises the error but stays usable for probing.
-  sErrors = 0;
+  // A module without the marker, and a truncated copy of a real module: the error, then the
+  // failure handle.
+  const std::string truncated = qxtest::OutputDir() + "/libqxtruncated.so";
   {
-    ResMgr m("QXNOMARKER");
-    EXPECT_NE(m.GetModule(), RSC_FAILMODULE);
-    EXPECT_EQ(sErrors, 1);
+    std::filesystem::copy_file(path, truncated,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) / 2);
+  }
+  for (const char* name : {"QXNOMARKER", truncated.c_str()}) {
+    sErrors = 0;
+    ResMgr m(name);
+    EXPECT_EQ(m.GetModule(), RSC_FAILMODULE) << name;
+    EXPECT_EQ(sErrors, 1) << name;
   }
   // The failure handle: every lookup fails with the error; nothing is ever released.
   sErrors = 0;
@@ -82,6 +90,41 @@ TEST_F(ResMgrTest, ModulesByNameMarkerAndFailureHandle) {
   EXPECT_FALSE(bad.IsAvailable(RSC_STRING, 1, nullptr, &o));
   bad.PopContext(&o);
   EXPECT_EQ(bad.GetDepth(), 0);
+}
+
+// A module with resources but without the marker serves none of them, and is let go.
+TEST_F(ResMgrTest, ModuleWithoutMarkerServesNothing) {
+  // string 1 "x" and no marker
+  static const unsigned char kTable[] = {
+      'Q', 'X', 'R', 'E', 'S', 'T', 'B', 'L', 1, 0, 0, 0, 46, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+      0x11, 0x01, 1, 0, 36, 0, 0, 0, 10, 0, 0, 0,
+      1, 0, 0x11, 0x01, 10, 0, 10, 0, 'x', 0};
+  ASSERT_EQ(PmRegisterModule("QXUNMARKED", kTable, sizeof kTable), NO_ERROR);
+  HMODULE h = 0;
+  ASSERT_EQ(DosLoadModule(nullptr, 0, "QXUNMARKED", &h), NO_ERROR);
+  PVOID p = nullptr;
+  ASSERT_EQ(DosGetResource(h, RSC_STRING, 1, &p), NO_ERROR);  // the record is there
+  DosFreeResource(p);
+  {
+    ResMgr m("QXUNMARKED");
+    EXPECT_EQ(sErrors, 1);
+    EXPECT_EQ(m.GetModule(), RSC_FAILMODULE);
+    Owner o;
+    EXPECT_FALSE(m.IsAvailable(RSC_STRING, 1, nullptr, &o));
+    EXPECT_FALSE(m.GetResource(RSC_STRING, 1, nullptr, &o));
+    EXPECT_EQ(sErrors, 2);
+    EXPECT_EQ(m.GetLocalAvail(), 0);
+    m.PopContext(&o);
+    ResMgr* pOld = Resource::GetResManager();
+    Resource::SetResManager(&m);
+    EXPECT_EQ(String(ResId(1)).Len(), 0);
+    Resource::SetResManager(pOld);
+    EXPECT_EQ(PmQueryResourceRefs(h), 0u);
+  }
+  // The manager dropped its own load at once: ours is the only one left.
+  EXPECT_EQ(DosFreeModule(h), NO_ERROR);
+  EXPECT_EQ(DosFreeModule(h), ERROR_INVALID_HANDLE);
+  PmRegisterModule("QXUNMARKED", nullptr, 0);
 }
 
 TEST_F(ResMgrTest, ModuleRecordFreedOnceSubRecordNever) {

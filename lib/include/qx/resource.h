@@ -167,7 +167,8 @@ class ResMgr {
  public:
   // Opens a module by name; null is the application's executable. A bare name loses its
   // extension, a name with a path keeps it. A module without the marker resource, or one
-  // that does not load, raises the resource error.
+  // that does not load (a damaged or truncated file among them), raises the resource error;
+  // the manager then holds the failure handle and serves nothing.
   explicit ResMgr(const char* pModuleName);
   ResMgr(const ResMgr&) = delete;
   ResMgr& operator=(const ResMgr&) = delete;

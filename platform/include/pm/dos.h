@@ -280,7 +280,7 @@ PID DosQueryCurrentProcess(VOID);
 #define ERROR_INVALID_HANDLE 6
 #endif
 #ifndef ERROR_BAD_FORMAT
-#define ERROR_BAD_FORMAT 11 /* the module's resource table is damaged */
+#define ERROR_BAD_FORMAT 11 /* the module's file or its resource table is damaged */
 #endif
 #ifndef ERROR_BAD_LENGTH
 #define ERROR_BAD_LENGTH 24 /* the buffer is too small */
@@ -305,7 +305,10 @@ PID DosQueryCurrentProcess(VOID);
 #define RT_POINTER 1 /* icons and pointers: AND/XOR mask and colour image */
 #define RT_BITMAP 2  /* bitmaps: BITMAPINFOHEADER2-style header, colour table, bits */
 
-/* On failure the module's file name, cut to cbFailName - 1 bytes, goes to pszFailName. */
+/* On failure the module's file name, cut to cbFailName - 1 bytes, goes to pszFailName.
+ * A file found on the search that is no shared object of this host, or whose program headers
+ * or loadable segments reach past its end (a truncated copy), answers ERROR_BAD_FORMAT before
+ * the system loader maps it. */
 APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, PHMODULE phmod);
 APIRET DosFreeModule(HMODULE hmod);
 /* The full path of the module's file (the executable's for 0). */
