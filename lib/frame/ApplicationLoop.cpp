@@ -131,12 +131,17 @@ BOOL Application::AnyInput(USHORT nKinds) {
 }
 
 void Application::PostUserEvent(ULONG nEvent, void* pEventData) {
+  PostUserEvent(nEvent, pEventData, USEREVENT_CHECKED);
+}
+
+BOOL Application::PostUserEvent(ULONG nEvent, void* pEventData, UserEventPost) {
   QXDATA* d = internal::Data();
-  if (!d) return;
+  if (!d) return FALSE;
   QXUserEventBlock* pBlock = new (std::nothrow) QXUserEventBlock{nEvent, pEventData};
-  if (!pBlock) return;
+  if (!pBlock) return FALSE;
   HWND hWnd = internal::AppClientWnd();
   BOOL bPosted = hWnd ? WinPostMsg(hWnd, QXM_USEREVENT, 0, MPFROMP(pBlock))
                       : WinPostQueueMsg(d->mhMQ, QXM_USEREVENT, 0, MPFROMP(pBlock));
   if (!bPosted) delete pBlock;  // a full queue: nobody would free it
+  return bPosted;
 }

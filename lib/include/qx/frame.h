@@ -271,6 +271,9 @@ typedef USHORT SysChangeType;
 #define INPUT_OTHER 0x10
 #define INPUT_ANY 0x1F
 
+// Asks PostUserEvent to answer whether the event was queued.
+enum UserEventPost { USEREVENT_CHECKED };
+
 // Exception codes the library reports.
 #define EXC_RSCNOTLOADED 0x100
 #define EXC_SYSOBJNOTCREATED 0x200
@@ -307,8 +310,13 @@ class Application : public LinkHdl {
   BOOL IsInModalMode() const;
 
   // -- events
-  // Posts nEvent and pEventData to UserEvent; callable from any thread of the process.
+  // Posts nEvent and pEventData to UserEvent; callable from any thread of the process. The
+  // application's queue holds at most 4096 posted messages: an event posted to a full queue
+  // is dropped and never reaches UserEvent.
   void PostUserEvent(ULONG nEvent, void* pEventData = nullptr);
+  // The same, answering whether the event was queued: FALSE when it was dropped (a full
+  // queue, no memory, the library not started); pEventData is then the caller's again.
+  BOOL PostUserEvent(ULONG nEvent, void* pEventData, UserEventPost eCheck);
   // Sends an application event to the program named rAppName, starting it when it does not
   // answer. FALSE without an application window or when the program cannot be reached.
   BOOL PostAppEvent(const String& rAppName, const String& rReserved, const String& rEvent,
