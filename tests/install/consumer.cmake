@@ -1,0 +1,26 @@
+# Installs the build into PREFIX, then builds and runs the project in SOURCE against it.
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${PREFIX} ${PREFIX}-build)
+run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
+set(args -S ${SOURCE} -B ${PREFIX}-build -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${PREFIX}
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Debug)
+if(LAUNCHER)
+  list(APPEND args -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})
+endif()
+if(FLAGS)
+  list(APPEND args "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+endif()
+run(${CMAKE_COMMAND} ${args})
+run(${CMAKE_COMMAND} --build ${PREFIX}-build)
+# The program finds the installed libraries through the paths CMake links it with.
+run(${PREFIX}-build/consumer)
+if(NOT out STREQUAL "Größe\n")
+  message(FATAL_ERROR "unexpected output of the consumer: '${out}'")
+endif()
