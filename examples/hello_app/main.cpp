@@ -12,7 +12,7 @@ class HelloApp : public Application {
     maTicker.ChangeTimeoutHdl(LINK(this, HelloApp, TickHdl));
     maTicker.Start();
     Execute();
-    std::printf("%s: done after %d ticks\n", GetAppName().GetStr(), mnTicks);
+    std::printf("%s: done after %d ticks\n", StringToHostText(GetAppName()).c_str(), mnTicks);
     return 0;
   }
 
@@ -28,7 +28,9 @@ class HelloApp : public Application {
   }
 
   void AppEvent(const ApplicationEvent& rEvent) override {
-    std::printf("%s: %s\n", rEvent.GetEvent().GetStr(), rEvent.GetData().GetStr());
+    // Strings hold code page 850; the terminal wants the host's UTF-8.
+    std::printf("%s: %s\n", StringToHostText(rEvent.GetEvent()).c_str(),
+                StringToHostText(rEvent.GetData()).c_str());
   }
 
  private:
