@@ -38,6 +38,21 @@ std::vector<unsigned char> Get(HMODULE h, ULONG type, ULONG id) {
   return bytes;
 }
 
+namespace fs = std::filesystem;
+
+// A fresh folder of the test's output, and the folder the test program and its modules are in.
+fs::path ScratchDir(const char* pName) {
+  fs::path dir = fs::path(qxtest::OutputDir()) / pName;
+  fs::create_directories(dir);
+  return dir;
+}
+
+fs::path ExeDir() {
+  char exe[512];
+  EXPECT_EQ(DosQueryModuleName(0, sizeof exe, exe), NO_ERROR);
+  return fs::path(exe).parent_path();
+}
+
 TEST(Module, LoadsByNameAndAnswersCompiledBytes) {
   HMODULE h = 0;
   ASSERT_EQ(DosLoadModule(nullptr, 0, "QXTESTRES", &h), NO_ERROR);
@@ -94,12 +109,8 @@ TEST(Module, TableOfADependencyIsNotTheModules) {
 
 TEST(Module, SearchPathAndFailure) {
   // A module that lies only in a folder of PM_LIBPATH, and one named by its path.
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(qxtest::OutputDir()) / "module_path";
-  fs::create_directories(dir);
-  char exe[512];
-  ASSERT_EQ(DosQueryModuleName(0, sizeof exe, exe), NO_ERROR);
-  fs::copy_file(fs::path(exe).parent_path() / "libqxtestres.so", dir / "libqxmoved.so",
+  fs::path dir = ScratchDir("module_path");
+  fs::copy_file(ExeDir() / "libqxtestres.so", dir / "libqxmoved.so",
                 fs::copy_options::overwrite_existing);
   std::string old = std::getenv("PM_LIBPATH") ? std::getenv("PM_LIBPATH") : "";
   setenv("PM_LIBPATH", ("/nonexistent:" + dir.string()).c_str(), 1);
@@ -126,14 +137,10 @@ TEST(Module, SearchPathAndFailure) {
 // Damaged copies of a real module are refused before the system loader maps them: a
 // segment past the end of the file would fault inside the loader.
 TEST(Module, DamagedFilesAreRefused) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(qxtest::OutputDir()) / "module_damaged";
-  fs::create_directories(dir);
-  char exe[512];
-  ASSERT_EQ(DosQueryModuleName(0, sizeof exe, exe), NO_ERROR);
+  fs::path dir = ScratchDir("module_damaged");
   std::vector<unsigned char> good;
   {
-    FILE* f = std::fopen((fs::path(exe).parent_path() / "libqxtestres.so").c_str(), "rb");
+    FILE* f = std::fopen((ExeDir() / "libqxtestres.so").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     for (int c; (c = std::fgetc(f)) != EOF;) good.push_back(static_cast<unsigned char>(c));
     std::fclose(f);
@@ -194,7 +201,7 @@ TEST(Module, DamagedFilesAreRefused) {
     setenv("PM_LIBPATH", oldPath.c_str(), 1);
   }
   // The intact copy loads from the same place.
-  fs::copy_file(fs::path(exe).parent_path() / "libqxtestres.so", dir / "libqxintact.so",
+  fs::copy_file(ExeDir() / "libqxtestres.so", dir / "libqxintact.so",
                 fs::copy_options::overwrite_existing);
   HMODULE h = 0;
   ASSERT_EQ(DosLoadModule(nullptr, 0, (dir / "libqxintact.so").c_str(), &h), NO_ERROR);
