@@ -190,7 +190,7 @@ TEST(Module, DamagedFilesAreRefused) {
     ASSERT_NE(f, nullptr);
     if (!k.bytes.empty()) std::fwrite(k.bytes.data(), 1, k.bytes.size(), f);
     std::fclose(f);
-    char fail[64] = "";
+    char fail[512] = "";
     HMODULE h = 77;
     EXPECT_EQ(DosLoadModule(fail, sizeof fail, file.c_str(), &h), ERROR_BAD_FORMAT) << k.what;
     EXPECT_EQ(h, 77u) << k.what;
