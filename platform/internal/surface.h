@@ -66,6 +66,10 @@ struct Surface {
 // The desktop's screen surface (wm/ owns it; size from PM_SCREEN, default 1024x768).
 Surface& ScreenSurface();
 
+// Copies pels within a surface: each pel of dst (surface coordinates) takes the pel dx to the
+// left and dy below it. Source and destination may overlap (scrolling, moving a window).
+void CopySurfacePels(Surface& s, pixman_region32_t* dst, LONG dx, LONG dy);
+
 // Presentation spaces over a surface, made by the window manager for WinGetPS, WinBeginPaint,
 // WinGetClipPS, WinGetScreenPS and DrgGetPS; implemented by gpi/.
 // (originX, originY): the window's bottom-left pel in surface coordinates; the PS's own

@@ -6,6 +6,7 @@
 #include "gpi/ps.h"
 #include "gpi/region.h"
 #include "internal/clock.h"
+#include "internal/scoped_region.h"
 #include "wm/wm.h"
 
 namespace pm {
@@ -28,17 +29,13 @@ std::unordered_map<HPS, PsInfo>& PsMap() {
 
 void SubtractRect(pixman_region32_t* r, LONG x, LONG y, LONG cx, LONG cy) {
   if (cx <= 0 || cy <= 0) return;
-  pixman_region32_t t;
-  pixman_region32_init_rect(&t, x, y, cx, cy);
-  pixman_region32_subtract(r, r, &t);
-  pixman_region32_fini(&t);
+  ScopedRegion t(x, y, cx, cy);
+  pixman_region32_subtract(r, r, t);
 }
 
 void IntersectRect(pixman_region32_t* r, LONG x, LONG y, LONG cx, LONG cy) {
-  pixman_region32_t t;
-  pixman_region32_init_rect(&t, x, y, std::max<LONG>(cx, 0), std::max<LONG>(cy, 0));
-  pixman_region32_intersect(r, r, &t);
-  pixman_region32_fini(&t);
+  ScopedRegion t(x, y, std::max<LONG>(cx, 0), std::max<LONG>(cy, 0));
+  pixman_region32_intersect(r, r, t);
 }
 
 bool ClipsSiblings(const Window* w) {
@@ -82,53 +79,42 @@ void VisibleRegion(const Window* w, bool clipChildren, bool clipSiblings, pixman
 
 void PaintDesktop(const pixman_region32_t* rgn) {
   Window* d = Desktop();
-  pixman_region32_t vis;
-  pixman_region32_init(&vis);
-  VisibleRegion(d, true, false, &vis);
-  pixman_region32_intersect(&vis, &vis, rgn);
-  if (pixman_region32_not_empty(&vis)) {
+  ScopedRegion vis;
+  VisibleRegion(d, true, false, vis);
+  pixman_region32_intersect(vis, vis, const_cast<pixman_region32_t*>(rgn));
+  if (!vis.Empty()) {
     Surface& s = ScreenSurface();
     uint32_t c = SysColorRGB(SYSCLR_BACKGROUND);
     int n;
-    pixman_box32_t* b = pixman_region32_rectangles(&vis, &n);
+    pixman_box32_t* b = pixman_region32_rectangles(vis, &n);
     for (int i = 0; i < n; ++i)
       for (int y = b[i].y1; y < b[i].y2; ++y) std::fill(s.Row(y) + b[i].x1, s.Row(y) + b[i].x2, c);
     s.generation.Bump();
   }
-  pixman_region32_fini(&vis);
 }
 
 void AddUpdate(Window* w, const pixman_region32_t* rgn, bool includeChildren) {
   if (w == Desktop()) {
-    pixman_region32_t all;
-    if (rgn) {
-      pixman_region32_init(&all);
-      pixman_region32_copy(&all, rgn);
-    } else {
-      pixman_region32_init_rect(&all, 0, 0, w->cx, w->cy);
-    }
+    ScopedRegion all(0, 0, w->cx, w->cy);
+    if (rgn) pixman_region32_copy(all, const_cast<pixman_region32_t*>(rgn));
     CursorSuspend();
-    PaintDesktop(&all);
+    PaintDesktop(all);
     CursorResume();
     if (includeChildren)
       for (Window* c = w->lastChild; c; c = c->prev) {
-        pixman_region32_translate(&all, -c->x, -c->y);
-        AddUpdate(c, &all, true);
-        pixman_region32_translate(&all, c->x, c->y);
+        pixman_region32_translate(all, -c->x, -c->y);
+        AddUpdate(c, all, true);
+        pixman_region32_translate(all, c->x, c->y);
       }
-    pixman_region32_fini(&all);
     return;
   }
-  pixman_region32_t add;
+  ScopedRegion add(0, 0, std::max<LONG>(w->cx, 0), std::max<LONG>(w->cy, 0));
   if (rgn) {
-    pixman_region32_init(&add);
-    pixman_region32_copy(&add, rgn);
-    IntersectRect(&add, 0, 0, w->cx, w->cy);
-  } else {
-    pixman_region32_init_rect(&add, 0, 0, std::max<LONG>(w->cx, 0), std::max<LONG>(w->cy, 0));
+    pixman_region32_copy(add, const_cast<pixman_region32_t*>(rgn));
+    IntersectRect(add, 0, 0, w->cx, w->cy);
   }
-  if (pixman_region32_not_empty(&add)) {
-    pixman_region32_union(&w->update, &w->update, &add);
+  if (!add.Empty()) {
+    pixman_region32_union(w->update, w->update, add);
     if (!w->dirty && w->queue) {
       w->dirty = true;
       w->queue->dirty.push_back(w->hwnd);
@@ -138,11 +124,10 @@ void AddUpdate(Window* w, const pixman_region32_t* rgn, bool includeChildren) {
   if (includeChildren)  // bottom child first, so that upper siblings paint last
     for (Window* c = w->lastChild; c; c = c->prev) {
       if (!(c->style & WS_VISIBLE)) continue;
-      pixman_region32_translate(&add, -c->x, -c->y);
-      AddUpdate(c, rgn ? &add : nullptr, true);
-      pixman_region32_translate(&add, c->x, c->y);
+      pixman_region32_translate(add, -c->x, -c->y);
+      AddUpdate(c, rgn ? add.get() : nullptr, true);
+      pixman_region32_translate(add, c->x, c->y);
     }
-  pixman_region32_fini(&add);
 }
 
 void InvalidateScreen(const pixman_region32_t* rgn, const Window* exceptSubtree) {
@@ -151,29 +136,26 @@ void InvalidateScreen(const pixman_region32_t* rgn, const Window* exceptSubtree)
   Window* d = Desktop();
   CursorSuspend();
   PaintDesktop(rgn);
-  pixman_region32_t part;
-  pixman_region32_init(&part);
+  ScopedRegion part;
   for (Window* c = d->lastChild; c; c = c->prev)
     WalkPaintOrder(c, [&](Window* w) {
       if (w == exceptSubtree) return false;
       POINTL o = ScreenOrigin(w);
       if (o.x >= ext->x2 || o.y >= ext->y2 || o.x + w->cx <= ext->x1 || o.y + w->cy <= ext->y1)
         return false;  // children lie inside their parent
-      VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, false, &part);
-      pixman_region32_intersect(&part, &part, rgn);
-      if (pixman_region32_not_empty(&part)) {
-        pixman_region32_translate(&part, -o.x, -o.y);
-        AddUpdate(w, &part, false);
+      VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, false, part);
+      pixman_region32_intersect(part, part, const_cast<pixman_region32_t*>(rgn));
+      if (!part.Empty()) {
+        pixman_region32_translate(part, -o.x, -o.y);
+        AddUpdate(w, part, false);
       }
       return true;
     });
-  pixman_region32_fini(&part);
   CursorResume();
 }
 
 void MarkClean(Window* w) {
-  pixman_region32_fini(&w->update);
-  pixman_region32_init(&w->update);
+  w->update.Clear();
   w->dirty = false;  // its entry in the queue's list is dropped lazily
 }
 
@@ -184,7 +166,7 @@ Window* FindPaintWindow(Queue* q, HWND filter) {
   Window* found = nullptr;
   for (HWND h : q->dirty) {
     Window* w = Lookup(h);
-    if (!w || !w->dirty || !pixman_region32_not_empty(&w->update)) {
+    if (!w || !w->dirty || !pixman_region32_not_empty(w->update)) {
       if (w && w->dirty) w->dirty = false;
       ++stale;
       continue;
@@ -193,7 +175,7 @@ Window* FindPaintWindow(Queue* q, HWND filter) {
     // Parents paint before their children.
     Window* best = w;
     for (Window* a = w->parent; a; a = a->parent)
-      if (a->dirty && a->queue == q && IsShowing(a) && pixman_region32_not_empty(&a->update)) best = a;
+      if (a->dirty && a->queue == q && IsShowing(a) && pixman_region32_not_empty(a->update)) best = a;
     if (f && !IsDescendant(best, f)) {
       if (IsDescendant(w, f)) best = w;
       else continue;
@@ -218,37 +200,30 @@ Window* FindPaintWindow(Queue* q, HWND filter) {
 namespace {
 
 // Where a window's PS may draw, in screen pels: its visible region, cut to `extra` (window
-// coordinates) when given. Answers the window's screen origin; the caller finishes *vis.
+// coordinates) when given. Answers the window's screen origin.
 POINTL PSClip(Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra,
               pixman_region32_t* vis) {
-  pixman_region32_init(vis);
   VisibleRegion(w, clipChildren, clipSiblings, vis);
   POINTL o = ScreenOrigin(w);
   if (extra) {
-    pixman_region32_t e;
-    pixman_region32_init(&e);
-    pixman_region32_copy(&e, extra);
-    pixman_region32_translate(&e, o.x, o.y);
-    pixman_region32_intersect(vis, vis, &e);
-    pixman_region32_fini(&e);
+    ScopedRegion e(extra);
+    pixman_region32_translate(e, o.x, o.y);
+    pixman_region32_intersect(vis, vis, e);
   }
   return o;
 }
 
 HPS MakePS(Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra) {
-  pixman_region32_t vis;
-  POINTL o = PSClip(w, clipChildren, clipSiblings, extra, &vis);
+  ScopedRegion vis;
+  POINTL o = PSClip(w, clipChildren, clipSiblings, extra, vis);
   HAB hab = w->queue ? w->queue->hab : CurrentHab();
-  HPS hps = CreateSurfacePS(hab, &ScreenSurface(), o.x, o.y, w->cx, w->cy, &vis, w->hwnd);
-  pixman_region32_fini(&vis);
-  return hps;
+  return CreateSurfacePS(hab, &ScreenSurface(), o.x, o.y, w->cx, w->cy, vis, w->hwnd);
 }
 
 void ResetPS(HPS hps, Window* w, bool clipChildren, bool clipSiblings, const pixman_region32_t* extra) {
-  pixman_region32_t vis;
-  POINTL o = PSClip(w, clipChildren, clipSiblings, extra, &vis);
-  ResetSurfacePS(hps, o.x, o.y, w->cx, w->cy, &vis);
-  pixman_region32_fini(&vis);
+  ScopedRegion vis;
+  POINTL o = PSClip(w, clipChildren, clipSiblings, extra, vis);
+  ResetSurfacePS(hps, o.x, o.y, w->cx, w->cy, vis);
 }
 
 // Fills (or inverts) a rectangle of a PS in its device pels, through its clip.
@@ -256,36 +231,29 @@ bool FillPS(HPS hps, const RECTL* prcl, bool invert, uint32_t rgb) {
   if (!prcl) return false;
   Surface* surface = nullptr;
   LONG ox = 0, oy = 0;
-  pixman_region32_t clip;
-  pixman_region32_init(&clip);
+  ScopedRegion clip;
   PelBuffer buf;
-  if (SurfacePSTarget(hps, &surface, &ox, &oy, &clip)) {
+  if (SurfacePSTarget(hps, &surface, &ox, &oy, clip)) {
     buf.bits = surface->bits;
     buf.width = surface->width;
     buf.height = surface->height;
     buf.stride = surface->stride;
   } else {
     PresSpace* ps = LookupPS(hps);
-    if (!ps) {
-      pixman_region32_fini(&clip);
-      return false;
-    }
-    if (!ps->target.bits) {
-      pixman_region32_fini(&clip);
-      return true;  // nothing to draw into
-    }
+    if (!ps) return false;
+    if (!ps->target.bits) return true;  // nothing to draw into
     buf = ps->target;
     ox = ps->originX;
     oy = ps->originY;
-    pixman_region32_copy(&clip, EffectiveClip(ps));
-    pixman_region32_translate(&clip, ox, oy);
+    pixman_region32_copy(clip, EffectiveClip(ps));
+    pixman_region32_translate(clip, ox, oy);
   }
   RECTL r = *prcl;
   if (PresSpace* ps = LookupPS(hps)) r = RectToDevice(ps, *prcl);
-  IntersectRect(&clip, ox + r.xLeft, oy + r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom);
-  IntersectRect(&clip, 0, 0, buf.width, buf.height);
+  IntersectRect(clip, ox + r.xLeft, oy + r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom);
+  IntersectRect(clip, 0, 0, buf.width, buf.height);
   int n;
-  pixman_box32_t* b = pixman_region32_rectangles(&clip, &n);
+  pixman_box32_t* b = pixman_region32_rectangles(clip, &n);
   for (int i = 0; i < n; ++i)
     for (int y = b[i].y1; y < b[i].y2; ++y) {
       uint32_t* row = buf.Row(y);
@@ -295,7 +263,6 @@ bool FillPS(HPS hps, const RECTL* prcl, bool invert, uint32_t rgb) {
         std::fill(row + b[i].x1, row + b[i].x2, rgb);
     }
   if (n && surface) surface->generation.Bump();
-  pixman_region32_fini(&clip);
   return true;
 }
 
@@ -318,28 +285,19 @@ BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChild
     return TRUE;
   }
   if (prcl->xRight <= prcl->xLeft || prcl->yTop <= prcl->yBottom) return TRUE;
-  pixman_region32_t r;
-  pixman_region32_init_rect(&r, prcl->xLeft, prcl->yBottom, prcl->xRight - prcl->xLeft,
-                            prcl->yTop - prcl->yBottom);
-  AddUpdate(w, &r, children);
-  pixman_region32_fini(&r);
+  ScopedRegion r(prcl->xLeft, prcl->yBottom, prcl->xRight - prcl->xLeft, prcl->yTop - prcl->yBottom);
+  AddUpdate(w, r, children);
   return TRUE;
 }
 
 BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
   if (!hrgn) return WinInvalidateRect(hwnd, nullptr, fIncludeChildren);
-  pixman_region32_t r;
-  pixman_region32_init(&r);
   const pixman_region32_t* src = LookupRegion(hrgn);
-  if (!src) {
-    pixman_region32_fini(&r);
-    return FALSE;
-  }
-  pixman_region32_copy(&r, src);
+  if (!src) return FALSE;
+  ScopedRegion r(src);
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
-  if (w) AddUpdate(w, &r, fIncludeChildren || !(w->style & WS_CLIPCHILDREN));
-  pixman_region32_fini(&r);
+  if (w) AddUpdate(w, r, fIncludeChildren || !(w->style & WS_CLIPCHILDREN));
   return w ? TRUE : FALSE;
 }
 
@@ -352,8 +310,8 @@ BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildre
       if (!r) {
         MarkClean(w);
       } else {
-        SubtractRect(&w->update, r->xLeft, r->yBottom, r->xRight - r->xLeft, r->yTop - r->yBottom);
-        if (!pixman_region32_not_empty(&w->update)) MarkClean(w);
+        SubtractRect(w->update, r->xLeft, r->yBottom, r->xRight - r->xLeft, r->yTop - r->yBottom);
+        if (!pixman_region32_not_empty(w->update)) MarkClean(w);
       }
       if (!kids) return;
       for (Window* c = w->firstChild; c; c = c->next) {
@@ -374,9 +332,9 @@ BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   if (!w) return FALSE;
-  bool any = pixman_region32_not_empty(&w->update);
+  bool any = pixman_region32_not_empty(w->update);
   if (prcl) {
-    pixman_box32_t* e = pixman_region32_extents(&w->update);
+    pixman_box32_t* e = pixman_region32_extents(w->update);
     *prcl = any ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
   }
   return any ? TRUE : FALSE;
@@ -390,7 +348,7 @@ BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
     if (!w) return FALSE;
     if (!IsShowing(w)) return TRUE;
     WalkPaintOrder(w, [&](Window* x) {
-      if (x->dirty && pixman_region32_not_empty(&x->update)) order.push_back(x->hwnd);
+      if (x->dirty && pixman_region32_not_empty(x->update)) order.push_back(x->hwnd);
       return true;
     });
   }
@@ -399,7 +357,7 @@ BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
     {
       TreeGuard g(TreeLock());
       Window* w = Lookup(h);
-      still = w && w->dirty && pixman_region32_not_empty(&w->update) && IsShowing(w);
+      still = w && w->dirty && pixman_region32_not_empty(w->update) && IsShowing(w);
     }
     if (still) WinSendMsg(h, WM_PAINT, MPVOID, MPVOID);
   }
@@ -411,14 +369,12 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   Window* w = Lookup(hwnd);
   if (!w) return 0;
   CursorSuspend();
-  pixman_region32_t upd;
-  pixman_region32_init(&upd);
-  pixman_region32_copy(&upd, &w->update);
-  IntersectRect(&upd, 0, 0, w->cx, w->cy);
+  ScopedRegion upd(w->update.get());
+  IntersectRect(upd, 0, 0, w->cx, w->cy);
   MarkClean(w);
   if (prclPaint) {
-    pixman_box32_t* e = pixman_region32_extents(&upd);
-    *prclPaint = pixman_region32_not_empty(&upd) ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
+    pixman_box32_t* e = pixman_region32_extents(upd);
+    *prclPaint = !upd.Empty() ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
   }
   bool kids = (w->style & WS_CLIPCHILDREN) != 0;
   bool sibs = (w->style & WS_CLIPSIBLINGS) != 0;
@@ -426,12 +382,11 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   auto it = hps ? map.find(hps) : map.end();
   if (hps && it != map.end()) {
     it->second.painting = true;
-    ResetPS(hps, w, it->second.clipChildren, it->second.clipSiblings, &upd);
+    ResetPS(hps, w, it->second.clipChildren, it->second.clipSiblings, upd);
   } else {
-    hps = MakePS(w, kids, sibs, &upd);
+    hps = MakePS(w, kids, sibs, upd);
     if (hps) map[hps] = PsInfo{w->hwnd, true, kids, sibs, false, true};
   }
-  pixman_region32_fini(&upd);
   if (!hps) CursorResume();
   return hps;
 }
@@ -495,65 +450,42 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
   Window* w = Lookup(hwnd);
   if (!w) return 0;
   RECTL area = prclScroll ? *prclScroll : RECTL{0, 0, w->cx, w->cy};
-  pixman_region32_t scroll;
-  pixman_region32_init_rect(&scroll, area.xLeft, area.yBottom, std::max<LONG>(area.xRight - area.xLeft, 0),
-                            std::max<LONG>(area.yTop - area.yBottom, 0));
-  IntersectRect(&scroll, 0, 0, w->cx, w->cy);
+  ScopedRegion scroll(area.xLeft, area.yBottom, std::max<LONG>(area.xRight - area.xLeft, 0),
+                      std::max<LONG>(area.yTop - area.yBottom, 0));
+  IntersectRect(scroll, 0, 0, w->cx, w->cy);
   if (prclClip)
-    IntersectRect(&scroll, prclClip->xLeft, prclClip->yBottom, prclClip->xRight - prclClip->xLeft,
+    IntersectRect(scroll, prclClip->xLeft, prclClip->yBottom, prclClip->xRight - prclClip->xLeft,
                   prclClip->yTop - prclClip->yBottom);
   POINTL o = ScreenOrigin(w);
   CursorSuspend();
   // Pels that are on the screen and valid move; what they leave behind is exposed.
-  pixman_region32_t vis;
-  pixman_region32_init(&vis);
-  VisibleRegion(w, !(rgfsw & SW_SCROLLCHILDREN), (w->style & WS_CLIPSIBLINGS) != 0, &vis);
-  pixman_region32_translate(&vis, -o.x, -o.y);
-  pixman_region32_t src;
-  pixman_region32_init(&src);
-  pixman_region32_intersect(&src, &vis, &scroll);
-  pixman_region32_subtract(&src, &src, &w->update);
-  pixman_region32_t dst;
-  pixman_region32_init(&dst);
-  pixman_region32_copy(&dst, &src);
-  pixman_region32_translate(&dst, dx, dy);
-  pixman_region32_intersect(&dst, &dst, &scroll);
-  pixman_region32_intersect(&dst, &dst, &vis);
-  if (pixman_region32_not_empty(&dst)) {
-    Surface& s = ScreenSurface();
-    pixman_image_t* img = pixman_image_create_bits(PIXMAN_x8r8g8b8, s.width, s.height, s.bits, s.stride);
-    int n;
-    pixman_box32_t* b = pixman_region32_rectangles(&dst, &n);
-    std::vector<pixman_box32_t> boxes(n);
-    for (int i = 0; i < n; ++i)  // window pels to top-down screen rows
-      boxes[i] = pixman_box32_t{o.x + b[i].x1, s.height - (o.y + b[i].y2), o.x + b[i].x2,
-                                s.height - (o.y + b[i].y1)};
-    pixman_region32_t dev;
-    pixman_region32_init_rects(&dev, boxes.data(), n);
-    pixman_box32_t* ext = pixman_region32_extents(&dev);
-    int ew = ext->x2 - ext->x1, eh = ext->y2 - ext->y1;
-    pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_x8r8g8b8, ew, eh, nullptr, 0);
-    pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, tmp, ext->x1 - dx, ext->y1 + dy, 0, 0, 0, 0, ew, eh);
-    pixman_image_set_clip_region32(img, &dev);
-    pixman_image_composite32(PIXMAN_OP_SRC, tmp, nullptr, img, 0, 0, 0, 0, ext->x1, ext->y1, ew, eh);
-    pixman_image_unref(tmp);
-    pixman_image_unref(img);
-    pixman_region32_fini(&dev);
-    s.generation.Bump();
+  ScopedRegion vis;
+  VisibleRegion(w, !(rgfsw & SW_SCROLLCHILDREN), (w->style & WS_CLIPSIBLINGS) != 0, vis);
+  pixman_region32_translate(vis, -o.x, -o.y);
+  ScopedRegion src;
+  pixman_region32_intersect(src, vis, scroll);
+  pixman_region32_subtract(src, src, w->update);
+  ScopedRegion dst;
+  pixman_region32_copy(dst, src);
+  pixman_region32_translate(dst, dx, dy);
+  pixman_region32_intersect(dst, dst, scroll);
+  pixman_region32_intersect(dst, dst, vis);
+  if (!dst.Empty()) {
+    pixman_region32_translate(dst, o.x, o.y);
+    CopySurfacePels(ScreenSurface(), dst, dx, dy);
+    pixman_region32_translate(dst, -o.x, -o.y);
   }
   // The pending update region moves with the pels inside the scrolled area.
-  pixman_region32_t moved;
-  pixman_region32_init(&moved);
-  pixman_region32_intersect(&moved, &w->update, &scroll);
-  pixman_region32_subtract(&w->update, &w->update, &scroll);
-  pixman_region32_translate(&moved, dx, dy);
-  pixman_region32_intersect(&moved, &moved, &scroll);
-  pixman_region32_union(&w->update, &w->update, &moved);
-  pixman_region32_fini(&moved);
+  ScopedRegion moved;
+  pixman_region32_intersect(moved, w->update, scroll);
+  pixman_region32_subtract(w->update, w->update, scroll);
+  pixman_region32_translate(moved, dx, dy);
+  pixman_region32_intersect(moved, moved, scroll);
+  pixman_region32_union(w->update, w->update, moved);
   std::vector<HWND> movedChildren;
   if (rgfsw & SW_SCROLLCHILDREN) {
     // Children inside the scrolled area move with the pels they showed.
-    pixman_box32_t* se = pixman_region32_extents(&scroll);
+    pixman_box32_t* se = pixman_region32_extents(scroll);
     for (Window* c = w->firstChild; c; c = c->next)
       if (c->x < se->x2 && c->x + c->cx > se->x1 && c->y < se->y2 && c->y + c->cy > se->y1) {
         c->x += dx;
@@ -561,30 +493,24 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
         if (c->cls && (c->cls->style & CS_MOVENOTIFY)) movedChildren.push_back(c->hwnd);
       }
   }
-  pixman_region32_t exposed;
-  pixman_region32_init(&exposed);
-  pixman_region32_subtract(&exposed, &scroll, &dst);
-  LONG result = RegionComplexity(&exposed);
+  ScopedRegion exposed;
+  pixman_region32_subtract(exposed, scroll, dst);
+  LONG result = RegionComplexity(exposed);
   if (hrgnUpdate) {
     // The caller's region receives what was exposed (unless a PS holds it as its clip).
     pixman_region32_t* out = LookupRegion(hrgnUpdate);
-    if (out && !RegionOwner(hrgnUpdate)) pixman_region32_copy(out, &exposed);
+    if (out && !RegionOwner(hrgnUpdate)) pixman_region32_copy(out, exposed);
   }
   if (prclUpdate) {
-    pixman_box32_t* e = pixman_region32_extents(&exposed);
-    *prclUpdate = pixman_region32_not_empty(&exposed) ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
+    pixman_box32_t* e = pixman_region32_extents(exposed);
+    *prclUpdate = !exposed.Empty() ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};
   }
-  if (rgfsw & SW_INVALIDATERGN) AddUpdate(w, &exposed, (rgfsw & SW_SCROLLCHILDREN) != 0);
-  if (!pixman_region32_not_empty(&w->update)) MarkClean(w);
+  if (rgfsw & SW_INVALIDATERGN) AddUpdate(w, exposed, (rgfsw & SW_SCROLLCHILDREN) != 0);
+  if (!pixman_region32_not_empty(w->update)) MarkClean(w);
   else if (!w->dirty && w->queue) {
     w->dirty = true;
     w->queue->dirty.push_back(w->hwnd);
   }
-  pixman_region32_fini(&exposed);
-  pixman_region32_fini(&dst);
-  pixman_region32_fini(&src);
-  pixman_region32_fini(&vis);
-  pixman_region32_fini(&scroll);
   CursorResume();
   for (HWND c : movedChildren) WinSendMsg(c, WM_MOVE, MPVOID, MPVOID);
   return result;

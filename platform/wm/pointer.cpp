@@ -145,8 +145,7 @@ struct Cursor {
   uint64_t nextBlink = 0;
   int suspend = 0;
   bool drawn = false;
-  pixman_region32_t drawnRgn;  // screen pels inverted now
-  Cursor() { pixman_region32_init(&drawnRgn); }
+  ScopedRegion drawnRgn;  // screen pels inverted now
 };
 
 Cursor& C() {
@@ -169,8 +168,8 @@ void InvertScreen(const pixman_region32_t* rgn) {
 void Undraw() {
   Cursor& c = C();
   if (!c.drawn) return;
-  InvertScreen(&c.drawnRgn);
-  pixman_region32_clear(&c.drawnRgn);
+  InvertScreen(c.drawnRgn);
+  pixman_region32_clear(c.drawnRgn);
   c.drawn = false;
 }
 
@@ -179,28 +178,21 @@ void Draw() {
   if (c.drawn || !c.hwnd || !c.shown || !c.blinkOn || c.suspend) return;
   Window* w = Lookup(c.hwnd);
   if (!w) return;
-  pixman_region32_t vis;
-  pixman_region32_init(&vis);
-  VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0, &vis);
+  ScopedRegion vis;
+  VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0, vis);
   POINTL o = ScreenOrigin(w);
   LONG cx = c.cx ? c.cx : WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
   LONG cy = c.cy ? c.cy : WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
-  pixman_region32_t r;
-  pixman_region32_init_rect(&r, o.x + c.x, o.y + c.y, std::max<LONG>(cx, 0), std::max<LONG>(cy, 0));
-  pixman_region32_intersect(&r, &r, &vis);
+  ScopedRegion r(o.x + c.x, o.y + c.y, std::max<LONG>(cx, 0), std::max<LONG>(cy, 0));
+  pixman_region32_intersect(r, r, vis);
   if (c.hasClip) {
-    pixman_region32_t cl;
-    pixman_region32_init_rect(&cl, o.x + c.clip.xLeft, o.y + c.clip.yBottom,
-                              std::max<LONG>(c.clip.xRight - c.clip.xLeft, 0),
-                              std::max<LONG>(c.clip.yTop - c.clip.yBottom, 0));
-    pixman_region32_intersect(&r, &r, &cl);
-    pixman_region32_fini(&cl);
+    ScopedRegion cl(o.x + c.clip.xLeft, o.y + c.clip.yBottom, std::max<LONG>(c.clip.xRight - c.clip.xLeft, 0),
+                    std::max<LONG>(c.clip.yTop - c.clip.yBottom, 0));
+    pixman_region32_intersect(r, r, cl);
   }
-  InvertScreen(&r);
-  pixman_region32_copy(&c.drawnRgn, &r);
+  InvertScreen(r);
+  pixman_region32_copy(c.drawnRgn, r);
   c.drawn = true;
-  pixman_region32_fini(&r);
-  pixman_region32_fini(&vis);
 }
 
 }  // namespace

@@ -56,10 +56,8 @@ void MakeRoots() {
   t.object->cls = &objectClass;
   t.object->proc = WinDefWindowProc;
   t.object->created = true;
-  pixman_region32_t all;
-  pixman_region32_init_rect(&all, 0, 0, s.width, s.height);
-  PaintDesktop(&all);
-  pixman_region32_fini(&all);
+  ScopedRegion all(0, 0, s.width, s.height);
+  PaintDesktop(all);
 }
 
 }  // namespace

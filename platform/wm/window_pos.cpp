@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "internal/scoped_region.h"
 #include "wm/tree.h"
 #include "wm/wm.h"
 
@@ -9,12 +10,14 @@ namespace pm {
 
 namespace {
 
-void SendMoveToMovers(Window* w) {
-  // WM_MOVE to every window of the subtree whose class asks for it: their screen position
-  // changed with w.
+// WM_MOVE to every window of the subtree whose class asks for it: their screen position changed
+// with the window.
+void SendMoveToMovers(HWND hwnd) {
   std::vector<HWND> list;
   {
     TreeGuard g(TreeLock());
+    Window* w = Lookup(hwnd);
+    if (!w) return;
     struct Walk {
       static void Run(Window* x, std::vector<HWND>& out) {
         for (Window* c = x->firstChild; c; c = c->next) {
@@ -28,6 +31,251 @@ void SendMoveToMovers(Window* w) {
   for (HWND h : list) WinSendMsg(h, WM_MOVE, MPVOID, MPVOID);
 }
 
+// One WinSetWindowPos call as it passes through its phases. A phase that finds the window gone
+// (a message it sent destroyed it) answers false and the call fails.
+struct PosChange {
+  HWND hwnd = 0;
+  SWP swp{};
+  LONG ox = 0, oy = 0, ocx = 0, ocy = 0;  // the old rectangle, parent coordinates
+  POINTL oldOrigin{0, 0};                 // the old bottom-left pel on the screen
+  ScopedRegion oldVis;                    // what the window showed before, screen coordinates
+  bool wasShowing = false, moved = false, sized = false, zordered = false;
+  ULONG cvr = CVR_REDRAW;
+  ULONG fl = 0;  // the flags as they stood before WM_CALCVALIDRECTS
+};
+
+// Validate and adjust: the window must be a real one; WM_ADJUSTWINDOWPOS may change the SWP.
+bool ValidateAndAdjust(PosChange& c) {
+  {
+    TreeGuard g(TreeLock());
+    Window* w = Lookup(c.hwnd);
+    if (!w || w == Desktop() || w == ObjectWindow()) return false;
+    c.hwnd = c.swp.hwnd = w->hwnd;
+  }
+  if (!(c.swp.fl & SWP_NOADJUST) &&
+      (c.swp.fl & (SWP_MOVE | SWP_SIZE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)))
+    WinSendMsg(c.hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&c.swp), MPVOID);
+  return true;
+}
+
+// The default placement of a minimized, maximized or restored window: maximized fills its
+// parent, minimized shrinks to the icon size, restored returns to the saved rectangle. An
+// explicit SWP_MOVE or SWP_SIZE wins.
+void PlaceMinMax(const Window* w, ULONG newState, SWP& swp) {
+  LONG x = w->x, y = w->y, cx = w->cx, cy = w->cy;
+  auto word = [&](LONG index) {
+    return static_cast<LONG>(static_cast<SHORT>(w->reserved[QWS_FLAGS - index]));
+  };
+  if (newState == WS_MAXIMIZED) {
+    x = 0, y = 0, cx = w->parent->cx, cy = w->parent->cy;
+  } else if (newState == WS_MINIMIZED) {
+    cx = WinQuerySysValue(HWND_DESKTOP, SV_CXICON);
+    cy = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
+  } else {
+    x = word(QWS_XRESTORE), y = word(QWS_YRESTORE);
+    cx = word(QWS_CXRESTORE), cy = word(QWS_CYRESTORE);
+  }
+  if (!(swp.fl & SWP_MOVE)) {
+    swp.x = x;
+    swp.y = y;
+    swp.fl |= SWP_MOVE;
+  }
+  if (!(swp.fl & SWP_SIZE)) {
+    swp.cx = cx;
+    swp.cy = cy;
+    swp.fl |= SWP_SIZE;
+  }
+}
+
+// Min/max bookkeeping: the state is kept (also while hidden, so that it applies when the window
+// is shown), the restore rectangle saved on leaving the normal state, and the window asked with
+// WM_MINMAXFRAME; unless it answers TRUE (it placed itself through the SWP) the default places it.
+bool MinMaxBookkeeping(PosChange& c) {
+  if (!(c.swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE))) return true;
+  ULONG oldState, newState;
+  {
+    TreeGuard g(TreeLock());
+    Window* w = Lookup(c.hwnd);
+    if (!w) return false;
+    oldState = w->style & (WS_MINIMIZED | WS_MAXIMIZED);
+    newState = (c.swp.fl & SWP_MINIMIZE) ? WS_MINIMIZED : (c.swp.fl & SWP_MAXIMIZE) ? WS_MAXIMIZED : 0;
+    if (oldState == 0 && newState != 0) {
+      w->reserved[QWS_FLAGS - QWS_XRESTORE] = static_cast<USHORT>(w->x);
+      w->reserved[QWS_FLAGS - QWS_YRESTORE] = static_cast<USHORT>(w->y);
+      w->reserved[QWS_FLAGS - QWS_CXRESTORE] = static_cast<USHORT>(w->cx);
+      w->reserved[QWS_FLAGS - QWS_CYRESTORE] = static_cast<USHORT>(w->cy);
+    }
+    w->style = (w->style & ~(WS_MINIMIZED | WS_MAXIMIZED)) | newState;
+  }
+  if (oldState != newState && !WinSendMsg(c.hwnd, WM_MINMAXFRAME, MPFROMP(&c.swp), MPVOID)) {
+    TreeGuard g(TreeLock());
+    Window* w = Lookup(c.hwnd);
+    if (!w) return false;
+    PlaceMinMax(w, newState, c.swp);
+  }
+  return true;
+}
+
+// Notes the old rectangle and visible region and what is about to change.
+bool NoteOldState(PosChange& c) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(c.hwnd);
+  if (!w) return false;
+  c.ox = w->x, c.oy = w->y, c.ocx = w->cx, c.ocy = w->cy;
+  c.fl = c.swp.fl;
+  c.oldOrigin = ScreenOrigin(w);
+  c.wasShowing = IsShowing(w);
+  if (c.wasShowing) VisibleRegion(w, false, false, c.oldVis);
+  c.moved = (c.fl & SWP_MOVE) && (c.swp.x != c.ox || c.swp.y != c.oy);
+  c.sized = (c.fl & SWP_SIZE) && (c.swp.cx != c.ocx || c.swp.cy != c.ocy);
+  return true;
+}
+
+// WM_CALCVALIDRECTS: a showing window that changes size says which of its pels stay valid.
+bool CalcValidRects(PosChange& c) {
+  if (!c.sized || !c.wasShowing) return true;
+  LONG nx = c.moved ? c.swp.x : c.ox, ny = c.moved ? c.swp.y : c.oy;
+  RECTL rects[2] = {{c.ox, c.oy, c.ox + c.ocx, c.oy + c.ocy}, {nx, ny, nx + c.swp.cx, ny + c.swp.cy}};
+  c.cvr = LONGFROMMR(WinSendMsg(c.hwnd, WM_CALCVALIDRECTS, MPFROMP(rects), MPFROMP(&c.swp)));
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(c.hwnd);
+  if (!w) return false;
+  if (w->cls && (w->cls->style & CS_SIZEREDRAW)) c.cvr = CVR_REDRAW;
+  return true;
+}
+
+// The new z-order place and rectangle go into the tree.
+void ApplyChange(Window* w, PosChange& c) {
+  if (c.fl & SWP_ZORDER) {
+    HWND behind = c.swp.hwndInsertBehind;
+    Window* p = w->parent;
+    bool change = behind == HWND_TOP      ? p->firstChild != w
+                  : behind == HWND_BOTTOM ? p->lastChild != w
+                                          : (!w->prev || w->prev->hwnd != Norm(behind));
+    if (change && Norm(behind) != w->hwnd) {
+      Unlink(w);
+      LinkBehind(w, p, behind);
+      c.zordered = true;
+    }
+  }
+  if (c.moved) {
+    w->x = c.swp.x;
+    w->y = c.swp.y;
+  }
+  if (c.sized) {
+    w->cx = c.swp.cx;
+    w->cy = c.swp.cy;
+  }
+}
+
+// Move the pels: the old pels of a resized window stay aligned as WM_CALCVALIDRECTS asked (left
+// or right, bottom or top edge) and are copied to their new place; `keep` answers where they
+// went (screen coordinates). Pels still waiting for a repaint are not kept, nor are children's:
+// children keep their place relative to the bottom-left corner, so they are redrawn.
+void MoveValidPels(const Window* w, PosChange& c, pixman_region32_t* nowVis, POINTL no,
+                   pixman_region32_t* keep) {
+  LONG kw = std::min(c.ocx, w->cx), kh = std::min(c.ocy, w->cy);
+  LONG sx = (c.cvr & CVR_ALIGNRIGHT) ? c.ocx - kw : 0;
+  LONG sy = (c.cvr & CVR_ALIGNTOP) ? c.ocy - kh : 0;
+  LONG dx = (c.cvr & CVR_ALIGNRIGHT) ? w->cx - kw : 0;
+  LONG dy = (c.cvr & CVR_ALIGNTOP) ? w->cy - kh : 0;
+  ScopedRegion src(c.oldOrigin.x + sx, c.oldOrigin.y + sy, kw, kh);
+  pixman_region32_intersect(src, src, c.oldVis);
+  ScopedRegion pending(w->update.get());
+  pixman_region32_translate(pending, c.oldOrigin.x, c.oldOrigin.y);
+  pixman_region32_subtract(src, src, pending);
+  for (const Window* ch = w->firstChild; ch; ch = ch->next)
+    if (ch->style & WS_VISIBLE) {
+      ScopedRegion cr(c.oldOrigin.x + ch->x, c.oldOrigin.y + ch->y, ch->cx, ch->cy);
+      pixman_region32_subtract(src, src, cr);
+    }
+  LONG mx = (no.x + dx) - (c.oldOrigin.x + sx), my = (no.y + dy) - (c.oldOrigin.y + sy);
+  pixman_region32_translate(src, mx, my);
+  pixman_region32_intersect(keep, src, nowVis);
+  CopySurfacePels(ScreenSurface(), keep, mx, my);
+}
+
+// Invalidate what is exposed: everything of the window that was not kept, with its children,
+// and what the window covered and no longer covers, below it.
+void InvalidateExposed(Window* w, PosChange& c, pixman_region32_t* nowVis, POINTL no,
+                       pixman_region32_t* keep) {
+  if (keep) {
+    ScopedRegion inv(0, 0, w->cx, w->cy);
+    pixman_region32_translate(keep, -no.x, -no.y);
+    pixman_region32_subtract(inv, inv, keep);
+    w->update.Clear();
+    AddUpdate(w, inv, false);
+    for (Window* ch = w->lastChild; ch; ch = ch->prev) AddUpdate(ch, nullptr, true);
+  } else {
+    w->update.Clear();
+    AddUpdate(w, nullptr, true);
+  }
+  ScopedRegion exposed;
+  pixman_region32_subtract(exposed, c.oldVis, nowVis);
+  InvalidateScreen(exposed, w);
+}
+
+// The change itself, under the tree lock with the cursor off the screen: the tree, the pels and
+// the invalid regions.
+bool MoveAndInvalidate(PosChange& c) {
+  CursorSuspend();
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(c.hwnd);
+  if (w) {
+    ApplyChange(w, c);
+    if (c.wasShowing && (c.moved || c.sized || c.zordered)) {
+      ScopedRegion nowVis, keep;
+      VisibleRegion(w, false, false, nowVis);
+      POINTL no = ScreenOrigin(w);
+      bool keepPels = c.sized && !(c.cvr & CVR_REDRAW);
+      // Moved pels are copied before anything repaints what the window uncovered.
+      if (keepPels) MoveValidPels(w, c, nowVis, no, keep);
+      InvalidateExposed(w, c, nowVis, no, keepPels ? keep.get() : nullptr);
+    }
+  }
+  CursorResume();
+  return w != nullptr;
+}
+
+// Another showing, enabled top-level window takes over from one that gives up activation.
+void PassActivationOn(HWND hwnd) {
+  HWND next = 0;
+  {
+    TreeGuard g(TreeLock());
+    for (Window* c = Desktop()->firstChild; c; c = c->next)
+      if (c->hwnd != hwnd && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
+        next = c->hwnd;
+        break;
+      }
+  }
+  if (next)
+    WinSetActiveWindow(HWND_DESKTOP, next);
+  else
+    WinFocusChange(HWND_DESKTOP, 0, 0);
+}
+
+// Notify: WM_SIZE, WM_MOVE to the window and the movers below it, then showing, hiding and
+// activation as asked.
+bool Notify(const PosChange& c) {
+  ULONG fl = c.fl;
+  if (c.sized) WinSendMsg(c.hwnd, WM_SIZE, MPFROM2SHORT(c.ocx, c.ocy), MPFROM2SHORT(c.swp.cx, c.swp.cy));
+  if (c.moved) {
+    bool notify;
+    {
+      TreeGuard g(TreeLock());
+      Window* w = Lookup(c.hwnd);
+      if (!w) return false;
+      notify = w->cls && (w->cls->style & CS_MOVENOTIFY);
+    }
+    if (notify) WinSendMsg(c.hwnd, WM_MOVE, MPVOID, MPVOID);
+    SendMoveToMovers(c.hwnd);
+  }
+  if (fl & SWP_SHOW) WinShowWindow(c.hwnd, TRUE);
+  if (fl & SWP_HIDE) WinShowWindow(c.hwnd, FALSE);
+  if (fl & SWP_ACTIVATE) WinSetActiveWindow(HWND_DESKTOP, c.hwnd);
+  if ((fl & SWP_DEACTIVATE) && ActiveWindow() == c.hwnd) PassActivationOn(c.hwnd);
+  return Lookup(c.hwnd) != nullptr;
+}
 
 }  // namespace
 
@@ -56,237 +304,12 @@ BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp) {
 
 BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                               ULONG fl) {
-  SWP swp{fl, cy, cx, y, x, hwndInsertBehind, hwnd, 0, 0};
-  Window* w;
-  {
-    TreeGuard g(TreeLock());
-    w = Lookup(hwnd);
-    if (!w || w == Desktop() || w == ObjectWindow()) return FALSE;
-    hwnd = w->hwnd;
-    swp.hwnd = hwnd;
-  }
-  if (!(fl & SWP_NOADJUST) && (fl & (SWP_MOVE | SWP_SIZE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)))
-    WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), MPVOID);
-  fl = swp.fl;
-
-  // Minimize, maximize and restore: the state is kept (also while hidden, so it applies when
-  // the window is shown), the restore rectangle saved, and the window asked with
-  // WM_MINMAXFRAME; unless it answers TRUE (it placed itself through the SWP), the default
-  // places it: maximized fills its parent, minimized shrinks to the icon size, restored
-  // returns to the saved rectangle. An explicit SWP_MOVE or SWP_SIZE wins.
-  if (fl & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)) {
-    ULONG oldState, newState;
-    {
-      TreeGuard g(TreeLock());
-      if (!(w = Lookup(hwnd))) return FALSE;
-      oldState = w->style & (WS_MINIMIZED | WS_MAXIMIZED);
-      newState = (fl & SWP_MINIMIZE) ? WS_MINIMIZED : (fl & SWP_MAXIMIZE) ? WS_MAXIMIZED : 0;
-      if (oldState == 0 && newState != 0) {
-        w->reserved[QWS_FLAGS - QWS_XRESTORE] = static_cast<USHORT>(w->x);
-        w->reserved[QWS_FLAGS - QWS_YRESTORE] = static_cast<USHORT>(w->y);
-        w->reserved[QWS_FLAGS - QWS_CXRESTORE] = static_cast<USHORT>(w->cx);
-        w->reserved[QWS_FLAGS - QWS_CYRESTORE] = static_cast<USHORT>(w->cy);
-      }
-      w->style = (w->style & ~(WS_MINIMIZED | WS_MAXIMIZED)) | newState;
-    }
-    if (oldState != newState && !WinSendMsg(hwnd, WM_MINMAXFRAME, MPFROMP(&swp), MPVOID)) {
-      TreeGuard g(TreeLock());
-      if (!(w = Lookup(hwnd))) return FALSE;
-      LONG x = w->x, y = w->y, cx = w->cx, cy = w->cy;
-      auto word = [&](LONG index) { return static_cast<LONG>(static_cast<SHORT>(w->reserved[QWS_FLAGS - index])); };
-      if (newState == WS_MAXIMIZED) {
-        x = 0, y = 0, cx = w->parent->cx, cy = w->parent->cy;
-      } else if (newState == WS_MINIMIZED) {
-        cx = WinQuerySysValue(HWND_DESKTOP, SV_CXICON);
-        cy = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
-      } else {
-        x = word(QWS_XRESTORE), y = word(QWS_YRESTORE), cx = word(QWS_CXRESTORE), cy = word(QWS_CYRESTORE);
-      }
-      if (!(swp.fl & SWP_MOVE)) {
-        swp.x = x;
-        swp.y = y;
-        swp.fl |= SWP_MOVE;
-      }
-      if (!(swp.fl & SWP_SIZE)) {
-        swp.cx = cx;
-        swp.cy = cy;
-        swp.fl |= SWP_SIZE;
-      }
-    }
-    fl = swp.fl;
-  }
-
-  bool wasShowing;
-  LONG ox, oy, ocx, ocy;
-  POINTL oldOrigin{0, 0};
-  pixman_region32_t oldVis, keep;
-  pixman_region32_init(&oldVis);
-  pixman_region32_init(&keep);
-  bool moved = false, sized = false, zordered = false;
-  ULONG cvr = CVR_REDRAW;
-  {
-    TreeGuard g(TreeLock());
-    if (!(w = Lookup(hwnd))) return FALSE;
-    ox = w->x, oy = w->y, ocx = w->cx, ocy = w->cy;
-    oldOrigin = ScreenOrigin(w);
-    wasShowing = IsShowing(w);
-    if (wasShowing) VisibleRegion(w, false, false, &oldVis);
-    if ((fl & SWP_MOVE) && (swp.x != ox || swp.y != oy)) moved = true;
-    if ((fl & SWP_SIZE) && (swp.cx != ocx || swp.cy != ocy)) sized = true;
-  }
-  if (sized && wasShowing) {
-    LONG nx = moved ? swp.x : ox, ny = moved ? swp.y : oy;
-    RECTL rects[2] = {{ox, oy, ox + ocx, oy + ocy}, {nx, ny, nx + swp.cx, ny + swp.cy}};
-    cvr = LONGFROMMR(WinSendMsg(hwnd, WM_CALCVALIDRECTS, MPFROMP(rects), MPFROMP(&swp)));
-    TreeGuard g(TreeLock());
-    if (!(w = Lookup(hwnd))) return FALSE;
-    if (w->cls && (w->cls->style & CS_SIZEREDRAW)) cvr = CVR_REDRAW;
-  }
-  CursorSuspend();
-  {
-    TreeGuard g(TreeLock());
-    if (!(w = Lookup(hwnd))) {
-      CursorResume();
-      return FALSE;
-    }
-    if (fl & SWP_ZORDER) {
-      HWND behind = swp.hwndInsertBehind;
-      Window* p = w->parent;
-      bool change = behind == HWND_TOP ? p->firstChild != w
-                    : behind == HWND_BOTTOM ? p->lastChild != w
-                                            : (!w->prev || w->prev->hwnd != Norm(behind));
-      if (change && Norm(behind) != w->hwnd) {
-        Unlink(w);
-        LinkBehind(w, p, behind);
-        zordered = true;
-      }
-    }
-    if (moved) {
-      w->x = swp.x;
-      w->y = swp.y;
-    }
-    if (sized) {
-      w->cx = swp.cx;
-      w->cy = swp.cy;
-    }
-    if (wasShowing && (moved || sized || zordered)) {
-      pixman_region32_t nowVis;
-      pixman_region32_init(&nowVis);
-      VisibleRegion(w, false, false, &nowVis);
-      POINTL no = ScreenOrigin(w);
-      if (sized && !(cvr & CVR_REDRAW)) {
-        // Keep the old pels aligned as asked (left or right, bottom or top edge of the
-        // window) and invalidate only what is new. Moved pels are copied before anything
-        // repaints what the window uncovered.
-        LONG kw = std::min(ocx, w->cx), kh = std::min(ocy, w->cy);
-        LONG sx = (cvr & CVR_ALIGNRIGHT) ? ocx - kw : 0;
-        LONG sy = (cvr & CVR_ALIGNTOP) ? ocy - kh : 0;
-        LONG dx = (cvr & CVR_ALIGNRIGHT) ? w->cx - kw : 0;
-        LONG dy = (cvr & CVR_ALIGNTOP) ? w->cy - kh : 0;
-        pixman_region32_t src;
-        pixman_region32_init_rect(&src, oldOrigin.x + sx, oldOrigin.y + sy, kw, kh);
-        pixman_region32_intersect(&src, &src, &oldVis);
-        pixman_region32_t pending;
-        pixman_region32_init(&pending);
-        pixman_region32_copy(&pending, &w->update);
-        pixman_region32_translate(&pending, oldOrigin.x, oldOrigin.y);
-        pixman_region32_subtract(&src, &src, &pending);
-        pixman_region32_fini(&pending);
-        // Children keep their place relative to the bottom-left corner, so their pels are
-        // redrawn rather than moved.
-        for (Window* c = w->firstChild; c; c = c->next)
-          if (c->style & WS_VISIBLE) {
-            pixman_region32_t cr;
-            pixman_region32_init_rect(&cr, oldOrigin.x + c->x, oldOrigin.y + c->y, c->cx, c->cy);
-            pixman_region32_subtract(&src, &src, &cr);
-            pixman_region32_fini(&cr);
-          }
-        LONG mx = (no.x + dx) - (oldOrigin.x + sx), my = (no.y + dy) - (oldOrigin.y + sy);
-        pixman_region32_translate(&src, mx, my);
-        pixman_region32_intersect(&keep, &src, &nowVis);
-        pixman_region32_fini(&src);
-        Surface& s = ScreenSurface();
-        int n;
-        pixman_box32_t* b = pixman_region32_rectangles(&keep, &n);
-        if (n) {
-          // Memory rows run top-down: flip the boxes for pixman.
-          std::vector<pixman_box32_t> boxes(n);
-          for (int i = 0; i < n; ++i)
-            boxes[i] = pixman_box32_t{b[i].x1, s.height - b[i].y2, b[i].x2, s.height - b[i].y1};
-          pixman_region32_t dev;
-          pixman_region32_init_rects(&dev, boxes.data(), n);
-          pixman_box32_t* ext = pixman_region32_extents(&dev);
-          int ew = ext->x2 - ext->x1, eh = ext->y2 - ext->y1;
-          pixman_image_t* img = pixman_image_create_bits(PIXMAN_x8r8g8b8, s.width, s.height, s.bits, s.stride);
-          pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_x8r8g8b8, ew, eh, nullptr, 0);
-          pixman_image_composite32(PIXMAN_OP_SRC, img, nullptr, tmp, ext->x1 - mx, ext->y1 + my, 0, 0, 0, 0,
-                                   ew, eh);
-          pixman_image_set_clip_region32(img, &dev);
-          pixman_image_composite32(PIXMAN_OP_SRC, tmp, nullptr, img, 0, 0, 0, 0, ext->x1, ext->y1, ew, eh);
-          pixman_image_unref(tmp);
-          pixman_image_unref(img);
-          pixman_region32_fini(&dev);
-          s.generation.Bump();
-        }
-        // Everything else of the window (and its children) is invalid.
-        pixman_region32_t inv;
-        pixman_region32_init_rect(&inv, 0, 0, w->cx, w->cy);
-        pixman_region32_translate(&keep, -no.x, -no.y);
-        pixman_region32_subtract(&inv, &inv, &keep);
-        pixman_region32_translate(&keep, no.x, no.y);
-        pixman_region32_fini(&w->update);
-        pixman_region32_init(&w->update);
-        AddUpdate(w, &inv, false);
-        for (Window* c = w->lastChild; c; c = c->prev) AddUpdate(c, nullptr, true);
-        pixman_region32_fini(&inv);
-      } else {
-        pixman_region32_fini(&w->update);
-        pixman_region32_init(&w->update);
-        AddUpdate(w, nullptr, true);
-      }
-      // What the window covered and no longer covers repaints below it.
-      pixman_region32_t exposed;
-      pixman_region32_init(&exposed);
-      pixman_region32_subtract(&exposed, &oldVis, &nowVis);
-      InvalidateScreen(&exposed, w);
-      pixman_region32_fini(&exposed);
-      pixman_region32_fini(&nowVis);
-    }
-  }
-  CursorResume();
-  pixman_region32_fini(&oldVis);
-  pixman_region32_fini(&keep);
-
-  if (sized) WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(ocx, ocy), MPFROM2SHORT(swp.cx, swp.cy));
-  if (moved) {
-    {
-      TreeGuard g(TreeLock());
-      if (!(w = Lookup(hwnd))) return FALSE;
-    }
-    if (w->cls && (w->cls->style & CS_MOVENOTIFY)) WinSendMsg(hwnd, WM_MOVE, MPVOID, MPVOID);
-    SendMoveToMovers(w);
-  }
-  if (fl & SWP_SHOW) WinShowWindow(hwnd, TRUE);
-  if (fl & SWP_HIDE) WinShowWindow(hwnd, FALSE);
-  if (fl & SWP_ACTIVATE) WinSetActiveWindow(HWND_DESKTOP, hwnd);
-  if ((fl & SWP_DEACTIVATE) && ActiveWindow() == hwnd) {
-    // Another top-level window takes over.
-    HWND next = 0;
-    {
-      TreeGuard g(TreeLock());
-      Window* d = Desktop();
-      for (Window* c = d->firstChild; c; c = c->next)
-        if (c->hwnd != hwnd && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
-          next = c->hwnd;
-          break;
-        }
-    }
-    if (next)
-      WinSetActiveWindow(HWND_DESKTOP, next);
-    else
-      WinFocusChange(HWND_DESKTOP, 0, 0);
-  }
-  return Lookup(hwnd) ? TRUE : FALSE;
+  PosChange c;
+  c.hwnd = hwnd;
+  c.swp = SWP{fl, cy, cx, y, x, hwndInsertBehind, hwnd, 0, 0};
+  bool ok = ValidateAndAdjust(c) && MinMaxBookkeeping(c) && NoteOldState(c) && CalcValidRects(c) &&
+            MoveAndInvalidate(c) && Notify(c);
+  return ok ? TRUE : FALSE;
 }
 
 BOOL APIENTRY WinSetMultWindowPos(HAB, const SWP* pswp, ULONG cswp) {
@@ -312,18 +335,15 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
     if (fShow) {
       w->style |= WS_VISIBLE;
       if (IsShowing(w)) {
-        pixman_region32_fini(&w->update);
-        pixman_region32_init(&w->update);
+        w->update.Clear();
         AddUpdate(w, nullptr, true);
       }
     } else {
-      pixman_region32_t old;
-      pixman_region32_init(&old);
+      ScopedRegion old;
       bool showing = IsShowing(w);
-      if (showing) VisibleRegion(w, false, false, &old);
+      if (showing) VisibleRegion(w, false, false, old);
       w->style &= ~WS_VISIBLE;
-      if (showing) InvalidateScreen(&old, w);
-      pixman_region32_fini(&old);
+      if (showing) InvalidateScreen(old, w);
     }
     CursorResume();
   }
@@ -348,12 +368,9 @@ BOOL APIENTRY WinIsWindowShowing(HWND hwnd) {
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   if (!w || !IsShowing(w)) return FALSE;
-  pixman_region32_t r;
-  pixman_region32_init(&r);
-  VisibleRegion(w, false, false, &r);
-  bool any = pixman_region32_not_empty(&r);
-  pixman_region32_fini(&r);
-  return any;
+  ScopedRegion r;
+  VisibleRegion(w, false, false, r);
+  return !r.Empty();
 }
 
 BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {

@@ -101,31 +101,20 @@ HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd) {
 }
 
 BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
-  bool showing;
-  pixman_region32_t old;
-  pixman_region32_init(&old);
-  {
-    TreeGuard g(TreeLock());
-    Window* w = Lookup(hwnd);
-    Window* p = Lookup(hwndNewParent);
-    if (!w || !p || w == Desktop() || w == ObjectWindow() || IsDescendant(p, w)) {
-      pixman_region32_fini(&old);
-      return FALSE;
-    }
-    if (w->parent == p) {
-      pixman_region32_fini(&old);
-      return TRUE;
-    }
-    showing = IsShowing(w);
-    if (showing) VisibleRegion(w, false, false, &old);
-    Unlink(w);
-    LinkBehind(w, p, HWND_TOP);
-    if (fRedraw) {
-      if (showing) InvalidateScreen(&old, w);
-      if (IsShowing(w)) AddUpdate(w, nullptr, true);
-    }
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  Window* p = Lookup(hwndNewParent);
+  if (!w || !p || w == Desktop() || w == ObjectWindow() || IsDescendant(p, w)) return FALSE;
+  if (w->parent == p) return TRUE;
+  ScopedRegion old;
+  bool showing = IsShowing(w);
+  if (showing) VisibleRegion(w, false, false, old);
+  Unlink(w);
+  LinkBehind(w, p, HWND_TOP);
+  if (fRedraw) {
+    if (showing) InvalidateScreen(old, w);
+    if (IsShowing(w)) AddUpdate(w, nullptr, true);
   }
-  pixman_region32_fini(&old);
   return TRUE;
 }
 

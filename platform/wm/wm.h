@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "internal/scoped_region.h"
 #include "internal/surface.h"
 #include "pm/pm.h"
 #include "pm/win.h"
@@ -53,14 +54,13 @@ struct Window {
   void* ptr = nullptr;
   ULONG focusSave = 0;
   USHORT reserved[12] = {};  // QWS_FLAGS .. QWS_YMINIMIZE
-  pixman_region32_t update;  // window coordinates
+  ScopedRegion update;       // window coordinates
   bool dirty = false;        // listed in its queue's dirty list
   int updateDisabled = 0;
   bool destroying = false;
   bool created = false;
 
-  Window() { pixman_region32_init(&update); }
-  ~Window() { pixman_region32_fini(&update); }
+  Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 };
