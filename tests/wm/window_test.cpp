@@ -176,6 +176,38 @@ TEST_F(WindowTest, PositionMessagesAndStateBookkeeping) {
   EXPECT_EQ(Of(WM_ENABLE, mover).size(), 1u);
 }
 
+// Each message that positioning sends may destroy the window: the call then fails, nothing of
+// the window is touched afterwards and nothing it held stays allocated (the window is partly
+// covered, so its visible region is made of several boxes).
+TEST_F(WindowTest, PositioningFailsCleanlyWhenTheWindowGoesAwayMidway) {
+  struct Case {
+    ULONG msg;
+    ULONG fl;
+  };
+  const Case cases[] = {
+      {WM_ADJUSTWINDOWPOS, SWP_MOVE | SWP_SIZE},
+      {WM_MINMAXFRAME, SWP_MAXIMIZE},
+      {WM_CALCVALIDRECTS, SWP_SIZE},
+      {WM_SIZE, SWP_SIZE},
+      {WM_MOVE, SWP_MOVE},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.msg);
+    HWND victim = Top(100, 100, 80, 60, WS_VISIBLE, kHitClass);
+    HWND cover = Top(150, 130, 80, 60);
+    ASSERT_TRUE(victim && cover);
+    gHandler = [&](HWND h, ULONG msg, MPARAM, MPARAM, MRESULT*) {
+      if (h == victim && msg == k.msg) WinDestroyWindow(victim);
+      return false;
+    };
+    EXPECT_FALSE(WinSetWindowPos(victim, HWND_TOP, 90, 90, 120, 70, k.fl | SWP_ZORDER));
+    gHandler = nullptr;
+    EXPECT_FALSE(WinIsWindow(gHab, victim));
+    Run();
+    WinDestroyWindow(cover);
+  }
+}
+
 TEST_F(WindowTest, WindowFromPointIsGeometric) {
   HWND p = Top(200, 200, 100, 100);
   HWND c = Child(p, 10, 10, 30, 30);
