@@ -13,10 +13,25 @@ namespace pm {
 
 namespace {
 
-constexpr HWND kFirstHandle = 0x80000001u;
+// A window handle is the high bit, a generation and a slot of the table. A slot that a window
+// left is taken by a later one with the next generation, so the table holds only live windows,
+// no handle is given out twice and a dead handle never matches its slot's new occupant. A slot
+// whose generations are used up is retired for good. The slot index in the handle keeps the
+// lookup one array access and one compare.
+constexpr HWND kHandleBit = 0x80000000u;
+constexpr int kSlotBits = 20;  // up to 1M windows alive at once
+constexpr HWND kSlotMask = (HWND(1) << kSlotBits) - 1;
+constexpr uint32_t kLastGeneration = (kHandleBit >> kSlotBits) - 1;  // generations 1 .. 2047
+
+struct Slot {
+  Window* window = nullptr;
+  HWND hwnd = 0;            // the live window's handle, 0 while the slot is free
+  uint32_t generation = 0;  // of the last window that held the slot
+};
 
 struct Tree {
-  std::vector<Window*> table;  // by handle - kFirstHandle; handles are never reused
+  std::vector<Slot> slots;
+  std::vector<uint32_t> freeSlots;  // slots with generations left, taken last in first out
   std::unordered_map<std::string, WindowClass*> classes;
   Window* desktop = nullptr;
   Window* object = nullptr;
@@ -64,15 +79,32 @@ void MakeRoots() {
 
 Window* NewWindow() {
   Tree& t = T();
+  uint32_t i;
+  if (!t.freeSlots.empty()) {
+    i = t.freeSlots.back();
+    t.freeSlots.pop_back();
+  } else if (t.slots.size() <= kSlotMask) {
+    i = static_cast<uint32_t>(t.slots.size());
+    t.slots.emplace_back();
+  } else {
+    return nullptr;  // as many windows alive as handles can name, or every handle given out
+  }
+  Slot& s = t.slots[i];
   auto* w = new Window;
-  w->hwnd = kFirstHandle + static_cast<HWND>(t.table.size());
-  t.table.push_back(w);
+  s.generation++;
+  s.window = w;
+  s.hwnd = w->hwnd = kHandleBit | (HWND(s.generation) << kSlotBits) | i;
   return w;
 }
 
 void FreeWindow(Window* w) {
   // Windows it owned keep the handle, which QW_OWNER no longer answers.
-  T().table[w->hwnd - kFirstHandle] = nullptr;
+  Tree& t = T();
+  uint32_t i = w->hwnd & kSlotMask;
+  Slot& s = t.slots[i];
+  s.window = nullptr;
+  s.hwnd = 0;
+  if (s.generation < kLastGeneration) t.freeSlots.push_back(i);
   delete w;
 }
 
@@ -109,11 +141,10 @@ Window* Lookup(HWND hwnd) {
   }
   if (hwnd == HWND_DESKTOP) return t.desktop;
   if (hwnd == HWND_OBJECT) return t.object;
-  if (hwnd < kFirstHandle) return nullptr;
-  size_t i = hwnd - kFirstHandle;
-  if (i >= t.table.size()) return nullptr;
-  Window* w = t.table[i];
-  return w;
+  size_t i = hwnd & kSlotMask;
+  if (i >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[i];
+  return s.hwnd == hwnd ? s.window : nullptr;
 }
 
 Window* Desktop() {

@@ -56,6 +56,10 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
       return 0;
     }
     Window* w = NewWindow();
+    if (!w) {
+      SetLastError(PMERR_HEAP_OUT_OF_MEMORY);
+      return 0;
+    }
     w->cls = cls;
     w->proc = cls->proc;
     w->queue = q;

@@ -1,5 +1,6 @@
 // Windows: destruction order, the tree and z-order walks, window words and text, positions.
 #include <cstring>
+#include <set>
 
 #include "wm_fixture.h"
 
@@ -38,6 +39,46 @@ TEST_F(WindowTest, DestroyTellsTheParentFirstThenTheChildrenWhileTheyLive) {
   // A new window never gets a handle that was given out before.
   HWND n = Top(0, 0, 1, 1);
   for (HWND h : {p, c1, c2, g}) EXPECT_NE(n, h);
+}
+
+// The table takes a dead window's place for a new one, but the handles stay distinct: a run of
+// cycles long enough to use up a place's handles and move on never repeats a handle, and every
+// dead handle stays dead while live windows sit where it pointed.
+TEST_F(WindowTest, HandlesAreNeverReusedAndDeadOnesStayInvalid) {
+  std::set<HWND> seen;
+  std::vector<HWND> dead;
+  HWND last = 0;
+  HWND keep = WinCreateWindow(HWND_OBJECT, kClass, "keep", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
+  for (int i = 0; i < 5000; ++i) {
+    HWND h = WinCreateWindow(HWND_OBJECT, kClass, "", 0, 0, 0, 0, 0, keep, HWND_TOP, 2, nullptr, nullptr);
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(seen.insert(h).second) << "handle " << std::hex << h << " given out twice";
+    ASSERT_TRUE(WinDestroyWindow(h));
+    if (i % 997 == 0) dead.push_back(h);
+    last = h;
+  }
+  // Live windows now occupy what the dead handles pointed at.
+  std::vector<HWND> live;
+  for (int i = 0; i < 8; ++i)
+    live.push_back(WinCreateWindow(HWND_OBJECT, kClass, "live", 0, 0, 0, 0, 0, 0, HWND_TOP, 3, nullptr, nullptr));
+  dead.push_back(last);
+  for (HWND h : dead) {
+    SCOPED_TRACE(h);
+    EXPECT_FALSE(WinIsWindow(gHab, h));
+    EXPECT_FALSE(WinDestroyWindow(h));
+    EXPECT_FALSE(WinSetWindowText(h, "x"));
+    EXPECT_EQ(WinQueryWindowUShort(h, QWS_ID), 0);
+    EXPECT_EQ(WinQueryWindow(h, QW_PARENT), 0u);
+    EXPECT_FALSE(WinSetWindowPos(h, HWND_TOP, 0, 0, 1, 1, SWP_SIZE));
+  }
+  for (HWND h : live) {
+    EXPECT_TRUE(seen.insert(h).second);
+    EXPECT_TRUE(WinIsWindow(gHab, h));
+    EXPECT_EQ(WinQueryWindowUShort(h, QWS_ID), 3);
+    WinDestroyWindow(h);
+  }
+  EXPECT_TRUE(WinIsWindow(gHab, keep));
+  WinDestroyWindow(keep);
 }
 
 TEST_F(WindowTest, ZOrderWalksAndRestacking) {

@@ -581,6 +581,7 @@ typedef struct _CURSORINFO {
 #define PMERR_QUEUE_FULL 0x1006
 #define PMERR_RESOURCE_NOT_FOUND 0x1007
 #define PMERR_WINDOW_NOT_LOCKED 0x1008
+#define PMERR_HEAP_OUT_OF_MEMORY 0x1009 /* no window handle left: 1M alive, or 2^31 ever made */
 
 /* ==== Anchor blocks and queues ==== */
 HAB APIENTRY WinInitialize(ULONG flOptions);
