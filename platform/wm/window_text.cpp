@@ -41,40 +41,97 @@ LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
   return static_cast<LONG>(std::strlen(pchBuffer));
 }
 
+}  // extern "C"
+
+namespace pm {
+namespace {
+
+MRESULT SetParams(HWND hwnd, PWNDPARAMS wp) {
+  if (!wp) return MRFROMSHORT(FALSE);
+  if (wp->fsStatus & WPM_TEXT) {
+    TreeGuard g(TreeLock());
+    Window* w = Lookup(hwnd);
+    if (!w) return MRFROMSHORT(FALSE);
+    w->text.assign(wp->pszText ? wp->pszText : "",
+                   wp->pszText ? std::min<size_t>(wp->cchText, std::strlen(wp->pszText)) : 0);
+  }
+  return MRFROMSHORT(TRUE);
+}
+
+MRESULT QueryParams(HWND hwnd, PWNDPARAMS wp) {
+  if (!wp) return MRFROMSHORT(FALSE);
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  if (!w) return MRFROMSHORT(FALSE);
+  if ((wp->fsStatus & WPM_TEXT) && wp->pszText && wp->cchText) {
+    size_t n = std::min<size_t>(wp->cchText - 1, w->text.size());
+    std::memcpy(wp->pszText, w->text.data(), n);
+    wp->pszText[n] = 0;
+    wp->cchText = static_cast<ULONG>(n);
+  } else if (wp->fsStatus & WPM_CCHTEXT) {
+    wp->cchText = static_cast<ULONG>(w->text.size());
+  }
+  if (wp->fsStatus & WPM_CBPRESPARAMS) wp->cbPresParams = 0;
+  if (wp->fsStatus & WPM_CBCTLDATA) wp->cbCtlData = 0;
+  return MRFROMSHORT(TRUE);
+}
+
+// Where a key, help or focus message goes on from a window: to the owner for keys (dialog
+// navigation and frame keys work from any window), to the parent for focus changes; 0 at the
+// top of the chain. *alive tells whether the window still exists.
+HWND PassedUpTo(HWND hwnd, ULONG msg, bool* alive) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  *alive = w != nullptr;
+  if (!w) return 0;
+  Window* d = Desktop();
+  Window* o = (msg == WM_FOCUSCHANGE) ? nullptr : Lookup(w->owner);
+  if (o && o != d && o != w) return o->hwnd;
+  if (w->parent && w->parent != d && w->parent != ObjectWindow()) return w->parent->hwnd;
+  return 0;
+}
+
+// The system accelerator table: F1 asks for help at the focus window, Alt+F4 closes the active
+// top-level window.
+MRESULT SystemAccelerator(PQMSG q) {
+  if (!q || q->msg != WM_CHAR) return nullptr;
+  USHORT fs = SHORT1FROMMP(q->mp1);
+  USHORT vk = SHORT2FROMMP(q->mp2);
+  if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY)) return nullptr;
+  if (vk == VK_F1 && !(fs & (KC_CTRL | KC_ALT | KC_SHIFT))) {
+    q->msg = WM_HELP;
+    q->mp1 = MPFROMSHORT(WinQueryWindowUShort(q->hwnd, QWS_ID));
+    q->mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
+    return MRFROMSHORT(TRUE);
+  }
+  if (vk == VK_F4 && (fs & KC_ALT) && !(fs & KC_CTRL)) {
+    HWND top = 0;
+    {
+      TreeGuard g(TreeLock());
+      Window* t = TopLevel(Lookup(q->hwnd));
+      top = t ? t->hwnd : 0;
+    }
+    if (!top) return nullptr;
+    q->hwnd = top;
+    q->msg = WM_SYSCOMMAND;
+    q->mp1 = MPFROMSHORT(SC_CLOSE);
+    q->mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
+    return MRFROMSHORT(TRUE);
+  }
+  return nullptr;
+}
+
+}  // namespace
+}  // namespace pm
+
+extern "C" {
+
 // ---- The default window procedure ---------------------------------------------------------
 
 MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_SETWINDOWPARAMS: {
-      auto* wp = static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1));
-      if (!wp) return MRFROMSHORT(FALSE);
-      if (wp->fsStatus & WPM_TEXT) {
-        TreeGuard g(TreeLock());
-        Window* w = Lookup(hwnd);
-        if (!w) return MRFROMSHORT(FALSE);
-        w->text.assign(wp->pszText ? wp->pszText : "",
-                       wp->pszText ? std::min<size_t>(wp->cchText, std::strlen(wp->pszText)) : 0);
-      }
-      return MRFROMSHORT(TRUE);
-    }
-    case WM_QUERYWINDOWPARAMS: {
-      auto* wp = static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1));
-      if (!wp) return MRFROMSHORT(FALSE);
-      TreeGuard g(TreeLock());
-      Window* w = Lookup(hwnd);
-      if (!w) return MRFROMSHORT(FALSE);
-      if ((wp->fsStatus & WPM_TEXT) && wp->pszText && wp->cchText) {
-        size_t n = std::min<size_t>(wp->cchText - 1, w->text.size());
-        std::memcpy(wp->pszText, w->text.data(), n);
-        wp->pszText[n] = 0;
-        wp->cchText = static_cast<ULONG>(n);
-      } else if (wp->fsStatus & WPM_CCHTEXT) {
-        wp->cchText = static_cast<ULONG>(w->text.size());
-      }
-      if (wp->fsStatus & WPM_CBPRESPARAMS) wp->cbPresParams = 0;
-      if (wp->fsStatus & WPM_CBCTLDATA) wp->cbCtlData = 0;
-      return MRFROMSHORT(TRUE);
-    }
+    case WM_SETWINDOWPARAMS: return SetParams(hwnd, static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1)));
+    case WM_QUERYWINDOWPARAMS: return QueryParams(hwnd, static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1)));
     case WM_CLOSE:
       WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
       return nullptr;
@@ -99,49 +156,13 @@ MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_TRANSLATEACCEL:
     case WM_HELP:
     case WM_FOCUSCHANGE: {
-      // Passed up: to the owner for keys (dialog navigation and frame keys work from any
-      // window), to the parent for focus changes; the top of the chain applies the system's
-      // own handling.
-      HWND up = 0;
-      {
-        TreeGuard g(TreeLock());
-        Window* w = Lookup(hwnd);
-        if (!w) return nullptr;
-        Window* d = Desktop();
-        Window* o = (msg == WM_FOCUSCHANGE) ? nullptr : Lookup(w->owner);
-        if (o && o != d && o != w) up = o->hwnd;
-        else if (w->parent && w->parent != d && w->parent != ObjectWindow()) up = w->parent->hwnd;
-      }
+      // Passed up the chain; its top applies the system's own handling.
+      bool alive;
+      HWND up = PassedUpTo(hwnd, msg, &alive);
+      if (!alive) return nullptr;
       if (up) return WinSendMsg(up, msg, mp1, mp2);
-      if (msg == WM_TRANSLATEACCEL) {
-        // The system table: F1 asks for help at the focus window, Alt+F4 closes the active
-        // top-level window.
-        auto* q = static_cast<PQMSG>(PVOIDFROMMP(mp1));
-        if (!q || q->msg != WM_CHAR) return nullptr;
-        USHORT fs = SHORT1FROMMP(q->mp1);
-        USHORT vk = SHORT2FROMMP(q->mp2);
-        if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY)) return nullptr;
-        if (vk == VK_F1 && !(fs & (KC_CTRL | KC_ALT | KC_SHIFT))) {
-          q->msg = WM_HELP;
-          q->mp1 = MPFROMSHORT(WinQueryWindowUShort(q->hwnd, QWS_ID));
-          q->mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
-          return MRFROMSHORT(TRUE);
-        }
-        if (vk == VK_F4 && (fs & KC_ALT) && !(fs & KC_CTRL)) {
-          HWND top = 0;
-          {
-            TreeGuard g(TreeLock());
-            Window* t = TopLevel(Lookup(q->hwnd));
-            top = t ? t->hwnd : 0;
-          }
-          if (!top) return nullptr;
-          q->hwnd = top;
-          q->msg = WM_SYSCOMMAND;
-          q->mp1 = MPFROMSHORT(SC_CLOSE);
-          q->mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
-          return MRFROMSHORT(TRUE);
-        }
-      } else if (msg == WM_HELP) {
+      if (msg == WM_TRANSLATEACCEL) return SystemAccelerator(static_cast<PQMSG>(PVOIDFROMMP(mp1)));
+      if (msg == WM_HELP) {
         RECTL r{0, 0, 0, 0};
         CallHelpHook(CurrentHab(), HLPM_WINDOW, static_cast<SHORT>(WinQueryWindowUShort(hwnd, QWS_ID)),
                      0, &r);
@@ -151,24 +172,9 @@ MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_SYSCOMMAND:
       if (SHORT1FROMMP(mp1) == SC_CLOSE) WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
       return nullptr;
-    case WM_ADJUSTWINDOWPOS:
-    case WM_MATCHMNEMONIC:
-    case WM_QUERYDLGCODE:
-    case WM_ERASEBACKGROUND:
-      return nullptr;
     case WM_CALCVALIDRECTS:
       return MRFROMSHORT(CVR_ALIGNLEFT | CVR_ALIGNBOTTOM);
-    case WM_BUTTON1DOWN:
-    case WM_BUTTON2DOWN:
-    case WM_BUTTON3DOWN:
-    case WM_BUTTON1DBLCLK:
-    case WM_BUTTON2DBLCLK:
-    case WM_BUTTON3DBLCLK:
-    case WM_BUTTON1UP:
-    case WM_BUTTON2UP:
-    case WM_BUTTON3UP:
-      return nullptr;
-    default:
+    default:  // the rest, buttons and WM_ADJUSTWINDOWPOS among them, need nothing of it
       return nullptr;
   }
 }
