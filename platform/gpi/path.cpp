@@ -42,7 +42,18 @@ PathFigure& OpenFigure(PresSpace* ps, POINTL start) {
   return path.figures.back();
 }
 
+// A figure that holds only the move that started it is no figure: a box, an ellipse or a
+// polygon that follows starts its own, and so does the next move; the end of the path drops
+// a last one. It paints nothing, whatever the pen (a line to the same point is a dot).
+void DropLoneMove(PathState& path) {
+  if (path.figures.empty() || path.figures.back().pts.size() != 1) return;
+  path.figures.pop_back();
+  path.points -= 1;
+  path.open = false;
+}
+
 void AddClosed(PresSpace* ps, Contour c) {
+  DropLoneMove(ps->path);
   if (!Room(ps, c.size())) return;
   PathFigure f;
   f.pts = std::move(c);
@@ -135,10 +146,7 @@ std::vector<Contour> StrokePieces(const PresSpace* ps, const RECTL& window) {
 
 void PathMove(PresSpace* ps, POINTL p) {
   PathState& path = ps->path;
-  if (path.open && !path.figures.empty() && path.figures.back().pts.size() == 1) {
-    path.figures.back().pts[0] = ToFx(p);  // moves in a row: the last one starts the figure
-    return;
-  }
+  DropLoneMove(path);  // moves in a row: the last one starts the figure
   if (!Room(ps, 1)) return;
   path.open = false;
   OpenFigure(ps, p);
@@ -292,6 +300,7 @@ BOOL APIENTRY GpiBeginPath(HPS hps, LONG lPath) {
 BOOL APIENTRY GpiEndPath(HPS hps) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !ps->path.building) return FALSE;
+  DropLoneMove(ps->path);
   ps->path.building = false;
   ps->path.complete = true;
   ps->path.open = false;
@@ -361,7 +370,6 @@ LONG APIENTRY GpiOutlinePath(HPS hps, LONG lPath, LONG /*lOptions*/) {
     for (const PathFigure& f : ps->path.figures) {
       size_t n = f.pts.size();
       if (!n) continue;
-      if (n == 1) chain.Line(pel(f.pts[0]), pel(f.pts[0]), false);
       for (size_t i = 0; i + 1 < n; ++i) chain.Line(pel(f.pts[i]), pel(f.pts[i + 1]), i > 0);
       if (f.closed && n > 1) chain.Line(pel(f.pts[n - 1]), pel(f.pts[0]), true);
     }

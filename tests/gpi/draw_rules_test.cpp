@@ -346,6 +346,60 @@ TEST(GpiPathRules, GeometricWidthMinusOneDrawsWidthPels) {
   EXPECT_EQ(up, 5);
 }
 
+// A figure of only its move paints nothing, whatever the path is used for: not the corner a
+// box starts from, not the centre of a full arc, not moves in a row or one left at the end.
+TEST(GpiPathRules, AMoveAloneIsNoFigure) {
+  using Draw = std::function<void(HPS)>;
+  const Draw rounded = [](HPS h) { Box(h, DRO_OUTLINE, 4, 4, 35, 27, 24, 24); };
+  const Draw fromFarCorner = [](HPS h) { Box(h, DRO_OUTLINE, 35, 27, 4, 4, 24, 24); };
+  struct Fig {
+    const char* name;
+    Draw draw, same;                // drawn alike, with the moves elsewhere
+    std::vector<POINTL> untouched;  // where the lone moves went
+    bool inside = false;            // ... inside the figure, where a fill comes anyway
+  } figs[] = {
+      {"box from its corner", rounded, fromFarCorner, {{4, 4}, {35, 27}}},
+      {"full arc about its centre",
+       [](HPS h) { ARCPARAMS ap = {14, 10, 0, 0}; GpiSetArcParams(h, &ap); Move(h, 20, 16); GpiFullArc(h, DRO_OUTLINE, MAKEFIXED(1, 0)); },
+       nullptr, {{20, 16}}, true},
+      {"moves in a row, one left at the end",
+       [&](HPS h) { Move(h, 2, 30); rounded(h); Move(h, 38, 1); }, rounded, {{2, 30}, {38, 1}}},
+      {"a lone move closed",
+       [&](HPS h) { Move(h, 30, 2); GpiCloseFigure(h); rounded(h); }, rounded, {{30, 2}}},
+  };
+  struct Use {
+    const char* name;
+    Draw use;
+    bool fills = false;
+  } uses[] = {
+      {"round-ended stroke", [](HPS h) { GpiSetLineWidthGeom(h, 4); GpiSetLineEnd(h, LINEEND_ROUND); GpiStrokePath(h, 1, 0); }},
+      {"square-ended stroke", [](HPS h) { GpiSetLineWidthGeom(h, 4); GpiSetLineEnd(h, LINEEND_SQUARE); GpiStrokePath(h, 1, 0); }},
+      {"thin stroke", [](HPS h) { GpiStrokePath(h, 1, 0); }},
+      {"outline", [](HPS h) { GpiOutlinePath(h, 1, 0); }},
+      {"fill", [](HPS h) { GpiFillPath(h, 1, FPATH_ALTERNATE); }, true},
+  };
+  auto paint = [](Canvas& cv, const Draw& fig, const Draw& use) {
+    GpiSetColor(cv.hps, kBlack);
+    GpiBeginPath(cv.hps, 1);
+    fig(cv.hps);
+    GpiEndPath(cv.hps);
+    use(cv.hps);
+  };
+  for (const Use& u : uses) {
+    for (const Fig& f : figs) {
+      Canvas cv(40, 32);
+      paint(cv, f.draw, u.use);
+      EXPECT_FALSE(cv.Marked().empty()) << f.name << ", " << u.name;
+      for (const POINTL& p : f.inside && u.fills ? std::vector<POINTL>() : f.untouched)
+        EXPECT_EQ(cv.At(p.x, p.y), kWhite) << f.name << ", " << u.name << " at " << p.x << "," << p.y << "\n" << cv.Ascii();
+      if (!f.same) continue;
+      Canvas ref(40, 32);
+      paint(ref, f.same, u.use);
+      EXPECT_EQ(AsSet(cv.Marked()), AsSet(ref.Marked())) << f.name << ", " << u.name;
+    }
+  }
+}
+
 TEST(GpiPathRules, FilledPathCoversPolygonLikeGpiPolygons) {
   const POINTL pts[] = {{3, 2}, {25, 6}, {18, 24}, {4, 17}};
   POLYGON pg = {4, const_cast<POINTL*>(pts)};

@@ -109,6 +109,46 @@ TEST_F(DrawTest, ThinAndWideLines) {
   EXPECT_EQ(dev.Count(gfxtest::kWhite), 12 * 9);
 }
 
+// A wide outline is the shape's stroke and nothing else: the move to the rectangle's corner
+// that starts the figure leaves no dot there, so all four corners look alike.
+TEST_F(DrawTest, WideOutlinesLeaveNoDotAtTheStartingCorner) {
+  const Rectangle aBox(Point(10, 20), Size(60, 40));
+  struct Shape {
+    const char* name;
+    void (*draw)(OutputDevice&, const Rectangle&);
+  } shapes[] = {
+      {"ellipse", [](OutputDevice& d, const Rectangle& r) { d.DrawEllipse(r); }},
+      {"rounded rect", [](OutputDevice& d, const Rectangle& r) { d.DrawRect(r, 30, 30); }},
+  };
+  for (const Shape& s : shapes) {
+    for (USHORT nWidth : {2, 3, 5, 8}) {
+      for (bool bFill : {false, true}) {
+        TestDevice dev(80, 70);
+        dev.ChangePen(Pen(Color(COL_BLUE), nWidth));
+        dev.ChangeFillInBrush(bFill ? Brush(Color(COL_LIGHTRED), Color(COL_LIGHTRED), BRUSH_SOLID)
+                                    : Brush(BRUSH_NULL));
+        s.draw(dev, aBox);
+        const std::string what = std::string(s.name) + " pen " + std::to_string(nWidth) +
+                                 (bFill ? " filled" : "");
+        // Pels drawn in the square of the pen's size inside each corner, the left top first.
+        const LONG k = nWidth + 1;
+        int aCorner[4] = {0, 0, 0, 0};
+        for (LONG i = 0; i < k; ++i)
+          for (LONG j = 0; j < k; ++j) {
+            aCorner[0] += dev.Pel(aBox.Left() + i, aBox.Top() + j) != gfxtest::kWhite;
+            aCorner[1] += dev.Pel(aBox.Right() - i, aBox.Top() + j) != gfxtest::kWhite;
+            aCorner[2] += dev.Pel(aBox.Left() + i, aBox.Bottom() - j) != gfxtest::kWhite;
+            aCorner[3] += dev.Pel(aBox.Right() - i, aBox.Bottom() - j) != gfxtest::kWhite;
+          }
+        EXPECT_EQ(aCorner[0], aCorner[3]) << what;
+        EXPECT_EQ(aCorner[1], aCorner[2]) << what;
+        EXPECT_EQ(dev.Pel(aBox.Left(), aBox.Top()), gfxtest::kWhite) << what;
+        EXPECT_NE(dev.Pel(aBox.Center().X(), aBox.Top()), gfxtest::kWhite) << what;  // drawn
+      }
+    }
+  }
+}
+
 TEST_F(DrawTest, EllipseIsInscribed) {
   TestDevice dev(11, 11);
   dev.ChangeFillInBrush(Brush(BRUSH_NULL));
