@@ -1,6 +1,8 @@
 // Glyphs drawn per second: 80-character lines of 80 different characters at 12 and 16 pels,
 // with a warm and a cold glyph cache, beside FreeType alone loading and rendering the same
 // glyphs (1 bit per pel, hinted). speed_vs_ref = FreeType's time / ours (1.0 = as fast).
+// The same line with a character box of 2000 pels reaches far past the surface: beside
+// FreeType rendering only the glyphs that meet the surface.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -65,17 +67,24 @@ struct Bench {
     POINTL p = {4, y};
     GpiCharStringAt(hps, &p, kChars, line.data());
   }
-  void Reference() {
-    for (char32_t u : unicode) {
-      FT_Load_Char(face, u, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP);
+  void Reference(size_t count = kChars) {
+    for (size_t i = 0; i < count; ++i) {
+      FT_Load_Char(face, unicode[i], FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP);
       benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
     }
   }
 };
 
-void Run(benchmark::State& state, bool cold) {
-  Bench b(static_cast<LONG>(state.range(0)));
+void Run(benchmark::State& state, bool cold, LONG px = 0) {
+  if (!px) px = static_cast<LONG>(state.range(0));
+  Bench b(px);
   b.Draw(500);  // the strike exists; warm runs also have every glyph
+  // The characters whose cells start on the surface: all of them at the small sizes.
+  std::vector<POINTL> pos(kChars + 1);
+  POINTL start = {4, 0};
+  GpiQueryCharStringPosAt(b.hps, &start, 0, kChars, b.line.data(), nullptr, pos.data());
+  size_t shown = 0;
+  while (shown < kChars && pos[shown].x < kSize) ++shown;
   double tOurs = 0, tRef = 0;
   LONG y = 20;
   for (auto _ : state) {
@@ -83,7 +92,7 @@ void Run(benchmark::State& state, bool cold) {
     auto a = Clock::now();
     b.Draw(y);
     auto m = Clock::now();
-    b.Reference();
+    b.Reference(shown);
     auto c = Clock::now();
     y = y >= kSize - 40 ? 20 : y + 20;
     tOurs += Seconds(a, m);
@@ -97,9 +106,14 @@ void Run(benchmark::State& state, bool cold) {
 
 void BM_Line80Warm(benchmark::State& state) { Run(state, false); }
 void BM_Line80Cold(benchmark::State& state) { Run(state, true); }
+// Cold is a call with a size not drawn before (what a fuzzer or a zoom meets).
+void BM_Line80HugeBoxCold(benchmark::State& state) { Run(state, true, 2000); }
+void BM_Line80HugeBoxWarm(benchmark::State& state) { Run(state, false, 2000); }
 
 BENCHMARK(BM_Line80Warm)->Arg(12)->Arg(16)->UseManualTime();
 BENCHMARK(BM_Line80Cold)->Arg(12)->Arg(16)->UseManualTime();
+BENCHMARK(BM_Line80HugeBoxCold)->UseManualTime();
+BENCHMARK(BM_Line80HugeBoxWarm)->UseManualTime();
 
 }  // namespace
 

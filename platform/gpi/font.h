@@ -69,6 +69,12 @@ struct GlyphRun {
 struct Glyph {
   std::vector<GlyphRun> runs;  // by row from the top, left to right in a row
 };
+// Where a glyph's pels can lie, found from its outline without rendering it: columns
+// [x0, x1) and rows [dy0, dy1) relative to its origin. Empty (x0 == x1) for a glyph without
+// pels.
+struct GlyphBox {
+  int32_t x0 = 0, x1 = 0, dy0 = 0, dy1 = 0;
+};
 
 struct StrikeKey {
   int file;
@@ -88,6 +94,9 @@ struct Strike {
   std::array<int64_t, 256> advance{};
   std::array<uint32_t, 256> glyphIndex{};
   std::array<std::atomic<const Glyph*>, 256> glyphs{};
+  std::array<GlyphBox, 256> boxes{};           // valid where boxKnown is set
+  std::array<std::atomic<bool>, 256> boxKnown{};
+  GlyphBox reach;  // holds the box of every glyph: most of a huge string is skipped by it
   double cosA = 1.0, sinA = 0.0;  // baseline direction
   void* size = nullptr;           // FT_Size of this strike
   std::vector<std::unique_ptr<Glyph>> owned;  // under the engine lock
@@ -95,13 +104,15 @@ struct Strike {
   ~Strike();
   // The glyph of a code, rendered on first use.
   const Glyph& GlyphOf(UCHAR code);
+  // The box of a code's pels, found on first use; text skips glyphs whose box cannot show.
+  const GlyphBox& BoxOf(UCHAR code);
 };
 
 // The strike of a logical font at an em (device pels) and the PS's angle and shear.
 std::shared_ptr<Strike> GetStrike(const LogicalFont& font, LONG emHeight, LONG emWidth,
                                   POINTL angle, POINTL shear);
-// Drops every rendered glyph, keeping the strikes (cold-cache measurements; nothing may
-// draw meanwhile).
+// Drops every rendered glyph and glyph box, keeping the strikes (cold-cache measurements;
+// nothing may draw meanwhile).
 void FlushGlyphCache();
 
 // Fills FONTMETRICS for an entry at an em (outline faces) with the logical font's simulations

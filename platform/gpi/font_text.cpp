@@ -137,14 +137,41 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
       break;
     default: break;
   }
+  const RECTL everywhere = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  const RECTL& kept = clip ? *clip : everywhere;  // where emit keeps a pel at all
+  const RECTL shown = {std::max(kept.xLeft, win.xLeft), std::max(kept.yBottom, win.yBottom),
+                       std::min(kept.xRight, win.xRight), std::min(kept.yTop, win.yTop)};
+  auto meets = [](const int64_t (&b)[4], const RECTL& r) {
+    return b[0] < b[2] && b[1] < b[3] && b[0] < r.xRight && b[2] > r.xLeft && b[1] < r.yTop &&
+           b[3] > r.yBottom;
+  };
   spans.clear();
   for (LONG i = 0; i < n; ++i) {
     POINTL a = Along(st, pos[static_cast<size_t>(i)]);
     LONG gx = o.x + a.x, gy = o.y + a.y;
+    LONG cx0 = gx, cx1 = o.x + Along(st, pos[static_cast<size_t>(i) + 1]).x;
+    // A glyph is rendered only where it can show, or where its pels past the window count
+    // towards the bounds: with a huge character box nearly all of a string is skipped, most
+    // of it by the reach of the strike's glyphs, without looking at the glyph.
+    auto unseen = [&](const GlyphBox& gb) {
+      int64_t box[4] = {int64_t{gx} + gb.x0, int64_t{gy} + gb.dy0, int64_t{gx} + gb.x1,
+                        int64_t{gy} + gb.dy1};
+      if (gb.x0 == gb.x1) {  // no pels: only a cell can show
+        box[0] = box[1] = INT64_MAX;
+        box[2] = box[3] = INT64_MIN;
+      }
+      if (cells) {
+        box[0] = std::min<int64_t>(box[0], cx0);
+        box[1] = std::min<int64_t>(box[1], int64_t{gy} - desc);
+        box[2] = std::max<int64_t>(box[2], cx1);
+        box[3] = std::max<int64_t>(box[3], int64_t{gy} + asc);
+      }
+      return !meets(box, kept) || (!ps->collectBoundary && !meets(box, shown));
+    };
+    if (unseen(st.reach) || unseen(st.BoxOf(s[i]))) continue;
     const Glyph& g = st.GlyphOf(s[i]);
     if (cells) {
       // The cell's pels the glyph leaves, in the back colour.
-      LONG cx0 = gx, cx1 = o.x + Along(st, pos[static_cast<size_t>(i) + 1]).x;
       spans.clear();
       size_t r = 0;
       for (LONG dy = asc - 1; dy >= -desc; --dy) {
@@ -213,10 +240,6 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
       if (style.On(static_cast<uint64_t>(x - from))) return x;
     return a - 1;
   };
-  const RECTL everywhere = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-  const RECTL& kept = clip ? *clip : everywhere;  // where emit keeps a pel at all
-  const RECTL shown = {std::max(kept.xLeft, win.xLeft), std::max(kept.yBottom, win.yBottom),
-                       std::min(kept.xRight, win.xRight), std::min(kept.yTop, win.yTop)};
   auto rule = [&](LONG dyTop, LONG rows, LONG from, LONG to) {
     if (style.Invisible() || from >= to) return;
     spans.clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "font_fixture.h"
+#include "gpi/font.h"
 
 using fonttest::Inked;
 using fonttest::Metrics;
@@ -263,6 +264,101 @@ TEST(TextOutput, TextPastTheSurfaceKeepsItsPelsAndBounds) {
     EXPECT_EQ(bounds[1].yBottom, bounds[0].yBottom - shift.y);
     EXPECT_EQ(bounds[1].xRight, bounds[0].xRight - shift.x);
     EXPECT_EQ(bounds[1].yTop, bounds[0].yTop - shift.y);
+  }
+}
+
+// Text skips the glyphs whose box cannot show, so a glyph's box must hold every pel the glyph
+// renders to, and the strike's reach every glyph's box, for every simulation, angle and size.
+TEST(TextOutput, GlyphBoxesHoldTheirPels) {
+  struct Case {
+    USHORT sel;
+    LONG em;
+    POINTL angle, shear;
+  } cases[] = {
+      {0, 7, {1, 0}, {0, 1}},
+      {0, 13, {1, 0}, {0, 1}},
+      {FATTR_SEL_BOLD | FATTR_SEL_ITALIC, 13, {1, 0}, {0, 1}},
+      {FATTR_SEL_OUTLINE, 24, {1, 0}, {0, 1}},
+      {0, 17, {0, 1}, {0, 1}},
+      {FATTR_SEL_BOLD, 21, {4, 3}, {0, 1}},
+      {0, 19, {-3, -1}, {2, 3}},
+      {FATTR_SEL_BOLD | FATTR_SEL_OUTLINE, 300, {1, 0}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    FATTRS fat{};
+    fat.usRecordLength = sizeof fat;
+    fat.fsSelection = c.sel;
+    fat.fsFontUse = FATTR_FONTUSE_OUTLINE;
+    std::strcpy(fat.szFacename, "Helvetica");
+    pm::LogicalFont lf;
+    pm::MatchLogicalFont(fat, &lf);
+    std::shared_ptr<pm::Strike> st = pm::GetStrike(lf, c.em, c.em, c.angle, c.shear);
+    size_t seen = 0;
+    for (int code = 1; code < 256; ++code) {
+      const UCHAR u = static_cast<UCHAR>(code);
+      const pm::GlyphBox& b = st->BoxOf(u);
+      const pm::Glyph& g = st->GlyphOf(u);
+      for (const pm::GlyphRun& r : g.runs) {
+        ASSERT_TRUE(r.x0 >= b.x0 && r.x1 <= b.x1 && r.dy >= b.dy0 && r.dy < b.dy1)
+            << "code " << code << " em " << c.em << " sel " << c.sel << " run " << r.dy << ": "
+            << r.x0 << "-" << r.x1 << " box " << b.x0 << "-" << b.x1 << ", " << b.dy0 << "-" << b.dy1;
+      }
+      const pm::GlyphBox& all = st->reach;  // the strike's reach holds every glyph's box
+      ASSERT_TRUE(b.x0 == b.x1 || (b.x0 >= all.x0 && b.x1 <= all.x1 && b.dy0 >= all.dy0 && b.dy1 <= all.dy1))
+          << "code " << code << " em " << c.em;
+      seen += !g.runs.empty();
+    }
+    EXPECT_GT(seen, 150u) << c.em;
+  }
+}
+
+// A huge character box: what shows is what a surface holding the whole string shows there,
+// and the glyphs that cannot show are never rendered.
+TEST(TextOutput, HugeCharacterBoxesRenderOnlyWhatShows) {
+  const std::string s = "HWgjx";
+  constexpr LONG kEm = 211;  // a strike no other test uses
+  struct Case {
+    const char* name;
+    GRADIENTL angle;
+    USHORT sel;
+    LONG backMix;
+    POINTL at;       // the string's start on the large surface
+    POINTL window;   // where the small surface lies on the large one
+    bool clip;       // CHS_CLIP to a rectangle across the small surface's left edge
+    size_t skipped;  // a character that cannot show there
+  } cases[] = {
+      {"inside one glyph", {1, 0}, 0, BM_LEAVEALONE, {140, 160}, {340, 200}, false, 0},
+      {"across two glyphs and below", {1, 0}, 0, BM_LEAVEALONE, {140, 160}, {470, 100}, false, 4},
+      {"cells", {1, 0}, 0, BM_OVERPAINT, {140, 160}, {540, 120}, false, 0},
+      {"bold italic, clipped", {1, 0}, FATTR_SEL_BOLD | FATTR_SEL_ITALIC, BM_LEAVEALONE, {140, 160}, {250, 200}, true, 4},
+      {"turned upright", {0, 1}, 0, BM_LEAVEALONE, {400, 100}, {260, 420}, false, 0},
+      {"slanted", {4, 3}, 0, BM_OVERPAINT, {140, 160}, {520, 440}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pm::FlushGlyphCache();
+    Canvas big(900, 800), small(70, 50);
+    const RECTL clip = {c.window.x - 30, c.window.y + 10, c.window.x + 40, c.window.y + 200};
+    // The small surface first: the large one renders every glyph of the strike.
+    for (Canvas* cv : {&small, &big}) {
+      const POINTL d = cv == &small ? c.window : POINTL{0, 0};
+      UseFont(cv->hps, 1, "Helvetica", kEm, kEm, c.sel);
+      GpiSetCharAngle(cv->hps, &c.angle);
+      GpiSetBackColor(cv->hps, 0xFF0000);
+      GpiSetBackMix(cv->hps, c.backMix);
+      const POINTL p = {c.at.x - d.x, c.at.y - d.y};
+      const RECTL r = {clip.xLeft - d.x, clip.yBottom - d.y, clip.xRight - d.x, clip.yTop - d.y};
+      GpiCharStringPosAt(cv->hps, &p, c.clip ? &r : nullptr, c.clip ? CHS_CLIP : 0,
+                         static_cast<LONG>(s.size()), const_cast<char*>(s.data()), nullptr);
+      if (cv != &small) continue;
+      pm::TextFont tf;
+      ASSERT_TRUE(pm::RealiseFont(pm::LookupPS(cv->hps), &tf));
+      EXPECT_EQ(tf.strike->glyphs[static_cast<UCHAR>(s[c.skipped])].load(), nullptr);
+    }
+    EXPECT_NE(small.Count(0x000000), 0u);
+    for (LONG y = 0; y < small.Height(); ++y)
+      for (LONG x = 0; x < small.Width(); ++x)
+        ASSERT_EQ(small.At(x, y), big.At(x + c.window.x, y + c.window.y)) << x << "," << y;
   }
 }
 
