@@ -56,6 +56,16 @@ class HandleTable {
     mMap.erase(it);
     return rec;
   }
+  // Calls f with the record under the table's lock, so that no Remove frees it meanwhile;
+  // FALSE for an unknown handle.
+  template <typename F>
+  bool ForOne(ULONG h, F f) {
+    std::lock_guard<std::mutex> lock(mLock);
+    auto it = mMap.find(h);
+    if (it == mMap.end()) return false;
+    f(*it->second);
+    return true;
+  }
   template <typename F>
   void ForEach(F f) {
     std::lock_guard<std::mutex> lock(mLock);

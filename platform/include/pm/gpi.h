@@ -871,6 +871,16 @@ LONG APIENTRY GpiCharStringPosAt(HPS hps, const POINTL* pptlStart, const RECTL* 
 
 /* ==== end of fonts and text section ==== */
 
+/* ==== metafiles ==== */
+/* A metafile handle names a block of bytes that never changes. A copy is a new handle on the
+ * same bytes; each handle is deleted on its own (FALSE for an unknown one). */
+HMF APIENTRY GpiCopyMetaFile(HMF hmf);
+BOOL APIENTRY GpiDeleteMetaFile(HMF hmf);
+/* The length in bytes; GPI_ALTERROR for an unknown handle. */
+LONG APIENTRY GpiQueryMetaFileLength(HMF hmf);
+/* lLength bytes from lOffset; FALSE when the range reaches past the end. */
+BOOL APIENTRY GpiQueryMetaFileBits(HMF hmf, LONG lOffset, LONG lLength, PBYTE pbData);
+
 #ifdef __cplusplus
 }
 #endif

@@ -64,6 +64,12 @@ BOOL PmTestWritePng(PCSZ pszPath, const ULONG* pBits, LONG cx, LONG cy);
  * pointer is drawn in as a display would show it. */
 BOOL PmTestWriteWindowPng(HWND hwnd, PCSZ pszPath, BOOL fPointer);
 
+/* ---- Metafiles ---- */
+/* A new metafile handle for a copy of the bytes (0 when they cannot be held). */
+HMF PmTestCreateMetaFile(const BYTE* pbData, ULONG cbData);
+/* The number of live metafile handles. */
+ULONG PmTestQueryMetaFileCount(void);
+
 /* ---- Message spy ---- */
 typedef struct _PMSPYMSG {
   HWND hwnd;
