@@ -2,6 +2,8 @@
 // clipping, the attribute stack and the pixel and colour queries.
 #include <new>
 
+#include <qx/metafile.h>
+
 #include "graphics/GraphicsImpl.h"
 
 struct ImplAttrRecord {
@@ -60,6 +62,11 @@ MetaRecordHook SetMetaRecordHook(MetaRecordHook pHook) {
 OutputDevice::OutputDevice() = default;
 
 OutputDevice::~OutputDevice() {
+  // Metafiles recording the device stop first, so none keeps pointing at it.
+  while (GDIMetaFile* pMtf = mpMetaFile) {
+    pMtf->Stop();
+    if (mpMetaFile == pMtf) mpMetaFile = pMtf->GetNext();
+  }
   ImplReleasePS();
   ImplReleaseFont();
   if (mhClipRegion) GpiDestroyRegion(0, mhClipRegion);

@@ -5,4 +5,5 @@
 #include <qx/frame.h>
 #include <qx/resource.h>
 #include <qx/graphics.h>
+#include <qx/metafile.h>
 #include <qx/window.h>

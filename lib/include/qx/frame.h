@@ -7,6 +7,7 @@
 //   4. ApplicationEvent, Application, MDIApplication, GetpApp
 //   5. QXMain                    the start-up helper an application's main hands over to
 //   6. System                    system information
+//   7. Sysdepen                  the platform handles behind library objects
 #pragma once
 #include <new>
 
@@ -31,6 +32,7 @@ class Help;
 class MessBox;
 class OutputDevice;
 class ResMgr;
+class GDIMetaFile;
 
 // ==== 2. Timers ====
 
@@ -386,4 +388,17 @@ class System {
   static Size GetScreenSizePixel();
   // A copy of the system font, made on first use.
   static Font GetSystemFont();
+};
+
+// ==== 7. Sysdepen ====
+
+class Sysdepen {
+ public:
+  // Metafiles: the PM metafile handle (0 when the metafile holds actions), a metafile made to
+  // own a handle (its actions and any old handle go), and the conversions between the forms.
+  static ULONG GethMetaFile(const GDIMetaFile& rMtf);
+  static void SethMetaFile(GDIMetaFile& rMtf, ULONG hMetaFile);
+  static void ConvertToSysMetaFile(GDIMetaFile& rMtf);
+  static void ConvertToQXMetaFile(GDIMetaFile& rMtf);
+  static int IsSysMetaFile(const GDIMetaFile& rMtf);
 };
