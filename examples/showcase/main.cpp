@@ -1,5 +1,6 @@
 // The showcase application: a window that draws with pens, brushes, map modes, fonts, a bitmap
-// and an off-screen device, follows the mouse and shows the keys pressed. Headless (the
+// and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a metafile
+// replayed at three scales. Headless (the
 // default) it plays a script of inputs and writes each screen as a PNG file into the folder
 // given with --out; with --display it runs on the display until the window is closed. It
 // starts by printing how a few locales write dates and numbers.
@@ -113,6 +114,8 @@ class ShowcaseApp : public Application {
     nErr |= Shot(rWin, "07-key-left");
     rWin.ChangeOutputSizePixel(Size(720, 440));
     nErr |= Shot(rWin, "08-resized");
+    PmTestKeyPress(VK_F2, 0);
+    nErr |= Shot(rWin, "09-pictures");
     return nErr;
   }
 };

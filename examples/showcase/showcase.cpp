@@ -59,6 +59,10 @@ ShowcaseWindow::ShowcaseWindow() : Window(nullptr, WINSTYLE_BORDER) {
 }
 
 void ShowcaseWindow::Paint(const Rectangle&) {
+  if (mbPictures) {
+    PaintPictures();
+    return;
+  }
   PaintPens();
   PaintBrushes();
   PaintMapModes();
@@ -334,7 +338,65 @@ void ShowcaseWindow::MouseButtonUp(const MouseEvent& rMEvt) {
 }
 
 void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
+  if (rKEvt.GetKeyCode().GetCode() == KEY_F2 && !rKEvt.GetKeyCode().GetModifier()) {
+    mbPictures = !mbPictures;
+    Invalidate();
+    return;
+  }
   maLastKey = rKEvt.GetKeyCode();
   mcLastChar = rKEvt.GetCharCode();
   Invalidate();
+}
+
+// ---- the pictures screen ----
+
+const Size kPictureSize(120, 90);
+
+// Drawn once onto a virtual device while the metafile records; the device goes, the actions stay.
+void ShowcaseWindow::RecordPicture() {
+  VirtualDevice aDev(*this);
+  aDev.ChangeBackgroundBrush(Brush(Color(COL_WHITE), BRUSH_SOLID));
+  aDev.SetOutputSizePixel(kPictureSize, TRUE);
+  maPicture.Record(&aDev);
+  aDev.ChangePen(Pen(Color(COL_BLACK)));
+  aDev.ChangeFillInBrush(Brush(Color(COL_LIGHTCYAN), BRUSH_SOLID));
+  aDev.DrawRect(Rectangle(Point(0, 0), kPictureSize));
+  aDev.ChangeFillInBrush(Brush(Color(COL_YELLOW), BRUSH_SOLID));
+  aDev.DrawEllipse(Rectangle(Point(74, 6), Size(36, 36)));  // the sun
+  aDev.ChangePen(Pen(Color(COL_BROWN), 2));
+  aDev.ChangeFillInBrush(Brush(Color(COL_LIGHTGREEN), BRUSH_SOLID));
+  const Point aHill[] = {Point(1, 88), Point(1, 60), Point(40, 44), Point(80, 62), Point(118, 54),
+                         Point(118, 88)};
+  aDev.DrawPolygon(Polygon(6, aHill));
+  aDev.ChangePen(Pen(Color(COL_BLACK)));
+  aDev.ChangeFillInBrush(Brush(Color(COL_LIGHTRED), BRUSH_SOLID));
+  aDev.DrawRect(Rectangle(Point(18, 50), Size(30, 24)));
+  const Point aRoof[] = {Point(14, 50), Point(33, 34), Point(52, 50)};
+  aDev.ChangeFillInBrush(Brush(Color(COL_RED), BRUSH_SOLID));
+  aDev.DrawPolygon(Polygon(3, aRoof));
+  aDev.DrawBitmap(Point(60, 64), maHouse.GetSizePixel(), maHouse);  // scales with the picture
+  Font aFont(String("Times New Roman"), Size(0, 14));
+  aFont.ChangeItalic(TRUE);
+  aFont.ChangeTransparent(TRUE);
+  aDev.ChangeFont(aFont);
+  aDev.DrawText(Point(6, 6), String("recorded"));
+  aDev.ChangeClipRegion(Region(Rectangle(Point(6, 24), Size(60, 8))));
+  aDev.ChangeFont(Font(String("Courier"), Size(0, 12)));
+  aDev.DrawText(Point(6, 22), String("once, clipped"));
+  maPicture.Stop();
+  maPicture.ChangePrefSize(kPictureSize);
+}
+
+// The one metafile played into three rectangles: half, as recorded, and twice its size.
+void ShowcaseWindow::PaintPictures() {
+  if (!maPicture.GetActionCount()) RecordPicture();
+  Caption(*this, Point(10, 8), "a metafile recorded once, replayed at 1:2, 1:1 and 2:1 (F2: back)");
+  const short nTop = 30;
+  short nLeft = 10;
+  for (short nScale2 : {1, 2, 4}) {  // twice the scale
+    Size aSize((short)(kPictureSize.Width() * nScale2 / 2), (short)(kPictureSize.Height() * nScale2 / 2));
+    maPicture.WindStart();
+    maPicture.Play(this, Point(nLeft, nTop), aSize);
+    nLeft = (short)(nLeft + aSize.Width() + 16);
+  }
 }

@@ -1,6 +1,7 @@
 // The showcase window: a canvas of pens, brushes, map modes, fonts, a bitmap from the
 // application's resources, a picture drawn off-screen and filled polygons; it follows the mouse with a marker and
-// shows the last key pressed on a drawn keyboard.
+// shows the last key pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing
+// recorded once into a metafile and replayed at three scales.
 #pragma once
 #include <qx.h>
 
@@ -25,6 +26,8 @@ class ShowcaseWindow : public Window {
   void PaintPolygons();
   void PaintKeyboard();
   void PaintMarker();
+  void PaintPictures();
+  void RecordPicture();
   Rectangle MarkerRect() const;
 
   Point maMouse{-100, -100};
@@ -35,4 +38,6 @@ class ShowcaseWindow : public Window {
   Bitmap maHouse;
   VirtualDevice maOffscreen;
   BOOL mbOffscreenDrawn = FALSE;
+  BOOL mbPictures = FALSE;
+  GDIMetaFile maPicture;
 };
