@@ -2,6 +2,8 @@
 // window with a border painting shapes, against reference images. QX_UPDATE_REFERENCE=1
 // rewrites the references.
 
+#include <qx/metafile.h>
+
 #include "reference_image.h"
 #include "window_fixture.h"
 
@@ -118,6 +120,33 @@ TEST_F(WindowTest, ScrollMovesThePixelsAndRepaintsTheUncoveredPart) {
   ASSERT_FALSE(aPaints.empty());
   EXPECT_EQ(aPaints[0].maRect.Left(), 0);
   EXPECT_EQ(aPaints[0].maRect.Top(), 0);
+}
+
+// A recording window keeps the picture, not the pels: scrolling paints the area into the
+// metafile instead of moving anything, and leaves nothing to repaint.
+TEST_F(WindowTest, ScrollOfARecordingWindowPaintsIntoTheMetafile) {
+  TestWindow aWin;
+  aWin.mpPaint = PaintStripe;
+  Place(aWin, 0, 0, 60, 60);
+  aWin.maCalls.clear();
+  GDIMetaFile aMtf;
+  aMtf.Record(&aWin);
+  aWin.Scroll(20, 10);
+  aMtf.Stop();
+  std::vector<Call> aPaints = aWin.Take("paint");
+  ASSERT_EQ(aPaints.size(), 1u);
+  EXPECT_EQ(aPaints[0].maRect, Rectangle(0, 0, 59, 59));
+  std::vector<USHORT> aKinds;
+  for (ULONG i = 0; i < aMtf.GetActionCount(); ++i) aKinds.push_back(aMtf.GetAction(i)->GetType());
+  EXPECT_EQ(aKinds, (std::vector<USHORT>{META_PEN_ACTION, META_FILLBRUSH_ACTION, META_RECT_ACTION}));
+  RECTL aUpdate{0, 0, 0, 0};
+  EXPECT_FALSE(WinQueryUpdateRect(aWin.GethWnd(), &aUpdate));
+  aWin.maCalls.clear();
+  Run();
+  EXPECT_TRUE(aWin.Take("paint").empty());
+  POINTL aIn = ScreenPoint(aWin, 15, 15), aMoved = ScreenPoint(aWin, 35, 25);
+  EXPECT_EQ(PmTestQueryPel(aIn.x, aIn.y), 0x000080u);
+  EXPECT_NE(PmTestQueryPel(aMoved.x, aMoved.y), 0x000080u);
 }
 
 TEST_F(WindowTest, ChangeParentMovesThePlatformWindow) {
