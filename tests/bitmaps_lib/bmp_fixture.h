@@ -13,6 +13,17 @@ namespace bmptest {
 
 using Pels = std::vector<LONG>;
 
+// The description of 24-bit bits of cx by cy pels, rows bottom-up, padded to 4 bytes.
+inline BITMAPINFO2 Info24(LONG cx, LONG cy) {
+  BITMAPINFO2 aInfo{};
+  aInfo.cbFix = 16;
+  aInfo.cx = ULONG(cx);
+  aInfo.cy = ULONG(cy);
+  aInfo.cPlanes = 1;
+  aInfo.cBitCount = 24;
+  return aInfo;
+}
+
 // A bitmap of nBits per pel holding the pels (nearest entries of its own table below 24 bits).
 inline Bitmap MakeBitmap(USHORT nBits, LONG cx, LONG cy, const Pels& rPels) {
   LONG nLine = (cx * 3 + 3) & ~3;
@@ -29,12 +40,7 @@ inline Bitmap MakeBitmap(USHORT nBits, LONG cx, LONG cy, const Pels& rPels) {
   h.cy = ULONG(cy);
   h.cPlanes = 1;
   h.cBitCount = nBits;
-  BITMAPINFO2 aInfo{};
-  aInfo.cbFix = 16;
-  aInfo.cx = ULONG(cx);
-  aInfo.cy = ULONG(cy);
-  aInfo.cPlanes = 1;
-  aInfo.cBitCount = 24;
+  BITMAPINFO2 aInfo = Info24(cx, cy);
   Bitmap b;
   b.SethBitmap(GpiCreateBitmap(0, &h, CBM_INIT, aBits.data(), &aInfo), TRUE);
   return b;

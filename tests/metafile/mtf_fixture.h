@@ -15,19 +15,14 @@ using Kinds = std::vector<USHORT>;
 
 inline void White(VirtualDevice& rDev, short cx, short cy) { bmptest::Prepare(rDev, cx, cy, 0xFFFFFF); }
 
-using Pels = std::vector<LONG>;
+using bmptest::Pels;
 
 // The device's pels, rows top first, read from its bitmap whatever its map mode.
 inline Pels PelsOf(const OutputDevice& rDev) {
   Size s = rDev.GetOutputSizePixel();
   LONG cx = s.Width(), cy = s.Height(), nLine = (cx * 3 + 3) & ~3;
   std::vector<BYTE> aBits(size_t(nLine * cy));
-  BITMAPINFO2 aInfo{};
-  aInfo.cbFix = 16;
-  aInfo.cx = ULONG(cx);
-  aInfo.cy = ULONG(cy);
-  aInfo.cPlanes = 1;
-  aInfo.cBitCount = 24;
+  BITMAPINFO2 aInfo = bmptest::Info24(cx, cy);
   internal::DeviceAccess::GetPS(const_cast<OutputDevice&>(rDev));
   GpiQueryBitmapBits(rDev.GethPS(), 0, cy, aBits.data(), &aInfo);
   Pels out;
