@@ -69,6 +69,15 @@ TEST(MetaFilePlay, ScaledAndMovedPlaybackMatchesDirectDrawing) {
   aMtf.Play(&aMoved, Point(13, 9), Size(40, 30));
   Shapes(aShifted, 13, 9);
   EXPECT_EQ(PelsOf(aMoved), PelsOf(aShifted));
+  // An action holding a copy plays it the same way, whole every time it runs.
+  VirtualDevice aByAction;
+  White(aByAction, 60, 44);
+  aByAction.ChangeClipRegion(Region(Rectangle(0, 0, 59, 40)));
+  GDIMTFAction* pAct = new GDIMTFAction(&aMtf, Point(13, 9), Size(40, 30));
+  pAct->Execute(&aByAction);
+  pAct->Execute(&aByAction);
+  pAct->Delete();
+  EXPECT_EQ(PelsOf(aByAction), PelsOf(aShifted));
   RECTL v;
   ASSERT_TRUE(GpiQueryPageViewport(aMoved.GethPS(), &v));
   EXPECT_EQ(v.xLeft, 0);
