@@ -44,8 +44,9 @@ int ToCp850(uint32_t cp) {
   return -1;
 }
 
-enum class Tok { End, Ident, Number, String, Punct };
+enum class Tok { End, Ident, Number, String, Punct, Bad };
 
+// A Bad token stands for text the lexer refused; its error is already reported.
 struct Token {
   Tok kind = Tok::End;
   std::string text;  // identifier, punctuation, or the string's bytes (code page 850)
@@ -56,35 +57,47 @@ struct Token {
 
 struct ParseError {};
 
+// Reports a lexical error once and answers a Bad token that spans the whole refused text
+// (the rest of a string up to its closing quote, the rest of a number), so that the parser
+// goes on after it and no follow-on error arises from its remains.
 class Lexer {
  public:
   Lexer(const std::string& rText, std::function<void(int, int, const std::string&)> fnError)
-      : mrText(rText), mfnError(std::move(fnError)) {}
+      : mrText(rText), mfnError(std::move(fnError)) {
+    if (mrText.compare(0, 3, "\xEF\xBB\xBF") == 0) mnPos = 3;  // a UTF-8 byte-order mark
+  }
+
+  // While quiet, refused text becomes Bad tokens without a report (skipping a failed statement).
+  void SetQuiet(bool bQuiet) { mbQuiet = bQuiet; }
 
   Token Next() {
-    SkipSpace();
     Token t;
-    t.line = mnLine;
-    t.column = mnCol;
-    if (mnPos >= mrText.size()) return t;
-    char c = mrText[mnPos];
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-      t.kind = Tok::Ident;
-      while (mnPos < mrText.size() &&
-             (std::isalnum(static_cast<unsigned char>(mrText[mnPos])) || mrText[mnPos] == '_'))
-        t.text += Get();
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
-      t.kind = Tok::Number;
-      ReadNumber(t);
-    } else if (c == '"') {
-      t.kind = Tok::String;
-      ReadString(t);
-    } else if (std::strchr("{};,|+-()", c)) {
-      t.kind = Tok::Punct;
-      t.text = Get();
-    } else {
-      Get();
-      Fail(t.line, t.column, "unexpected character '" + Printable(c) + "'");
+    try {
+      SkipSpace();
+      t.line = mnLine;
+      t.column = mnCol;
+      if (mnPos >= mrText.size()) return t;
+      char c = mrText[mnPos];
+      if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        t.kind = Tok::Ident;
+        while (mnPos < mrText.size() &&
+               (std::isalnum(static_cast<unsigned char>(mrText[mnPos])) || mrText[mnPos] == '_'))
+          t.text += Get();
+      } else if (std::isdigit(static_cast<unsigned char>(c))) {
+        t.kind = Tok::Number;
+        ReadNumber(t);
+      } else if (c == '"') {
+        t.kind = Tok::String;
+        ReadString(t);
+      } else if (std::strchr("{};,|+-()", c) && c != '\0') {
+        t.kind = Tok::Punct;
+        t.text = Get();
+      } else {
+        UnexpectedCharacter(t);
+      }
+    } catch (const ParseError&) {
+      t.kind = Tok::Bad;
+      t.text.clear();
     }
     return t;
   }
@@ -94,7 +107,8 @@ class Lexer {
   std::function<void(int, int, const std::string&)> mfnError;
   size_t mnPos = 0;
   int mnLine = 1;
-  int mnCol = 1;
+  int mnCol = 1;  // in characters: the continuation bytes of UTF-8 take no column
+  bool mbQuiet = false;
 
   static std::string Printable(char c) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -104,7 +118,7 @@ class Lexer {
     return buf;
   }
   [[noreturn]] void Fail(int line, int col, const std::string& rMsg) {
-    mfnError(line, col, rMsg);
+    if (!mbQuiet) mfnError(line, col, rMsg);
     throw ParseError();
   }
   char Get() {
@@ -112,13 +126,41 @@ class Lexer {
     if (c == '\n') {
       ++mnLine;
       mnCol = 1;
-    } else {
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
       ++mnCol;
     }
     return c;
   }
   char Peek(size_t n = 0) const {
     return mnPos + n < mrText.size() ? mrText[mnPos + n] : '\0';
+  }
+  bool AtEnd() const { return mnPos >= mrText.size(); }
+  // The bytes of one UTF-8 character after its lead byte c (consumed); -1 when c leads none
+  // or the sequence is broken, with nothing more consumed.
+  int ReadUtf8(unsigned char c, uint32_t& rCp) {
+    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) return -1;
+    rCp = c & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i)
+      if (AtEnd() || (static_cast<unsigned char>(Peek(i)) & 0xC0) != 0x80) return -1;
+    uint32_t cp = rCp;
+    for (int i = 0; i < extra; ++i) cp = cp << 6 | (static_cast<unsigned char>(Peek(i)) & 0x3F);
+    // Overlong forms (a zero byte written in two), surrogates and values past U+10FFFF.
+    static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return -1;
+    for (int i = 0; i < extra; ++i) Get();
+    rCp = cp;
+    return extra;
+  }
+  void UnexpectedCharacter(const Token& t) {
+    size_t start = mnPos;
+    unsigned char c = static_cast<unsigned char>(Get());
+    if (c == 0) Fail(t.line, t.column, "unexpected NUL byte");
+    if (c < 0x80)
+      Fail(t.line, t.column, "unexpected character '" + Printable(char(c)) + "'");
+    uint32_t cp;
+    if (ReadUtf8(c, cp) < 0) Fail(t.line, t.column, "text is not UTF-8");
+    Fail(t.line, t.column, "unexpected character '" + mrText.substr(start, mnPos - start) + "'");
   }
   void SkipSpace() {
     for (;;) {
@@ -153,7 +195,7 @@ class Lexer {
       Get();
       Get();
       if (!std::isxdigit(static_cast<unsigned char>(Peek())))
-        Fail(t.line, t.column, "hexadecimal number without digits");
+        NumberFail(t, "hexadecimal number without digits");
     }
     while (std::isalnum(static_cast<unsigned char>(Peek()))) {
       char c = Get();
@@ -163,11 +205,25 @@ class Lexer {
       else if (hex && std::isxdigit(static_cast<unsigned char>(c)))
         d = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
       else
-        Fail(t.line, t.column, std::string("bad digit '") + Printable(c) + "' in number");
+        NumberFail(t, std::string("bad digit '") + Printable(c) + "' in number");
       v = v * (hex ? 16 : 10) + uint64_t(d);
-      if (v > 0xFFFFFFFFull) Fail(t.line, t.column, "number too large");
+      if (v > 0xFFFFFFFFull) NumberFail(t, "number too large");
     }
     t.value = int64_t(v);
+  }
+  // The rest of the number's letters and digits belong to the refused token.
+  [[noreturn]] void NumberFail(const Token& t, const std::string& rMsg) {
+    while (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_') Get();
+    Fail(t.line, t.column, rMsg);
+  }
+  // Skips to just after the string's closing quote, or to the end of its line.
+  [[noreturn]] void StringFail(int line, int col, const std::string& rMsg) {
+    while (!AtEnd() && Peek() != '\n') {
+      char c = Get();
+      if (c == '"') break;
+      if (c == '\\' && !AtEnd() && Peek() != '\n') Get();
+    }
+    Fail(line, col, rMsg);
   }
   void ReadString(Token& t) {
     Get();  // opening quote
@@ -178,7 +234,7 @@ class Lexer {
       if (c == '"') break;
       uint32_t cp;
       if (c == '\\') {
-        if (mnPos >= mrText.size()) Fail(line, col, "string not closed");
+        if (mnPos >= mrText.size() || Peek() == '\n') Fail(t.line, t.column, "string not closed");
         char e = Get();
         switch (e) {
           case 'n': cp = '\n'; break;
@@ -191,34 +247,34 @@ class Lexer {
             for (int i = 0; i < 2; ++i) {
               char h = Peek();
               if (!std::isxdigit(static_cast<unsigned char>(h)))
-                Fail(line, col, "\\x takes two hexadecimal digits");
+                StringFail(line, col, "\\x takes two hexadecimal digits");
               Get();
               v = v * 16 + (std::isdigit(static_cast<unsigned char>(h))
                                 ? h - '0'
                                 : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
             }
-            if (v == 0) Fail(line, col, "a string cannot hold a zero byte");
+            if (v == 0) StringFail(line, col, "a string cannot hold a zero byte");
             t.text += char(v);  // a byte of code page 850 as it stands
             continue;
           }
-          default: Fail(line, col, std::string("unknown escape '\\") + Printable(e) + "'");
+          default: {
+            std::string shown = Printable(e);
+            uint32_t u;
+            size_t start = mnPos - 1;
+            if (static_cast<unsigned char>(e) >= 0x80 && ReadUtf8(static_cast<unsigned char>(e), u) >= 0)
+              shown = mrText.substr(start, mnPos - start);
+            StringFail(line, col, "unknown escape '\\" + shown + "'");
+          }
         }
       } else if (c < 0x80) {
-        if (c < 0x20 && c != '\t') Fail(line, col, "control character in string");
+        if (c == 0) StringFail(line, col, "NUL byte in string");
+        if (c < 0x20 && c != '\t') StringFail(line, col, "control character in string");
         cp = c;
-      } else {
-        int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0) Fail(line, col, "text is not UTF-8");
-        cp = c & (0x3F >> extra);
-        for (int i = 0; i < extra; ++i) {
-          unsigned char n = static_cast<unsigned char>(Peek());
-          if ((n & 0xC0) != 0x80) Fail(line, col, "text is not UTF-8");
-          Get();
-          cp = cp << 6 | (n & 0x3F);
-        }
+      } else if (ReadUtf8(c, cp) < 0) {
+        StringFail(line, col, "text is not UTF-8");
       }
       int b = ToCp850(cp);
-      if (b < 0) Fail(line, col, "character not in code page 850");
+      if (b < 0) StringFail(line, col, "character not in code page 850");
       t.text += char(b);
     }
   }
@@ -316,6 +372,7 @@ class Compiler {
       mnDepth = 0;
       mnNesting = 0;
       mbStatementRead = false;
+      mnStatementDiags = mrDiags.size();
       try {
         TopLevel(out);
       } catch (const ParseError&) {
@@ -337,6 +394,7 @@ class Compiler {
   Token maTok;
   int mnDepth = 0;  // braces open in the current statement
   bool mbStatementRead = false;  // all its tokens consumed: a later error skips nothing
+  size_t mnStatementDiags = 0;   // diagnostics before the statement: it reports one at most
   std::map<std::string, int64_t> maDefines;
   std::vector<std::string> maNewDefines;  // this script's, in order
   std::set<uint32_t> maSeen;
@@ -361,8 +419,10 @@ class Compiler {
   void Report(int line, int col, const std::string& rMsg) {
     mrDiags.push_back({mrFile, line, col, rMsg});
   }
+  // A statement reports its first error only; a Bad token's error is the lexer's, made already.
   [[noreturn]] void Fail(const Token& t, const std::string& rMsg) {
-    Report(t.line, t.column, rMsg);
+    if (t.kind != Tok::Bad && maTok.kind != Tok::Bad && mrDiags.size() == mnStatementDiags)
+      Report(t.line, t.column, rMsg);
     throw ParseError();
   }
   void Advance() {
@@ -373,19 +433,17 @@ class Compiler {
     maTok = maLexer.Next();
   }
   // Skips the rest of a statement that failed: up to its ';' or the '}' that closes it.
+  // Refused text in the skipped part is not reported: the statement has its error.
   void Recover() {
-    for (;;) {
-      try {
-        if (maTok.kind == Tok::End) return;
-        bool semi = maTok.kind == Tok::Punct && maTok.text == ";";
-        bool close = maTok.kind == Tok::Punct && maTok.text == "}";
-        int depth = mnDepth;
-        Advance();
-        if ((semi && depth <= 0) || (close && depth <= 1)) return;
-      } catch (const ParseError&) {
-        // a lexical error inside the skipped text is reported and skipped too
-      }
+    maLexer.SetQuiet(true);
+    while (maTok.kind != Tok::End) {
+      bool semi = maTok.kind == Tok::Punct && maTok.text == ";";
+      bool close = maTok.kind == Tok::Punct && maTok.text == "}";
+      if ((semi && mnDepth <= 0) || (close && mnDepth <= 1)) break;
+      Advance();
     }
+    maLexer.SetQuiet(false);
+    if (maTok.kind != Tok::End) Advance();
   }
   bool IsPunct(const char* p) const { return maTok.kind == Tok::Punct && maTok.text == p; }
   bool IsIdent(const char* p) const { return maTok.kind == Tok::Ident && maTok.text == p; }
@@ -400,6 +458,7 @@ class Compiler {
       case Tok::Number: return ", found a number";
       case Tok::String: return ", found a string";
       case Tok::Punct: return ", found '" + maTok.text + "'";
+      case Tok::Bad: break;
     }
     return std::string();
   }
