@@ -168,9 +168,7 @@ void DrawingBody(Parser& p, const std::string& rKind, Record& r) {
     Token at = p.Current();
     std::string name = p.Ident("a field name");
     int slot = DrawingField(rKind, name);
-    if (slot < 0) p.Fail(at, "unknown field '" + name + "' of " + rKind);
-    if (f.set & (1u << slot)) p.Fail(at, "field '" + name + "' given twice");
-    f.set |= 1u << slot;
+    MarkField(p, at, slot, rKind, f.set);
     if (rKind == "outputdevice") {
       f.embedded[slot] = OutputDeviceItem(p, at, name);
       p.OptionalSemicolon();

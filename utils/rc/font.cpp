@@ -76,9 +76,7 @@ void ParseFont(Parser& p, const std::string&, Record& r) {
     Token at = p.Current();
     std::string name = p.Ident("a field name");
     int slot = FontField(name);
-    if (slot < 0) p.Fail(at, "unknown field '" + name + "' of font");
-    if (f.set & (1u << slot)) p.Fail(at, "field '" + name + "' given twice");
-    f.set |= 1u << slot;
+    MarkField(p, at, slot, "font", f.set);
     if (name == "color" || name == "fillcolor") {
       f.embedded[slot] = EmbeddedColor(p, at);
     } else if (name == "name") {

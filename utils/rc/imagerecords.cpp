@@ -52,9 +52,7 @@ void ImageRecordBody(Parser& p, const std::string& rKind, Record& r) {
     Token at = p.Current();
     std::string name = p.Ident("a field name");
     int slot = ImageRecordField(rKind, name);
-    if (slot < 0) p.Fail(at, "unknown field '" + name + "' of " + rKind);
-    if (f.set & (1u << slot)) p.Fail(at, "field '" + name + "' given twice");
-    f.set |= 1u << slot;
+    MarkField(p, at, slot, rKind, f.set);
     if (slot == 0)
       f.resource = p.Value(-1, 0x7FFF, "resource id");
     else if (slot == 1)

@@ -26,6 +26,12 @@ std::string Hex(uint32_t v) {
   return buf;
 }
 
+void MarkField(Parser& p, const Token& rAt, int nSlot, const std::string& rOf, unsigned& rSet) {
+  if (nSlot < 0) p.Fail(rAt, "unknown field '" + rAt.text + "' of " + rOf);
+  if (rSet & (1u << nSlot)) p.Fail(rAt, "field '" + rAt.text + "' given twice");
+  rSet |= 1u << nSlot;
+}
+
 namespace {
 
 constexpr size_t kMaxFileSize = 64u << 20;

@@ -101,6 +101,10 @@ class Parser {
            Bytes&& rBytes);
 };
 
+// A field of a body that keeps the fields given as bits of rSet: marks nSlot, or fails with
+// "unknown field" (of rOf) when nSlot < 0 and "given twice" when it is marked. rAt: the name.
+void MarkField(Parser& p, const Token& rAt, int nSlot, const std::string& rOf, unsigned& rSet);
+
 // ==== record kinds ====
 // Each parses a definition after its keyword (rKeyword, consumed) into r: id, type and
 // local data.

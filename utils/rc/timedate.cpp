@@ -21,10 +21,8 @@ void ParseTimeOrDate(Parser& p, const std::string& rKeyword, Record& r) {
     int bit = -1;
     for (int i = 0; i < count; ++i)
       if (name == names[i]) bit = i;
-    if (bit < 0) p.Fail(f, "unknown field '" + name + "' of " + (time ? "time" : "date"));
-    if (mask & (1u << bit)) p.Fail(f, "field '" + name + "' given twice");
+    MarkField(p, f, bit, rKeyword, mask);
     values[bit] = uint16_t(p.Value(0, 0xFFFF, name.c_str()));
-    mask |= 1u << bit;
     p.EndStatement();
   }
   p.Expect("}");
