@@ -8,6 +8,7 @@
 
 #include "internal/codepage.h"
 #include "pm/dos.h"
+#include "tools/string.h"
 
 namespace {
 
@@ -48,6 +49,18 @@ TEST(CodePage, Utf8EdgesBecomeTheReplacement) {
       {"a\xFF" "b", "a?b"},
   };
   for (const Case& c : cases) EXPECT_EQ(pm::Utf8ToCp(c.utf8), c.cp) << c.utf8;
+}
+
+// The tools library and the platform share no code but must case the code page alike: a
+// String upper-cased by the library matches a mnemonic upper-cased by DosMapCase.
+TEST(CodePage, ToolsLibraryCasesAsThePlatform) {
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    COUNTRYCODE cc{0, 0};
+    ASSERT_EQ(DosMapCase(1, &cc, &ch), NO_ERROR);
+    EXPECT_EQ(static_cast<UCHAR>(String::ToUpper(static_cast<char>(c))), static_cast<UCHAR>(ch)) << c;
+    EXPECT_EQ(static_cast<UCHAR>(String::ToLower(static_cast<char>(c))), pm::CpToLower(UCHAR(c))) << c;
+  }
 }
 
 TEST(CodePage, CaseMapping) {

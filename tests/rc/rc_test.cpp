@@ -111,6 +111,56 @@ TEST(Rc, ErrorsNameLineAndColumnAndProduceNothing) {
   EXPECT_FALSE(qxrc::CompileScript("define ID_OK 8;", "more.qrc", two, d));
 }
 
+// Each broken script gives exactly its one error: after refused text the compiler goes on
+// where that text really ends, so nothing of it is reported again.
+TEST(Rc, BrokenScriptsGiveExactlyTheirOneError) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string script;
+    const char* error;
+  } cases[] = {
+      // inside a string: resume after its closing quote (a correct "ü" follows)
+      {"string 1 \"a\xE2\x80\x94" "b\";\nstring 2 \"\xC3\xBC\";",
+       "t.qrc:1:12: error: character not in code page 850"},
+      {"string 1 \"a\\qb\";\nstring 2 \"x\";", "t.qrc:1:12: error: unknown escape '\\q'"},
+      {"string 1 \"a\\xZZb\";\nstring 2 \"x\";",
+       "t.qrc:1:12: error: \\x takes two hexadecimal digits"},
+      {"string 1 \"\\q\\\"x\";\nstring 2 \"y\";",  // an escaped quote does not end it
+       "t.qrc:1:11: error: unknown escape '\\q'"},
+      {"string 1 \"\xFF\xC3\xBC\";", "t.qrc:1:11: error: text is not UTF-8"},
+      {"string 1 \"\xC0\x80\";", "t.qrc:1:11: error: text is not UTF-8"},  // an overlong zero
+      {"string 1 \"a\0b\";\nstring 2 \"c\";"s, "t.qrc:1:12: error: NUL byte in string"},
+      {"string 1 \"a\";\0\nstring 2 \"c\";"s, "t.qrc:1:14: error: unexpected NUL byte"},
+      // columns count characters, not bytes
+      {"string 1 \"\xC3\xBC\xC3\xBC\" X;", "t.qrc:1:15: error: expected ';', found 'X'"},
+      {"string 1 \"\xC3\xBC\" \xE2\x80\x94;", "t.qrc:1:14: error: unexpected character '\xE2\x80\x94'"},
+      // a byte-order mark is skipped and takes no column
+      {"\xEF\xBB\xBFstring 1 X;", "t.qrc:1:10: error: expected a string, found 'X'"},
+      // refused text in the part of a statement skipped after its error is not reported
+      {"string X \"\xE2\x80\x94\";", "t.qrc:1:8: error: unknown name 'X'"},
+      {"record 0x110 1 { u16 0x1G2; }", "t.qrc:1:22: error: bad digit 'G' in number"},
+      // refused text right after a brace or a statement loses neither
+      {"record 0x110 1 { \"\xE2\x80\x94\" }\nstring 1 \"a\";",
+       "t.qrc:1:19: error: character not in code page 850"},
+      {"define A 1;\xE2\x80\x94;\nstring A \"a\";", "t.qrc:1:12: error: unexpected character '\xE2\x80\x94'"},
+  };
+  for (const Case& c : cases) {
+    qxrc::Module m;
+    std::vector<qxrc::Diagnostic> d;
+    EXPECT_FALSE(qxrc::CompileScript(c.script, "t.qrc", m, d)) << c.error;
+    std::vector<std::string> got;
+    for (const qxrc::Diagnostic& g : d) got.push_back(qxrc::Format(g));
+    EXPECT_EQ(got, std::vector<std::string>{c.error});
+    EXPECT_TRUE(m.resources.empty());
+  }
+  // The statement after the refused text is still compiled and its error reported.
+  qxrc::Module m;
+  std::vector<qxrc::Diagnostic> d;
+  EXPECT_FALSE(qxrc::CompileScript("record 0x110 1 { \"\\q\" }\nstring 2 Y;", "t.qrc", m, d));
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(qxrc::Format(d[1]), "t.qrc:2:10: error: expected a string, found 'Y'");
+}
+
 std::string Data(const char* pName) { return qxtest::SourcePath(std::string("rc/data/") + pName); }
 
 Bytes ReadAll(const std::string& rPath) {

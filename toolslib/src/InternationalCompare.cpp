@@ -1,6 +1,7 @@
 // International: ordering texts for a language and upper case in a character set.
 #include <new>
 #include "InternationalImpl.h"
+#include "cp850.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ const unsigned char* UpperTable(CharSet eCharSet) {
     case CHARSET_CP437:
       return internal::aUpper437;
     case CHARSET_CP850:
-      return internal::aUpper850;
+      return cp850::kCase.upper;
     case CHARSET_CP860:
       return internal::aUpper860;
     case CHARSET_CP861:

@@ -18,6 +18,5 @@ extern const unsigned char aUpper860[256];
 extern const unsigned char aUpper861[256];
 extern const unsigned char aUpper863[256];
 extern const unsigned char aUpper865[256];
-extern const unsigned char aUpper850[256];
 
 }  // namespace internal

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 #include "StringImpl.h"
+#include "cp850.h"
 
 namespace internal {
 
@@ -270,7 +271,7 @@ StringCompare String::ICompare(const String& rStr) const {
   const unsigned char* p2 = reinterpret_cast<const unsigned char*>(rStr.mpData->maStr);
   USHORT n = n1 < n2 ? n1 : n2;
   for (USHORT i = 0; i < n; ++i) {
-    unsigned char c1 = internal::aUpper850[p1[i]], c2 = internal::aUpper850[p2[i]];
+    unsigned char c1 = cp850::kCase.upper[p1[i]], c2 = cp850::kCase.upper[p2[i]];
     if (c1 != c2) return c1 < c2 ? COMPARE_LESS : COMPARE_GREATER;
   }
   return n1 < n2 ? COMPARE_LESS : n1 > n2 ? COMPARE_GREATER : COMPARE_EQUAL;

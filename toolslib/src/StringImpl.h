@@ -23,8 +23,6 @@ inline size_t ClampLen(size_t n) {
   return n > STRING_MAXLEN ? STRING_MAXLEN : n;
 }
 
-extern const unsigned char aUpper850[256];
-extern const unsigned char aLower850[256];
 extern const unsigned char aAlpha850[256];
 
 }  // namespace internal

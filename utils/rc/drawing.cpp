@@ -3,7 +3,7 @@
 // complete records inline in the local data, in flag-bit order.
 #include <map>
 
-#include "rc.h"
+#include "script.h"
 
 namespace qxrc {
 
@@ -116,6 +116,98 @@ void DrawingLocal(const std::string& rKind, const DrawingFields& f, uint16_t& rT
     Put16(rLocal, f.set & 0x1F);
     for (int slot = 0; slot < 5; ++slot) append(slot);
   }
+}
+
+// ==== parsing (grammar in docs/resources.md) ====
+
+namespace {
+
+// COL_name, or rgb red, green, blue: the colour record's local data.
+void ColorValue(Parser& p, Bytes& rLocal) {
+  uint16_t rgb[3] = {0, 0, 0};
+  uint16_t name = kColRgb;
+  if (p.IsIdent("rgb")) {
+    p.Advance();
+    for (int i = 0; i < 3; ++i) {
+      if (i) p.Expect(",");
+      rgb[i] = uint16_t(p.Value(0, 0xFFFF, "colour component"));
+    }
+  } else {
+    name = uint16_t(p.Value(0, kColRgb, "colour name"));
+  }
+  ColorLocal(rLocal, name, rgb[0], rgb[1], rgb[2]);
+}
+
+}  // namespace
+
+// An embedded colour: a complete record of its own, id 0.
+Bytes EmbeddedColor(Parser& p, const Token& rAt) {
+  Record c;
+  c.type = kTypeColor;
+  ColorValue(p, c.local);
+  return p.Finish(rAt, c);
+}
+
+Bytes OutputDeviceItem(Parser& p, const Token& rAt, const std::string& rName) {
+  if (rName == "font") {
+    Token defAt = p.Current();
+    Record font;
+    if (!p.Definition(font) || font.type != kTypeFont)
+      p.Fail(defAt, "'font' takes a record of type " + Hex(kTypeFont));
+    return p.Finish(defAt, font);
+  }
+  Record inner;
+  DrawingBody(p, rName == "pen" ? "pen" : rName == "mapmode" ? "mapmode" : "brush", inner);
+  return p.Finish(rAt, inner);
+}
+
+void DrawingBody(Parser& p, const std::string& rKind, Record& r) {
+  DrawingFields f;
+  p.Expect("{");
+  while (!p.IsPunct("}")) {
+    Token at = p.Current();
+    std::string name = p.Ident("a field name");
+    int slot = DrawingField(rKind, name);
+    MarkField(p, at, slot, rKind, f.set);
+    if (rKind == "outputdevice") {
+      f.embedded[slot] = OutputDeviceItem(p, at, name);
+      p.OptionalSemicolon();
+      continue;
+    }
+    if (rKind == "brush" && name == "bitmap") {  // an embedded Bitmap record
+      Record inner;
+      ImageRecordBody(p, "bitmap", inner);
+      f.embedded[slot] = p.Finish(at, inner);
+      continue;
+    }
+    if (name == "color" || name == "fillcolor") {
+      f.embedded[slot] = EmbeddedColor(p, at);
+    } else {
+      int count = (name == "origin" || name == "scalex" || name == "scaley") ? 2 : 1;
+      for (int i = 0; i < count; ++i) {
+        if (i) p.Expect(",");
+        f.values[slot][i] = int32_t(p.Value(-0x8000, 0xFFFF, name.c_str()));
+      }
+    }
+    p.EndStatement();
+  }
+  p.Expect("}");
+  DrawingLocal(rKind, f, r.type, r.local);
+}
+
+// color <id> COL_name;  or  color <id> rgb r, g, b;
+void ParseColor(Parser& p, const std::string&, Record& r) {
+  r.type = kTypeColor;
+  r.id = p.Id();
+  ColorValue(p, r.local);
+  p.EndStatement();
+}
+
+// pen|brush|mapmode|outputdevice <id> { ... }
+void ParseDrawing(Parser& p, const std::string& rKeyword, Record& r) {
+  r.id = p.Id();
+  DrawingBody(p, rKeyword, r);
+  p.OptionalSemicolon();
 }
 
 }  // namespace qxrc

@@ -2,7 +2,7 @@
 // record's local data: 13 words, the name as a string field, then the colour records.
 #include <map>
 
-#include "rc.h"
+#include "script.h"
 
 namespace qxrc {
 
@@ -62,6 +62,39 @@ void FontLocal(const FontFields& f, Bytes& rLocal) {
   rLocal.insert(rLocal.end(), f.name.begin(), f.name.end());
   for (int slot = 0; slot < 2; ++slot)
     if (has(slot)) rLocal.insert(rLocal.end(), f.embedded[slot].begin(), f.embedded[slot].end());
+}
+
+// ==== parsing (grammar in docs/resources.md) ====
+
+// font <id> { ... }
+void ParseFont(Parser& p, const std::string&, Record& r) {
+  r.id = p.Id();
+  FontFields f;
+  PutString(f.name, "");
+  p.Expect("{");
+  while (!p.IsPunct("}")) {
+    Token at = p.Current();
+    std::string name = p.Ident("a field name");
+    int slot = FontField(name);
+    MarkField(p, at, slot, "font", f.set);
+    if (name == "color" || name == "fillcolor") {
+      f.embedded[slot] = EmbeddedColor(p, at);
+    } else if (name == "name") {
+      f.name.clear();
+      PutString(f.name, p.Text());
+    } else {
+      int count = name == "size" ? 2 : 1;
+      for (int i = 0; i < count; ++i) {
+        if (i) p.Expect(",");
+        f.values[slot][i] = int32_t(p.Value(-0x8000, 0xFFFF, name.c_str()));
+      }
+    }
+    p.EndStatement();
+  }
+  p.Expect("}");
+  r.type = kTypeFont;
+  FontLocal(f, r.local);
+  p.OptionalSemicolon();
 }
 
 }  // namespace qxrc

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <map>
 
-#include "rc.h"
+#include "script.h"
 
 namespace qxrc {
 namespace {
@@ -128,6 +128,64 @@ bool MakePointer(const Image& rImage, bool bIcon, int32_t nHotX, int32_t nHotY, 
   if (!WriteBitmap(cx, cy, colour, 0, colourBits, rError)) return false;
   rOut.insert(rOut.end(), colourBits.begin(), colourBits.end());
   return true;
+}
+
+// bitmap|icon|pointer <id> "<file.png>" [options];  or  bitmap|icon|pointer <id> { ... }
+Resource ParseImageStatement(Parser& p, const Token& rAt, const std::string& rKind) {
+  uint16_t id = p.Id();
+  if (p.IsPunct("{")) {  // a library record naming an image, or a Pointer record
+    Record rec;
+    rec.id = id;
+    if (rKind == "pointer") {
+      rec.type = kTypePointerRecord;
+      PointerBody(p, rec.local);
+      p.OptionalSemicolon();
+    } else {
+      ImageRecordBody(p, rKind, rec);
+    }
+    p.StatementRead();
+    return {rec.type, rec.id, p.Finish(rAt, rec)};
+  }
+  Token fileTok = p.Current();
+  std::string file = p.Text();
+  unsigned bits = 0;
+  int64_t hotX = -1, hotY = -1;
+  while (p.Current().kind == Tok::Ident) {
+    Token opt = p.Current();
+    if (rKind == "bitmap" && p.IsIdent("bits")) {
+      p.Advance();
+      bits = unsigned(p.Value(0, 24, "bit count"));
+      if (bits != 0 && bits != 1 && bits != 4 && bits != 8 && bits != 24)
+        p.Fail(opt, "a bitmap has 1, 4, 8 or 24 bits per pel");
+    } else if (rKind != "bitmap" && p.IsIdent("hotspot")) {
+      p.Advance();
+      hotX = p.Value(0, 0xFFFF, "hot spot");
+      hotY = p.Value(0, 0xFFFF, "hot spot");
+    } else {
+      p.Fail(opt, "unknown option '" + opt.text + "' of " + rKind);
+    }
+  }
+  p.EndStatement();
+  p.StatementRead();
+  Bytes png = p.ReadFile(fileTok, file);
+  Image img;
+  std::string err;
+  if (!DecodePng(png, img, err)) p.Fail(fileTok, file + ": " + err);
+  Bytes out;
+  bool ok;
+  if (rKind == "bitmap") {
+    ok = MakeBitmap(img, bits, out, err);
+  } else {
+    if (hotX >= 0 && (uint64_t(hotX) >= img.width || uint64_t(hotY) >= img.height))
+      p.Fail(fileTok, "the hot spot lies outside the image");
+    if (hotX < 0) {
+      hotX = rKind == "icon" ? int64_t(img.width / 2) : 0;
+      hotY = rKind == "icon" ? int64_t(img.height / 2) : 0;
+    }
+    ok = MakePointer(img, rKind == "icon", int32_t(hotX), int32_t(hotY), out, err);
+  }
+  if (!ok) p.Fail(fileTok, file + ": " + err);
+  return {rKind == "bitmap" ? kTypeBitmap : kTypePointer, id, std::move(out)};
 }
 
 }  // namespace qxrc

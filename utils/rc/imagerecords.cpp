@@ -3,7 +3,7 @@
 // system icon). Words after the header, then a string the library does not read.
 #include <map>
 
-#include "rc.h"
+#include "script.h"
 
 namespace qxrc {
 
@@ -41,6 +41,35 @@ void ImageRecordLocal(const std::string& rKind, const ImageRecordFields& f, uint
   rLocal.insert(rLocal.end(), f.name.begin(), f.name.end());
   rLocal.push_back(0);
   if (rLocal.size() % 2) rLocal.push_back(0);
+}
+
+// ==== parsing (grammar in docs/resources.md) ====
+
+void ImageRecordBody(Parser& p, const std::string& rKind, Record& r) {
+  ImageRecordFields f;
+  p.Expect("{");
+  while (!p.IsPunct("}")) {
+    Token at = p.Current();
+    std::string name = p.Ident("a field name");
+    int slot = ImageRecordField(rKind, name);
+    MarkField(p, at, slot, rKind, f.set);
+    if (slot == 0)
+      f.resource = p.Value(-1, 0x7FFF, "resource id");
+    else if (slot == 1)
+      f.name = p.Text();
+    else
+      f.style = p.Value(0, 0xFF, "icon style");
+    p.EndStatement();
+  }
+  p.Expect("}");
+  p.OptionalSemicolon();
+  ImageRecordLocal(rKind, f, r.type, r.local);
+}
+
+// bitmap|icon <id> { resource; name; style }
+void ParseImageRecord(Parser& p, const std::string& rKeyword, Record& r) {
+  r.id = p.Id();
+  ImageRecordBody(p, rKeyword, r);
 }
 
 }  // namespace qxrc

@@ -4,7 +4,7 @@
 // inline in the local data.
 #include <map>
 
-#include "rc.h"
+#include "script.h"
 
 namespace qxrc {
 
@@ -79,6 +79,152 @@ void WindowLocal(const WindowFields& f, Bytes& rLocal) {
   if (has(kWinText)) PutText(rLocal, f.text);
   if (has(kWinHelpText)) PutText(rLocal, f.helpText);
   if (has(kWinPointer)) rLocal.insert(rLocal.end(), f.pointer.begin(), f.pointer.end());
+}
+
+// ==== parsing (grammar in docs/resources.md) ====
+
+// { style <PointerStyle>; } or { image <id of a pointer resource>; }
+void PointerBody(Parser& p, Bytes& rLocal) {
+  uint8_t style = 0;
+  uint16_t image = 0xFFFF;
+  bool given = false;
+  p.Expect("{");
+  while (!p.IsPunct("}")) {
+    Token f = p.Current();
+    std::string name = p.Ident("a field name");
+    if (given) p.Fail(f, "a pointer takes one of 'style' and 'image'");
+    given = true;
+    if (name == "style") {
+      style = uint8_t(p.Value(0, 0xFF, "pointer style"));
+    } else if (name == "image") {
+      image = uint16_t(p.Value(0, 0xFFFE, "pointer id"));
+    } else {
+      p.Fail(f, "unknown field '" + name + "' of pointer");
+    }
+    p.EndStatement();
+  }
+  p.Expect("}");
+  PointerLocal(style, image, rLocal);
+}
+
+namespace {
+
+void WindowBody(Parser& p, Bytes& rLocal) {
+  WindowFields w;
+  DrawingFields device;
+  unsigned given = 0;  // fields of the window's own part, by the mask bit or option they set
+  constexpr unsigned kStyle = 1u << 16, kHelpId = 1u << 17, kDisabled = 1u << 18,
+                     kOutputSize = 1u << 19;
+  auto once = [&](const Token& rAt, unsigned nBits) {
+    if (given & nBits) p.Fail(rAt, "field '" + rAt.text + "' given twice");
+    given |= nBits;
+  };
+  auto unit = [&]() { return uint8_t(p.Value(0, 12, "map unit")); };
+  auto coord = [&](const char* pWhat) { return int32_t(p.Value(-0x8000, 0x7FFF, pWhat)); };
+  p.Expect("{");
+  while (!p.IsPunct("}")) {
+    Token at = p.Current();
+    if (p.Current().kind != Tok::Ident) p.Fail(at, "expected a field or a record" + p.Found());
+    std::string name = p.Current().text;
+    int slot = DrawingField("outputdevice", name);
+    if (slot >= 0) {  // the output device's part
+      p.Advance();
+      if (device.set & (1u << slot)) p.Fail(at, "field '" + name + "' given twice");
+      device.set |= 1u << slot;
+      device.embedded[slot] = OutputDeviceItem(p, at, name);
+      p.OptionalSemicolon();
+      continue;
+    }
+    if (name == "pos" || name == "size") {
+      // pos [unit] x, y; size [unit] width, height
+      bool pos = name == "pos";
+      p.Advance();
+      once(at, pos ? kWinPosUnit | kWinX | kWinY : kWinSizeUnit | kWinWidth | kWinHeight);
+      int64_t first = p.Value(-0x8000, 0x7FFF, pos ? "x" : "width");
+      if (!p.IsPunct(",")) {
+        if (first < 0 || first > 12) p.Fail(at, "map unit out of range (0 to 12)");
+        (pos ? w.posUnit : w.sizeUnit) = uint8_t(first);
+        first = coord(pos ? "x" : "width");
+      } else {
+        given &= ~unsigned(pos ? kWinPosUnit : kWinSizeUnit);
+      }
+      p.Expect(",");
+      int32_t second = coord(pos ? "y" : "height");
+      (pos ? w.x : w.width) = int32_t(first);
+      (pos ? w.y : w.height) = second;
+    } else if (name == "posunit" || name == "sizeunit") {
+      p.Advance();
+      once(at, name == "posunit" ? kWinPosUnit : kWinSizeUnit);
+      (name == "posunit" ? w.posUnit : w.sizeUnit) = unit();
+    } else if (name == "x" || name == "y" || name == "width" || name == "height") {
+      p.Advance();
+      unsigned bit = name == "x" ? kWinX : name == "y" ? kWinY : name == "width" ? kWinWidth
+                                                                                  : kWinHeight;
+      once(at, bit);
+      int32_t& v = name == "x" ? w.x : name == "y" ? w.y : name == "width" ? w.width : w.height;
+      v = coord(name.c_str());
+    } else if (name == "style") {
+      p.Advance();
+      once(at, kStyle);
+      w.style = uint16_t(p.Value(0, 0xFFFF, "style"));
+    } else if (name == "helpid") {
+      p.Advance();
+      once(at, kHelpId);
+      w.helpId = p.U32();
+    } else if (name == "disabled" || name == "outputsize") {
+      p.Advance();
+      bool disabled = name == "disabled";
+      once(at, disabled ? kDisabled : kOutputSize);
+      if (p.Value(0, 1, name.c_str())) w.options |= disabled ? 0x0001 : 0x0002;
+    } else if (name == "text" || name == "helptext") {
+      p.Advance();
+      once(at, name == "text" ? kWinText : kWinHelpText);
+      (name == "text" ? w.text : w.helpText) = p.Text();
+    } else if (name == "pointer") {
+      p.Advance();
+      once(at, kWinPointer);
+      Record ptr;
+      ptr.type = kTypePointerRecord;
+      PointerBody(p, ptr.local);
+      w.pointer = p.Finish(at, ptr);
+      p.OptionalSemicolon();
+      continue;
+    } else {
+      // Any record definition is a child: windows, and records of the classes to come.
+      Record child;
+      if (!p.Definition(child)) p.Fail(at, "unknown field '" + name + "' of window");
+      if (w.childCount == 0xFFFF) p.Fail(at, "too many children");
+      Bytes b = p.Finish(at, child);
+      w.children.insert(w.children.end(), b.begin(), b.end());
+      ++w.childCount;
+      given |= kWinChildren;
+      continue;
+    }
+    p.EndStatement();
+  }
+  p.Expect("}");
+  uint16_t deviceType = 0;
+  DrawingLocal("outputdevice", device, deviceType, w.device);
+  w.set = given & 0x3FF;
+  WindowLocal(w, rLocal);
+}
+
+}  // namespace
+
+// window <id> { <output device part> <window fields> <child records> }
+void ParseWindow(Parser& p, const std::string&, Record& r) {
+  r.type = kTypeWindow;
+  r.id = p.Id();
+  WindowBody(p, r.local);
+  p.OptionalSemicolon();
+}
+
+// pointer <id> { style ...; } or { image ...; }
+void ParsePointer(Parser& p, const std::string&, Record& r) {
+  r.type = kTypePointerRecord;
+  r.id = p.Id();
+  PointerBody(p, r.local);
+  p.OptionalSemicolon();
 }
 
 }  // namespace qxrc

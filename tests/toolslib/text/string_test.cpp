@@ -220,7 +220,8 @@ TEST(String, CodePage850CaseAndClasses) {
             "E \x8E\x99\x98");
   EXPECT_EQ(S(String("\x8E\x99\x9A\x90").Lower()), "\x84\x94\x81\x82");
   EXPECT_EQ(String::ToUpper('\x87'), '\x80');  // ç
-  EXPECT_EQ(String::ToUpper('\xD5'), '\xD5');  // dotless i stays
+  EXPECT_EQ(String::ToUpper('\xD5'), 'I');  // dotless i
+  EXPECT_EQ(String::ToLower('I'), 'i');
   EXPECT_EQ(String::ToUpper('{'), '{');
 
   EXPECT_TRUE(String("12345").IsNumeric());

@@ -1,0 +1,64 @@
+// Code page 850, the system's text: the Unicode character of every byte and the case pairs
+// that follow from it. The tools library, the platform and the resource compiler share no
+// library, so each compiles this header in; they read and case text alike because it is one.
+#pragma once
+
+namespace cp850 {
+
+// The bytes 0x80 to 0xFF; the bytes below are ASCII and the control codes.
+inline constexpr char16_t kHigh[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 0x80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 0x90
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // 0xA0
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,  // 0xB0
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,  // 0xC0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,  // 0xD0
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,  // 0xE0
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,  // 0xF0
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+constexpr char32_t ToUnicode(unsigned char c) { return c < 0x80 ? c : kHigh[c - 0x80]; }
+
+// The byte of a Unicode character; -1 when the code page lacks it.
+constexpr int FromUnicode(char32_t u) {
+  if (u < 0x80) return static_cast<int>(u);
+  for (int i = 0; i < 128; ++i)
+    if (kHigh[i] == u) return 0x80 + i;
+  return -1;
+}
+
+struct CaseTables {
+  unsigned char upper[256];
+  unsigned char lower[256];
+};
+
+// Upper case is the character's Unicode capital where the code page holds it (the dotless i
+// goes up to I); a letter whose capital the code page lacks (sharp s, y with diaeresis,
+// micro sign) stays. Lower case is the reverse, except that I goes down to i.
+constexpr CaseTables MakeCaseTables() {
+  CaseTables t{};
+  for (int c = 0; c < 256; ++c) t.upper[c] = t.lower[c] = static_cast<unsigned char>(c);
+  for (int c = 0; c < 256; ++c) {
+    char32_t u = ToUnicode(static_cast<unsigned char>(c));
+    char32_t up = 0;
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) up = u - 0x20;
+    if (u == 0x0131) up = 'I';
+    int b = up ? FromUnicode(up) : -1;
+    if (b < 0) continue;
+    t.upper[c] = static_cast<unsigned char>(b);
+    if (u != 0x0131) t.lower[b] = static_cast<unsigned char>(c);
+  }
+  return t;
+}
+
+inline constexpr CaseTables kCase = MakeCaseTables();
+
+}  // namespace cp850
