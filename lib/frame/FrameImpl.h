@@ -81,8 +81,6 @@ void HandleAppEventMsg(MPARAM mp2);
 MRESULT HandleDdeMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 // Reads the system values into the global data record.
 void RefreshSystemMetrics();
-// The frame's own record of the subsystem table.
-extern const Subsystem kFrameSubsystem;
 
 // The waits of application events between programs; tests shorten them.
 struct AppEventTimings {

@@ -1,5 +1,5 @@
 // Font records, matched font instances and the font tables, shared inside the graphics
-// subsystem and with the frame's start-up and shutdown.
+// subsystem.
 #pragma once
 #include <vector>
 
