@@ -3,19 +3,28 @@
 
 #include "FrameImpl.h"
 
+namespace {
+
+// The entries of the subsystem that makes frame windows, null without one.
+const internal::AppWindowEntries* AppWindow() {
+  for (const internal::Subsystem* p : internal::Subsystems())
+    if (p->mpAppWindow) return p->mpAppWindow;
+  return nullptr;
+}
+
+HWND AppWnd(HWND (*internal::AppWindowEntries::*pEntry)(WorkWindow*)) {
+  QXDATA* d = internal::Data();
+  const internal::AppWindowEntries* p = AppWindow();
+  if (!d || !d->mpAppWin || !p || !(p->*pEntry)) return 0;
+  return (p->*pEntry)(d->mpAppWin);
+}
+
+}  // namespace
+
 namespace internal {
 
-HWND AppFrameWnd() {
-  QXDATA* d = Data();
-  if (!d || !d->mpAppWin || !Hooks().mpAppFrameWnd) return 0;
-  return Hooks().mpAppFrameWnd(d->mpAppWin);
-}
-
-HWND AppClientWnd() {
-  QXDATA* d = Data();
-  if (!d || !d->mpAppWin || !Hooks().mpAppClientWnd) return 0;
-  return Hooks().mpAppClientWnd(d->mpAppWin);
-}
+HWND AppFrameWnd() { return AppWnd(&AppWindowEntries::mpFrameWnd); }
+HWND AppClientWnd() { return AppWnd(&AppWindowEntries::mpClientWnd); }
 
 }  // namespace internal
 
@@ -28,8 +37,9 @@ Application* GetpApp() {
 
 BOOL Application::QueryExit() {
   QXDATA* d = internal::Data();
-  if (!d || !d->mpAppWin || !internal::Hooks().mpCloseAppWindow) return TRUE;
-  return internal::Hooks().mpCloseAppWindow(d->mpAppWin);
+  const internal::AppWindowEntries* p = AppWindow();
+  if (!d || !d->mpAppWin || !p || !p->mpClose) return TRUE;
+  return p->mpClose(d->mpAppWin);
 }
 
 void Application::SysChange(SysChangeType) {}

@@ -32,11 +32,9 @@ void HandleAppEventMsg(MPARAM mp2) {
 void ProcessMessage(QMSG& rMsg) {
   QXDATA* d = Data();
   if (!d) return;
-  FrameHooks& rHooks = Hooks();
 
-  // The help-mode filter sees everything first while the help hook is installed.
-  BOOL bTaken = d->mbHelpHookInstalled && rHooks.mpHelpFilter && rHooks.mpHelpFilter(&rMsg);
-  if (!bTaken) {
+  // The filters (help mode) see everything first.
+  if (!RunFilters(rMsg, MSGPOINT_QUEUE)) {
     switch (rMsg.msg) {
       case QXM_USEREVENT:
         HandleUserEventMsg(rMsg.mp2);
@@ -47,7 +45,7 @@ void ProcessMessage(QMSG& rMsg) {
       case WM_CHAR:
         // Keys for a disabled window are dropped; the accelerators come before the window.
         if (!WinIsWindowEnabled(rMsg.hwnd)) break;
-        if (rHooks.mpAccelFilter && rHooks.mpAccelFilter(&rMsg)) break;
+        if (RunFilters(rMsg, MSGPOINT_KEY)) break;
         WinDispatchMsg(d->mhAB, &rMsg);
         break;
       case WM_TIMER:
@@ -63,7 +61,7 @@ void ProcessMessage(QMSG& rMsg) {
   if (IsMouseMsg(rMsg.msg) || rMsg.msg == WM_CHAR || rMsg.msg == WM_PAINT) {
     if (d->mpIdleList && d->mpIdleList->maTimer.IsActive()) d->mpIdleList->maTimer.Start();
   }
-  if (d->mbClipboardOpen && rHooks.mpCloseClipboard) rHooks.mpCloseClipboard();
+  RunAfterMsg(rMsg, MSGPOINT_QUEUE);
 }
 
 }  // namespace internal

@@ -1,15 +1,13 @@
-// Declarations shared inside the frame and with the other subsystems of the library: the
-// private records of the global data, the library's private messages, the entry points that
-// the window procedures call, and the hooks through which later subsystems join the event loop.
+// Declarations shared inside the frame: the private records of the global data and the
+// entry points of the event loop, the timers and application events. Other subsystems reach
+// the frame through Subsystems.h.
 #pragma once
 #include <qx/frame.h>
 
 #include <pm/dde.h>
 #include <pm/pm.h>
 
-// The library's private messages that the frame handles.
-#define QXM_USEREVENT 0x1130
-#define QXM_APPEVENT 0x1140
+#include "frame/Subsystems.h"
 
 // The block that a user event message carries in its second parameter.
 struct QXUserEventBlock {
@@ -70,47 +68,8 @@ struct QXAccelList {
   Container* mpDeferred = nullptr;
 };
 
-// The window procedures and the message-filter hook registered by InitQX. The window subsystem
-// defines them; until it is linked in, the frame's own versions serve the frame's messages.
-MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
-MRESULT EXPENTRY FrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
-MRESULT EXPENTRY MDIProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
-BOOL EXPENTRY MsgFilterHook(HAB hAB, PQMSG pMsg, ULONG nContext);
-
 namespace internal {
 
-// The global data record (null before SetQXData).
-QXDATA* Data();
-
-// Entry points of later subsystems into the event loop and the application's settings. Each
-// subsystem fills in its entries when it is built into the library; a null entry is skipped.
-struct FrameHooks {
-  // windows: the application window's outer (frame) and inner (client) PM windows, its Close
-  HWND (*mpAppFrameWnd)(WorkWindow* pWin) = nullptr;
-  HWND (*mpAppClientWnd)(WorkWindow* pWin) = nullptr;
-  BOOL (*mpCloseAppWindow)(WorkWindow* pWin) = nullptr;
-  // help: the help-mode filter; TRUE when it took the message
-  BOOL (*mpHelpFilter)(QMSG* pMsg) = nullptr;
-  // accelerators: offered every WM_CHAR for an enabled window; TRUE when one took it
-  BOOL (*mpAccelFilter)(QMSG* pMsg) = nullptr;
-  // output devices: releases the cached presentation spaces
-  void (*mpReleasePSCache)() = nullptr;
-  // clipboard: closes the clipboard that the library opened
-  void (*mpCloseClipboard)() = nullptr;
-  // frames: the activation check run by the activation poller
-  void (*mpActivationCheck)() = nullptr;
-};
-FrameHooks& Hooks();
-
-// The application window's PM windows, 0 without one.
-HWND AppFrameWnd();
-HWND AppClientWnd();
-
-// The frame's messages at a library window: the library's PM timer, user events (which modal
-// loops dispatch) and DDE. TRUE when the message was one of them, with rResult its answer.
-BOOL HandleFrameMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult);
-// The processing of one queued message shared by Execute, Reschedule and modal loops.
-void ProcessMessage(QMSG& rMsg);
 // WM_TIMER of the library's PM timer: serves the timer list; FALSE for other timers.
 BOOL HandleTimerMsg(MPARAM mp1);
 // The user event message: calls UserEvent and frees the block.
@@ -122,7 +81,6 @@ void HandleAppEventMsg(MPARAM mp2);
 MRESULT HandleDdeMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 // Reads the system values into the global data record.
 void RefreshSystemMetrics();
-void ReleasePSCache();
 
 // The waits of application events between programs; tests shorten them.
 struct AppEventTimings {

@@ -151,7 +151,10 @@ BOOL HandleTimerMsg(MPARAM mp1) {
   QXTimerList* pList = d ? d->mpTimerList : nullptr;
   if (!pList || !pList->mnTimerId || SHORT1FROMMP(mp1) != pList->mnTimerId) return FALSE;
   pList->Serve();
-  ReleasePSCache();
+  QMSG aMsg{};
+  aMsg.msg = WM_TIMER;
+  aMsg.mp1 = mp1;
+  RunAfterMsg(aMsg, MSGPOINT_TIMERS);
   return TRUE;
 }
 

@@ -1,5 +1,5 @@
 // Font records, matched font instances and the font tables, shared inside the graphics
-// subsystem and with the frame's start-up and shutdown.
+// subsystem.
 #pragma once
 #include <vector>
 
@@ -125,7 +125,7 @@ void BuildDevFontList(QXFontTable& rTable, HPS hPS, BOOL bPrinter);
 // The name a request without a usable name looks for.
 String GenericFontName(FontFamily eFamily, FontPitch ePitch, CharSet eCharSet,
                        const String& rName);
-// Score of one candidate entry for a request (the matching's step 4).
+// Score of one candidate entry for a request: the higher, the better it matches.
 USHORT ScoreFontEntry(const DevFontEntry& rEntry, const FontInstance& rReq, BOOL bPrinter,
                       BOOL bWindow);
 // Matches a request (pixel size already converted) against the table; the instance is

@@ -2,7 +2,8 @@
 // release of the font tables.
 #include <new>
 
-#include "frame/FrameImpl.h"
+#include <qx/frame.h>
+
 #include "graphics/FontImpl.h"
 
 namespace {

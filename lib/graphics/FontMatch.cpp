@@ -4,7 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "frame/FrameImpl.h"
+#include <qx/frame.h>
+
 #include "graphics/FontImpl.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Declarations shared inside the graphics subsystem and with the frame and the window layer.
+// Declarations shared inside the graphics subsystem and with the window layer.
 #pragma once
 #include <qx/graphics.h>
 
@@ -43,7 +43,7 @@ struct ColorRow {
 ColorRow GetColorRow(ColorName eName);
 
 // The colour refresh: the fixed rows, the system rows from WinQuerySysColor, and the three
-// look brushes. The frame runs it at start-up and on WM_SYSCOLORCHANGE.
+// look brushes. It runs at start-up and on WM_SYSCOLORCHANGE.
 void RefreshColors();
 
 enum LookBrush { LOOK_FACE = 0, LOOK_WINDOW = 1, LOOK_FIELD = 2 };

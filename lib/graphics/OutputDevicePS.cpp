@@ -2,7 +2,8 @@
 // cache of window PSes, the y flip into the platform's rows and the point buffer.
 #include <new>
 
-#include "frame/FrameImpl.h"
+#include <qx/frame.h>
+
 #include "graphics/FontImpl.h"
 
 namespace {
@@ -16,11 +17,6 @@ OutputDevice** PSCache() {
   QXDATA* d = GetQXData();
   return d ? d->mpPSCache : sLocalPSCache;
 }
-
-// The event loop releases the cached PSes after every message.
-struct JoinEventLoop {
-  JoinEventLoop() { internal::Hooks().mpReleasePSCache = internal::ReleaseCachedPS; }
-} sJoinEventLoop;
 
 void LeaveCache(OutputDevice* pDev) {
   OutputDevice** pCache = PSCache();

@@ -2,6 +2,7 @@
 // global data record once it is set) and the route of the resource error to the application.
 #include <qx/frame.h>
 
+#include "frame/Subsystems.h"
 #include "resource/ResImpl.h"
 
 namespace internal {
@@ -62,5 +63,11 @@ void DeInitResMgr() {
     rDef = nullptr;
   }
 }
+
+// The default resource manager (the current one too when it is the same) goes last of all.
+extern const Subsystem kResourceSubsystem = {
+    .mpName = "resource",
+    .mpShutDown = [](QXDATA&) { DeInitResMgr(); },
+};
 
 }  // namespace internal

@@ -1,4 +1,4 @@
-// Declarations shared inside the resource subsystem and with the frame.
+// Declarations shared inside the resource subsystem and with the graphics and window layers.
 #pragma once
 #include <qx/resource.h>
 

@@ -6,22 +6,8 @@
 
 namespace {
 
-// Library-drawn windows: their kind bits by window type; 0 for types made elsewhere.
-ULONG LibWindowKind(short nType) {
-  switch (nType) {
-    case 0x135: return 0x20000001UL;                       // Window
-    case 0x142: case 0x156: case 0x157: return 0x20200010UL;  // Control, FixedBitmap, FixedIcon
-    case 0x14C: case 0x15A: case 0x15B: return 0x00200010UL;  // SpinButton, Splitter, SplitBar
-    case 0x16A: case 0x16B: return 0x00200010UL;           // ToolBox, StatusBar
-    case 0x143: return 0x00200090UL;                       // Button
-    case 0x148: return 0x00200190UL;                       // MenuButton
-    case 0x14A: return 0x00200290UL;                       // SymbolButton
-    case 0x14B: return 0x00200490UL;                       // BitmapButton
-    default: return 0;
-  }
-}
-
-BOOL IsLibButtonType(USHORT n) { return (n >= 0x143 && n <= 0x148) || n == 0x14A; }
+// The buttons that a following library button does not start a new group after.
+BOOL IsLibButtonType(USHORT n) { return (n >= RSC_BUTTON && n <= RSC_MENUBUTTON) || n == RSC_SYMBOLBUTTON; }
 
 void ReportNotCreated() {
   if (Application* pApp = GetpApp()) pApp->Exception(EXC_SYSOBJNOTCREATED);
@@ -35,15 +21,25 @@ Window* WindowFromHWND(HWND hWnd) {
   return hWnd ? static_cast<Window*>(WinQueryWindowPtr(hWnd, 0)) : nullptr;
 }
 
-WindowCreator& Creator(short nType) {
-  static WindowCreator sCreators[0x70] = {};
-  static WindowCreator sNone = nullptr;
-  if (nType < 0x100 || nType >= 0x170) {
-    sNone = nullptr;
-    return sNone;
-  }
-  return sCreators[nType - 0x100];
-}
+// The windows the library draws on its own class, by window type. Frames, dialogs and the
+// platform controls are rows of their own subsystems.
+const ULONG kLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
+const ULONG kLibButton = kLibControl | WINKIND_LIBBUTTON;
+extern const WindowTypeRow kWindowTypes[] = {
+    {RSC_WINDOW, RSC_WINDOW, WINKIND_LISTED | WINKIND_PLAIN, FALSE, nullptr, MakeWindowFromRes},
+    {RSC_CONTROL, RSC_CONTROL, WINKIND_LISTED | kLibControl, FALSE, nullptr, nullptr},
+    {RSC_FIXEDBITMAP, RSC_FIXEDICON, WINKIND_LISTED | kLibControl, FALSE, nullptr, nullptr},
+    {RSC_SPINBUTTON, RSC_SPINBUTTON, kLibControl, FALSE, nullptr, nullptr},
+    {RSC_SPLITTER, RSC_SPLITBAR, kLibControl, FALSE, nullptr, nullptr},
+    {RSC_TOOLBOX, RSC_STATUSBAR, kLibControl, TRUE, nullptr, nullptr},
+    {RSC_BUTTON, RSC_BUTTON, kLibButton, FALSE, nullptr, nullptr},
+    {RSC_MENUBUTTON, RSC_MENUBUTTON, kLibButton | WINKIND_MENUBUTTON, FALSE, nullptr, nullptr},
+    {RSC_SYMBOLBUTTON, RSC_SYMBOLBUTTON, kLibButton | WINKIND_SYMBOLBUTTON, FALSE, nullptr,
+     nullptr},
+    {RSC_BITMAPBUTTON, RSC_BITMAPBUTTON, kLibButton | WINKIND_BITMAPBUTTON, FALSE, nullptr,
+     nullptr},
+};
+extern const size_t kWindowTypeCount = sizeof(kWindowTypes) / sizeof(kWindowTypes[0]);
 
 }  // namespace internal
 
@@ -54,18 +50,16 @@ Window::Window(short nType, Window* pParent, WindowStyle nStyle) {
 }
 
 void Window::ImplInit(short nType, Window* pParent, WindowStyle nStyle) {
-  // 1. A window device without platform windows yet.
+  // A window device without platform windows yet.
   mnOutDevType = OUTDEV_WINDOW;
   mpParent = pParent;
-  mnPrevChildType = 0x100;
-  // 2.
+  mnPrevChildType = RSC_NOTYPE;
   mnState = WINSTATE_UPDATEMODE | WINSTATE_CREATED | WINSTATE_BUILDING;
   if (nStyle & WINSTYLE_CLIPCHILDPAINT) mnState |= WINSTATE_CLIPCHILDREN;
-  // 3.
   ImplCreate(nType, nStyle);
   mnState &= ~WINSTATE_BUILDING;
   mhPSWindow = mhWnd;
-  // 4. The library look.
+  // The library look.
   QXDATA* d = internal::Data();
   if (d && d->mbQXLook) {
     BOOL bLook;
@@ -73,7 +67,7 @@ void Window::ImplInit(short nType, Window* pParent, WindowStyle nStyle) {
       bLook = (nStyle & WINSTYLE_3DLOOK) != 0;
     else
       bLook = mpParent->IsQXLook();
-    if ((mnKind & 0x00200001UL) && (nStyle & WINSTYLE_3DLOOK)) bLook = TRUE;
+    if ((mnKind & WINKIND_MASK_LIBDRAWN) && (nStyle & WINSTYLE_3DLOOK)) bLook = TRUE;
     if (bLook)
       mnState |= WINSTATE_QXLOOK;
     else
@@ -81,42 +75,41 @@ void Window::ImplInit(short nType, Window* pParent, WindowStyle nStyle) {
   } else {
     mnState &= ~WINSTATE_QXLOOK;
   }
-  // 5. The background: the look brush the window's kind asks for.
+  // The background: the look brush the window's kind asks for.
   if (mhWnd && !internal::DeviceAccess::BackgroundChanged(*this)) {
     Brush aBrush;
-    if ((mnKind & 0x00800020UL) && mpParent)
+    if ((mnKind & WINKIND_MASK_PARENTBACKGROUND) && mpParent)
       aBrush = mpParent->GetBackgroundBrush();
-    else if (mnKind & 0x0001A000UL)
+    else if (mnKind & WINKIND_MASK_FIELD)
       aBrush = internal::GetLookBrush(internal::LOOK_FIELD);
-    else if ((mnKind & WINKIND_DIALOG) || (IsQXLook() && (mnKind & 0x00200003UL)))
+    else if ((mnKind & WINKIND_DIALOG) || (IsQXLook() && (mnKind & WINKIND_MASK_FACE)))
       aBrush = internal::GetLookBrush(internal::LOOK_FACE);
     else
       aBrush = internal::GetLookBrush(internal::LOOK_WINDOW);
     ChangeBackgroundBrush(aBrush);
     // Taken by kind, not set by the application: later kinds may still choose.
   }
-  // 6. The look fonts arrive with the fonts. 7.
+  // Entry fields show the text pointer.
   if (mnKind & WINKIND_ENTRYFIELD) maPointer = Pointer(POINTERSTYLE_TEXT);
-  // 8.
   mnState |= WINSTATE_POSUNSET | WINSTATE_SIZEUNSET;
   mnState &= ~WINSTATE_DROPENABLED;
 }
 
 void Window::ImplCreate(short nType, WindowStyle nStyle) {
-  ULONG nKind = LibWindowKind(nType);
-  if (nKind) {
-    mnKind = nKind;
+  const internal::WindowTypeRow* pType = internal::FindWindowType((USHORT)nType);
+  if (pType && pType->mpCreate) {
+    // Frames, dialogs and platform controls: made by their own subsystems.
+    pType->mpCreate(*this, nType, nStyle);
+  } else if (pType && pType->mnKind) {
+    mnKind = pType->mnKind;
     ULONG nPMStyle = 0;
     if (nStyle & WINSTYLE_TABSTOP) nPMStyle |= WS_TABSTOP;
     if (nStyle & WINSTYLE_GROUP) nPMStyle |= WS_GROUP;
     if (mpParent && (mpParent->mnKind & WINKIND_DIALOG)) nPMStyle |= WS_GROUP;
-    if ((nKind & 0x00000080UL) && !(mpParent && IsLibButtonType(mpParent->mnPrevChildType)))
+    if ((mnKind & WINKIND_LIBBUTTON) && !(mpParent && IsLibButtonType(mpParent->mnPrevChildType)))
       nPMStyle |= WS_TABSTOP | WS_GROUP;
-    if (nType == 0x16A || nType == 0x16B) nStyle = 0;
+    if (pType->mbNoStyle) nStyle = 0;
     ImplCreateLibWindow(nStyle, nPMStyle);
-  } else if (internal::WindowCreator pCreate = internal::Creator(nType)) {
-    // Frames, dialogs and platform controls: made by their own subsystems.
-    pCreate(*this, nType, nStyle);
   }
   if (mpParent) mpParent->mnPrevChildType = (USHORT)nType;
 }
@@ -132,7 +125,7 @@ void Window::ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle) {
 
   Window* pSaved = d ? d->mpCreateWin : nullptr;
   if (d) d->mpCreateWin = this;
-  if ((nStyle & WINSTYLE_BORDER) && (mnKind & 0x00200001UL)) {
+  if ((nStyle & WINSTYLE_BORDER) && (mnKind & WINKIND_MASK_LIBDRAWN)) {
     mhFrameWnd = WinCreateWindow(hParent, "QXFRAME221WA", "", 0, 0, 0, 0, 0, hParent,
                                  HWND_BOTTOM, 1, nullptr, nullptr);
     if (!mhFrameWnd) {
@@ -161,14 +154,13 @@ void Window::ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle) {
 Window::~Window() {
   QXDATA* d = internal::Data();
   internal::GuardDestroyed(this);
-  // 3. The children built from the resource record, the most recent first.
+  // The children built from the resource record, the most recent first.
   if (mpResChildren) {
     for (ULONG i = mpResChildren->Count(); i-- > 0;)
       delete static_cast<Window*>(mpResChildren->GetObject(i));
     delete mpResChildren;
     mpResChildren = nullptr;
   }
-  // 4.
   internal::DeviceAccess::ReleasePS(*this);
   mhPSWindow = 0;
   // A focus window going away takes its PM cursor and the focus record with it.
@@ -176,10 +168,9 @@ Window::~Window() {
     internal::DestroyCursor();
     d->mpFocusWin = nullptr;
   }
-  // 5. A system window's accelerator table goes with the frames that carry one.
-  // 6. From here on the window procedures see a window of no kind.
+  // From here on the window procedures see a window of no kind.
   mnKind = 0;
-  // 7.
+  // The outer window takes the inner one with it.
   HWND hOuter = mhFrameWnd;
   if (hOuter && WinIsWindow(d ? d->mhAB : 0, hOuter)) {
     if (hOuter != mhWnd && mhWnd) WinSetWindowPtr(mhWnd, 0, nullptr);
@@ -217,7 +208,7 @@ Window* Window::ChangeParent(Window* pParent) {
   Window* pOld = mpParent;
   HWND hParent = HWND_DESKTOP, hOwner = HWND_DESKTOP;
   if (pParent) {
-    if ((mnKind & 0x00000011UL) && (pParent->mnKind & WINKIND_DIALOG)) {
+    if ((mnKind & WINKIND_MASK_DIALOGCHILD) && (pParent->mnKind & WINKIND_DIALOG)) {
       hParent = hOwner = pParent->mhFrameWnd;
     } else if (mnKind & WINKIND_SYSWIN) {
       hOwner = pParent->mhFrameWnd;

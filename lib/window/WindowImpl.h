@@ -3,7 +3,7 @@
 #pragma once
 #include <qx/window.h>
 
-#include "frame/FrameImpl.h"
+#include "frame/Subsystems.h"
 
 // Kind bits (fixed at creation).
 #define WINKIND_PLAIN 0x00000001UL
@@ -11,15 +11,44 @@
 #define WINKIND_WORKWIN 0x00000004UL
 #define WINKIND_CONTROL 0x00000010UL
 #define WINKIND_PUSHBUTTON 0x00000020UL
+#define WINKIND_DEFBUTTON 0x00000040UL
+#define WINKIND_LIBBUTTON 0x00000080UL
+#define WINKIND_MENUBUTTON 0x00000100UL
+#define WINKIND_SYMBOLBUTTON 0x00000200UL
+#define WINKIND_BITMAPBUTTON 0x00000400UL
+#define WINKIND_CHECKBOX 0x00000800UL
+#define WINKIND_RADIOBUTTON 0x00001000UL
 #define WINKIND_ENTRYFIELD 0x00002000UL
+#define WINKIND_MULTILINEEDIT 0x00004000UL
 #define WINKIND_LISTBOX 0x00008000UL
 #define WINKIND_COMBOBOX 0x00010000UL
+#define WINKIND_DROPDOWN 0x00020000UL
+#define WINKIND_MULTISEL 0x00040000UL
+#define WINKIND_TRISTATEBOX 0x00080000UL
 #define WINKIND_DIALOG 0x00100000UL
 #define WINKIND_LIBCONTROL 0x00200000UL
+#define WINKIND_SCROLLBAR 0x00400000UL
 #define WINKIND_STATIC 0x00800000UL
+#define WINKIND_FIXEDTEXT 0x01000000UL
 #define WINKIND_MDIWIN 0x02000000UL
 #define WINKIND_FLOATWIN 0x04000000UL
+#define WINKIND_MODALDIALOG 0x08000000UL
+#define WINKIND_PLAINDIALOG 0x10000000UL
 #define WINKIND_LISTED 0x20000000UL
+#define WINKIND_SYSDIALOG 0x40000000UL
+
+// Kind masks that choose a behaviour for several kinds at once.
+// Drawn by the library on its own class: a border gives them an outer frame, and the
+// 3-D look style gives them the library look.
+#define WINKIND_MASK_LIBDRAWN (WINKIND_PLAIN | WINKIND_LIBCONTROL)
+// Take the parent's background brush.
+#define WINKIND_MASK_PARENTBACKGROUND (WINKIND_STATIC | WINKIND_PUSHBUTTON)
+// Entry fields, list boxes and combo boxes: the field brush.
+#define WINKIND_MASK_FIELD (WINKIND_ENTRYFIELD | WINKIND_LISTBOX | WINKIND_COMBOBOX)
+// With the library look: the face brush.
+#define WINKIND_MASK_FACE (WINKIND_PLAIN | WINKIND_SYSWIN | WINKIND_LIBCONTROL)
+// Plain windows and controls are made children of a dialog's frame.
+#define WINKIND_MASK_DIALOGCHILD (WINKIND_PLAIN | WINKIND_CONTROL)
 
 // State bits.
 #define WINSTATE_APPFRAME 0x00000001UL
@@ -65,17 +94,20 @@ struct WindowAccess {
   static void FillBackground(Window& r, HPS hPS, const RECTL& rRect);
 };
 
+// The window procedures of the library's classes, registered at start-up.
+MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY FrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY MDIProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+
 namespace internal {
 
-// Makes the platform windows of a type that is not library-drawn (frames, dialogs, platform
-// controls); their subsystems register one per type. Sets the kind and the window handles.
-typedef void (*WindowCreator)(Window& rWin, short nType, WindowStyle nStyle);
-WindowCreator& Creator(short nType);
-
-// Builds a window of one type from a child record of a window's resource record; the
-// subsystems of the window classes register one per type. No maker: the record is skipped.
-typedef Window* (*ResChildMaker)(Window* pParent, const ResId& rResId);
-ResChildMaker& ResChildCreator(USHORT nType);
+// The window subsystem's rows of the library window procedure and its window types.
+extern const WndProcRow kWindowRows[];
+extern const size_t kWindowRowCount;
+extern const WindowTypeRow kWindowTypes[];
+extern const size_t kWindowTypeCount;
+// A Window built from a child record (the window type's maker from resources).
+Window* MakeWindowFromRes(Window* pParent, const ResId& rResId);
 
 // The Window bound to a library window (its window words), or null.
 Window* WindowFromHWND(HWND hWnd);

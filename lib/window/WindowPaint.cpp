@@ -95,20 +95,19 @@ void WindowAccess::FillBackground(Window& r, HPS hPS, const RECTL& rRect) {
 }
 
 BOOL WindowAccess::DoPaint(Window& r) {
-  // 1.
+  // The cursor is hidden and the window's own PS given back while the paint PS is in use.
   Cursor* pCursor = r.mpCursor;
   QXDATA* d = internal::Data();
   BOOL bCursorShown = pCursor && d && d->mpFocusWin == &r && d->mbCursorVisible &&
                       pCursor->IsVisible();
   if (bCursorShown) WinShowCursor(r.mhWnd, FALSE);
   internal::DeviceAccess::ReleasePS(r);
-  // 2.
+  // Dialogs paint clipped by their siblings, windows that ask for it by their children.
   HPS hClipPS = 0;
   if (r.mnKind & WINKIND_DIALOG)
     hClipPS = WinGetClipPS(r.mhWnd, 0, PSF_CLIPSIBLINGS);
   else if (r.mnState & WINSTATE_CLIPCHILDREN)
     hClipPS = WinGetClipPS(r.mhWnd, 0, PSF_CLIPCHILDREN);
-  // 3.
   RECTL aUpdate{0, 0, 0, 0};
   HPS hPS = WinBeginPaint(r.mhWnd, hClipPS, &aUpdate);
   if (!hPS) {
@@ -118,16 +117,15 @@ BOOL WindowAccess::DoPaint(Window& r) {
   }
   GpiCreateLogColorTable(hPS, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
   internal::DeviceAccess::SetFixedPS(r, hPS);
-  // 4.
   FillBackground(r, hPS, aUpdate);
-  // 5. The update rectangle in the library's coordinates, then logical.
+  // The update rectangle in the library's coordinates, then logical.
   r.mnState &= ~WINSTATE_PAINT_NH;
   Rectangle aPix((short)aUpdate.xLeft, (short)(r.mnOutHeight - aUpdate.yTop),
                  (short)(aUpdate.xRight - 1), (short)(r.mnOutHeight - aUpdate.yBottom - 1));
   if (aUpdate.xRight > aUpdate.xLeft && aUpdate.yTop > aUpdate.yBottom)
     r.Paint(r.PixelToLogic(aPix));
   BOOL bHandled = !(r.mnState & WINSTATE_PAINT_NH);
-  // 6. Leaving the paint PS drops any clip region set on it.
+  // Leaving the paint PS drops any clip region set on it.
   internal::DeviceAccess::SetFixedPS(r, 0);
   WinEndPaint(hPS);
   if (hClipPS) WinReleasePS(hClipPS);

@@ -92,7 +92,7 @@ Size Window::ChangeOutputSizePixel(const Size& rSize) {
   long nW = rSize.Width() + (aOuter.Width() - aOldOut.Width());
   long nH = rSize.Height() + (aOuter.Height() - aOldOut.Height());
   if (mhFrameWnd != mhWnd && aOuter.Width() == 0 && aOuter.Height() == 0 &&
-      (mnKind & 0x00200001UL)) {
+      (mnKind & WINKIND_MASK_LIBDRAWN)) {
     nW = rSize.Width() + 3;  // a border frame not sized yet
     nH = rSize.Height() + 3;
   }
@@ -187,7 +187,7 @@ void Window::SetText(const String& rText) {
     if (mpInnerField->GetText() != rText) mpInnerField->SetText(rText);
     return;
   }
-  if (mnKind & (WINKIND_PLAIN | WINKIND_LISTBOX | WINKIND_LIBCONTROL | 0x00400000UL)) {
+  if (mnKind & (WINKIND_PLAIN | WINKIND_LISTBOX | WINKIND_LIBCONTROL | WINKIND_SCROLLBAR)) {
     maText = rText;
   } else if (mnKind & (WINKIND_ENTRYFIELD | WINKIND_COMBOBOX)) {
     ULONG nBuilding = mnState & WINSTATE_BUILDING;

@@ -117,27 +117,12 @@ BOOL Parse(const BYTE* p, USHORT nAvail, Fields& f) {
   return TRUE;
 }
 
-Window* MakeWindow(Window* pParent, const ResId& rResId) {
-  return new (std::nothrow) Window(pParent, rResId);
-}
-
 }  // namespace
 
 namespace internal {
 
-ResChildMaker& ResChildCreator(USHORT nType) {
-  static ResChildMaker sMakers[0x70] = {};
-  static ResChildMaker sNone = nullptr;
-  static const BOOL sInit = (sMakers[RSC_WINDOW - 0x100] = MakeWindow, TRUE);
-  (void)sInit;
-  // Only window classes are built from child records; any other type yields no window.
-  BOOL bWindowType = nType == RSC_WINDOW || (nType >= RSC_CONTROL && nType <= RSC_TIMEBOX) ||
-                     (nType >= RSC_TOOLBOX && nType <= RSC_FLOATINGWINDOW);
-  if (!bWindowType) {
-    sNone = nullptr;
-    return sNone;
-  }
-  return sMakers[nType - 0x100];
+Window* MakeWindowFromRes(Window* pParent, const ResId& rResId) {
+  return new (std::nothrow) Window(pParent, rResId);
 }
 
 }  // namespace internal
@@ -196,8 +181,9 @@ Window::Window(Window* pParent, const ResId& rResId, ResKeep)
   // with it: the window is left without children, texts, pointer, and hidden.
   const BYTE* pChild = f.mpChildren;
   for (USHORT i = 0; i < f.mnChildren; ++i) {
-    if (internal::ResChildMaker pMake = internal::ResChildCreator(ReadU16(pChild + 2))) {
-      Window* pWin = pMake(this, ResId(const_cast<BYTE*>(pChild)));
+    const internal::WindowTypeRow* pType = internal::FindWindowType(ReadU16(pChild + 2));
+    if (pType && pType->mpFromRes) {
+      Window* pWin = pType->mpFromRes(this, ResId(const_cast<BYTE*>(pChild)));
       if (pWin && !mpResChildren) mpResChildren = new (std::nothrow) Container(0x3FF0, 2, 16);
       if (pWin && !(mpResChildren && mpResChildren->Insert(pWin))) delete pWin;
     }

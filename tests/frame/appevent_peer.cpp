@@ -13,6 +13,9 @@ struct PeerWindow {
 };
 
 HWND PeerWnd(WorkWindow* pWin) { return reinterpret_cast<PeerWindow*>(pWin)->mhWnd; }
+const internal::AppWindowEntries kPeerAppWindow = {PeerWnd, PeerWnd, nullptr, nullptr};
+const internal::Subsystem kPeerFrameWindows = {.mpName = "peer frame windows",
+                                               .mpAppWindow = &kPeerAppWindow};
 
 // The application window's procedure, as far as application events go.
 MRESULT EXPENTRY PeerProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
@@ -25,8 +28,7 @@ class PeerApp : public Application {
  public:
   int Main() override {
     ChangeAppName("frame_peer");
-    internal::Hooks().mpAppFrameWnd = PeerWnd;
-    internal::Hooks().mpAppClientWnd = PeerWnd;
+    internal::AddSubsystem(&kPeerFrameWindows);
     WinRegisterClass(GetQXData()->mhAB, "FramePeerWindow", PeerProc, 0, 0);
     maWindow.mhWnd = WinCreateWindow(HWND_DESKTOP, "FramePeerWindow", "", 0, 0, 0, 10, 10, 0,
                                      HWND_TOP, 1, nullptr, nullptr);

@@ -39,6 +39,9 @@ class ProcessApp : public Application {
 };
 
 HWND TestWnd(WorkWindow* pWin) { return *reinterpret_cast<HWND*>(pWin); }
+const internal::AppWindowEntries kTestAppWindow = {TestWnd, TestWnd, nullptr, nullptr};
+const internal::Subsystem kTestFrameWindows = {.mpName = "test frame windows",
+                                               .mpAppWindow = &kTestAppWindow};
 
 TEST(AppEventProcess, StartsThePeerAndHearsItsAnswer) {
   HAB hAB = WinInitialize(0);
@@ -57,9 +60,7 @@ TEST(AppEventProcess, StartsThePeerAndHearsItsAnswer) {
   HWND hWnd = WinCreateWindow(HWND_DESKTOP, kTestWindowClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
                               nullptr, nullptr);
   ASSERT_NE(hWnd, 0u);
-  internal::FrameHooks aSavedHooks = internal::Hooks();
-  internal::Hooks().mpAppFrameWnd = TestWnd;
-  internal::Hooks().mpAppClientWnd = TestWnd;
+  internal::AddSubsystem(&kTestFrameWindows);
   aData.mpAppWin = reinterpret_cast<WorkWindow*>(&hWnd);
   // The peer is answered from the loop below, not while this side still waits.
   internal::Timings().mnPollMs = 20;
@@ -77,7 +78,7 @@ TEST(AppEventProcess, StartsThePeerAndHearsItsAnswer) {
   WinDestroyWindow(hWnd);
   DeInitQX();
   SetQXData(nullptr);
-  internal::Hooks() = aSavedHooks;
+  internal::RemoveSubsystem(&kTestFrameWindows);
   internal::Timings() = internal::AppEventTimings();
   WinDestroyMsgQueue(hMQ);
   WinTerminate(hAB);

@@ -41,6 +41,11 @@ BOOL FakeClose(WorkWindow* pWin) {
   return TRUE;
 }
 
+// The fake application window joins the frame as the frame windows' subsystem would.
+const internal::AppWindowEntries kFakeAppWindow = {FakeWnd, FakeWnd, FakeClose, nullptr};
+const internal::Subsystem kFakeFrameWindows = {.mpName = "fake frame windows",
+                                               .mpAppWindow = &kFakeAppWindow};
+
 }  // namespace
 
 const char kTestWindowClass[] = "FrameTestWindow";
@@ -63,11 +68,7 @@ void FrameTest::SetUp() {
   SetQXData(&maData);
   ASSERT_TRUE(InitQX());
   ASSERT_TRUE(WinRegisterClass(mhAB, kTestWindowClass, TestWindowProc, 0, 0));
-  internal::FrameHooks& rHooks = internal::Hooks();
-  maSavedHooks = rHooks;
-  rHooks.mpAppFrameWnd = FakeWnd;
-  rHooks.mpAppClientWnd = FakeWnd;
-  rHooks.mpCloseAppWindow = FakeClose;
+  internal::AddSubsystem(&kFakeFrameWindows);
 }
 
 void FrameTest::TearDown() {
@@ -75,7 +76,7 @@ void FrameTest::TearDown() {
   for (HWND hWnd : maWindows) WinDestroyWindow(hWnd);
   DeInitQX();
   SetQXData(nullptr);
-  internal::Hooks() = maSavedHooks;
+  internal::RemoveSubsystem(&kFakeFrameWindows);
   // Whatever is still queued (quit messages of finished loops) goes with the queue.
   WinDestroyMsgQueue(mhMQ);
   WinTerminate(mhAB);

@@ -74,7 +74,6 @@ class FrameTest : public ::testing::Test {
   TestApp maApp;
   FakeAppWindow maAppWin;
   std::vector<HWND> maWindows;
-  internal::FrameHooks maSavedHooks;  // as the library's subsystems set them
 };
 
 }  // namespace frametest

@@ -226,7 +226,7 @@ TEST(GlobalData, TablesAndCacheInTheRecord) {
     WindowDevice dev(hwnd);
     dev.DrawPoint(Point(1, 1));
     EXPECT_EQ(d->mpPSCache[0], &dev);
-    internal::ReleasePSCache();  // what the event loop runs after each message
+    internal::ReleaseCachedPS();  // what the event loop runs after each message
     EXPECT_EQ(d->mpPSCache[0], nullptr);
     EXPECT_EQ(dev.GethPS(), 0u);
   }

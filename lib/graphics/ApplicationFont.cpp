@@ -1,7 +1,7 @@
-// Application: the application font and its character cell.
+// Application: the application font and its character cell, kept with the look fonts made
+// from it.
 #include <qx.h>
 
-#include "FrameImpl.h"
 #include "graphics/FontImpl.h"
 
 Font Application::GetAppFont() const {
