@@ -7,6 +7,8 @@ install(TARGETS vtools pm qx221wa qxrc EXPORT QXTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The platform's system profile lives beside libpm.so.
+install(FILES ${CMAKE_SOURCE_DIR}/platform/shell/pm-system.ini DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/toolslib/include/ ${CMAKE_SOURCE_DIR}/platform/include/
                   ${CMAKE_SOURCE_DIR}/lib/include/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -19,6 +19,9 @@ class Backend {
   virtual bool Pump(int32_t timeoutMs) = 0;
   // TRUE when the backend has a real display and input of its own.
   virtual bool IsInteractive() const = 0;
+  // Sounds an alarm (WA_*) where the backend can; silent without a sound device. Called from
+  // any thread.
+  virtual void Alarm(ULONG /*style*/) {}
 };
 
 // The backend chosen by PM_DISPLAY at first use ("sdl" or headless).

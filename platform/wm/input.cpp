@@ -455,10 +455,4 @@ HWND APIENTRY WinQueryActiveWindow(HWND) {
   return S().active;
 }
 
-BOOL APIENTRY WinAlarm(HWND, ULONG rgfType) {
-  // No sound device: the alarm is accepted when switched on in the system values.
-  if (rgfType > WA_ERROR) return FALSE;
-  return WinQuerySysValue(HWND_DESKTOP, SV_ALARM) ? TRUE : FALSE;
-}
-
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/sdl/sdl_keys.h"
+#include "backend/sdl/sdl_sound.h"
 #include "internal/backend.h"
 #include "internal/codepage.h"
 #include "internal/surface.h"
@@ -55,6 +56,8 @@ class SdlBackend final : public Backend {
   }
 
   bool IsInteractive() const override { return true; }
+
+  void Alarm(ULONG style) override { SdlAlarm(style); }
 
  private:
   void Handle(const SDL_Event& ev) {

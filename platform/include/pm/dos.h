@@ -1,5 +1,5 @@
 /* Base services: threads and semaphores, memory, country information and case mapping,
- * clock and sleep, sessions, modules and resources. */
+ * clock and sleep, sessions, files, modules and resources. */
 #ifndef PM_DOS_H
 #define PM_DOS_H
 
@@ -16,14 +16,27 @@ extern "C" {
 #define ERROR_INVALID_FUNCTION 1
 #define ERROR_FILE_NOT_FOUND 2
 #define ERROR_PATH_NOT_FOUND 3
+#define ERROR_TOO_MANY_OPEN_FILES 4
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_INVALID_ACCESS 12
+#define ERROR_INVALID_DRIVE 15
+#define ERROR_CURRENT_DIRECTORY 16
+#define ERROR_NOT_SAME_DEVICE 17
+#define ERROR_NO_MORE_FILES 18
+#define ERROR_WRITE_FAULT 29
+#define ERROR_READ_FAULT 30
+#define ERROR_SHARING_VIOLATION 32
+#define ERROR_INVALID_LEVEL 124
+#define ERROR_DIRECTORY 267
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INTERRUPT 95
 #define ERROR_TOO_MANY_SEMAPHORES 100
+#define ERROR_OPEN_FAILED 110
 #define ERROR_BUFFER_OVERFLOW 111
+#define ERROR_DISK_FULL 112
+#define ERROR_FILENAME_EXCED_RANGE 206
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_INVALID_NAME 123
 #define ERROR_NOT_OWNER 288
@@ -261,6 +274,168 @@ PID DosQueryCurrentProcess(VOID);
 
 
 /* ==== end of base section ==== */
+
+/* ==== Files ====
+ *
+ * Paths: host paths written in the process code page and turned into UTF-8 where they meet
+ * the disk. '\\' and '/' are both separators; a '\\' is read as '/', so a host name holding a
+ * backslash cannot be reached through these calls. There are no drives: "C:\\x" is the
+ * relative path "C:/x". A host name that the code page cannot write is not listed by
+ * DosFindFirst (nor is one holding a backslash). A name component longer than 255 bytes
+ * on disk, or a path longer than 4095, answers ERROR_FILENAME_EXCED_RANGE.
+ *
+ * Only regular files open: a directory, FIFO, socket or device answers ERROR_ACCESS_DENIED,
+ * and DosOpen never waits for one. Share modes are enforced between the opens of this
+ * process and are advisory locks (flock) between processes. */
+typedef HFILE* PHFILE;
+typedef HDIR* PHDIR;
+typedef PVOID PEAOP2;             /* extended attributes: not offered, pass null */
+
+/* fsOpenFlags: what happens when the file exists (low nibble) and when it does not (high). */
+#define OPEN_ACTION_FAIL_IF_EXISTS 0x0000
+#define OPEN_ACTION_OPEN_IF_EXISTS 0x0001
+#define OPEN_ACTION_REPLACE_IF_EXISTS 0x0002
+#define OPEN_ACTION_FAIL_IF_NEW 0x0000
+#define OPEN_ACTION_CREATE_IF_NEW 0x0010
+
+/* fsOpenMode: access, sharing and flags. */
+#define OPEN_ACCESS_READONLY 0x0000
+#define OPEN_ACCESS_WRITEONLY 0x0001
+#define OPEN_ACCESS_READWRITE 0x0002
+#define OPEN_SHARE_DENYREADWRITE 0x0010
+#define OPEN_SHARE_DENYWRITE 0x0020
+#define OPEN_SHARE_DENYREAD 0x0030
+#define OPEN_SHARE_DENYNONE 0x0040
+#define OPEN_FLAGS_NOINHERIT 0x0080
+#define OPEN_FLAGS_FAIL_ON_ERROR 0x2000
+#define OPEN_FLAGS_WRITE_THROUGH 0x4000
+
+/* *pulAction of DosOpen. */
+#define FILE_EXISTED 1
+#define FILE_CREATED 2
+#define FILE_TRUNCATED 3
+
+/* File attributes. A file is read-only when its owner may not write it, hidden when its name
+ * begins with '.'; archived and system are never set. */
+#define FILE_NORMAL 0x0000
+#define FILE_READONLY 0x0001
+#define FILE_HIDDEN 0x0002
+#define FILE_SYSTEM 0x0004
+#define FILE_DIRECTORY 0x0010
+#define FILE_ARCHIVED 0x0020
+/* DosFindFirst: entries with these attributes must have them (MUST_HAVE_x = x << 8). */
+#define MUST_HAVE_READONLY 0x0100
+#define MUST_HAVE_HIDDEN 0x0200
+#define MUST_HAVE_SYSTEM 0x0400
+#define MUST_HAVE_DIRECTORY 0x1000
+#define MUST_HAVE_ARCHIVED 0x2000
+
+/* Information levels. FIL_HOSTMODE (ours) is one ULONG of host permission bits (0644 ...). */
+#define FIL_STANDARD 1
+#define FIL_QUERYFULLNAME 5
+#define FIL_HOSTMODE 0x100
+
+/* Dates and times in local time; twosecs counts seconds / 2, year counts from 1980. */
+typedef struct _FDATE {
+  USHORT day : 5;
+  USHORT month : 4;
+  USHORT year : 7;
+} FDATE, *PFDATE;
+typedef struct _FTIME {
+  USHORT twosecs : 5;
+  USHORT minutes : 6;
+  USHORT hours : 5;
+} FTIME, *PFTIME;
+
+/* The host keeps no creation date: it is the date of the last change of the file's status. A
+ * size beyond 32 bits reads as 0xFFFFFFFF. */
+typedef struct _FILESTATUS3 {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  ULONG cbFile;
+  ULONG cbFileAlloc;
+  ULONG attrFile;
+} FILESTATUS3, *PFILESTATUS3;
+
+#define CCHMAXPATH 260
+#define CCHMAXPATHCOMP 256
+
+typedef struct _FILEFINDBUF3 {
+  ULONG oNextEntryOffset;         /* bytes to the next entry, 0 in the last */
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  ULONG cbFile;
+  ULONG cbFileAlloc;
+  ULONG attrFile;
+  UCHAR cchName;
+  CHAR achName[CCHMAXPATHCOMP];   /* in the code page, NUL-terminated */
+} FILEFINDBUF3, *PFILEFINDBUF3;
+
+#define HDIR_SYSTEM 1
+#define HDIR_CREATE ((HDIR)-1)
+
+#define DCPY_EXISTING 0x0001      /* DosCopy replaces an existing target */
+#define DCPY_APPEND 0x0002        /* DosCopy appends to an existing target */
+
+/* Opens or creates a regular file; cbFile and ulAttribute apply to a new file (FILE_READONLY
+ * makes it read-only for everyone). ERROR_OPEN_FAILED when the file exists and must not,
+ * ERROR_FILE_NOT_FOUND when it does not and must, ERROR_SHARING_VIOLATION when an open of this
+ * process (or a lock of another) refuses the access or the share mode. */
+APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute,
+               ULONG fsOpenFlags, ULONG fsOpenMode, PEAOP2 peaop2);
+/* ERROR_ACCESS_DENIED when the handle was not opened for it. A write that does not fit on
+ * the disk writes what fits and answers ERROR_DISK_FULL. */
+APIRET DosRead(HFILE hf, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
+APIRET DosWrite(HFILE hf, const void* pBuffer, ULONG cbWrite, PULONG pcbActual);
+APIRET DosClose(HFILE hf);
+/* Writes the file's data to the disk; (HFILE)-1: every file open in the process. */
+APIRET DosResetBuffer(HFILE hf);
+/* FIL_STANDARD (FILESTATUS3) or FIL_HOSTMODE. */
+APIRET DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo, ULONG cbInfoBuf);
+/* FIL_HOSTMODE: sets the file's permission bits (the low 12). */
+APIRET DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo, ULONG cbInfoBuf);
+/* FIL_STANDARD, FIL_HOSTMODE, or FIL_QUERYFULLNAME (the absolute path, '/' separated). */
+APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfo, ULONG cbInfoBuf);
+
+/* Lists the entries of one directory matching the last component of pszFileSpec: '*' any run
+ * of characters, '?' one character, letters compared without case; a pattern ending in ".*"
+ * also matches names without a dot ("*.*" matches all). Hidden, system and directory entries
+ * are listed when flAttribute holds their bit; MUST_HAVE_* bits require one. Entries come in
+ * the byte order of their names, as many as *pcFileNames asks and pfindbuf holds (each one
+ * FILEFINDBUF3 up to its name's zero, rounded up to 4 bytes); *pcFileNames receives how many.
+ * *phdir: HDIR_CREATE makes a new search handle, HDIR_SYSTEM uses the one of the process.
+ * ERROR_NO_MORE_FILES when nothing (more) matches, ERROR_BUFFER_OVERFLOW when not even one
+ * entry fits. */
+APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfindbuf,
+                    ULONG cbBuf, PULONG pcFileNames, ULONG ulInfoLevel);
+APIRET DosFindNext(HDIR hDir, PVOID pfindbuf, ULONG cbfindbuf, PULONG pcFilenames);
+APIRET DosFindClose(HDIR hDir);
+
+/* Copies a regular file; an existing target answers ERROR_ACCESS_DENIED unless DCPY_EXISTING
+ * (replace) or DCPY_APPEND is given. */
+APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOptions);
+/* Deletes a file; ERROR_ACCESS_DENIED for a directory, ERROR_SHARING_VIOLATION while the
+ * process has it open. */
+APIRET DosDelete(PCSZ pszFile);
+/* Renames a file or directory. Our choice: an existing target file is replaced, atomically
+ * (the host's rename); ERROR_NOT_SAME_DEVICE across file systems. */
+APIRET DosMove(PCSZ pszOld, PCSZ pszNew);
+/* ERROR_ACCESS_DENIED when it exists. */
+APIRET DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2);
+/* The current directory as an absolute path ("/home/..."); disk 0 only (ERROR_INVALID_DRIVE).
+ * *pcbBuf in: the buffer's size; on ERROR_BUFFER_OVERFLOW it receives the size needed. */
+APIRET DosQueryCurrentDir(ULONG ulDriveNumber, PBYTE pBuf, PULONG pcbBuf);
+APIRET DosSetCurrentDir(PCSZ pszDir);
+
+/* ==== end of files section ==== */
 
 /* ==== Modules and resources ==== */
 

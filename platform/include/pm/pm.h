@@ -7,6 +7,7 @@
 #include "pm/win.h"
 #include "pm/shl.h"
 #include "pm/dde.h"
+#include "pm/prf.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -70,6 +70,18 @@ HMF PmTestCreateMetaFile(const BYTE* pbData, ULONG cbData);
 /* The number of live metafile handles. */
 ULONG PmTestQueryMetaFileCount(void);
 
+/* ---- Files ---- */
+/* Makes DosWrite fail with ERROR_DISK_FULL once cb more bytes have been written (the write
+ * that crosses the mark writes up to it); (ULONG)-1 switches the failure off. */
+void PmTestFailWritesAfter(ULONG cb);
+
+/* ---- Alarms ---- */
+/* Every WinAlarm that sounded, in order (at most the last 1024): its style (WA_*) and the
+ * platform clock when it sounded. */
+ULONG PmTestAlarmCount(void);
+BOOL PmTestAlarmQuery(ULONG index, PULONG pStyle, PULONG pTime);
+void PmTestAlarmClear(void);
+
 /* ---- Message spy ---- */
 typedef struct _PMSPYMSG {
   HWND hwnd;

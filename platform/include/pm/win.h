@@ -726,6 +726,9 @@ BOOL APIENTRY WinShowCursor(HWND hwnd, BOOL fShow);
 BOOL APIENTRY WinDestroyCursor(HWND hwnd);
 BOOL APIENTRY WinQueryCursorInfo(HWND hwndDesktop, PCURSORINFO pCursorInfo);
 
+/* Sounds the alarm of a style (WA_*) when SV_ALARM is on: a short tone of its own on a display
+ * with sound, silence otherwise. Every alarm that sounded is logged for the test API. TRUE for
+ * a known style, also when nothing could be heard. */
 BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType);
 BOOL APIENTRY WinFlashWindow(HWND hwnd, BOOL fFlash);
 
