@@ -58,6 +58,18 @@ Icon& Icon::operator=(const Icon& r) {
 
 HPOINTER Icon::GethIcon() const { return Handle(mpImpl); }
 
+void Icon::SethIcon(HPOINTER hIcon, BOOL bOwn) {
+  ImplIcon* pNew = new (std::nothrow) ImplIcon;
+  if (!pNew) {
+    if (bOwn && hIcon) WinDestroyPointer(hIcon);
+    return;
+  }
+  pNew->mhPointer = hIcon;
+  pNew->mbOwnHandle = bOwn ? TRUE : FALSE;
+  Release(mpImpl);
+  mpImpl = pNew;
+}
+
 Size Icon::GetSizePixel() const {
   return Size(short(WinQuerySysValue(HWND_DESKTOP, SV_CXICON)),
               short(WinQuerySysValue(HWND_DESKTOP, SV_CYICON)));

@@ -86,6 +86,8 @@ struct WindowAccess {
   static HWND& FrameWnd(Window& r) { return r.mhFrameWnd; }
   static short& OutWidth(Window& r) { return r.mnOutWidth; }
   static short& OutHeight(Window& r) { return r.mnOutHeight; }
+  static PFNWP& SavedProc(Window& r) { return r.mpfnSavedProc; }
+  static HWND& PSWindow(Window& r) { return r.mhPSWindow; }
   static short& LastX(Window& r) { return r.mnLastX; }
   static short& LastY(Window& r) { return r.mnLastY; }
   // Painting of the inner window (WM_PAINT); TRUE when Paint was handled.
@@ -98,6 +100,8 @@ struct WindowAccess {
 MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY FrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY MDIProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+// The procedure of platform controls bound to library objects (subclassed with it).
+MRESULT EXPENTRY ControlProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 
 namespace internal {
 

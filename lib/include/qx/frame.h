@@ -7,7 +7,9 @@
 //   4. ApplicationEvent, Application, MDIApplication, GetpApp
 //   5. QXMain                    the start-up helper an application's main hands over to
 //   6. System                    system information
-//   7. Sysdepen                  the platform handles behind library objects
+//   7. Sysdepen                  the platform handles behind library objects, process hooks
+//   8. Config                    configuration files of groups and keys
+//   9. Sound                     the system alarms
 #pragma once
 #include <new>
 
@@ -33,6 +35,10 @@ class MessBox;
 class OutputDevice;
 class ResMgr;
 class GDIMetaFile;
+class Bitmap;
+class Icon;
+class Pointer;
+class Palette;
 
 // ==== 2. Timers ====
 
@@ -382,18 +388,71 @@ int QXMain(int argc, char** argv, BOOL bDispatchArgs = TRUE) {
 
 // ==== 6. System ====
 
+typedef BYTE SystemType;
+#define SYSTEM_OS2 ((SystemType)1)
+typedef BYTE CPUType;
+#define CPU_386 ((CPUType)2)      // without BSWAP
+#define CPU_486 ((CPUType)3)      // with BSWAP
+#define CPU_586 ((CPUType)4)      // not answered
+typedef BYTE GUIType;
+#define GUI_PM ((GUIType)2)
+
 class System {
  public:
+  // The host's available memory in bytes, 0xFFFFFFFF when there is more.
+  static ULONG GetFreeMemory();
+  static SystemType GetSystemType();
+  // Every processor of this host has BSWAP.
+  static CPUType GetCPUType();
+  static GUIType GetGUIType();
+  // The platform's version as text, such as "2.3".
+  static String GetGUIVersion();
   // Screen width and height in pixels.
   static Size GetScreenSizePixel();
+  static USHORT GetMenuBarHeightPixel();
+  static BOOL HasMouse();
+  static USHORT GetMouseButtonCount();
   // A copy of the system font, made on first use.
   static Font GetSystemFont();
+  // The host's name of the user, in the code page; empty when it is not known.
+  static String GetUserName();
 };
 
 // ==== 7. Sysdepen ====
 
+// For code that calls the platform directly: the handles behind library objects, and the
+// process-wide hooks of the global data record.
 class Sysdepen {
  public:
+  static ULONG GethAB();
+  static ULONG GethMQ();
+  static ULONG GethMDIClient();
+  // The window's inner and outer platform window.
+  static ULONG GethWnd(const Window& rWin);
+  static ULONG GethWndFrame(const Window& rWin);
+  // Binds the object to other platform windows: hWnd inner, hFrame outer (0: hWnd is a
+  // control, which gets a fresh id and is subclassed). The old outer window is destroyed.
+  static void SethWnd(Window& rWin, ULONG hWnd, ULONG hFrame);
+  // The device's presentation space, obtained first when it has none.
+  static ULONG GethPS(const OutputDevice& rDev);
+  static ULONG GethBitmap(const Bitmap& rBitmap);
+  static ULONG GethIcon(const Icon& rIcon);
+  static ULONG GethPointer(const Pointer& rPointer);
+  // A new handle for the object, destroyed with its record when bOwns.
+  static void SethBitmap(Bitmap& rBitmap, ULONG hBitmap, int bOwns);
+  static void SethIcon(Icon& rIcon, ULONG hIcon, int bOwns);
+  static void SethPointer(Pointer& rPointer, ULONG hPointer, int bOwns);
+  // A new platform palette of the palette's entries; the caller owns it.
+  static ULONG GethPalette(const Palette& rPalette);
+  // The window procedure hook; answers the previous one.
+  static QXWndProcHook ChangeHook(QXWndProcHook pHook);
+  static QXWndProcHook GetHook();
+  // The document drag handler; answers the previous one.
+  static QXDragHdl ChangeDragHdl(QXDragHdl pHdl);
+  static QXDragHdl GetDragHdl();
+  static void EnableMultiThread(int bEnable);
+  static int IsMultiThreadEnabled();
+  static short IsMenuActive();
   // Metafiles: the PM metafile handle (0 when the metafile holds actions), a metafile made to
   // own a handle (its actions and any old handle go), and the conversions between the forms.
   static ULONG GethMetaFile(const GDIMetaFile& rMtf);
@@ -401,4 +460,66 @@ class Sysdepen {
   static void ConvertToSysMetaFile(GDIMetaFile& rMtf);
   static void ConvertToQXMetaFile(GDIMetaFile& rMtf);
   static int IsSysMetaFile(const GDIMetaFile& rMtf);
+};
+
+// ==== 8. Config ====
+
+struct ImplConfig;
+struct ImplConfigGroup;
+
+// A configuration file of groups ("[name]" lines) of keys ("key=value" lines). Copies share
+// one record. Every change writes the whole file at once, by writing a new file beside it and
+// putting it in the old one's place, so that a failure leaves the old file as it was. A file
+// that exists but cannot be read is never written: the changes stay in memory.
+class Config {
+ public:
+  // The program's configuration file: its file name with the extension INI, in the folder
+  // of the user profile.
+  Config();
+  explicit Config(const String& rPathName);
+  Config(const Config& r);
+  ~Config();
+  Config& operator=(const Config& r);
+
+  String GetPathName() const;
+
+  // An empty name: no current group. An unknown name appends a group (and writes the file).
+  void SetGroup(const String& rGroup);
+  String GetGroup() const;
+  void DeleteGroup(const String& rGroup);
+
+  // Keys are looked for in the current group, or without one in every group in order; case
+  // is ignored.
+  String ReadKey(const String& rKey) const;
+  String ReadKey(const String& rKey, const String& rDefault) const;
+  // A key or value holding a line end is not written (it would break the file's lines).
+  void WriteKey(const String& rKey, const String& rValue);
+  void DeleteKey(const String& rKey);
+
+  // The keys of the current group, or of the first group without one.
+  USHORT GetKeyCount() const;
+  String GetKeyName(USHORT nIndex) const;
+  String ReadKey(USHORT nIndex) const;
+
+  BOOL operator==(const Config& r) const;
+  BOOL operator!=(const Config& r) const { return !(*this == r); }
+
+ private:
+  void ImplWrite();
+  ImplConfig* mpImpl;
+};
+
+// ==== 9. Sound ====
+
+typedef BYTE SoundType;
+#define SOUND_DEFAULT ((SoundType)0)
+#define SOUND_INFO ((SoundType)1)
+#define SOUND_WARNING ((SoundType)2)
+#define SOUND_ERROR ((SoundType)3)
+#define SOUND_QUERY ((SoundType)4)
+
+class Sound {
+ public:
+  // 2 sounds the warning alarm, 3 the error alarm, every other value the note alarm.
+  static void Beep(SoundType eType = SOUND_DEFAULT);
 };

@@ -830,6 +830,8 @@ class Icon : public Resource {
   BOOL operator!=(const Icon& r) const { return !(*this == r); }
 
   HPOINTER GethIcon() const;
+  // A new record for hIcon, destroyed with it when bOwn.
+  void SethIcon(HPOINTER hIcon, BOOL bOwn);
 
  private:
   ImplIcon* mpImpl;
