@@ -45,7 +45,7 @@ ConfigParse ParseConfigText(const char* pText, size_t nLen, Container& rGroups);
 // value beginning or ending with a blank gets a tab on that side (trimming removes tabs after
 // blanks), a key that would open a group, a comment or the end of the file a leading tab, and
 // an empty-named group that is not the leading one its "[]" line. An empty leading unnamed
-// group leaves no trace in the text.
+// group leaves no text (unless an empty "[]" group follows it).
 char* BuildConfigText(const Container& rGroups, size_t& rLen);
 
 // Frees the groups and their entries.

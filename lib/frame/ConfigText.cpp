@@ -87,10 +87,25 @@ char* PutGuarded(char* p, const String& r, Guards g) {
   return p;
 }
 
-// The leading group goes without its line when its name is empty (the unnamed group); every
-// other group has its line ("[]" for an empty name, which reads back as a group of that name).
-BOOL HasHeader(const ImplConfigGroup& rGroup, uint32_t nIndex) {
-  return rGroup.maName.Len() || nIndex > 0;
+const ImplConfigGroup* GroupAt(const Container& rGroups, uint32_t n) {
+  return static_cast<const ImplConfigGroup*>(rGroups.GetObject(n));
+}
+
+// The first group that leaves text: an empty leading unnamed group leaves none, unless the
+// group after it has an empty name and no entries (its "[]" line would then read back as the
+// leading group).
+uint32_t FirstWritten(const Container& rGroups) {
+  const ImplConfigGroup* p0 = GroupAt(rGroups, 0);
+  if (!p0 || p0->maName.Len() || p0->maEntries.Count()) return 0;
+  const ImplConfigGroup* p1 = GroupAt(rGroups, 1);
+  return !p1 || p1->maName.Len() || p1->maEntries.Count() ? 1 : 0;
+}
+
+// The first group written goes without its line when it has an empty name and entries (the
+// unnamed group); every other group has its line ("[]" for an empty name, which reads back
+// as a group of that name).
+BOOL HasHeader(const ImplConfigGroup& rGroup, uint32_t nIndex, uint32_t nFirst) {
+  return rGroup.maName.Len() || nIndex > nFirst || !rGroup.maEntries.Count();
 }
 
 }  // namespace
@@ -153,9 +168,10 @@ ConfigParse ParseConfigText(const char* pText, size_t nLen, Container& rGroups) 
 char* BuildConfigText(const Container& rGroups, size_t& rLen) {
   // The length first, then the text in one buffer.
   size_t nLen = 0;
-  for (uint32_t g = 0; g < rGroups.Count(); ++g) {
-    auto* pGroup = static_cast<const ImplConfigGroup*>(rGroups.GetObject(g));
-    if (HasHeader(*pGroup, g)) {
+  const uint32_t nFirst = FirstWritten(rGroups);
+  for (uint32_t g = nFirst; g < rGroups.Count(); ++g) {
+    const ImplConfigGroup* pGroup = GroupAt(rGroups, g);
+    if (HasHeader(*pGroup, g, nFirst)) {
       Guards aG = TextGuards(pGroup->maName, FALSE);
       nLen += pGroup->maName.Len() + 4 + aG.mbLead + aG.mbTrail;
     }
@@ -173,9 +189,9 @@ char* BuildConfigText(const Container& rGroups, size_t& rLen) {
   char* pBuf = new (std::nothrow) char[nLen ? nLen : 1];
   if (!pBuf) return nullptr;
   char* p = pBuf;
-  for (uint32_t g = 0; g < rGroups.Count(); ++g) {
-    auto* pGroup = static_cast<const ImplConfigGroup*>(rGroups.GetObject(g));
-    if (HasHeader(*pGroup, g)) {
+  for (uint32_t g = nFirst; g < rGroups.Count(); ++g) {
+    const ImplConfigGroup* pGroup = GroupAt(rGroups, g);
+    if (HasHeader(*pGroup, g, nFirst)) {
       *p++ = '[';
       p = PutGuarded(p, pGroup->maName, TextGuards(pGroup->maName, FALSE));
       *p++ = ']';
