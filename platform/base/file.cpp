@@ -581,8 +581,11 @@ APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfo, ULONG 
       start = end + 1;
     }
     std::string joined;
-    for (auto& p : parts) joined += "/" + p;
-    if (joined.empty()) joined = "/";
+    for (auto& p : parts) {
+      joined += '/';
+      joined += p;
+    }
+    if (parts.empty()) joined.assign(1, '/');
     std::string cp = Utf8ToCp(joined);
     if (cp.size() + 1 > cbInfoBuf) return ERROR_BUFFER_OVERFLOW;
     std::memcpy(pInfo, cp.c_str(), cp.size() + 1);
