@@ -59,6 +59,8 @@ case "$mode" in
     ensure_packages
     configure_and_build "$BUILD_DIR"
     mkdir -p "$BUILD_DIR/demo"
+    # The demo's profile, and so the showcase's configuration file, stay in build/demo/.
+    export PM_PROFILE="$ROOT/$BUILD_DIR/demo/user.ini"
     "$BUILD_DIR/bin/hello_app" demo-file.txt
     if [ "${1:-}" = "--display" ]; then
       PM_DISPLAY=sdl "$BUILD_DIR/bin/showcase" --display

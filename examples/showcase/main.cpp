@@ -1,6 +1,7 @@
 // The showcase application: a window that draws with pens, brushes, map modes, fonts, a bitmap
 // and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a metafile
-// replayed at three scales. Headless (the
+// replayed at three scales, F3 what System tells of the machine. It keeps its window position,
+// the screen shown and a count of its runs in its configuration file (Config). Headless (the
 // default) it plays a script of inputs and writes each screen as a PNG file into the folder
 // given with --out; with --display it runs on the display until the window is closed. It
 // starts by printing how a few locales write dates and numbers.
@@ -55,14 +56,32 @@ class ShowcaseApp : public Application {
     ChangeAppName("Showcase");
     ShowcaseWindow aWin;
     aWin.ChangeOutputSizePixel(Size(640, 400));
-    aWin.ChangePosPixel(Point(40, 40));
+    // The settings of the last run: the window's place, the screen shown, the runs so far.
+    Config aCfg;
+    aWin.SetConfigName(aCfg.GetPathName());
+    aCfg.SetGroup("Window");
+    aWin.ChangePosPixel(Point((short)aCfg.ReadKey("X", "40"), (short)aCfg.ReadKey("Y", "40")));
+    aCfg.SetGroup("Options");
+    ULONG nRuns = (ULONG)aCfg.ReadKey("Runs", "0") + 1;
+    std::printf("settings: ");
+    Print(aCfg.GetPathName());
+    std::printf(" (run %lu)\n", (unsigned long)nRuns);
     aWin.Show();
     aWin.GrabFocus();
+    int nResult = 0;
     if (PmTestIsInteractive()) {
+      aWin.ChangeScreen((USHORT)aCfg.ReadKey("Screen", "0"));
       Execute();
-      return 0;
+    } else {
+      nResult = RunScript(aWin);  // always from the canvas, so that its screens stay the same
     }
-    return RunScript(aWin);
+    aCfg.WriteKey("Screen", String(aWin.GetScreen()));
+    aCfg.WriteKey("Runs", String(nRuns));
+    aCfg.SetGroup("Window");
+    Point aPos = aWin.GetPosPixel();
+    aCfg.WriteKey("X", String(aPos.X()));
+    aCfg.WriteKey("Y", String(aPos.Y()));
+    return nResult;
   }
 
  private:
@@ -116,6 +135,19 @@ class ShowcaseApp : public Application {
     nErr |= Shot(rWin, "08-resized");
     PmTestKeyPress(VK_F2, 0);
     nErr |= Shot(rWin, "09-pictures");
+    PmTestKeyPress(VK_F3, 0);
+    nErr |= Shot(rWin, "10-system");
+    // A function key without a use sounds the warning alarm (heard on a display).
+    PmTestAlarmClear();
+    PmTestKeyPress(VK_F9, 0);
+    PmTestRunQueues();
+    ULONG nStyle = 0;
+    if (PmTestAlarmCount() == 1 && PmTestAlarmQuery(0, &nStyle, nullptr) && nStyle == WA_WARNING) {
+      std::printf("F9 sounded the warning alarm\n");
+    } else {
+      std::fprintf(stderr, "showcase: F9 did not sound the warning alarm\n");
+      nErr = 1;
+    }
     return nErr;
   }
 };

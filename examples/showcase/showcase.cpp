@@ -59,6 +59,10 @@ ShowcaseWindow::ShowcaseWindow() : Window(nullptr, WINSTYLE_BORDER) {
 }
 
 void ShowcaseWindow::Paint(const Rectangle&) {
+  if (mbSystem) {
+    PaintSystem();
+    return;
+  }
   if (mbPictures) {
     PaintPictures();
     return;
@@ -338,13 +342,25 @@ void ShowcaseWindow::MouseButtonUp(const MouseEvent& rMEvt) {
 }
 
 void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
-  if (rKEvt.GetKeyCode().GetCode() == KEY_F2 && !rKEvt.GetKeyCode().GetModifier()) {
-    mbPictures = !mbPictures;
-    Invalidate();
+  USHORT nCode = rKEvt.GetKeyCode().GetCode();
+  if (nCode == KEY_F2 && !rKEvt.GetKeyCode().GetModifier()) {
+    ChangeScreen(mbPictures ? 0 : 1);
     return;
   }
+  if (nCode == KEY_F3 && !rKEvt.GetKeyCode().GetModifier()) {
+    ChangeScreen(mbSystem ? 0 : 2);
+    return;
+  }
+  // The other function keys have no use here: the user hears so.
+  if (nCode >= KEY_F1 && nCode <= KEY_F24) Sound::Beep(SOUND_WARNING);
   maLastKey = rKEvt.GetKeyCode();
   mcLastChar = rKEvt.GetCharCode();
+  Invalidate();
+}
+
+void ShowcaseWindow::ChangeScreen(USHORT nScreen) {
+  mbPictures = nScreen == 1;
+  mbSystem = nScreen == 2;
   Invalidate();
 }
 
@@ -398,5 +414,51 @@ void ShowcaseWindow::PaintPictures() {
     maPicture.WindStart();
     maPicture.Play(this, Point(nLeft, nTop), aSize);
     nLeft = (short)(nLeft + aSize.Width() + 16);
+  }
+}
+
+// ---- the system screen ----
+
+void ShowcaseWindow::PaintSystem() {
+  Caption(*this, Point(10, 8), "what System tells of this machine and its platform (F3: back)");
+  char aBuf[96];
+  Size aScreen = System::GetScreenSizePixel();
+  struct Row {
+    const char* mpLabel;
+    String maValue;
+  };
+  std::snprintf(aBuf, sizeof aBuf, "%u MB", (unsigned)(System::GetFreeMemory() >> 20));
+  String aMemory(aBuf);
+  std::snprintf(aBuf, sizeof aBuf, "%d x %d pels, menu bar %u pels high", aScreen.Width(),
+                aScreen.Height(), System::GetMenuBarHeightPixel());
+  String aScreenText(aBuf);
+  std::snprintf(aBuf, sizeof aBuf, "%s, %u buttons", System::HasMouse() ? "present" : "none",
+                System::GetMouseButtonCount());
+  String aMouse(aBuf);
+  std::snprintf(aBuf, sizeof aBuf, "type %u, processor type %u, interface type %u",
+                System::GetSystemType(), System::GetCPUType(), System::GetGUIType());
+  String aTypes(aBuf);
+  const Row aRows[] = {
+      {"platform version", System::GetGUIVersion()},
+      {"system", aTypes},
+      {"free memory", aMemory},
+      {"screen", aScreenText},
+      {"mouse", aMouse},
+      {"system font", System::GetSystemFont().GetName()},
+      {"user", System::GetUserName()},
+      {"settings in", maConfigName},
+  };
+  Font aLabelFont(String("Helvetica"), Size(0, 12));
+  aLabelFont.ChangeWeight(WEIGHT_BOLD);
+  aLabelFont.ChangeTransparent(TRUE);
+  Font aValueFont(String("Courier"), Size(0, 12));
+  aValueFont.ChangeTransparent(TRUE);
+  short nY = 34;
+  for (const Row& r : aRows) {
+    ChangeFont(aLabelFont);
+    DrawText(Point(16, nY), String(r.mpLabel));
+    ChangeFont(aValueFont);
+    DrawText(Point(150, nY), r.maValue);
+    nY = (short)(nY + 22);
   }
 }

@@ -1,7 +1,8 @@
 // The showcase window: a canvas of pens, brushes, map modes, fonts, a bitmap from the
 // application's resources, a picture drawn off-screen and filled polygons; it follows the mouse with a marker and
 // shows the last key pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing
-// recorded once into a metafile and replayed at three scales.
+// recorded once into a metafile and replayed at three scales; F3 to the system screen: what
+// System tells of the machine and the platform. A function key without a use beeps.
 #pragma once
 #include <qx.h>
 
@@ -16,6 +17,12 @@ class ShowcaseWindow : public Window {
   void KeyInput(const KeyEvent& rKEvt) override;
   void Resize() override { Invalidate(); }
 
+  // The screen shown: 0 the canvas, 1 the pictures, 2 the system information.
+  USHORT GetScreen() const { return mbSystem ? 2 : mbPictures ? 1 : 0; }
+  void ChangeScreen(USHORT nScreen);
+  // The configuration file the application keeps its settings in, shown on the system screen.
+  void SetConfigName(const String& rName) { maConfigName = rName; }
+
  private:
   void PaintPens();
   void PaintBrushes();
@@ -27,6 +34,7 @@ class ShowcaseWindow : public Window {
   void PaintKeyboard();
   void PaintMarker();
   void PaintPictures();
+  void PaintSystem();
   void RecordPicture();
   Rectangle MarkerRect() const;
 
@@ -39,5 +47,7 @@ class ShowcaseWindow : public Window {
   VirtualDevice maOffscreen;
   BOOL mbOffscreenDrawn = FALSE;
   BOOL mbPictures = FALSE;
+  BOOL mbSystem = FALSE;
+  String maConfigName;
   GDIMetaFile maPicture;
 };
