@@ -1,10 +1,9 @@
-// Sysdepen: the platform handles behind library objects, and the process-wide hooks of the
-// global data record.
+// Sysdepen: the handles of the global data record and its process-wide hooks. The handles of
+// windows, devices and metafiles are given out by their subsystems.
 #include <tools/mthread.h>
 
 #include "FrameImpl.h"
-#include "graphics/GraphicsImpl.h"
-#include "window/WindowImpl.h"
+#include "frame/Subsystems.h"
 
 ULONG Sysdepen::GethAB() {
   QXDATA* d = internal::Data();
@@ -21,95 +20,35 @@ ULONG Sysdepen::GethMDIClient() {
   return d ? d->mhMDIClient : 0;
 }
 
-ULONG Sysdepen::GethWnd(const Window& rWin) { return rWin.GethWnd(); }
+namespace {
 
-ULONG Sysdepen::GethWndFrame(const Window& rWin) { return rWin.GethFrameWnd(); }
-
-void Sysdepen::SethWnd(Window& rWin, ULONG hWnd, ULONG hFrame) {
+// Sets a hook slot of the global data record; answers what it held.
+template <class T>
+T ChangeSlot(T QXDATA::*pSlot, T pNew) {
   QXDATA* d = internal::Data();
-  // 1. A control: its id moves to the new window, which is subclassed.
-  if (!hFrame) {
-    if (d && d->mpWinIdIndex) {
-      if (HWND hOld = WindowAccess::Wnd(rWin)) {
-        USHORT nOldId = WinQueryWindowUShort(hOld, QWS_ID);
-        if (d->mpWinIdIndex->Get(nOldId) == &rWin) d->mpWinIdIndex->Remove(nOldId);
-      }
-      uint32_t nId = d->mpWinIdIndex->Insert(&rWin);
-      if (nId != UNIQUEINDEX_ENTRY_NOTFOUND) WinSetWindowUShort(hWnd, QWS_ID, (USHORT)nId);
-    }
-    WindowAccess::SavedProc(rWin) = WinSubclassWindow(hWnd, ControlProc);
-  }
-  // 2. The old outer window goes, with the old inner one inside it; the device draws on the
-  // new inner window from now on.
-  internal::DeviceAccess::ReleasePS(rWin);
-  HWND hOldOuter = WindowAccess::FrameWnd(rWin);
-  if (hOldOuter && hOldOuter != hWnd && hOldOuter != hFrame) WinDestroyWindow(hOldOuter);
-  // 3.
-  WindowAccess::Wnd(rWin) = hWnd;
-  WindowAccess::FrameWnd(rWin) = hFrame ? hFrame : hWnd;
-  WindowAccess::PSWindow(rWin) = hWnd;
-  // 4.
-  SWP aSwp{};
-  if (WinQueryWindowPos(hWnd, &aSwp)) {
-    WindowAccess::OutWidth(rWin) = (short)aSwp.cx;
-    WindowAccess::OutHeight(rWin) = (short)aSwp.cy;
-  }
+  if (!d) return nullptr;
+  T pOld = d->*pSlot;
+  d->*pSlot = pNew;
+  return pOld;
 }
 
-ULONG Sysdepen::GethPS(const OutputDevice& rDev) {
-  OutputDevice& r = const_cast<OutputDevice&>(rDev);
-  if (!r.GethPS()) internal::DeviceAccess::GetPS(r);
-  return r.GethPS();
-}
-
-ULONG Sysdepen::GethBitmap(const Bitmap& rBitmap) { return rBitmap.GethBitmap(); }
-
-ULONG Sysdepen::GethIcon(const Icon& rIcon) { return rIcon.GethIcon(); }
-
-ULONG Sysdepen::GethPointer(const Pointer& rPointer) { return rPointer.GetHandle(); }
-
-void Sysdepen::SethBitmap(Bitmap& rBitmap, ULONG hBitmap, int bOwns) {
-  rBitmap.SethBitmap(hBitmap, bOwns ? TRUE : FALSE);
-}
-
-void Sysdepen::SethIcon(Icon& rIcon, ULONG hIcon, int bOwns) {
-  rIcon.SethIcon(hIcon, bOwns ? TRUE : FALSE);
-}
-
-void Sysdepen::SethPointer(Pointer& rPointer, ULONG hPointer, int bOwns) {
-  rPointer.SetHandle(hPointer, bOwns ? TRUE : FALSE);
-}
-
-ULONG Sysdepen::GethPalette(const Palette& rPalette) {
+template <class T>
+T GetSlot(T QXDATA::*pSlot) {
   QXDATA* d = internal::Data();
-  return rPalette.GethPalette(d ? d->mhAB : 0);
+  return d ? d->*pSlot : nullptr;
 }
+
+}  // namespace
 
 QXWndProcHook Sysdepen::ChangeHook(QXWndProcHook pHook) {
-  QXDATA* d = internal::Data();
-  if (!d) return nullptr;
-  QXWndProcHook pOld = d->mpWndProcHook;
-  d->mpWndProcHook = pHook;
-  return pOld;
+  return ChangeSlot(&QXDATA::mpWndProcHook, pHook);
 }
 
-QXWndProcHook Sysdepen::GetHook() {
-  QXDATA* d = internal::Data();
-  return d ? d->mpWndProcHook : nullptr;
-}
+QXWndProcHook Sysdepen::GetHook() { return GetSlot(&QXDATA::mpWndProcHook); }
 
-QXDragHdl Sysdepen::ChangeDragHdl(QXDragHdl pHdl) {
-  QXDATA* d = internal::Data();
-  if (!d) return nullptr;
-  QXDragHdl pOld = d->mpDragHdl;
-  d->mpDragHdl = pHdl;
-  return pOld;
-}
+QXDragHdl Sysdepen::ChangeDragHdl(QXDragHdl pHdl) { return ChangeSlot(&QXDATA::mpDragHdl, pHdl); }
 
-QXDragHdl Sysdepen::GetDragHdl() {
-  QXDATA* d = internal::Data();
-  return d ? d->mpDragHdl : nullptr;
-}
+QXDragHdl Sysdepen::GetDragHdl() { return GetSlot(&QXDATA::mpDragHdl); }
 
 void Sysdepen::EnableMultiThread(int bEnable) { ::EnableMultiThread(bEnable ? TRUE : FALSE); }
 

@@ -16,7 +16,13 @@ __attribute__((weak)) MRESULT EXPENTRY ControlProc(HWND hWnd, ULONG nMsg, MPARAM
   }
   PFNWP pfnSaved = WindowAccess::SavedProc(*pWin);
   MRESULT nResult = pfnSaved ? pfnSaved(hWnd, nMsg, mp1, mp2) : WinDefWindowProc(hWnd, nMsg, mp1, mp2);
-  if (nMsg != WM_CREATE && nMsg != WM_DESTROY && nMsg != WM_SETWINDOWPARAMS)
-    internal::ReleasePSCache();
+  if (nMsg != WM_CREATE && nMsg != WM_DESTROY) {
+    QMSG aQMsg{};
+    aQMsg.hwnd = hWnd;
+    aQMsg.msg = nMsg;
+    aQMsg.mp1 = mp1;
+    aQMsg.mp2 = mp2;
+    internal::RunAfterMsg(aQMsg, internal::MSGPOINT_WINDOW);
+  }
   return nResult;
 }
