@@ -21,6 +21,7 @@
 
 #include "pm/dos.h"
 #include "pm/testing.h"
+#include "../support/temp_dir.h"
 
 namespace {
 
@@ -32,15 +33,8 @@ const ULONG kCreate = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS;
 
 class Files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/pm-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    mDir = tmpl;
-  }
-  void TearDown() override {
-    PmTestFailWritesAfter(static_cast<ULONG>(-1));
-    fs::remove_all(mDir);
-  }
+  void SetUp() override { ASSERT_FALSE(mDir.empty()); }
+  void TearDown() override { PmTestFailWritesAfter(static_cast<ULONG>(-1)); }
   std::string P(const std::string& name) const { return mDir + "/" + name; }
   void Put(const std::string& name, const std::string& text) const {
     std::ofstream(P(name), std::ios::binary) << text;
@@ -56,7 +50,8 @@ class Files : public ::testing::Test {
     return rc;
   }
 
-  std::string mDir;
+  qxtest::TempDir mTemp{"pm-files"};
+  const std::string mDir = mTemp.Path();
 };
 
 TEST_F(Files, OpenActionsReadWriteAndAccess) {

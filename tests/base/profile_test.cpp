@@ -11,6 +11,7 @@
 
 #include "pm/prf.h"
 #include "pm/win.h"
+#include "../support/temp_dir.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ namespace fs = std::filesystem;
 class Profile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/pm-profile-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    mDir = tmpl;
+    ASSERT_FALSE(mDir.empty());
     setenv("PM_PROFILE", (mDir + "/user.ini").c_str(), 1);
     setenv("PM_SYSPROFILE", (mDir + "/system.ini").c_str(), 1);
     std::ofstream(mDir + "/user.ini") << "; the user's\n[Spooler]\nQueue = PDF \n\n[Colours]\nName=Gr\xC3\xBCn\n";
@@ -30,7 +29,6 @@ class Profile : public ::testing::Test {
   void TearDown() override {
     unsetenv("PM_PROFILE");
     unsetenv("PM_SYSPROFILE");
-    fs::remove_all(mDir);
   }
   std::string Query(HINI h, const char* app, const char* key, const char* def, ULONG cb = 256,
                     ULONG* pn = nullptr) {
@@ -39,7 +37,8 @@ class Profile : public ::testing::Test {
     if (pn) *pn = n;
     return std::string(buf.data(), n ? n - 1 : 0);
   }
-  std::string mDir;
+  qxtest::TempDir mTemp{"pm-profile"};
+  const std::string mDir = mTemp.Path();
 };
 
 TEST_F(Profile, NamesAskedByLengthThenFilled) {

@@ -13,6 +13,7 @@
 
 #include "frame/ConfigImpl.h"
 #include "frame_fixture.h"
+#include "../support/temp_dir.h"
 
 namespace frametest {
 namespace {
@@ -162,16 +163,10 @@ class ConfigTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    char aTemplate[] = "/tmp/qx-config-XXXXXX";
-    ASSERT_NE(mkdtemp(aTemplate), nullptr);
-    mDir = aTemplate;
-    mFile = mDir + "/app.ini";
+    ASSERT_FALSE(mDir.empty());
   }
   void TearDown() override {
     PmTestFailWritesAfter(ULONG(-1));
-    std::error_code aError;
-    fs::permissions(mDir, fs::perms::all, aError);
-    fs::remove_all(mDir, aError);
     FrameTest::TearDown();
   }
   void Put(const std::string& rText) const { std::ofstream(mFile, std::ios::binary) << rText; }
@@ -202,8 +197,9 @@ class ConfigTest : public FrameTest {
   }
   String Path() const { return String(mFile.c_str()); }
 
-  std::string mDir;
-  std::string mFile;
+  qxtest::TempDir mTemp{"qx-config"};
+  const std::string mDir = mTemp.Path();
+  const std::string mFile = mDir + "/app.ini";
 };
 
 TEST_F(ConfigTest, ReadingKeysGroupsAndIndexes) {
