@@ -145,7 +145,17 @@ void RouteMouse(ULONG msg) {
       Window* t = TopLevel(Lookup(target));
       top = t ? t->hwnd : 0;
     }
-    if (top && !s.capture && top != s.active) WinSetActiveWindow(HWND_DESKTOP, target);
+    // A frame comes back with its saved focus window (or its client); a press on a control
+    // inside then takes the focus itself.
+    if (top && !s.capture && top != s.active) {
+      bool frame;
+      {
+        TreeGuard g(TreeLock());
+        Window* t = Lookup(top);
+        frame = t && t->cls && (t->cls->style & CS_FRAME);
+      }
+      WinSetActiveWindow(HWND_DESKTOP, frame ? top : target);
+    }
   }
   TreeGuard g(TreeLock());
   Window* w = Lookup(target);
@@ -167,6 +177,27 @@ std::vector<HWND> InnerFrames(Window* w) {
 bool Contains(const std::vector<HWND>& v, HWND h) { return std::find(v.begin(), v.end(), h) != v.end(); }
 
 }  // namespace
+
+HWND NextActive(Window* leaving, HWND owner) {
+  auto takes = [&](Window* c) {
+    return c && c != leaving && !IsDescendant(c, leaving) && (c->style & WS_VISIBLE) &&
+           !(c->style & WS_DISABLED);
+  };
+  auto isFrame = [](Window* c) { return c->cls && (c->cls->style & CS_FRAME); };
+  // The owner's frame first.
+  for (Window* o = Lookup(owner); o && o != Desktop(); o = o->parent)
+    if (isFrame(o) || o->parent == Desktop()) {
+      Window* t = TopLevel(o);
+      if (takes(t)) return t->hwnd;
+      break;
+    }
+  for (Window* c = Desktop()->firstChild; c; c = c->next)
+    if (takes(c) && isFrame(c)) return c->hwnd;
+  // A desktop without frames: the topmost other window that is not a menu.
+  for (Window* c = Desktop()->firstChild; c; c = c->next)
+    if (takes(c) && !(c->cls && c->cls->name == "#4")) return c->hwnd;
+  return 0;
+}
 
 Window* WindowAtPoint(Window* root, LONG x, LONG y, const std::vector<Window*>* skip) {
   POINTL o = ScreenOrigin(root);
@@ -255,14 +286,10 @@ void WindowGoingAway(Window* w) {
     if (top && top == w) owner = w->owner;
   }
   if (activeInside) {
-    // The owner takes over, else the topmost other visible top-level window.
-    HWND next = 0;
+    HWND next;
     {
       TreeGuard g(TreeLock());
-      Window* o = TopLevel(Lookup(owner));
-      if (o && o != w && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED)) next = o->hwnd;
-      for (Window* c = Desktop()->firstChild; c && !next; c = c->next)
-        if (c != w && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) next = c->hwnd;
+      next = NextActive(w, owner);
     }
     if (next)
       WinSetActiveWindow(HWND_DESKTOP, next);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "wm/controls/frame_controls.h"
 #include "wm/tree.h"
 #include "wm/wm.h"
 
@@ -73,6 +74,7 @@ void MakeRoots() {
   t.object->created = true;
   ScopedRegion all(0, 0, s.width, s.height);
   PaintDesktop(all);
+  RegisterFrameClasses();
 }
 
 }  // namespace

@@ -237,16 +237,13 @@ bool MoveAndInvalidate(PosChange& c) {
   return w != nullptr;
 }
 
-// Another showing, enabled top-level window takes over from one that gives up activation.
+// The next frame in line (NextActive) takes over from one that gives up activation.
 void PassActivationOn(HWND hwnd) {
   HWND next = 0;
   {
     TreeGuard g(TreeLock());
-    for (Window* c = Desktop()->firstChild; c; c = c->next)
-      if (c->hwnd != hwnd && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
-        next = c->hwnd;
-        break;
-      }
+    Window* w = Lookup(hwnd);
+    if (w) next = NextActive(w, w->owner);
   }
   if (next)
     WinSetActiveWindow(HWND_DESKTOP, next);
@@ -420,11 +417,6 @@ BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
   }
   WinUpdateWindow(hwnd);
   return TRUE;
-}
-
-BOOL APIENTRY WinFlashWindow(HWND hwnd, BOOL) {
-  // There is no title bar to flash on this desktop; the call succeeds for a live window.
-  return Lookup(hwnd) ? TRUE : FALSE;
 }
 
 }  // extern "C"

@@ -172,6 +172,8 @@ MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_SYSCOMMAND:
       if (SHORT1FROMMP(mp1) == SC_CLOSE) WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
       return nullptr;
+    case WM_MENUSELECT:
+      return MRFROMSHORT(TRUE);  // a highlighted menu item goes on
     case WM_CALCVALIDRECTS:
       return MRFROMSHORT(CVR_ALIGNLEFT | CVR_ALIGNBOTTOM);
     default:  // the rest, buttons and WM_ADJUSTWINDOWPOS among them, need nothing of it

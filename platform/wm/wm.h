@@ -158,6 +158,9 @@ uint32_t SysColorRGB(LONG index);
 // ---- Input, focus, activation ----
 void WindowGoingAway(Window* w);  // before WM_DESTROY: focus, capture, active
 void WindowHidden(Window* w);     // after hiding: focus and activation move on
+// Who takes the activation when `leaving` gives it up: the owner's frame, else the topmost other
+// visible top-level frame, else (no frames) the topmost other visible window. Tree lock held.
+HWND NextActive(Window* leaving, HWND owner);
 HWND FocusWindow();
 HWND ActiveWindow();
 void SetSyncKeys(Queue* q, const KeySnap& k);

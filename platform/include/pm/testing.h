@@ -82,6 +82,10 @@ ULONG PmTestAlarmCount(void);
 BOOL PmTestAlarmQuery(ULONG index, PULONG pStyle, PULONG pTime);
 void PmTestAlarmClear(void);
 
+/* ---- Shell ---- */
+/* The answer of WinQueryTaskSizePos from now on (null: the platform's own suggestions again). */
+void PmTestSetTaskSizePos(const SWP* pswp);
+
 /* ---- Message spy ---- */
 typedef struct _PMSPYMSG {
   HWND hwnd;

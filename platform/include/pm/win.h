@@ -167,6 +167,7 @@ typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
 #define SC_NEXTFRAME 0x8009
 #define SC_NEXTWINDOW 0x8010
 #define SC_TASKMANAGER 0x8011
+#define SC_HIDE 0x802A /* given */
 
 /* Frame control ids */
 #define FID_SYSMENU 0x8002
@@ -176,6 +177,153 @@ typedef void (*PFN)(void); /* a procedure of any signature (hooks) */
 #define FID_VERTSCROLL 0x8006
 #define FID_HORZSCROLL 0x8007
 #define FID_CLIENT 0x8008 /* given */
+
+/* ==== Frames and frame controls ====
+ * Built-in classes, named by number: WinCreateWindow and WinRegisterClass take the WC_ value
+ * or its string ("#1"). WC_MINMAX is ours: the frame's minimize and maximize buttons. */
+#define WC_FRAME ((PCSZ)0xFFFF0001L)
+#define WC_MENU ((PCSZ)0xFFFF0004L)
+#define WC_TITLEBAR ((PCSZ)0xFFFF0009L)
+#define WC_MINMAX ((PCSZ)0xFFFF001EL)
+
+/* Frame creation flags (WinCreateStdWindow, FRAMECDATA). */
+#define FCF_TITLEBAR 0x00000001L
+#define FCF_SYSMENU 0x00000002L
+#define FCF_MENU 0x00000004L
+#define FCF_SIZEBORDER 0x00000008L
+#define FCF_MINBUTTON 0x00000010L
+#define FCF_MAXBUTTON 0x00000020L
+#define FCF_MINMAX 0x00000030L
+#define FCF_VERTSCROLL 0x00000040L
+#define FCF_HORZSCROLL 0x00000080L
+#define FCF_DLGBORDER 0x00000100L
+#define FCF_BORDER 0x00000200L
+#define FCF_SHELLPOSITION 0x00000400L /* placed at WinQueryTaskSizePos */
+#define FCF_TASKLIST 0x00000800L      /* a switch entry titled with the frame text */
+#define FCF_NOBYTEALIGN 0x00001000L
+#define FCF_NOMOVEWITHOWNER 0x00002000L
+#define FCF_ICON 0x00004000L          /* the icon is the RT_POINTER resource idResources */
+#define FCF_ACCELTABLE 0x00008000L
+#define FCF_SYSMODAL 0x00010000L
+#define FCF_SCREENALIGN 0x00020000L
+#define FCF_MOUSEALIGN 0x00040000L
+#define FCF_STANDARD 0x0000CC3FL
+
+/* mp1 of WM_CREATE of a WC_FRAME window made with WinCreateWindow. */
+typedef struct _FRAMECDATA {
+  USHORT cb;
+  ULONG flCreateFlags;
+  USHORT hmodResources;
+  USHORT idResources;
+} FRAMECDATA, *PFRAMECDATA;
+
+/* Tracking (WM_TRACKFRAME mp1, TRACKINFO fs). TF_MOVE is all four edges. */
+#define TF_LEFT 0x0001
+#define TF_TOP 0x0002
+#define TF_RIGHT 0x0004
+#define TF_BOTTOM 0x0008
+#define TF_MOVE 0x000F
+#define TF_SETPOINTERPOS 0x0010
+#define TF_GRID 0x0020
+#define TF_STANDARD 0x0040
+#define TF_ALLINBOUNDARY 0x0080
+#define TF_VALIDATETRACKRECT 0x0100
+#define TF_PARTINBOUNDARY 0x0200
+
+/* mp2 of WM_QUERYTRACKINFO (mp1: the TF_* flags of the tracking about to start); the frame's
+ * default fills it and answers TRUE, a subclass may change it afterwards. Rectangles are in the
+ * frame's parent's coordinates; cxKeyboard/cyKeyboard are the step of one arrow key. */
+typedef struct _TRACKINFO {
+  LONG cxBorder;
+  LONG cyBorder;
+  LONG cxGrid;
+  LONG cyGrid;
+  LONG cxKeyboard;
+  LONG cyKeyboard;
+  RECTL rclTrack;
+  RECTL rclBoundary;
+  POINTL ptlMinTrackSize;
+  POINTL ptlMaxTrackSize;
+  ULONG fs;
+} TRACKINFO, *PTRACKINFO;
+
+/* A frame's answer to WM_HITTEST over its sizing border (ours): HT_FRAMEEDGE | the TF_* edges
+ * of that border part (one edge, or two at a corner). Elsewhere it answers HT_NORMAL. */
+#define HT_FRAMEEDGE 0x0100L
+
+/* Title bar messages. */
+#define TBM_SETHILITE 0x01E3   /* mp1 TRUE: drawn as the active title */
+#define TBM_QUERYHILITE 0x01E4
+
+/* ==== Menus (class "#4") ==== */
+#define MM_INSERTITEM 0x0180          /* mp1 PMENUITEM, mp2 text; result position or MIT_ERROR */
+#define MM_DELETEITEM 0x0181          /* mp1 (id, include submenus); destroys a submenu window */
+#define MM_QUERYITEM 0x0182           /* mp1 (id, include submenus), mp2 PMENUITEM; BOOL */
+#define MM_SETITEM 0x0183             /* mp1 (0, include submenus), mp2 PMENUITEM (by id); BOOL */
+#define MM_QUERYITEMCOUNT 0x0184
+#define MM_REMOVEITEM 0x0188          /* as MM_DELETEITEM, but a submenu window is kept */
+#define MM_QUERYITEMTEXT 0x018B       /* mp1 (id, buffer length), mp2 buffer; result length */
+#define MM_QUERYITEMTEXTLENGTH 0x018C /* mp1 id; result length */
+#define MM_SETITEMTEXT 0x018E         /* mp1 id, mp2 text; BOOL */
+#define MM_ITEMPOSITIONFROMID 0x018F  /* mp1 (id, include submenus); position or MIT_NONE */
+#define MM_ITEMIDFROMPOSITION 0x0190  /* mp1 position; id or MIT_ERROR */
+#define MM_QUERYITEMATTR 0x0191       /* mp1 (id, include submenus), mp2 mask; attribute & mask */
+#define MM_SETITEMATTR 0x0192         /* mp1 (id, include submenus), mp2 (mask, value); BOOL */
+#define MM_QUERYITEMRECT 0x0194       /* mp1 (id, include submenus), mp2 PRECTL; BOOL */
+/* The texts of MM_QUERYITEMTEXT, MM_QUERYITEMTEXTLENGTH and MM_SETITEMTEXT are found in
+ * submenus too. */
+
+#define MS_ACTIONBAR 0x0001   /* a horizontal menu bar; without it the menu is a vertical list */
+#define MS_TITLEBUTTON 0x0002 /* the system menu: one item drawn as the frame's icon */
+
+#define MIS_TEXT 0x0001
+#define MIS_BITMAP 0x0002
+#define MIS_SEPARATOR 0x0004
+#define MIS_OWNERDRAW 0x0008
+#define MIS_SUBMENU 0x0010
+#define MIS_SYSCOMMAND 0x0040 /* a choice sends WM_SYSCOMMAND in place of WM_COMMAND */
+#define MIS_HELP 0x0080
+#define MIS_BREAKSEPARATOR 0x0800
+#define MIA_NODISMISS 0x0020
+#define MIA_FRAMED 0x1000
+#define MIA_CHECKED 0x2000
+#define MIA_DISABLED 0x4000
+#define MIA_HILITED 0x8000
+#define MIT_END ((SHORT)-1)
+#define MIT_NONE ((SHORT)-1)
+#define MIT_ERROR ((SHORT)-1) /* 0xFFFF as USHORT */
+
+typedef struct _MENUITEM {
+  SHORT iPosition; /* MIT_END appends */
+  USHORT afStyle;
+  USHORT afAttribute;
+  USHORT id;
+  HWND hwndSubMenu;
+  ULONG hItem; /* MIS_BITMAP: an HBITMAP or HPOINTER */
+} MENUITEM, *PMENUITEM;
+
+/* ==== Accelerator tables ==== */
+#define AF_CHAR 0x0001
+#define AF_VIRTUALKEY 0x0002
+#define AF_SCANCODE 0x0004
+#define AF_SHIFT 0x0008
+#define AF_CONTROL 0x0010
+#define AF_ALT 0x0020
+#define AF_LONEKEY 0x0040
+#define AF_SYSCOMMAND 0x0100
+#define AF_HELP 0x0200
+
+typedef struct _ACCEL {
+  USHORT fs; /* AF_* */
+  USHORT key;
+  USHORT cmd;
+} ACCEL, *PACCEL;
+
+typedef struct _ACCELTABLE {
+  USHORT cAccel;
+  USHORT codepage;
+  ACCEL aaccel[1]; /* cAccel entries */
+} ACCELTABLE, *PACCELTABLE;
 
 #define DID_OK 1
 #define DID_CANCEL 2
@@ -582,6 +730,8 @@ typedef struct _CURSORINFO {
 #define PMERR_RESOURCE_NOT_FOUND 0x1007
 #define PMERR_WINDOW_NOT_LOCKED 0x1008
 #define PMERR_HEAP_OUT_OF_MEMORY 0x1009 /* no window handle left: 1M alive, or 2^31 ever made */
+#define PMERR_INVALID_HACCEL 0x100A
+#define PMERR_INVALID_PARAMETERS 0x100B
 
 /* ==== Anchor blocks and queues ==== */
 HAB APIENTRY WinInitialize(ULONG flOptions);
@@ -731,6 +881,37 @@ BOOL APIENTRY WinQueryCursorInfo(HWND hwndDesktop, PCURSORINFO pCursorInfo);
  * a known style, also when nothing could be heard. */
 BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType);
 BOOL APIENTRY WinFlashWindow(HWND hwnd, BOOL fFlash);
+
+/* ==== Frames ==== */
+/* A frame of class WC_FRAME with the frame controls *pflCreateFlags asks for and, when
+ * pszClientClass names a class, a client of that class with id FID_CLIENT (WS_VISIBLE added
+ * to flClientStyle; WM_CREATE arrives inside the call). The frame stays hidden unless flStyle
+ * has WS_VISIBLE. 0 (WinGetLastError set, nothing left behind) for a bad parent, an unknown
+ * client class, a null phwndClient with a client class, or a client that fails WM_CREATE. */
+HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
+                                 PCSZ pszClientClass, PCSZ pszTitle, ULONG flClientStyle,
+                                 HMODULE hmod, ULONG idResources, PHWND phwndClient);
+/* fClient TRUE: *prcl is a frame rectangle and becomes its client rectangle; FALSE: the other
+ * way. Both through WM_CALCFRAMERECT (mp1 prcl, mp2 fClient) to the frame. FALSE for a window
+ * that is not a frame. */
+BOOL APIENTRY WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient);
+/* The platform's suggestion for a program's main window (flags 0 unless the test API set
+ * them): successive calls step from (screen width / 8, screen height / 8 below the top) by
+ * the title height, at 3/4 of the screen, starting again after eight. */
+BOOL APIENTRY WinQueryTaskSizePos(HAB hab, ULONG flags, PSWP pswp);
+
+/* ==== Accelerator tables ==== */
+/* Copies the table (cAccel entries); the copy is the handle's. 0 for a null or empty table. */
+HACCEL APIENTRY WinCreateAccelTable(HAB hab, const ACCELTABLE* pAccelTable);
+BOOL APIENTRY WinDestroyAccelTable(HACCEL haccel);
+/* Copies at most cbCopyMax bytes of the table (a null buffer: none); answers the bytes the
+ * whole table takes, 0 for an unknown handle. */
+ULONG APIENTRY WinCopyAccelTable(HACCEL haccel, PACCELTABLE pAccelTable, ULONG cbCopyMax);
+/* The frame's table (WM_SETACCELTABLE / WM_QUERYACCELTABLE); haccel 0 removes it. hwndFrame 0
+ * names the calling thread's queue table. FALSE for an unknown table or a window that is not
+ * a frame. A destroyed table is no longer answered. */
+BOOL APIENTRY WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
+HACCEL APIENTRY WinQueryAccelTable(HAB hab, HWND hwndFrame);
 
 /* ==== Timers and hooks ==== */
 ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
