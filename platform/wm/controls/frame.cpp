@@ -273,12 +273,15 @@ void PaintMinimized(HWND hwnd, HPS hps, const SWP& swp, bool active) {
   RECTL tr{0, 0, swp.cx, kIconTextCy};
   RECTL ext = tr;
   WinDrawText(hps, -1, text, &ext, 0, 0, DT_QUERYEXTENT | DT_CENTER | DT_VCENTER);
+  bool wide = ext.xRight - ext.xLeft > swp.cx;
+  if (wide) ext.xLeft = 0, ext.xRight = swp.cx;
   if (active) {
     RECTL back{std::max<LONG>(ext.xLeft - 2, 0), 0, std::min<LONG>(ext.xRight + 2, swp.cx), kIconTextCy};
     WinFillRect(hps, &back, SYSCLR_ACTIVETITLE);
   }
-  WinDrawText(hps, -1, text, &tr, active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_ICONTEXT, 0,
-              DT_CENTER | DT_VCENTER);
+  // A title wider than the cell shows its beginning.
+  ULONG align = wide ? DT_LEFT : DT_CENTER;
+  WinDrawText(hps, -1, text, &tr, active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_ICONTEXT, 0, align | DT_VCENTER);
 }
 
 void Paint(HWND hwnd) {
@@ -434,7 +437,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_TRACKFRAME:
       return MRFROMSHORT(StartTracking(hwnd, SHORT1FROMMP(mp1) & TF_MOVE, false));
     case WM_HITTEST: {
-      ULONG part = BorderPart(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      ULONG part = BorderPart(hwnd, MouseX(mp1), MouseY(mp1));
       if (part) return MRFROMLONG(HT_FRAMEEDGE | part);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -442,7 +445,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP:
       if (TrackMessage(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
       if (msg == WM_MOUSEMOVE) {
-        ULONG part = BorderPart(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+        ULONG part = BorderPart(hwnd, MouseX(mp1), MouseY(mp1));
         if (part) {
           WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, PointerFor(part), FALSE));
           return MRFROMSHORT(TRUE);
@@ -451,7 +454,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_BUTTON1DOWN: {
       if (TrackMessage(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
-      ULONG part = BorderPart(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      ULONG part = BorderPart(hwnd, MouseX(mp1), MouseY(mp1));
       if (part || IsMinimized(hwnd)) WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMSHORT(part ? part : TF_MOVE), MPVOID);
       return MRFROMSHORT(TRUE);
     }
@@ -552,6 +555,10 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case WM_ERASEBACKGROUND:
       return MRFROMSHORT(FALSE);
+    case WM_CALCVALIDRECTS:
+      // Borders and title move with the size: the frame draws itself again (its client
+      // answers for its own pels).
+      return MRFROMSHORT(CVR_REDRAW);
     default:
       if (IsForwarded(msg)) return Forward(hwnd, msg, mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -29,6 +29,10 @@ bool Tracking(HWND hwndFrame);
 bool TrackMessage(HWND hwndFrame, ULONG msg, MPARAM mp1, MPARAM mp2);
 void EndTracking(HWND hwndFrame, bool keep);
 
+// The signed position of a mouse message (a captured mouse may be left of or below the window).
+inline LONG MouseX(MPARAM mp1) { return static_cast<SHORT>(SHORT1FROMMP(mp1)); }
+inline LONG MouseY(MPARAM mp1) { return static_cast<SHORT>(SHORT2FROMMP(mp1)); }
+
 // Drawing in the system colours.
 void FillSys(HPS hps, LONG x1, LONG y1, LONG x2, LONG y2, LONG sysclr);
 // A 3-D edge one pel wide around the rectangle: light top-left and dark bottom-right when

@@ -313,7 +313,7 @@ void Choose(HWND top, HWND sub, int i) {
 // The drop-down item under a point of the top menu's mouse message; -1 when none, -2 when the
 // point is on the top menu itself.
 int Hit(HWND top, HWND sub, MPARAM mp1) {
-  POINTL p{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)};
+  POINTL p{MouseX(mp1), MouseY(mp1)};
   RECTL r;
   WinQueryWindowRect(top, &r);
   if (p.x >= 0 && p.y >= 0 && p.x < r.xRight && p.y < r.yTop) return -2;

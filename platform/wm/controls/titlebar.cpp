@@ -163,7 +163,7 @@ MRESULT EXPENTRY MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK: {
-      int i = ButtonAt(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      int i = ButtonAt(hwnd, MouseX(mp1), MouseY(mp1));
       if (i < 0) return MRFROMSHORT(TRUE);
       {
         TreeGuard g(TreeLock());
@@ -181,7 +181,7 @@ MRESULT EXPENTRY MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         s = Buttons()[hwnd];
       }
       if (s.pressed < 0) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-      bool inside = ButtonAt(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)) == s.pressed;
+      bool inside = ButtonAt(hwnd, MouseX(mp1), MouseY(mp1)) == s.pressed;
       USHORT cmds[2];
       int n = Commands(hwnd, cmds);
       {
