@@ -1,5 +1,7 @@
-// A few windows of one registered class that paint framed rectangles and follow the mouse, and
-// a "primitives" window that draws every family of the graphics engine in a labelled grid.
+// A few windows of one registered class that paint framed rectangles and follow the mouse, a
+// "primitives" window that draws every family of the graphics engine in a labelled grid, and a
+// frame window with every frame control (title bar, system menu, minimize and maximize
+// buttons, sizing border) that the headless run drags, opens the system menu of, and minimizes.
 //   pm_windows --out DIR    headless: drives the mouse itself and writes the screens as PNG
 //   pm_windows --display    on a display (PM_DISPLAY=sdl); Esc or closing ends it
 #include <cmath>
@@ -433,6 +435,25 @@ MRESULT EXPENTRY PrimProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return CommonProc(hwnd, msg, mp1, mp2);
 }
 
+// ---- The frame window's client ----
+
+constexpr const char* kClientClass = "PmExampleClient";
+
+MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_PAINT) {
+    RECTL upd, all;
+    HPS hps = WinBeginPaint(hwnd, 0, &upd);
+    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
+    WinQueryWindowRect(hwnd, &all);
+    FillRgb(hps, 0, 0, all.xRight, all.yTop, 0xF4F0E0);
+    Text(hps, "Drag the title, size at the border",
+         8, 8, all.xRight - 8, all.yTop - 8, 0x303030, DT_CENTER | DT_VCENTER);
+    WinEndPaint(hps);
+    return nullptr;
+  }
+  return CommonProc(hwnd, msg, mp1, mp2);
+}
+
 bool Shot(const std::string& dir, const char* name) {
   std::string path = dir + "/" + name;
   if (!PmTestWriteWindowPng(HWND_DESKTOP, path.c_str(), TRUE)) {
@@ -475,6 +496,11 @@ int main(int argc, char** argv) {
   HWND prim = WinCreateWindow(HWND_DESKTOP, kPrimClass, "Primitives", display ? WS_VISIBLE : 0,
                               (sx - kPrimW) / 2, (sy - kPrimH) / 2, kPrimW, kPrimH, 0, HWND_TOP, 2, nullptr,
                               nullptr);
+  WinRegisterClass(hab, kClientClass, ClientProc, CS_SIZEREDRAW | CS_MOVENOTIFY, 0);
+  ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SIZEBORDER | FCF_TASKLIST;
+  HWND client = 0;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, kClientClass, "A frame window", 0, 0, 0, &client);
+  WinSetWindowPos(frame, HWND_TOP, 120, 120, 420, 260, SWP_MOVE | SWP_SIZE | SWP_ZORDER | (display ? SWP_SHOW : 0));
   if (display) WinSetActiveWindow(HWND_DESKTOP, prim);
   int rc = 0;
   if (display && !PmTestIsInteractive()) {
@@ -503,7 +529,41 @@ int main(int argc, char** argv) {
     PmTestMouseMove(8, 8);  // the pointer out of the way
     PmTestRunQueues();
     if (!Shot(out, "pm_windows_4.png")) rc = 1;
+    // The frame: shown and active, dragged by its title, its system menu opened, minimized.
+    WinShowWindow(prim, FALSE);
+    WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+    PmTestRunQueues();
+    if (!Shot(out, "pm_windows_5.png")) rc = 1;
+    SWP t;
+    WinQueryWindowPos(WinWindowFromID(frame, FID_TITLEBAR), &t);
+    POINTL p{t.cx / 2, t.cy / 2};
+    WinMapWindowPoints(WinWindowFromID(frame, FID_TITLEBAR), HWND_DESKTOP, &p, 1);
+    PmTestMouseMove(p.x, p.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    for (LONG d = 10; d <= 200; d += 10) {
+      PmTestMouseMove(p.x + d, p.y + d / 2);
+      PmTestRunQueues();
+    }
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    SWP s;
+    WinQueryWindowPos(WinWindowFromID(frame, FID_SYSMENU), &s);
+    p = POINTL{s.cx / 2, s.cy / 2};
+    WinMapWindowPoints(WinWindowFromID(frame, FID_SYSMENU), HWND_DESKTOP, &p, 1);
+    PmTestAdvanceClock(1000);
+    PmTestClick(p.x, p.y, 1);
+    PmTestRunQueues();
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestRunQueues();
+    if (!Shot(out, "pm_windows_6.png")) rc = 1;
+    PmTestKeyPress(VK_ESC, 0);
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    PmTestRunQueues();
+    if (!Shot(out, "pm_windows_7.png")) rc = 1;
   }
+  WinDestroyWindow(frame);
   WinDestroyWindow(prim);
   FreePicture();
   WinDestroyWindow(a);
