@@ -36,14 +36,21 @@ struct FrameData {
   ULONG forwarding = 0;     // the message being forwarded to the client (no loop back)
 };
 
-std::unordered_map<HWND, FrameData>& Frames() {
-  static auto* m = new std::unordered_map<HWND, FrameData>;
-  return *m;
-}
+FrameData* Data(HWND hwnd) { return TableOf<FrameData>().Find(hwnd); }
 
-FrameData* Data(HWND hwnd) {
-  auto it = Frames().find(hwnd);
-  return it == Frames().end() ? nullptr : &it->second;
+// One field of a frame's data, read or set under the lock; FALSE or 0 for a window gone.
+template <typename M>
+M Get(HWND hwnd, M FrameData::*field) {
+  TreeGuard g(TreeLock());
+  FrameData* d = Data(hwnd);
+  return d ? d->*field : M{};
+}
+template <typename M>
+bool Set(HWND hwnd, M FrameData::*field, M value) {
+  TreeGuard g(TreeLock());
+  FrameData* d = Data(hwnd);
+  if (d) d->*field = value;
+  return d != nullptr;
 }
 
 LONG SV(LONG i) { return WinQuerySysValue(HWND_DESKTOP, i); }
@@ -378,7 +385,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       ULONG fcf = fcd ? fcd->flCreateFlags : 0;
       {
         TreeGuard g(TreeLock());
-        Frames()[hwnd].fcf = fcf;
+        TableOf<FrameData>()[hwnd].fcf = fcf;
       }
       CreateControls(hwnd, fcf);
       return nullptr;
@@ -388,7 +395,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (HSWITCH hsw = WinQuerySwitchHandle(hwnd, 0)) WinRemoveSwitchEntry(hsw);
       WinStopTimer(0, hwnd, kFlashTimer);
       TreeGuard g(TreeLock());
-      Frames().erase(hwnd);
+      TableOf<FrameData>().Erase(hwnd);
       return nullptr;
     }
     case WM_SIZE:
@@ -468,12 +475,7 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return SysCommand(hwnd, SHORT1FROMMP(mp1));
     case WM_ACTIVATE: {
       bool on = SHORT1FROMMP(mp1) != 0;
-      {
-        TreeGuard g(TreeLock());
-        FrameData* d = Data(hwnd);
-        if (!d) return nullptr;
-        d->active = on;
-      }
+      if (!Set(hwnd, &FrameData::active, on)) return nullptr;
       SetTitleHilite(hwnd, on);
       if (HWND sys = WinWindowFromID(hwnd, FID_SYSMENU)) WinInvalidateRect(sys, nullptr, TRUE);
       if (HWND client = ClientOf(hwnd)) WinSendMsg(client, WM_ACTIVATE, mp1, mp2);
@@ -489,33 +491,17 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return r;
     }
     case WM_SETICON: {
-      {
-        TreeGuard g(TreeLock());
-        FrameData* d = Data(hwnd);
-        if (!d) return MRFROMSHORT(FALSE);
-        d->icon = static_cast<HPOINTER>(LONGFROMMP(mp1));
-      }
+      if (!Set(hwnd, &FrameData::icon, static_cast<HPOINTER>(LONGFROMMP(mp1)))) return MRFROMSHORT(FALSE);
       if (HWND sys = WinWindowFromID(hwnd, FID_SYSMENU)) WinInvalidateRect(sys, nullptr, TRUE);
       if (IsMinimized(hwnd)) WinInvalidateRect(hwnd, nullptr, FALSE);
       return MRFROMSHORT(TRUE);
     }
-    case WM_QUERYICON: {
-      TreeGuard g(TreeLock());
-      FrameData* d = Data(hwnd);
-      return MRFROMLONG(d ? d->icon : 0);
-    }
-    case WM_SETACCELTABLE: {
-      TreeGuard g(TreeLock());
-      FrameData* d = Data(hwnd);
-      if (!d) return MRFROMSHORT(FALSE);
-      d->accel = static_cast<HACCEL>(LONGFROMMP(mp1));
-      return MRFROMSHORT(TRUE);
-    }
-    case WM_QUERYACCELTABLE: {
-      TreeGuard g(TreeLock());
-      FrameData* d = Data(hwnd);
-      return MRFROMLONG(d ? d->accel : 0);
-    }
+    case WM_QUERYICON:
+      return MRFROMLONG(Get(hwnd, &FrameData::icon));
+    case WM_SETACCELTABLE:
+      return MRFROMSHORT(Set(hwnd, &FrameData::accel, static_cast<HACCEL>(LONGFROMMP(mp1))));
+    case WM_QUERYACCELTABLE:
+      return MRFROMLONG(Get(hwnd, &FrameData::accel));
     case WM_FLASHWINDOW: {
       bool on = SHORT1FROMMP(mp1) != 0;
       {
@@ -621,11 +607,7 @@ bool FrameHilited(HWND hwnd) {
   return d && (d->flashing ? d->flashOn : d->active);
 }
 
-ULONG FrameFlags(HWND hwnd) {
-  TreeGuard g(TreeLock());
-  FrameData* d = Data(hwnd);
-  return d ? d->fcf : 0;
-}
+ULONG FrameFlags(HWND hwnd) { return Get(hwnd, &FrameData::fcf); }
 
 void RefreshSystemMenu(HWND hwnd, HWND sys) {
   ULONG fcf = FrameFlags(hwnd);

@@ -1,8 +1,32 @@
 // What the frame, its controls and the menu share inside platform/wm/controls.
 #pragma once
+#include <unordered_map>
+
 #include "pm/pm.h"
 
 namespace pm {
+
+// What a built-in control keeps for each of its windows, beside the window table; used under
+// the tree lock. One table for each kind of state (TableOf<T>).
+template <typename T>
+class PerWindow {
+ public:
+  T* Find(HWND hwnd) {
+    auto it = mMap.find(hwnd);
+    return it == mMap.end() ? nullptr : &it->second;
+  }
+  T& operator[](HWND hwnd) { return mMap[hwnd]; }
+  void Erase(HWND hwnd) { mMap.erase(hwnd); }
+
+ private:
+  std::unordered_map<HWND, T> mMap;
+};
+
+template <typename T>
+PerWindow<T>& TableOf() {
+  static auto* t = new PerWindow<T>;
+  return *t;
+}
 
 // The built-in classes of the frame: WC_FRAME, WC_TITLEBAR, WC_MINMAX and WC_MENU. Registered
 // once with the desktop; every window of a class shares its one class procedure.

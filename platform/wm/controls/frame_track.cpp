@@ -22,17 +22,13 @@ struct Track {
   HWND focusBack = 0;    // keyboard: the focus window to give back
 };
 
-std::unordered_map<HWND, Track>& Tracks() {
-  static auto* m = new std::unordered_map<HWND, Track>;
-  return *m;
-}
+PerWindow<Track>& Tracks() { return TableOf<Track>(); }
 
 bool Get(HWND hwnd, Track* out) {
   TreeGuard g(TreeLock());
-  auto it = Tracks().find(hwnd);
-  if (it == Tracks().end()) return false;
-  *out = it->second;
-  return true;
+  Track* t = Tracks().Find(hwnd);
+  if (t) *out = *t;
+  return t != nullptr;
 }
 
 // The tracked rectangle for a movement of (dx, dy): the moving edges follow, the size stays
@@ -110,7 +106,7 @@ bool StartTracking(HWND hwnd, ULONG fs, bool keyboard) {
 
 bool Tracking(HWND hwnd) {
   TreeGuard g(TreeLock());
-  return Tracks().count(hwnd) != 0;
+  return Tracks().Find(hwnd) != nullptr;
 }
 
 void EndTracking(HWND hwnd, bool keep) {
@@ -118,7 +114,7 @@ void EndTracking(HWND hwnd, bool keep) {
   if (!Get(hwnd, &t)) return;
   {
     TreeGuard g(TreeLock());
-    Tracks().erase(hwnd);
+    Tracks().Erase(hwnd);
   }
   if (!keep) Place(hwnd, t.orig, t.orig);
   if (t.keyboard) {
@@ -167,8 +163,7 @@ bool TrackMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   RECTL r = Apply(step, dx, dy);
   {
     TreeGuard g(TreeLock());
-    auto it = Tracks().find(hwnd);
-    if (it != Tracks().end()) it->second.now = r;
+    if (Track* p = Tracks().Find(hwnd)) p->now = r;
   }
   Place(hwnd, r, t.orig);
   return true;

@@ -33,15 +33,7 @@ struct Menu {
   uint64_t openTime = 0;
 };
 
-std::unordered_map<HWND, Menu>& Menus() {
-  static auto* m = new std::unordered_map<HWND, Menu>;
-  return *m;
-}
-
-Menu* Find(HWND hwnd) {
-  auto it = Menus().find(hwnd);
-  return it == Menus().end() ? nullptr : &it->second;
-}
+Menu* Find(HWND hwnd) { return TableOf<Menu>().Find(hwnd); }
 
 // The item with the id in this menu or, with subs, in its submenus: the menu window and index.
 bool Locate(HWND hwnd, USHORT id, bool subs, HWND* where, int* index) {
@@ -515,7 +507,7 @@ MRESULT EXPENTRY MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE: {
       TreeGuard g(TreeLock());
-      Menus()[hwnd];
+      TableOf<Menu>()[hwnd];
       return nullptr;
     }
     case WM_DESTROY: {
@@ -525,7 +517,7 @@ MRESULT EXPENTRY MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (Menu* m = Find(hwnd))
           for (const Item& it : m->items)
             if (it.mi.hwndSubMenu && it.mi.hwndSubMenu != hwnd) subs.push_back(it.mi.hwndSubMenu);
-        Menus().erase(hwnd);
+        TableOf<Menu>().Erase(hwnd);
       }
       for (HWND s : subs) WinDestroyWindow(s);
       return nullptr;

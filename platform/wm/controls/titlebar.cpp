@@ -15,23 +15,22 @@ HWND FrameOf(HWND hwnd) { return WinQueryWindow(hwnd, QW_PARENT); }
 
 // ---- Title bar ----
 
-std::unordered_map<HWND, bool>& Hilites() {
-  static auto* m = new std::unordered_map<HWND, bool>;
-  return *m;
-}
+struct Hilite {
+  bool on = false;
+};
 
 MRESULT EXPENTRY TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_DESTROY: {
       TreeGuard g(TreeLock());
-      Hilites().erase(hwnd);
+      TableOf<Hilite>().Erase(hwnd);
       return nullptr;
     }
     case TBM_SETHILITE: {
       bool on = SHORT1FROMMP(mp1) != 0;
       {
         TreeGuard g(TreeLock());
-        bool& h = Hilites()[hwnd];
+        bool& h = TableOf<Hilite>()[hwnd].on;
         if (h == on) return MRFROMSHORT(TRUE);
         h = on;
       }
@@ -40,8 +39,8 @@ MRESULT EXPENTRY TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case TBM_QUERYHILITE: {
       TreeGuard g(TreeLock());
-      auto it = Hilites().find(hwnd);
-      return MRFROMSHORT(it != Hilites().end() && it->second);
+      Hilite* h = TableOf<Hilite>().Find(hwnd);
+      return MRFROMSHORT(h && h->on);
     }
     case WM_PAINT: {
       RECTL upd, r;
@@ -85,10 +84,7 @@ struct MinMax {
   bool inside = false;
 };
 
-std::unordered_map<HWND, MinMax>& Buttons() {
-  static auto* m = new std::unordered_map<HWND, MinMax>;
-  return *m;
-}
+PerWindow<MinMax>& Buttons() { return TableOf<MinMax>(); }
 
 // The commands of the buttons from left to right.
 int Commands(HWND hwnd, USHORT* cmds) {
@@ -140,7 +136,7 @@ MRESULT EXPENTRY MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_DESTROY: {
       TreeGuard g(TreeLock());
-      Buttons().erase(hwnd);
+      Buttons().Erase(hwnd);
       return nullptr;
     }
     case WM_PAINT: {
