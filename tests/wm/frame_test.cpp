@@ -182,6 +182,87 @@ TEST_F(FrameTest, ASubclassInsetsTheClientAndAClientMadeLaterIsLaidOutToo) {
   EXPECT_EQ((std::vector<LONG>{c.x, c.y, c.cx, c.cy}), (std::vector<LONG>{d, d, 100 - 2 * d, 80 - 2 * d}));
 }
 
+TEST_F(FrameTest, MenuBarRoomTitleTextIconAndFlashing) {
+  HWND client;
+  HWND f = Frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, 10, 10, 300, 200, "Old", &client);
+  // A menu bar made a child with FID_MENU gets its room below the title at WM_UPDATEFRAME.
+  HWND bar = WinCreateWindow(f, WC_MENU, "", MS_ACTIONBAR | WS_VISIBLE, 0, 0, 0, 0, f, HWND_TOP, FID_MENU, nullptr, nullptr);
+  ASSERT_NE(bar, 0u);
+  EXPECT_TRUE(WinSendMsg(f, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID));
+  LONG b = SV(SV_CXSIZEBORDER), t = SV(SV_CYTITLEBAR), m = SV(SV_CYMENU);
+  SWP s = Pos(bar), c = Pos(client);
+  EXPECT_EQ((std::vector<LONG>{s.x, s.y, s.cx, s.cy}), (std::vector<LONG>{b, 200 - b - t - m, 300 - 2 * b, m}));
+  EXPECT_EQ(c.cy, 200 - 2 * b - t - m);
+  // The frame text reaches the title bar through WM_SETWINDOWPARAMS.
+  HWND tb = WinWindowFromID(f, FID_TITLEBAR);
+  Run();
+  WinSetWindowText(f, "New");
+  RECTL upd{};
+  EXPECT_TRUE(WinQueryUpdateRect(tb, &upd));
+  EXPECT_FALSE(WinIsRectEmpty(gHab, &upd));
+  char text[16];
+  WinQueryWindowText(f, sizeof text, text);
+  EXPECT_STREQ(text, "New");
+  // The icon is the frame's; WM_HELP reaches the client once (no loop back through its owner).
+  HPOINTER icon = WinQuerySysPointer(HWND_DESKTOP, SPTR_ICONINFORMATION, FALSE);
+  EXPECT_TRUE(WinSendMsg(f, WM_SETICON, MPFROMLONG(icon), MPVOID));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(f, WM_QUERYICON, MPVOID, MPVOID)), static_cast<LONG>(icon));
+  gLog.clear();
+  WinSendMsg(f, WM_HELP, MPFROMSHORT(1), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+  EXPECT_EQ(Of(WM_HELP, client).size(), 1u);
+  // Flashing toggles the title on the virtual clock and stops at the real state.
+  WinSetActiveWindow(HWND_DESKTOP, f);
+  auto hilite = [&] { return SHORT1FROMMR(WinSendMsg(tb, TBM_QUERYHILITE, MPVOID, MPVOID)) != 0; };
+  EXPECT_TRUE(hilite());
+  WinFlashWindow(f, TRUE);
+  std::vector<bool> seen{hilite()};
+  for (int i = 0; i < 3; ++i) {
+    PmTestAdvanceClock(600);
+    Run();
+    seen.push_back(hilite());
+  }
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+  WinFlashWindow(f, FALSE);
+  PmTestAdvanceClock(600);
+  Run();
+  EXPECT_TRUE(hilite());
+}
+
+TEST_F(FrameTest, FramesInsideAWindowActivateMaximizeAndCycleAmongThemselves) {
+  HWND appClient;
+  HWND app = Frame(FCF_TITLEBAR | FCF_SIZEBORDER, 10, 10, 400, 300, "App", &appClient);
+  ULONG fcf = 0x103B;  // title bar, system menu, sizing border, min and max, no byte alignment
+  HWND c1, c2;
+  HWND d1 = WinCreateStdWindow(appClient, WS_VISIBLE, &fcf, kClass, "Doc 1", 0, 0, 0, &c1);
+  HWND d2 = WinCreateStdWindow(appClient, WS_VISIBLE, &fcf, kClass, "Doc 2", 0, 0, 0, &c2);
+  ASSERT_TRUE(d1 && d2);
+  WinSetWindowPos(d1, 0, 10, 10, 150, 100, SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(d2, 0, 40, 40, 150, 100, SWP_MOVE | SWP_SIZE);
+  auto hilite = [](HWND f) {
+    return SHORT1FROMMR(WinSendMsg(WinWindowFromID(f, FID_TITLEBAR), TBM_QUERYHILITE, MPVOID, MPVOID)) != 0;
+  };
+  WinSetFocus(HWND_DESKTOP, c1);
+  EXPECT_TRUE(hilite(d1));
+  EXPECT_FALSE(hilite(d2));
+  WinSetFocus(HWND_DESKTOP, c2);
+  EXPECT_FALSE(hilite(d1));
+  EXPECT_TRUE(hilite(d2));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), app);
+  // SC_NEXT moves among the sibling frames inside the window.
+  WinSendMsg(d2, WM_SYSCOMMAND, MPFROMSHORT(SC_NEXT), MPVOID);
+  EXPECT_TRUE(hilite(d1));
+  EXPECT_TRUE(WinIsChild(WinQueryFocus(HWND_DESKTOP), d1));
+  // Maximized inside the window: the parent's whole area; minimized: left for the program to
+  // place (icon size, where it was).
+  WinSetWindowPos(d1, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+  SWP s = Pos(d1), p = Pos(appClient);
+  EXPECT_EQ((std::vector<LONG>{s.x, s.y, s.cx, s.cy}), (std::vector<LONG>{0, 0, p.cx, p.cy}));
+  WinSetWindowPos(d2, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+  s = Pos(d2);
+  EXPECT_EQ((std::vector<LONG>{s.x, s.y, s.cx, s.cy}), (std::vector<LONG>{40, 40, SV(SV_CXICON), SV(SV_CYICON)}));
+  EXPECT_FALSE(WinIsWindowVisible(c2));
+}
+
 TEST_F(FrameTest, DraggingTheTitleMovesAndTheCornerStopsAtTheMinimum) {
   HWND client;
   HWND f = Frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX | FCF_SIZEBORDER, 40, 40, 240, 160, "Drag", &client, kHitClass);

@@ -274,6 +274,11 @@ void Outline(HPS hps, const RECTL& r, LONG clr) {
 void PaintMinimized(HWND hwnd, HPS hps, const SWP& swp, bool active) {
   FillSys(hps, 0, 0, swp.cx, swp.cy, SYSCLR_BACKGROUND);
   LONG icx = SV(SV_CXICON), icy = SV(SV_CYICON);
+  // A frame inside a window is placed by its program at the icon size: the icon alone.
+  if (swp.cy < icy + kIconTextCy) {
+    WinDrawPointer(hps, (swp.cx - icx) / 2, (swp.cy - icy) / 2, FrameIcon(hwnd), DP_NORMAL);
+    return;
+  }
   WinDrawPointer(hps, (swp.cx - icx) / 2, swp.cy - icy - 2, FrameIcon(hwnd), DP_NORMAL);
   char text[256] = {};
   WinQueryWindowText(hwnd, sizeof text, text);
