@@ -423,8 +423,10 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       CalcFrameRect(hwnd, r, SHORT1FROMMP(mp2) != 0);
       return MRFROMSHORT(TRUE);
     }
-    case WM_MINMAXFRAME:
-      return MRFROMSHORT(MinMaxFrame(hwnd, static_cast<PSWP>(PVOIDFROMMP(mp1))));
+    case WM_MINMAXFRAME: {
+      auto* swp = static_cast<PSWP>(PVOIDFROMMP(mp1));
+      return MRFROMSHORT(swp && MinMaxFrame(hwnd, swp));
+    }
     case WM_QUERYTRACKINFO: {
       auto* ti = static_cast<PTRACKINFO>(PVOIDFROMMP(mp2));
       FrameData d;
@@ -475,6 +477,10 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMSHORT(TRUE);
     case WM_CHAR:
       if (TrackMessage(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_SETFOCUS:
+      // Keyboard tracking ends where it is when the focus goes elsewhere.
+      if (!SHORT1FROMMP(mp2) && Tracking(hwnd)) EndTracking(hwnd, true);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_SYSCOMMAND:
       return SysCommand(hwnd, SHORT1FROMMP(mp1));

@@ -287,7 +287,9 @@ void CloseDropDown(HWND top, int chosen) {
     if (Menu* s = Find(sub)) s->hilite = -1;
   }
   if (WinQueryCapture(HWND_DESKTOP) == top) WinSetCapture(HWND_DESKTOP, 0);
-  if (WinQueryFocus(HWND_DESKTOP) == top && focusBack && WinIsWindow(0, focusBack)) WinSetFocus(HWND_DESKTOP, focusBack);
+  // The focus goes back where it was, else to the owner's client.
+  if (!focusBack || !WinIsWindow(0, focusBack)) focusBack = WinWindowFromID(owner, FID_CLIENT);
+  if (WinQueryFocus(HWND_DESKTOP) == top && focusBack) WinSetFocus(HWND_DESKTOP, focusBack);
   WinInvalidateRect(top, nullptr, FALSE);
   WinSendMsg(owner, WM_MENUEND, MPFROMSHORT(WinQueryWindowUShort(sub, QWS_ID)), MPFROMHWND(sub));
 }
@@ -628,7 +630,8 @@ MRESULT EXPENTRY MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return nullptr;
     default: {
-      if (WinQueryWindowULong(hwnd, QWL_STYLE) & MS_TITLEBUTTON) {
+      bool input = (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_CHAR || msg == WM_SETFOCUS;
+      if (input && (WinQueryWindowULong(hwnd, QWL_STYLE) & MS_TITLEBUTTON)) {
         bool handled;
         MRESULT r = Track(hwnd, msg, mp1, mp2, &handled);
         if (handled) return r;
