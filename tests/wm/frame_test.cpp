@@ -263,6 +263,23 @@ TEST_F(FrameTest, FramesInsideAWindowActivateMaximizeAndCycleAmongThemselves) {
   EXPECT_FALSE(WinIsWindowVisible(c2));
 }
 
+TEST_F(FrameTest, SystemColourChangesRepaintTheFrame) {
+  HWND f = Frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, 10, 10, 200, 100, "");
+  WinSetActiveWindow(HWND_DESKTOP, f);
+  Run();
+  SWP t = Pos(WinWindowFromID(f, FID_TITLEBAR));
+  POINTL p = Screen(WinWindowFromID(f, FID_TITLEBAR), t.cx / 2, t.cy / 2);
+  LONG border = SV(SV_CXSIZEBORDER) / 2;
+  EXPECT_EQ(PmTestQueryPel(p.x, p.y), static_cast<ULONG>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0)));
+  LONG colours[] = {SYSCLR_ACTIVETITLE, 0x00A000, SYSCLR_ACTIVEBORDER, 0xA00000};
+  WinSetSysColors(HWND_DESKTOP, 0, LCOLF_INDRGB, 0, 4, colours);
+  Run();
+  EXPECT_EQ(PmTestQueryPel(p.x, p.y), 0x00A000u);
+  EXPECT_EQ(PmTestQueryPel(10 + 100, 10 + border), 0xA00000u);
+  WinSetSysColors(HWND_DESKTOP, LCOL_RESET, 0, 0, 0, nullptr);
+  Run();
+}
+
 TEST_F(FrameTest, DraggingTheTitleMovesAndTheCornerStopsAtTheMinimum) {
   HWND client;
   HWND f = Frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX | FCF_SIZEBORDER, 40, 40, 240, 160, "Drag", &client, kHitClass);
