@@ -4,6 +4,8 @@
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 
 #include "internal/clock.h"
@@ -145,10 +147,13 @@ TEST_F(VirtualClock, WaitsEndByPostOrWhenTheClockPassesTheTimeout) {
   ASSERT_EQ(DosSleep(1500), NO_ERROR);
   EXPECT_EQ(pm::NowMs() - before, 1500u);
   // ...and the timed waiter ends only through the clock (it may have begun after that sleep).
-  int steps = 0;
+  // The waiter may not have been scheduled yet: give the host processor away between steps,
+  // and bound the loop by host time, not by a count of steps that a loaded machine can exhaust.
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (DosWaitThread(&t1, DCWW_NOWAIT) == ERROR_THREAD_NOT_TERMINATED) {
     DosSleep(500);
-    ASSERT_LT(++steps, 100000);
+    std::this_thread::yield();
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp);
   }
   EXPECT_EQ(timed.result, ERROR_TIMEOUT);
 

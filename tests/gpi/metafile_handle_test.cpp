@@ -33,8 +33,9 @@ TEST(GpiMetaFileHandle, CopyQueryDelete) {
   for (const Case& c : cases) {
     BYTE out[16] = {0};
     EXPECT_EQ(GpiQueryMetaFileBits(h, c.off, c.len, out), c.ok) << c.off << "," << c.len;
-    if (c.ok)
+    if (c.ok) {
       for (LONG i = 0; i < c.len; ++i) EXPECT_EQ(out[i], kBytes[c.off + i]);
+    }
   }
 
   // A copy is a handle of its own on the same bytes; either can go first.
