@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "wm/controls/frame_controls.h"
+#include "wm/controls/controls.h"
 #include "wm/tree.h"
 #include "wm/wm.h"
 
@@ -75,6 +76,7 @@ void MakeRoots() {
   ScopedRegion all(0, 0, s.width, s.height);
   PaintDesktop(all);
   RegisterFrameClasses();
+  RegisterControlClasses();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Creation and destruction of windows: WM_CREATE inside creation, the first size and move,
 // WM_DESTROY to a window before its children.
+#include "wm/presparam.h"
 #include "wm/tree.h"
 #include "wm/wm.h"
 
@@ -29,6 +30,7 @@ void DestroyTree(Window* w) {
   RemoveWindowTimers(w);
   MarkClean(w);
   CursorWindowGone(h);
+  DropPresParams(h);
   Unlink(w);
   FreeWindow(w);
 }
@@ -76,6 +78,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
     w->words.assign(cls->cbWords, 0);
     LinkBehind(w, parent, hwndInsertBehind ? hwndInsertBehind : HWND_TOP);
     hwnd = w->hwnd;
+    TakePresParams(hwnd, pPresParams);
     cs = CREATESTRUCT{pPresParams, pCtlData, id, hwndInsertBehind, w->owner, cy, cx, y, x, flStyle,
                       pszName, cls->name.c_str(), parent->hwnd};
   }

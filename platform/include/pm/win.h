@@ -1011,6 +1011,227 @@ HPOINTER APIENTRY WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
 BOOL APIENTRY WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
 /* ==== end of pointers and icons from resources ==== */
 
+
+/* ==== Presentation parameters ==== */
+/* Colours are 4-byte 0x00RRGGBB values (the *INDEX forms: a LONG colour index); the font is the
+ * text "size.name" (e.g. "10.Helv"), NUL-terminated. Ids from PP_USER up belong to
+ * applications and are stored as given. */
+#define PP_FOREGROUNDCOLOR 1L
+#define PP_FOREGROUNDCOLORINDEX 2L
+#define PP_BACKGROUNDCOLOR 3L
+#define PP_BACKGROUNDCOLORINDEX 4L
+#define PP_HILITEFOREGROUNDCOLOR 5L
+#define PP_HILITEFOREGROUNDCOLORINDEX 6L
+#define PP_HILITEBACKGROUNDCOLOR 7L
+#define PP_HILITEBACKGROUNDCOLORINDEX 8L
+#define PP_DISABLEDFOREGROUNDCOLOR 9L
+#define PP_DISABLEDFOREGROUNDCOLORINDEX 10L
+#define PP_DISABLEDBACKGROUNDCOLOR 11L
+#define PP_DISABLEDBACKGROUNDCOLORINDEX 12L
+#define PP_BORDERCOLOR 13L
+#define PP_BORDERCOLORINDEX 14L
+#define PP_FONTNAMESIZE 15L
+#define PP_USER 0x8000L
+
+/* WinQueryPresParam options */
+#define QPF_NOINHERIT 0x0001      /* only the window's own, not its ancestors' */
+#define QPF_ID1COLORINDEX 0x0002  /* id1 is an index form: answer it as RGB */
+#define QPF_ID2COLORINDEX 0x0004
+#define QPF_PURERGBCOLOR 0x0008
+#define QPF_VALIDFLAGS 0x000F
+
+/* The block WinCreateWindow takes: cb is the size of what follows (a run of PARAMs, each
+ * id, cb and cb value bytes; all fields little-endian ULONGs). */
+typedef struct _PARAM {
+  ULONG id;
+  ULONG cb;
+  BYTE ab[1];
+} PARAM, *PPARAM;
+typedef struct _PRESPARAMS {
+  ULONG cb;
+  PARAM aparam[1];
+} PRESPARAMS, *PPRESPARAMS;
+
+/* Sets one parameter (WM_PRESPARAMCHANGED (id) to the window and every descendant that has no
+ * value of its own); FALSE when the length does not fit the id or the id is unknown below
+ * PP_USER. */
+BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+/* The first of id1, id2 found on the window (then, without QPF_NOINHERIT, on its ancestors);
+ * *pulId says which. Answers the bytes copied (at most cbBuf), 0 when none is set. */
+ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
+                                 PVOID pbBuf, ULONG fs);
+BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
+/* ==== end of presentation parameters ==== */
+
+/* ==== Clipboard (text) ==== */
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_DSPTEXT 3
+#define CF_DSPBITMAP 4
+#define CF_METAFILE 5
+#define CF_DSPMETAFILE 6
+#define CF_PALETTE 9
+#define CFI_OWNERFREE 0x0001
+#define CFI_OWNERDISPLAY 0x0002
+#define CFI_HANDLE 0x0200
+#define CFI_POINTER 0x0400
+/* One queue at a time holds the clipboard open; WinOpenClipbrd waits for nobody and answers
+ * FALSE while another queue has it. */
+BOOL APIENTRY WinOpenClipbrd(HAB hab);
+BOOL APIENTRY WinCloseClipbrd(HAB hab);
+BOOL APIENTRY WinEmptyClipbrd(HAB hab);
+/* CFI_POINTER data is a giveable shared block (DosAllocSharedMem) that the clipboard then owns
+ * and frees when emptied; the data word is pointer-sized. */
+BOOL APIENTRY WinSetClipbrdData(HAB hab, uintptr_t ulData, ULONG fmt, ULONG rgfFmtInfo);
+uintptr_t APIENTRY WinQueryClipbrdData(HAB hab, ULONG fmt);
+BOOL APIENTRY WinQueryClipbrdFmtInfo(HAB hab, ULONG fmt, PULONG prgfFmtInfo);
+/* ==== end of clipboard ==== */
+
+/* ==== Standard control classes (PM's class numbers) ==== */
+/* (WC_FRAME, WC_MENU and WC_TITLEBAR stand with the frame above.) */
+#define WC_COMBOBOX ((PCSZ)0xFFFF0002L)
+#define WC_BUTTON ((PCSZ)0xFFFF0003L)
+#define WC_STATIC ((PCSZ)0xFFFF0005L)
+#define WC_ENTRYFIELD ((PCSZ)0xFFFF0006L)
+#define WC_LISTBOX ((PCSZ)0xFFFF0007L)
+#define WC_SCROLLBAR ((PCSZ)0xFFFF0008L)
+#define WC_MLE ((PCSZ)0xFFFF000AL)
+
+/* WM_QUERYDLGCODE answers */
+#define DLGC_ENTRYFIELD 0x0001
+#define DLGC_BUTTON 0x0002
+#define DLGC_RADIOBUTTON 0x0004
+#define DLGC_STATIC 0x0008
+#define DLGC_DEFAULT 0x0010
+#define DLGC_PUSHBUTTON 0x0020
+#define DLGC_CHECKBOX 0x0040
+#define DLGC_SCROLLBAR 0x0080
+#define DLGC_MENU 0x0100
+#define DLGC_TABONCLICK 0x0200
+#define DLGC_MLE 0x0400
+
+/* Buttons */
+#define BS_PUSHBUTTON 0L
+#define BS_CHECKBOX 1L
+#define BS_AUTOCHECKBOX 2L
+#define BS_RADIOBUTTON 3L
+#define BS_AUTORADIOBUTTON 4L
+#define BS_3STATE 5L
+#define BS_AUTO3STATE 6L
+#define BS_PRIMARYSTYLES 0x000FL
+#define BS_DEFAULT 0x0400L
+#define BS_NOPOINTERFOCUS 0x0800L
+#define BM_CLICK 0x0120           /* mp1 TRUE: up only (no pressed look first) */
+#define BM_QUERYCHECKINDEX 0x0121 /* the index of the checked radio button of the group */
+#define BM_QUERYHILITE 0x0122
+#define BM_SETHILITE 0x0123       /* mp1 TRUE/FALSE; answers the old state */
+#define BM_QUERYCHECK 0x0124
+#define BM_SETCHECK 0x0125        /* mp1 0, 1, 2; answers the old state; never notifies */
+#define BM_SETDEFAULT 0x0126      /* mp1 TRUE/FALSE: BS_DEFAULT on or off */
+#define BN_CLICKED 1
+#define BN_DBLCLICKED 2
+#define BN_PAINT 3
+
+/* Static controls */
+#define SS_TEXT 0x0001L
+#define SS_GROUPBOX 0x0002L
+#define SS_ICON 0x0003L    /* text "#id": the executable's RT_POINTER resource */
+#define SS_BITMAP 0x0004L  /* text "#id": the executable's RT_BITMAP resource */
+#define SS_FGNDRECT 0x0005L
+#define SS_HALFTONERECT 0x0006L
+#define SS_BKGNDRECT 0x0007L
+#define SS_FGNDFRAME 0x0008L
+#define SS_HALFTONEFRAME 0x0009L
+#define SS_BKGNDFRAME 0x000AL
+#define SS_SYSICON 0x000BL /* text "#SPTR_*": a system icon */
+#define SS_AUTOSIZE 0x0040L
+#define SM_SETHANDLE 0x0100 /* mp1 HPOINTER or HBITMAP to show */
+#define SM_QUERYHANDLE 0x0101
+
+/* Scroll bars */
+#define SBS_HORZ 0L
+#define SBS_VERT 1L
+#define SBM_SETSCROLLBAR 0x01A0 /* mp1 position; mp2 first (low), last (high) */
+#define SBM_SETPOS 0x01A1
+#define SBM_QUERYPOS 0x01A2
+#define SBM_QUERYRANGE 0x01A3   /* first (low), last (high) */
+#define SBM_SETTHUMBSIZE 0x01A6 /* mp1 visible (low), total (high) */
+#define SB_LINEUP 1
+#define SB_LINEDOWN 2
+#define SB_LINELEFT 1
+#define SB_LINERIGHT 2
+#define SB_PAGEUP 3
+#define SB_PAGEDOWN 4
+#define SB_PAGELEFT 3
+#define SB_PAGERIGHT 4
+#define SB_SLIDERTRACK 5
+#define SB_SLIDERPOSITION 6
+#define SB_ENDSCROLL 7
+
+/* Entry fields */
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_AUTOSCROLL 0x0004L
+#define ES_MARGIN 0x0008L
+#define ES_AUTOTAB 0x0010L
+#define ES_READONLY 0x0020L
+#define ES_COMMAND 0x0040L
+#define ES_UNREADABLE 0x0080L
+#define EM_QUERYCHANGED 0x0140
+#define EM_QUERYSEL 0x0141      /* minimum (low), maximum (high) */
+#define EM_SETSEL 0x0142        /* mp1 anchor (low), cursor (high); 0x7FFF = the end */
+#define EM_SETTEXTLIMIT 0x0143  /* default limit: 257 */
+#define EM_CUT 0x0144
+#define EM_COPY 0x0145
+#define EM_CLEAR 0x0146
+#define EM_PASTE 0x0147
+#define EM_QUERYFIRSTCHAR 0x0148
+#define EM_SETFIRSTCHAR 0x0149
+#define EM_QUERYREADONLY 0x014A
+#define EM_SETREADONLY 0x014B
+#define EM_SETINSERTMODE 0x014C /* mp1 TRUE insert, FALSE overwrite; answers the old mode */
+#define EN_SETFOCUS 0x0001
+#define EN_KILLFOCUS 0x0002
+#define EN_CHANGE 0x0004
+#define EN_SCROLL 0x0008
+#define EN_OVERFLOW 0x0020
+
+/* Multi-line entry fields */
+#define MLS_WORDWRAP 0x0001L
+#define MLS_BORDER 0x0002L
+#define MLS_VSCROLL 0x0004L
+#define MLS_HSCROLL 0x0008L
+#define MLS_READONLY 0x0010L
+#define MLM_SETTEXTLIMIT 0x01B0    /* default limit: 65535 insertion points */
+#define MLM_QUERYTEXTLIMIT 0x01B1
+#define MLM_SETREADONLY 0x01B8
+#define MLM_QUERYREADONLY 0x01B9
+#define MLM_QUERYLINECOUNT 0x01BC
+#define MLM_CHARFROMLINE 0x01BD    /* mp1 line (-1: the cursor's) -> its first insertion point */
+#define MLM_LINEFROMCHAR 0x01BE    /* mp1 insertion point -> the line ends before it */
+#define MLM_QUERYLINELENGTH 0x01BF
+#define MLM_QUERYTEXTLENGTH 0x01C0 /* insertion points */
+#define MLM_INSERT 0x01C9          /* mp1 PSZ; replaces the selection */
+#define MLM_SETSEL 0x01CA          /* mp1 anchor, mp2 cursor (insertion points) */
+#define MLM_QUERYSEL 0x01CB        /* mp1 MLFQS_*; 0 = minimum (low), maximum (high) */
+#define MLM_QUERYFONT 0x01D0
+#define MLM_SETFONT 0x01D1         /* mp1 const FATTRS* */
+#define MLM_CUT 0x01D8
+#define MLM_COPY 0x01D9
+#define MLM_PASTE 0x01DA
+#define MLM_CLEAR 0x01DB
+#define MLFQS_MINMAXSEL 0
+#define MLFQS_MINSEL 1
+#define MLFQS_MAXSEL 2
+#define MLFQS_ANCHORSEL 3
+#define MLFQS_CURSORSEL 4
+#define MLN_OVERFLOW 0x0001
+#define MLN_CHANGE 0x0007
+#define MLN_SETFOCUS 0x0008
+#define MLN_KILLFOCUS 0x0009
+/* ==== end of standard control classes ==== */
+
 #ifdef __cplusplus
 }
 #endif
