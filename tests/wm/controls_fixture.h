@@ -4,6 +4,7 @@
 #include <map>
 
 #include "pm_controls.h"
+#include "wm/controls/controls.h"
 #include "wm_fixture.h"
 
 namespace wmtest {

@@ -13,7 +13,7 @@ void RegisterControlClasses() {
   using namespace ctl;
   WinRegisterClass(0, "#3", ButtonProc, CS_SIZEREDRAW | CS_PARENTCLIP, kWords);
   WinRegisterClass(0, "#5", StaticProc, CS_SIZEREDRAW | CS_HITTEST | CS_PARENTCLIP, kWords);
-//  WinRegisterClass(0, "#6", EntryFieldProc, CS_SIZEREDRAW | CS_PARENTCLIP, kWords);
+  WinRegisterClass(0, "#6", EntryFieldProc, CS_SIZEREDRAW | CS_PARENTCLIP, kWords);
   WinRegisterClass(0, "#8", ScrollBarProc, CS_SIZEREDRAW | CS_PARENTCLIP, kWords);
 //  WinRegisterClass(0, "#10", MleProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, kWords);
 }

@@ -1,0 +1,447 @@
+// WC_ENTRYFIELD: one line of editable text with a selection, insert and overwrite, horizontal
+// auto-scroll, the text cursor, clipboard keys and a text limit.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "wm/controls/controls.h"
+
+namespace pm {
+
+namespace {
+
+using namespace ctl;
+
+constexpr size_t kDefaultLimit = 257;  // fits every text of the spin and formatted fields
+
+struct EntryState {
+  std::string text;
+  size_t limit = kDefaultLimit;
+  size_t anchor = 0, cursor = 0;
+  size_t first = 0;  // the first character shown
+  bool insert = true;
+  bool changed = false;
+  bool tracking = false;
+};
+
+ULONG Style(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
+bool ReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+bool Unreadable(HWND hwnd) { return (Style(hwnd) & ES_UNREADABLE) != 0; }
+size_t SelMin(const EntryState& s) { return std::min(s.anchor, s.cursor); }
+size_t SelMax(const EntryState& s) { return std::max(s.anchor, s.cursor); }
+
+std::string Shown(HWND hwnd, const EntryState& s) {
+  return Unreadable(hwnd) ? std::string(s.text.size(), '*') : s.text;
+}
+
+// The text area inside the border and margin.
+RECTL TextArea(HWND hwnd) {
+  RECTL r;
+  WinQueryWindowRect(hwnd, &r);
+  if (Style(hwnd) & ES_MARGIN) WinInflateRect(0, &r, -3, -3);
+  return r;
+}
+
+// Origins of every character of the shown text and its end, from the text's start.
+std::vector<LONG> Positions(HPS hps, const std::string& shown) {
+  std::vector<POINTL> pts(shown.size() + 1);
+  std::vector<LONG> xs(shown.size() + 1, 0);
+  if (!shown.empty() &&
+      GpiQueryCharStringPos(hps, 0, static_cast<LONG>(shown.size()), const_cast<PCH>(shown.data()),
+                            nullptr, pts.data()))
+    for (size_t i = 0; i <= shown.size(); ++i) xs[i] = pts[i].x - pts[0].x;
+  return xs;
+}
+
+struct Geometry {
+  RECTL area;
+  std::vector<LONG> xs;
+  LONG origin;  // window x of the text's start
+  LONG base, asc, desc;
+};
+
+Geometry Measure(HWND hwnd, HPS hps, const EntryState& s) {
+  Geometry g;
+  g.area = TextArea(hwnd);
+  g.xs = Positions(hps, Shown(hwnd, s));
+  FontExtents(hps, &g.asc, &g.desc);
+  LONG h = g.area.yTop - g.area.yBottom;
+  g.base = g.area.yBottom + (h - g.asc - g.desc) / 2 + g.desc;
+  LONG width = g.area.xRight - g.area.xLeft, total = g.xs.back();
+  ULONG align = Style(hwnd) & (ES_CENTER | ES_RIGHT);
+  if (total <= width && s.first == 0 && align == ES_CENTER)
+    g.origin = g.area.xLeft + (width - total) / 2;
+  else if (total <= width && s.first == 0 && align == ES_RIGHT)
+    g.origin = g.area.xRight - total;
+  else
+    g.origin = g.area.xLeft - g.xs[std::min(s.first, g.xs.size() - 1)];
+  return g;
+}
+
+template <class F>
+auto WithPS(HWND hwnd, F f) {
+  HPS hps = WinGetPS(hwnd);
+  SelectFont(hps, hwnd);
+  auto r = f(hps);
+  GpiSetCharSet(hps, LCID_DEFAULT);
+  GpiDeleteSetId(hps, 1);
+  WinReleasePS(hps);
+  return r;
+}
+
+// Keeps the cursor in view and places the text cursor.
+void Reveal(HWND hwnd, EntryState* s) {
+  WithPS(hwnd, [&](HPS hps) {
+    Geometry g = Measure(hwnd, hps, *s);
+    LONG width = g.area.xRight - g.area.xLeft;
+    if (s->cursor < s->first) s->first = s->cursor;
+    while (s->first < s->cursor && g.xs[s->cursor] - g.xs[s->first] > width - 1) ++s->first;
+    // Text that fits starts at its beginning again.
+    if (g.xs.back() <= width) s->first = 0;
+    g = Measure(hwnd, hps, *s);
+    if (HasFocus(hwnd)) {
+      LONG x = g.origin + g.xs[s->cursor];
+      WinCreateCursor(hwnd, x, g.base - g.desc, 0, g.asc + g.desc, CURSOR_SETPOS, nullptr);
+    }
+    return 0;
+  });
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+size_t CharAt(HWND hwnd, const EntryState& s, LONG x) {
+  return WithPS(hwnd, [&](HPS hps) {
+    Geometry g = Measure(hwnd, hps, s);
+    size_t best = 0;
+    for (size_t i = 1; i < g.xs.size(); ++i)
+      if (std::abs(g.origin + g.xs[i] - x) < std::abs(g.origin + g.xs[best] - x)) best = i;
+    return best;
+  });
+}
+
+void Changed(HWND hwnd, EntryState* s) {
+  s->changed = true;
+  Reveal(hwnd, s);
+  Notify(hwnd, EN_CHANGE);
+}
+
+// Replaces the selection with `in` (cut to what the limit leaves room for, with an alarm).
+bool Replace(HWND hwnd, EntryState* s, std::string in) {
+  size_t lo = SelMin(*s), hi = SelMax(*s);
+  size_t room = s->limit - std::min(s->limit, s->text.size() - (hi - lo));
+  if (in.size() > room) {
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    in.resize(room);
+  }
+  if (in.empty() && lo == hi) return false;
+  s->text.replace(lo, hi - lo, in);
+  s->anchor = s->cursor = lo + in.size();
+  Changed(hwnd, s);
+  return true;
+}
+
+void TypeChar(HWND hwnd, EntryState* s, char c) {
+  if (ReadOnly(hwnd)) {
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    return;
+  }
+  if (!s->insert && s->anchor == s->cursor && s->cursor < s->text.size()) s->anchor = s->cursor + 1;
+  if (s->text.size() - (SelMax(*s) - SelMin(*s)) >= s->limit) {
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    s->anchor = s->cursor;
+    return;
+  }
+  Replace(hwnd, s, std::string(1, c));
+}
+
+bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
+
+size_t WordLeft(const std::string& t, size_t i) {
+  while (i > 0 && !IsWordChar(t[i - 1])) --i;
+  while (i > 0 && IsWordChar(t[i - 1])) --i;
+  return i;
+}
+size_t WordRight(const std::string& t, size_t i) {
+  while (i < t.size() && IsWordChar(t[i])) ++i;
+  while (i < t.size() && !IsWordChar(t[i])) ++i;
+  return i;
+}
+
+void MoveCursor(HWND hwnd, EntryState* s, size_t to, bool extend) {
+  s->cursor = std::min(to, s->text.size());
+  if (!extend) s->anchor = s->cursor;
+  Reveal(hwnd, s);
+}
+
+bool Copy(HWND hwnd, EntryState* s) {
+  if (Unreadable(hwnd) || SelMin(*s) == SelMax(*s)) return false;
+  return SetClipboardText(WinQueryAnchorBlock(hwnd), s->text.substr(SelMin(*s), SelMax(*s) - SelMin(*s)));
+}
+
+bool Clear(HWND hwnd, EntryState* s) {
+  if (ReadOnly(hwnd) || SelMin(*s) == SelMax(*s)) return false;
+  return Replace(hwnd, s, "");
+}
+
+bool Paste(HWND hwnd, EntryState* s) {
+  if (ReadOnly(hwnd)) return false;
+  std::string t = ClipboardText(WinQueryAnchorBlock(hwnd));
+  size_t end = t.find_first_of("\r\n");  // one line
+  if (end != std::string::npos) t.resize(end);
+  if (t.empty()) return false;
+  return Replace(hwnd, s, t);
+}
+
+// TRUE when the key was the field's own.
+bool Key(HWND hwnd, EntryState* s, USHORT fs, USHORT ch, USHORT vk) {
+  if (fs & KC_KEYUP) return false;
+  bool shift = fs & KC_SHIFT, ctrl = fs & KC_CTRL;
+  if (fs & KC_ALT) return false;
+  if (fs & KC_VIRTUALKEY) {
+    switch (vk) {
+      case VK_LEFT:
+        MoveCursor(hwnd, s, ctrl ? WordLeft(s->text, s->cursor) : (s->cursor ? s->cursor - 1 : 0), shift);
+        return true;
+      case VK_RIGHT:
+        MoveCursor(hwnd, s, ctrl ? WordRight(s->text, s->cursor) : s->cursor + 1, shift);
+        return true;
+      case VK_HOME: MoveCursor(hwnd, s, 0, shift); return true;
+      case VK_END: MoveCursor(hwnd, s, s->text.size(), shift); return true;
+      case VK_BACKSPACE:
+        if (ReadOnly(hwnd)) return true;
+        if (s->anchor == s->cursor && s->cursor > 0) s->anchor = s->cursor - 1;
+        Clear(hwnd, s);
+        return true;
+      case VK_DELETE:
+        if (shift) {  // cut
+          if (Copy(hwnd, s)) Clear(hwnd, s);
+          return true;
+        }
+        if (ReadOnly(hwnd)) return true;
+        if (s->anchor == s->cursor && s->cursor < s->text.size()) s->anchor = s->cursor + 1;
+        Clear(hwnd, s);
+        return true;
+      case VK_INSERT:
+        if (ctrl)
+          Copy(hwnd, s);
+        else if (shift)
+          Paste(hwnd, s);
+        else
+          s->insert = !s->insert;
+        return true;
+      case VK_SPACE: break;  // a character
+      default: return false;  // Tab, Enter, Esc, Up, Down, function keys: the owner's
+    }
+  }
+  if ((fs & KC_CHAR) && !ctrl && ch >= 0x20 && ch <= 0xFF && ch != 0x7F) {
+    TypeChar(hwnd, s, static_cast<char>(ch));
+    return true;
+  }
+  return false;
+}
+
+void Draw(const Paint& p, const EntryState& s) {
+  HPS hps = p.hps;
+  ULONG style = Style(p.hwnd);
+  LONG back = Color(p.hwnd, PP_BACKGROUNDCOLOR, SYSCLR_ENTRYFIELD);
+  LONG fore = Color(p.hwnd, PP_FOREGROUNDCOLOR, SYSCLR_WINDOWTEXT);
+  Fill(hps, p.rc, back);
+  if (style & ES_MARGIN) {
+    RECTL b = p.rc;
+    Bevel(hps, b, WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0),
+          WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONLIGHT, 0), 1);
+  }
+  Geometry g = Measure(p.hwnd, hps, s);
+  std::string shown = Shown(p.hwnd, s);
+  GpiIntersectClipRectangle(hps, &g.area);
+  if (!p.enabled) fore = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0);
+  GpiSetColor(hps, fore);
+  POINTL at{g.origin, g.base};
+  if (!shown.empty()) GpiCharStringAt(hps, &at, static_cast<LONG>(shown.size()), shown.data());
+  size_t lo = SelMin(s), hi = SelMax(s);
+  if (lo < hi && HasFocus(p.hwnd)) {
+    RECTL sel{g.origin + g.xs[lo], g.base - g.desc, g.origin + g.xs[hi], g.base + g.asc};
+    Fill(hps, sel, WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEBACKGROUND, 0));
+    GpiSetColor(hps, WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEFOREGROUND, 0));
+    POINTL sa{g.origin + g.xs[lo], g.base};
+    GpiCharStringAt(hps, &sa, static_cast<LONG>(hi - lo), shown.data() + lo);
+  }
+}
+
+void SetText(HWND hwnd, EntryState* s, const char* p, size_t n) {
+  std::string t(p, n);
+  if (t.size() > s->limit) {
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    t.resize(s->limit);
+  }
+  if (t == s->text) return;
+  s->text = std::move(t);
+  s->anchor = s->cursor = s->first = 0;
+  Changed(hwnd, s);
+}
+
+}  // namespace
+
+MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  EntryState* s = StateOf<EntryState>(hwnd);
+  if (Common(hwnd, msg, mp1, mp2)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  switch (msg) {
+    case WM_CREATE: {
+      s = MakeState<EntryState>(hwnd);
+      auto* cs = static_cast<PCREATESTRUCT>(PVOIDFROMMP(mp2));
+      if (cs && cs->pszText) {
+        s->text.assign(cs->pszText, std::min(std::strlen(cs->pszText), s->limit));
+        s->anchor = s->cursor = 0;
+      }
+      return nullptr;
+    }
+    case WM_DESTROY:
+      FreeState<EntryState>(hwnd);
+      return nullptr;
+    case WM_PAINT: {
+      // Drawn only while the style word says visible at this moment (a subclass may clear it).
+      if (!(Style(hwnd) & WS_VISIBLE) || !s) {
+        RECTL r;
+        WinEndPaint(WinBeginPaint(hwnd, 0, &r));
+        return nullptr;
+      }
+      Paint p;
+      BeginPaint(hwnd, &p);
+      Draw(p, *s);
+      EndPaint(&p);
+      return nullptr;
+    }
+    case WM_SETWINDOWPARAMS: {
+      auto* wp = static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1));
+      if (!s || !wp) return MRFROMSHORT(FALSE);
+      if (wp->fsStatus & WPM_TEXT) {
+        const char* t = wp->pszText ? wp->pszText : "";
+        SetText(hwnd, s, t, wp->pszText ? strnlen(t, wp->cchText) : 0);
+      }
+      return MRFROMSHORT(TRUE);
+    }
+    case WM_QUERYWINDOWPARAMS: {
+      auto* wp = static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1));
+      if (!s || !wp) return MRFROMSHORT(FALSE);
+      if ((wp->fsStatus & WPM_TEXT) && wp->pszText && wp->cchText) {
+        size_t n = std::min<size_t>(wp->cchText - 1, s->text.size());
+        std::memcpy(wp->pszText, s->text.data(), n);
+        wp->pszText[n] = 0;
+        wp->cchText = static_cast<ULONG>(n);
+      } else if (wp->fsStatus & WPM_CCHTEXT) {
+        wp->cchText = static_cast<ULONG>(s->text.size());
+      }
+      if (wp->fsStatus & WPM_CBPRESPARAMS) wp->cbPresParams = 0;
+      if (wp->fsStatus & WPM_CBCTLDATA) wp->cbCtlData = 0;
+      return MRFROMSHORT(TRUE);
+    }
+    case EM_SETTEXTLIMIT: {
+      USHORT n = SHORT1FROMMP(mp1);
+      if (!s || n == 0) return MRFROMSHORT(FALSE);
+      s->limit = n;
+      if (s->text.size() > n) {
+        s->text.resize(n);
+        s->anchor = std::min(s->anchor, s->text.size());
+        s->cursor = std::min(s->cursor, s->text.size());
+        s->first = std::min(s->first, s->text.size());
+        Changed(hwnd, s);
+      }
+      return MRFROMSHORT(TRUE);
+    }
+    case EM_SETSEL:
+      if (!s) return MRFROMSHORT(FALSE);
+      s->anchor = std::min<size_t>(SHORT1FROMMP(mp1), s->text.size());
+      s->cursor = std::min<size_t>(SHORT2FROMMP(mp1), s->text.size());
+      Reveal(hwnd, s);
+      return MRFROMSHORT(TRUE);
+    case EM_QUERYSEL: return s ? MRFROM2SHORT(SelMin(*s), SelMax(*s)) : nullptr;
+    case EM_SETINSERTMODE: {
+      if (!s) return MRFROMSHORT(FALSE);
+      bool old = s->insert;
+      s->insert = SHORT1FROMMP(mp1) != 0;
+      return MRFROMSHORT(old);
+    }
+    case EM_QUERYCHANGED: {
+      bool c = s && s->changed;
+      if (s) s->changed = false;
+      return MRFROMSHORT(c);
+    }
+    case EM_CLEAR: return MRFROMSHORT(s && Clear(hwnd, s));
+    case EM_COPY: return MRFROMSHORT(s && Copy(hwnd, s));
+    case EM_CUT: return MRFROMSHORT(s && !ReadOnly(hwnd) && Copy(hwnd, s) && Clear(hwnd, s));
+    case EM_PASTE: return MRFROMSHORT(s && Paste(hwnd, s));
+    case EM_SETREADONLY: {
+      ULONG style = Style(hwnd);
+      bool old = style & ES_READONLY;
+      WinSetWindowULong(hwnd, QWL_STYLE, SHORT1FROMMP(mp1) ? style | ES_READONLY : style & ~ES_READONLY);
+      return MRFROMSHORT(old);
+    }
+    case EM_QUERYREADONLY: return MRFROMSHORT(ReadOnly(hwnd));
+    case EM_QUERYFIRSTCHAR: return MRFROMSHORT(s ? s->first : 0);
+    case EM_SETFIRSTCHAR:
+      if (!s) return MRFROMSHORT(FALSE);
+      s->first = std::min<size_t>(SHORT1FROMMP(mp1), s->text.size());
+      WinInvalidateRect(hwnd, nullptr, FALSE);
+      return MRFROMSHORT(TRUE);
+    case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_ENTRYFIELD);
+    case WM_SETFOCUS:
+      if (!s) return nullptr;
+      if (SHORT1FROMMP(mp2)) {
+        WithPS(hwnd, [&](HPS hps) {
+          Geometry g = Measure(hwnd, hps, *s);
+          WinCreateCursor(hwnd, g.origin + g.xs[s->cursor], g.base - g.desc, 0, g.asc + g.desc,
+                          CURSOR_SOLID | CURSOR_FLASH, &g.area);
+          return 0;
+        });
+        WinShowCursor(hwnd, TRUE);
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        Notify(hwnd, EN_SETFOCUS);
+      } else {
+        s->tracking = false;
+        WinDestroyCursor(hwnd);
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        Notify(hwnd, EN_KILLFOCUS);
+      }
+      return nullptr;
+    case WM_CHAR:
+      if (s && WinIsWindowEnabled(hwnd) &&
+          Key(hwnd, s, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)))
+        return MRFROMSHORT(TRUE);
+      break;
+    case WM_BUTTON1DOWN: {
+      if (!s || !WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
+      if (!HasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
+      bool shift = SHORT2FROMMP(mp2) & KC_SHIFT;
+      s->tracking = true;
+      WinSetCapture(HWND_DESKTOP, hwnd);
+      MoveCursor(hwnd, s, CharAt(hwnd, *s, static_cast<SHORT>(SHORT1FROMMP(mp1))), shift);
+      return MRFROMSHORT(TRUE);
+    }
+    case WM_BUTTON1DBLCLK:
+      if (!s || !WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
+      {
+        size_t at = CharAt(hwnd, *s, static_cast<SHORT>(SHORT1FROMMP(mp1)));
+        size_t lo = at, hi = at;
+        while (lo > 0 && IsWordChar(s->text[lo - 1])) --lo;
+        while (hi < s->text.size() && IsWordChar(s->text[hi])) ++hi;
+        s->anchor = lo;
+        MoveCursor(hwnd, s, hi, true);
+      }
+      return MRFROMSHORT(TRUE);
+    case WM_MOUSEMOVE:
+      ControlPointer(hwnd, SPTR_TEXT);
+      if (s && s->tracking)
+        MoveCursor(hwnd, s, CharAt(hwnd, *s, static_cast<SHORT>(SHORT1FROMMP(mp1))), true);
+      return MRFROMSHORT(TRUE);
+    case WM_BUTTON1UP:
+      if (s && s->tracking) {
+        s->tracking = false;
+        WinSetCapture(HWND_DESKTOP, 0);
+      }
+      return MRFROMSHORT(TRUE);
+    default:
+      break;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+}  // namespace pm
