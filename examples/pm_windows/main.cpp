@@ -454,6 +454,84 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return CommonProc(hwnd, msg, mp1, mp2);
 }
 
+// ---- A form of the standard controls ----
+constexpr const char* kFormClass = "PmWindowsForm";
+constexpr LONG kFormW = 420, kFormH = 300;
+
+MRESULT EXPENTRY FormProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT: {
+      RECTL r;
+      HPS hps = WinBeginPaint(hwnd, 0, &r);
+      WinFillRect(hps, &r, SYSCLR_DIALOGBACKGROUND);
+      WinEndPaint(hps);
+      return nullptr;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      // The owner moves the thumb: one line or page per command, the track position as given.
+      HWND sb = WinWindowFromID(hwnd, SHORT1FROMMP(mp1));
+      SHORT pos = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(sb, SBM_QUERYPOS, MPVOID, MPVOID)));
+      switch (SHORT2FROMMP(mp2)) {
+        case SB_LINEUP: pos -= 1; break;
+        case SB_LINEDOWN: pos += 1; break;
+        case SB_PAGEUP: pos -= 10; break;
+        case SB_PAGEDOWN: pos += 10; break;
+        case SB_SLIDERTRACK:
+        case SB_SLIDERPOSITION: pos = static_cast<SHORT>(SHORT1FROMMP(mp2)); break;
+        default: return nullptr;
+      }
+      WinSendMsg(sb, SBM_SETPOS, MPFROMSHORT(pos), MPVOID);
+      return nullptr;
+    }
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+HWND MakeForm(bool visible) {
+  LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  HWND f = WinCreateWindow(HWND_DESKTOP, kFormClass, "Form", visible ? WS_VISIBLE : 0, (sx - kFormW) / 2,
+                           (sy - kFormH) / 2, kFormW, kFormH, 0, HWND_TOP, 3, nullptr, nullptr);
+  struct {
+    PCSZ cls;
+    const char* text;
+    ULONG style;
+    LONG x, y, cx, cy;
+  } kids[] = {
+      {WC_STATIC, "~Options", SS_GROUPBOX | DT_MNEMONIC | WS_GROUP, 10, 120, 190, 170},
+      {WC_BUTTON, "~Bold", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 20, 240, 170, 22},
+      {WC_BUTTON, "~Underlined", BS_3STATE | WS_TABSTOP, 20, 215, 170, 22},
+      {WC_BUTTON, "~Left", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 20, 185, 170, 22},
+      {WC_BUTTON, "~Centred", BS_AUTORADIOBUTTON, 20, 160, 170, 22},
+      {WC_BUTTON, "~Right", BS_AUTORADIOBUTTON, 20, 135, 170, 22},
+      {WC_STATIC, "~Name:", SS_TEXT | DT_MNEMONIC | DT_VCENTER, 215, 255, 60, 24},
+      {WC_ENTRYFIELD, "Gr\x81\xe1" "e aus K\x94ln", ES_MARGIN | ES_AUTOSCROLL | WS_TABSTOP, 275, 255, 130, 24},
+      {WC_STATIC, "Passwort:", SS_TEXT | DT_VCENTER, 215, 222, 60, 24},
+      {WC_ENTRYFIELD, "geheim", ES_MARGIN | ES_UNREADABLE | WS_TABSTOP, 275, 222, 130, 24},
+      {WC_STATIC, "Controls of the platform, drawn in the system colours.", SS_TEXT | DT_WORDBREAK,
+       215, 150, 190, 60},
+      {WC_SCROLLBAR, "", SBS_VERT, 385, 50, 16, 95},
+      {WC_SCROLLBAR, "", SBS_HORZ, 215, 120, 165, 16},
+      {WC_BUTTON, "OK", BS_PUSHBUTTON | BS_DEFAULT | WS_GROUP | WS_TABSTOP, 10, 10, 90, 30},
+      {WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 110, 10, 90, 30},
+      {WC_BUTTON, "Help", BS_PUSHBUTTON | BS_NOPOINTERFOCUS | WS_TABSTOP, 210, 10, 90, 30},
+  };
+  ULONG id = 100;
+  for (const auto& k : kids) {
+    HWND h = WinCreateWindow(f, k.cls, k.text, k.style | WS_VISIBLE, k.x, k.y, k.cx, k.cy, f, HWND_BOTTOM,
+                             id++, nullptr, nullptr);
+    if (k.cls == WC_SCROLLBAR) {
+      WinSendMsg(h, SBM_SETSCROLLBAR, MPFROMSHORT(30), MPFROM2SHORT(0, 100));
+      WinSendMsg(h, SBM_SETTHUMBSIZE, MPFROM2SHORT(20, 120), MPVOID);
+    }
+  }
+  WinSendMsg(WinWindowFromID(f, 101), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+  WinSendMsg(WinWindowFromID(f, 102), BM_SETCHECK, MPFROMSHORT(2), MPVOID);
+  WinSendMsg(WinWindowFromID(f, 104), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+  return f;
+}
+
 bool Shot(const std::string& dir, const char* name) {
   std::string path = dir + "/" + name;
   if (!PmTestWriteWindowPng(HWND_DESKTOP, path.c_str(), TRUE)) {
@@ -501,6 +579,8 @@ int main(int argc, char** argv) {
   HWND client = 0;
   HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, kClientClass, "A frame window", 0, 0, 0, &client);
   WinSetWindowPos(frame, HWND_TOP, 120, 120, 420, 260, SWP_MOVE | SWP_SIZE | SWP_ZORDER | (display ? SWP_SHOW : 0));
+  WinRegisterClass(hab, kFormClass, FormProc, CS_SIZEREDRAW, 0);
+  HWND form = MakeForm(display);
   if (display) WinSetActiveWindow(HWND_DESKTOP, prim);
   int rc = 0;
   if (display && !PmTestIsInteractive()) {
@@ -562,7 +642,22 @@ int main(int argc, char** argv) {
     WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     PmTestRunQueues();
     if (!Shot(out, "pm_windows_7.png")) rc = 1;
+    // The form: focus in the name field with a selection, a radio button pressed by the mouse.
+    WinShowWindow(prim, FALSE);
+    WinShowWindow(form, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, form);
+    POINTL radio{40, 11};
+    WinMapWindowPoints(WinWindowFromID(form, 105), HWND_DESKTOP, &radio, 1);
+    PmTestClick(radio.x, radio.y, 1);
+    PmTestRunQueues();
+    HWND name = WinWindowFromID(form, 107);
+    WinSetFocus(HWND_DESKTOP, name);
+    WinSendMsg(name, EM_SETSEL, MPFROM2SHORT(0, 5), MPVOID);
+    PmTestMouseMove(8, 8);
+    PmTestRunQueues();
+    if (!Shot(out, "pm_windows_8.png")) rc = 1;
   }
+  WinDestroyWindow(form);
   WinDestroyWindow(frame);
   WinDestroyWindow(prim);
   FreePicture();
