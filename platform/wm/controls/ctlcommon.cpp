@@ -15,7 +15,7 @@ void RegisterControlClasses() {
   WinRegisterClass(0, "#5", StaticProc, CS_SIZEREDRAW | CS_HITTEST | CS_PARENTCLIP, kWords);
   WinRegisterClass(0, "#6", EntryFieldProc, CS_SIZEREDRAW | CS_PARENTCLIP, kWords);
   WinRegisterClass(0, "#8", ScrollBarProc, CS_SIZEREDRAW | CS_PARENTCLIP, kWords);
-//  WinRegisterClass(0, "#10", MleProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, kWords);
+  WinRegisterClass(0, "#10", MleProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, kWords);
 }
 
 namespace ctl {
