@@ -166,21 +166,24 @@ size_t MleText::LineOfRow(size_t row, size_t* rowInLine) const {
 
 void MleText::SplitIfLarge(size_t block) {
   if (mBlocks[block].lines.size() <= 2 * kMaxBlock) return;
-  Block& b = mBlocks[block];
-  Block tail;
-  size_t half = b.lines.size() / 2;
-  tail.lines.assign(std::make_move_iterator(b.lines.begin() + static_cast<long>(half)),
-                    std::make_move_iterator(b.lines.end()));
-  tail.rows.assign(b.rows.begin() + static_cast<long>(half), b.rows.end());
-  b.lines.resize(half);
-  b.rows.resize(half);
-  for (size_t i = 0; i < tail.lines.size(); ++i) {
-    tail.points += tail.lines[i].size() + 1;
-    tail.rowSum += tail.rows[i];
+  // Into blocks of kMaxBlock lines (a large insertion may have brought many).
+  Block whole = std::move(mBlocks[block]);
+  std::vector<Block> parts;
+  for (size_t from = 0; from < whole.lines.size(); from += kMaxBlock) {
+    size_t to = std::min(whole.lines.size(), from + kMaxBlock);
+    Block b;
+    b.lines.assign(std::make_move_iterator(whole.lines.begin() + static_cast<long>(from)),
+                   std::make_move_iterator(whole.lines.begin() + static_cast<long>(to)));
+    b.rows.assign(whole.rows.begin() + static_cast<long>(from), whole.rows.begin() + static_cast<long>(to));
+    for (size_t i = 0; i < b.lines.size(); ++i) {
+      b.points += b.lines[i].size() + 1;
+      b.rowSum += b.rows[i];
+    }
+    parts.push_back(std::move(b));
   }
-  b.points -= tail.points;
-  b.rowSum -= tail.rowSum;
-  mBlocks.insert(mBlocks.begin() + static_cast<long>(block) + 1, std::move(tail));
+  mBlocks.erase(mBlocks.begin() + static_cast<long>(block));
+  mBlocks.insert(mBlocks.begin() + static_cast<long>(block), std::make_move_iterator(parts.begin()),
+                 std::make_move_iterator(parts.end()));
   Rebuild();
 }
 

@@ -175,18 +175,24 @@ MRESULT EXPENTRY ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case SBM_SETSCROLLBAR: {
       if (!s) return MRFROMSHORT(FALSE);
-      s->first = static_cast<SHORT>(SHORT1FROMMP(mp2));
-      s->last = std::max(s->first, static_cast<SHORT>(SHORT2FROMMP(mp2)));  // first > last: empty
-      s->pos = s->first;
-      SetPos(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1)));
-      Redraw(hwnd);
+      SHORT first = static_cast<SHORT>(SHORT1FROMMP(mp2));
+      SHORT last = std::max(first, static_cast<SHORT>(SHORT2FROMMP(mp2)));  // first > last: empty
+      SHORT pos = std::clamp(static_cast<SHORT>(SHORT1FROMMP(mp1)), first, last);
+      if (first != s->first || last != s->last || pos != s->pos) {
+        s->first = first;
+        s->last = last;
+        s->pos = pos;
+        Redraw(hwnd);
+      }
       return MRFROMSHORT(TRUE);
     }
     case SBM_SETTHUMBSIZE:
       if (!s) return MRFROMSHORT(FALSE);
-      s->visible = SHORT1FROMMP(mp1);
-      s->total = SHORT2FROMMP(mp1);
-      Redraw(hwnd);
+      if (s->visible != SHORT1FROMMP(mp1) || s->total != SHORT2FROMMP(mp1)) {
+        s->visible = SHORT1FROMMP(mp1);
+        s->total = SHORT2FROMMP(mp1);
+        Redraw(hwnd);
+      }
       return MRFROMSHORT(TRUE);
     case SBM_SETPOS:
       if (!s) return MRFROMSHORT(FALSE);
