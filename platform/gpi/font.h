@@ -83,6 +83,7 @@ struct StrikeKey {
   LONG angleX, angleY;  // normalised to 1000 * (cos, sin)
   LONG shearX, shearY;
   USHORT codePage;
+  bool wholePels;  // image fonts advance by whole pels, as their bitmaps did
   bool operator==(const StrikeKey&) const = default;
 };
 

@@ -243,6 +243,7 @@ std::shared_ptr<Strike> GetStrike(const LogicalFont& font, LONG emHeight, LONG e
   key.shearY = shear.y == 0 ? 1 : shear.y;
   if (key.shearX == 0) key.shearY = 1;
   key.codePage = font.codePage;
+  key.wholePels = font.entry && !font.entry->outline;
 
   FontEngine& eng = Engine();
   std::vector<std::shared_ptr<Strike>> dropped;  // destroyed after the lock is released
@@ -283,8 +284,9 @@ std::shared_ptr<Strike> GetStrike(const LogicalFont& font, LONG emHeight, LONG e
       FT_Fixed adv = 0;
       FT_Get_Advance(f.face, gi, FT_LOAD_NO_SCALE, &adv);
       s->glyphIndex[static_cast<size_t>(c)] = gi;
-      s->advance[static_cast<size_t>(c)] =
-          (static_cast<int64_t>(adv) * key.emWidth * 65536 + f.upem / 2) / f.upem + extra;
+      int64_t a = (static_cast<int64_t>(adv) * key.emWidth * 65536 + f.upem / 2) / f.upem + extra;
+      if (key.wholePels) a = ((a + 32768) >> 16) << 16;
+      s->advance[static_cast<size_t>(c)] = a;
     }
     s->reach = Reach(*s, f);
   }

@@ -268,3 +268,50 @@ TEST(FontMetrics, EmIsTheCharacterBox) {
 }
 
 }  // namespace
+
+// Image fonts advance by whole pels: positions are the sums of the width table, the text box
+// ends at the last advance, and the ink of the last character stays in its cell.
+TEST(FontMetrics, ImageFontsAdvanceByWholePels) {
+  Canvas probe(8, 8);
+  LONG none = 0;
+  LONG n = GpiQueryFonts(probe.hps, QF_PUBLIC, nullptr, &none, sizeof(FONTMETRICS), nullptr);
+  std::vector<FONTMETRICS> fms(static_cast<size_t>(n));
+  GpiQueryFonts(probe.hps, QF_PUBLIC, nullptr, &n, sizeof(FONTMETRICS), fms.data());
+  const std::string s = "Whole pels: 0123456789 ~ The last is l";
+  ASSERT_EQ(s.size(), 38u);
+  const std::string text = s + "Il";  // 40 characters
+  int checked = 0;
+  for (const FONTMETRICS& fm : fms) {
+    if (fm.fsDefn & FM_DEFN_OUTLINE) continue;
+    Canvas cv(900, 80);
+    FATTRS fat{};
+    fat.usRecordLength = sizeof fat;
+    fat.lMatch = fm.lMatch;
+    std::memcpy(fat.szFacename, fm.szFacename, FACESIZE);
+    ASSERT_NE(GpiCreateLogFont(cv.hps, nullptr, 1, &fat), GPI_ERROR);
+    GpiSetCharSet(cv.hps, 1);
+    std::vector<LONG> widths(256);
+    GpiQueryWidthTable(cv.hps, 0, 256, widths.data());
+    LONG sum = 0, last = 0;
+    for (unsigned char c : text) sum += last = widths[c];
+    POINTL box[TXTBOX_COUNT];
+    GpiQueryTextBox(cv.hps, static_cast<LONG>(text.size()), const_cast<PCH>(text.data()), TXTBOX_COUNT, box);
+    EXPECT_EQ(box[TXTBOX_CONCAT].x, sum) << fm.szFacename << " " << fm.sNominalPointSize;
+    EXPECT_EQ(box[TXTBOX_TOPRIGHT].x, sum) << fm.szFacename << " " << fm.sNominalPointSize;
+    std::vector<POINTL> pos(text.size() + 1);
+    GpiQueryCharStringPos(cv.hps, 0, static_cast<LONG>(text.size()), const_cast<PCH>(text.data()), nullptr,
+                          pos.data());
+    LONG run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      EXPECT_EQ(pos[i].x - pos[0].x, run) << fm.szFacename << " at " << i;
+      run += widths[static_cast<unsigned char>(text[i])];
+    }
+    GpiSetColor(cv.hps, 0x000000);
+    fonttest::Text(cv.hps, 2, 30, text);
+    RECTL ink = fonttest::Inked(cv);
+    EXPECT_GE(ink.xRight, 2 + sum - last) << fm.szFacename << " " << fm.sNominalPointSize;
+    EXPECT_LT(ink.xRight, 2 + sum) << fm.szFacename << " " << fm.sNominalPointSize;
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
