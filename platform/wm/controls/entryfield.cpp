@@ -22,6 +22,12 @@ struct EntryState {
   bool insert = true;
   bool changed = false;
   bool tracking = false;
+  // Measuring: the width table and extents of the font, the characters' origins.
+  bool metrics = false;
+  LONG widths[256] = {};
+  LONG asc = 0, desc = 0;
+  std::vector<LONG> xs{0};
+  size_t dirtyFrom = 0;
 };
 
 ULONG Style(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
@@ -42,80 +48,81 @@ RECTL TextArea(HWND hwnd) {
   return r;
 }
 
-// Origins of every character of the shown text and its end, from the text's start.
-std::vector<LONG> Positions(HPS hps, const std::string& shown) {
-  std::vector<POINTL> pts(shown.size() + 1);
-  std::vector<LONG> xs(shown.size() + 1, 0);
-  if (!shown.empty() &&
-      GpiQueryCharStringPos(hps, 0, static_cast<LONG>(shown.size()), const_cast<PCH>(shown.data()),
-                            nullptr, pts.data()))
-    for (size_t i = 0; i <= shown.size(); ++i) xs[i] = pts[i].x - pts[0].x;
-  return xs;
+// The font's advances and extents, taken once and again after a font change.
+void EnsureMetrics(HWND hwnd, EntryState* s) {
+  if (s->metrics) return;
+  HPS hps = WinGetPS(hwnd);
+  SelectFont(hps, hwnd);
+  GpiQueryWidthTable(hps, 0, 256, s->widths);
+  FontExtents(hps, &s->asc, &s->desc);
+  GpiSetCharSet(hps, LCID_DEFAULT);
+  GpiDeleteSetId(hps, 1);
+  WinReleasePS(hps);
+  s->metrics = true;
+  s->dirtyFrom = 0;
+}
+
+// Origins of the shown characters from the text's start: sums of the width table (the text is
+// drawn with exactly these advances), kept up to date from the first changed character on.
+const std::vector<LONG>& Positions(HWND hwnd, EntryState* s) {
+  EnsureMetrics(hwnd, s);
+  const size_t n = s->text.size();
+  const bool stars = Unreadable(hwnd);
+  s->xs.resize(n + 1);
+  s->xs[0] = 0;
+  for (size_t i = std::min(s->dirtyFrom, n); i < n; ++i)
+    s->xs[i + 1] = s->xs[i] + s->widths[stars ? '*' : static_cast<unsigned char>(s->text[i])];
+  s->dirtyFrom = n;
+  return s->xs;
 }
 
 struct Geometry {
   RECTL area;
-  std::vector<LONG> xs;
+  const std::vector<LONG>* xs;
   LONG origin;  // window x of the text's start
-  LONG base, asc, desc;
+  LONG base;
+  LONG X(size_t i) const { return origin + (*xs)[i]; }
 };
 
-Geometry Measure(HWND hwnd, HPS hps, const EntryState& s) {
+Geometry Measure(HWND hwnd, EntryState* s) {
   Geometry g;
   g.area = TextArea(hwnd);
-  g.xs = Positions(hps, Shown(hwnd, s));
-  FontExtents(hps, &g.asc, &g.desc);
+  g.xs = &Positions(hwnd, s);
   LONG h = g.area.yTop - g.area.yBottom;
-  g.base = g.area.yBottom + (h - g.asc - g.desc) / 2 + g.desc;
-  LONG width = g.area.xRight - g.area.xLeft, total = g.xs.back();
+  g.base = g.area.yBottom + (h - s->asc - s->desc) / 2 + s->desc;
+  LONG width = g.area.xRight - g.area.xLeft, total = g.xs->back();
   ULONG align = Style(hwnd) & (ES_CENTER | ES_RIGHT);
-  if (total <= width && s.first == 0 && align == ES_CENTER)
+  if (total <= width && s->first == 0 && align == ES_CENTER)
     g.origin = g.area.xLeft + (width - total) / 2;
-  else if (total <= width && s.first == 0 && align == ES_RIGHT)
+  else if (total <= width && s->first == 0 && align == ES_RIGHT)
     g.origin = g.area.xRight - total;
   else
-    g.origin = g.area.xLeft - g.xs[std::min(s.first, g.xs.size() - 1)];
+    g.origin = g.area.xLeft - (*g.xs)[std::min(s->first, g.xs->size() - 1)];
   return g;
-}
-
-template <class F>
-auto WithPS(HWND hwnd, F f) {
-  HPS hps = WinGetPS(hwnd);
-  SelectFont(hps, hwnd);
-  auto r = f(hps);
-  GpiSetCharSet(hps, LCID_DEFAULT);
-  GpiDeleteSetId(hps, 1);
-  WinReleasePS(hps);
-  return r;
 }
 
 // Keeps the cursor in view and places the text cursor.
 void Reveal(HWND hwnd, EntryState* s) {
-  WithPS(hwnd, [&](HPS hps) {
-    Geometry g = Measure(hwnd, hps, *s);
-    LONG width = g.area.xRight - g.area.xLeft;
-    if (s->cursor < s->first) s->first = s->cursor;
-    while (s->first < s->cursor && g.xs[s->cursor] - g.xs[s->first] > width - 1) ++s->first;
-    // Text that fits starts at its beginning again.
-    if (g.xs.back() <= width) s->first = 0;
-    g = Measure(hwnd, hps, *s);
-    if (HasFocus(hwnd)) {
-      LONG x = g.origin + g.xs[s->cursor];
-      WinCreateCursor(hwnd, x, g.base - g.desc, 0, g.asc + g.desc, CURSOR_SETPOS, nullptr);
-    }
-    return 0;
-  });
+  Geometry g = Measure(hwnd, s);
+  const std::vector<LONG>& xs = *g.xs;
+  LONG width = g.area.xRight - g.area.xLeft;
+  if (s->cursor < s->first) s->first = s->cursor;
+  while (s->first < s->cursor && xs[s->cursor] - xs[s->first] > width - 1) ++s->first;
+  if (xs.back() <= width) s->first = 0;  // text that fits starts at its beginning again
+  g = Measure(hwnd, s);
+  if (HasFocus(hwnd))
+    WinCreateCursor(hwnd, g.X(s->cursor), g.base - s->desc, 0, s->asc + s->desc, CURSOR_SETPOS, nullptr);
   WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
-size_t CharAt(HWND hwnd, const EntryState& s, LONG x) {
-  return WithPS(hwnd, [&](HPS hps) {
-    Geometry g = Measure(hwnd, hps, s);
-    size_t best = 0;
-    for (size_t i = 1; i < g.xs.size(); ++i)
-      if (std::abs(g.origin + g.xs[i] - x) < std::abs(g.origin + g.xs[best] - x)) best = i;
-    return best;
-  });
+size_t CharAt(HWND hwnd, EntryState* s, LONG x) {
+  Geometry g = Measure(hwnd, s);
+  const std::vector<LONG>& xs = *g.xs;
+  // The nearest origin: the first whose x passes the point, or the one before it.
+  size_t i = static_cast<size_t>(std::lower_bound(xs.begin(), xs.end(), x - g.origin) - xs.begin());
+  if (i >= xs.size()) return xs.size() - 1;
+  if (i > 0 && std::abs(g.X(i - 1) - x) <= std::abs(g.X(i) - x)) --i;
+  return i;
 }
 
 void Changed(HWND hwnd, EntryState* s) {
@@ -134,6 +141,7 @@ bool Replace(HWND hwnd, EntryState* s, std::string in) {
   }
   if (in.empty() && lo == hi) return false;
   s->text.replace(lo, hi - lo, in);
+  s->dirtyFrom = std::min(s->dirtyFrom, lo);
   s->anchor = s->cursor = lo + in.size();
   Changed(hwnd, s);
   return true;
@@ -239,7 +247,17 @@ bool Key(HWND hwnd, EntryState* s, USHORT fs, USHORT ch, USHORT vk) {
   return false;
 }
 
-void Draw(const Paint& p, const EntryState& s) {
+// Draws characters [from, to) of the shown text at their measured origins.
+void DrawRun(HPS hps, const Geometry& g, const std::string& shown, size_t from, size_t to) {
+  if (from >= to) return;
+  std::vector<LONG> adv(to - from);
+  for (size_t i = from; i < to; ++i) adv[i - from] = (*g.xs)[i + 1] - (*g.xs)[i];
+  POINTL at{g.X(from), g.base};
+  GpiCharStringPosAt(hps, &at, nullptr, CHS_VECTOR, static_cast<LONG>(to - from),
+                     const_cast<PCH>(shown.data() + from), adv.data());
+}
+
+void Draw(const Paint& p, EntryState* s) {
   HPS hps = p.hps;
   ULONG style = Style(p.hwnd);
   LONG back = Color(p.hwnd, PP_BACKGROUNDCOLOR, SYSCLR_ENTRYFIELD);
@@ -250,20 +268,24 @@ void Draw(const Paint& p, const EntryState& s) {
     Bevel(hps, b, WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0),
           WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONLIGHT, 0), 1);
   }
-  Geometry g = Measure(p.hwnd, hps, s);
-  std::string shown = Shown(p.hwnd, s);
+  Geometry g = Measure(p.hwnd, s);
+  std::string shown = Shown(p.hwnd, *s);
   GpiIntersectClipRectangle(hps, &g.area);
   if (!p.enabled) fore = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0);
+  // Only the characters in view: from the first one shown to the first past the right edge.
+  const std::vector<LONG>& xs = *g.xs;
+  size_t from = static_cast<size_t>(std::upper_bound(xs.begin(), xs.end(), g.area.xLeft - g.origin) - xs.begin());
+  from = from ? from - 1 : 0;
+  size_t to = static_cast<size_t>(std::lower_bound(xs.begin(), xs.end(), g.area.xRight - g.origin) - xs.begin());
+  to = std::min(to, shown.size());
   GpiSetColor(hps, fore);
-  POINTL at{g.origin, g.base};
-  if (!shown.empty()) GpiCharStringAt(hps, &at, static_cast<LONG>(shown.size()), shown.data());
-  size_t lo = SelMin(s), hi = SelMax(s);
+  DrawRun(hps, g, shown, from, to);
+  size_t lo = SelMin(*s), hi = SelMax(*s);
   if (lo < hi && HasFocus(p.hwnd)) {
-    RECTL sel{g.origin + g.xs[lo], g.base - g.desc, g.origin + g.xs[hi], g.base + g.asc};
+    RECTL sel{g.X(lo), g.base - s->desc, g.X(hi), g.base + s->asc};
     Fill(hps, sel, WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEBACKGROUND, 0));
     GpiSetColor(hps, WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEFOREGROUND, 0));
-    POINTL sa{g.origin + g.xs[lo], g.base};
-    GpiCharStringAt(hps, &sa, static_cast<LONG>(hi - lo), shown.data() + lo);
+    DrawRun(hps, g, shown, std::max(lo, from), std::min(hi, to));
   }
 }
 
@@ -275,6 +297,7 @@ void SetText(HWND hwnd, EntryState* s, const char* p, size_t n) {
   }
   if (t == s->text) return;
   s->text = std::move(t);
+  s->dirtyFrom = 0;
   s->anchor = s->cursor = s->first = 0;
   Changed(hwnd, s);
 }
@@ -283,6 +306,7 @@ void SetText(HWND hwnd, EntryState* s, const char* p, size_t n) {
 
 MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   EntryState* s = StateOf<EntryState>(hwnd);
+  if (s && (msg == WM_PRESPARAMCHANGED || msg == WM_SIZE)) s->metrics = false;  // measure again
   if (Common(hwnd, msg, mp1, mp2)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
     case WM_CREATE: {
@@ -306,7 +330,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       Paint p;
       BeginPaint(hwnd, &p);
-      Draw(p, *s);
+      Draw(p, s);
       EndPaint(&p);
       return nullptr;
     }
@@ -340,6 +364,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       s->limit = n;
       if (s->text.size() > n) {
         s->text.resize(n);
+        s->dirtyFrom = std::min<size_t>(s->dirtyFrom, n);
         s->anchor = std::min(s->anchor, s->text.size());
         s->cursor = std::min(s->cursor, s->text.size());
         s->first = std::min(s->first, s->text.size());
@@ -386,12 +411,9 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_SETFOCUS:
       if (!s) return nullptr;
       if (SHORT1FROMMP(mp2)) {
-        WithPS(hwnd, [&](HPS hps) {
-          Geometry g = Measure(hwnd, hps, *s);
-          WinCreateCursor(hwnd, g.origin + g.xs[s->cursor], g.base - g.desc, 0, g.asc + g.desc,
-                          CURSOR_SOLID | CURSOR_FLASH, &g.area);
-          return 0;
-        });
+        Geometry g = Measure(hwnd, s);
+        WinCreateCursor(hwnd, g.X(s->cursor), g.base - s->desc, 0, s->asc + s->desc, CURSOR_SOLID | CURSOR_FLASH,
+                        &g.area);
         WinShowCursor(hwnd, TRUE);
         WinInvalidateRect(hwnd, nullptr, FALSE);
         Notify(hwnd, EN_SETFOCUS);
@@ -413,13 +435,13 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       bool shift = SHORT2FROMMP(mp2) & KC_SHIFT;
       s->tracking = true;
       WinSetCapture(HWND_DESKTOP, hwnd);
-      MoveCursor(hwnd, s, CharAt(hwnd, *s, static_cast<SHORT>(SHORT1FROMMP(mp1))), shift);
+      MoveCursor(hwnd, s, CharAt(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1))), shift);
       return MRFROMSHORT(TRUE);
     }
     case WM_BUTTON1DBLCLK:
       if (!s || !WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
       {
-        size_t at = CharAt(hwnd, *s, static_cast<SHORT>(SHORT1FROMMP(mp1)));
+        size_t at = CharAt(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1)));
         size_t lo = at, hi = at;
         while (lo > 0 && IsWordChar(s->text[lo - 1])) --lo;
         while (hi < s->text.size() && IsWordChar(s->text[hi])) ++hi;
@@ -430,7 +452,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOUSEMOVE:
       ControlPointer(hwnd, SPTR_TEXT);
       if (s && s->tracking)
-        MoveCursor(hwnd, s, CharAt(hwnd, *s, static_cast<SHORT>(SHORT1FROMMP(mp1))), true);
+        MoveCursor(hwnd, s, CharAt(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1))), true);
       return MRFROMSHORT(TRUE);
     case WM_BUTTON1UP:
       if (s && s->tracking) {
