@@ -3,6 +3,7 @@
 // plain model: exactly after the steps the model follows (texts, insertions, selections), in
 // its line count and the line of every probed insertion point after all of them.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -44,9 +45,11 @@ std::string Normalise(const std::string& in) {
 std::string UpToZero(const std::string& s) { return s.substr(0, s.find('\0')); }
 
 void Check(HWND mle, const std::string& model, size_t step) {
-  (void)step;
   std::string t = fuzzctl::MleModelText(mle);
-  if (t != model) fuzzctl::Fail("text differs from the model");
+  if (t != model) {
+    std::fprintf(stderr, "step %zu: model %zu bytes, control %zu bytes\n", step, model.size(), t.size());
+    fuzzctl::Fail("text differs from the model");
+  }
   size_t lines = static_cast<size_t>(std::count(model.begin(), model.end(), '\n')) + 1;
   if (LONGFROMMR(WinSendMsg(mle, MLM_QUERYLINECOUNT, MPVOID, MPVOID)) != lines) fuzzctl::Fail("line count");
   if (LONGFROMMR(WinSendMsg(mle, MLM_QUERYTEXTLENGTH, MPVOID, MPVOID)) != model.size()) fuzzctl::Fail("length");

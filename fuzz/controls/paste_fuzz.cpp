@@ -29,10 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WinEmptyClipbrd(d.hab);
   if (!WinSetClipbrdData(d.hab, reinterpret_cast<uintptr_t>(block), CF_TEXT, CFI_POINTER)) fuzzctl::Fail("set");
   WinCloseClipbrd(d.hab);
-  size_t zero = terminate ? std::strlen(static_cast<const char*>(block)) : size;
-  const char* stop = static_cast<const char*>(std::memchr(data, 0, size));
-  size_t textLen = stop ? static_cast<size_t>(stop - reinterpret_cast<const char*>(data)) : zero;
-  (void)textLen;
+  // The text is the block's bytes up to the first zero; the block is its whole pages.
+  size_t textLen = strnlen(static_cast<const char*>(block), pages);
 
   ULONG entryLimit = (flags & 2) ? (limit % 300) + 1 : 257;
   ULONG mleLimit = (flags & 4) ? (limit % 70000) + 1 : 65535;
