@@ -1,6 +1,8 @@
 // What the standard control classes share: registration, their state in window words,
 // colours and fonts from presentation parameters, 3-D drawing, notifications.
 #pragma once
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "pm/gpi.h"
@@ -54,6 +56,14 @@ struct Paint {
 };
 void BeginPaint(HWND hwnd, Paint* p);
 void EndPaint(Paint* p);
+// A WM_PAINT of a control: draw(paint) between BeginPaint and EndPaint.
+template <class F>
+void PaintWith(HWND hwnd, F draw) {
+  Paint p;
+  BeginPaint(hwnd, &p);
+  draw(p);
+  EndPaint(&p);
+}
 // The font of PP_FONTNAMESIZE (or, when given, a FATTRS) as lcid 1 of hps; the system font when
 // neither is set or the face is unknown.
 void SelectFont(HPS hps, HWND hwnd, const FATTRS* own = nullptr);
@@ -85,6 +95,105 @@ bool Common(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 std::string ClipboardText(HAB hab);
 // Puts text on the clipboard as CF_TEXT; FALSE when the clipboard is held elsewhere.
 bool SetClipboardText(HAB hab, const std::string& text);
+
+// WM_QUERYWINDOWPARAMS of a control that keeps its own text: `length` characters, text() only
+// called when the text itself is asked for.
+template <class F>
+MRESULT AnswerWindowParams(PWNDPARAMS wp, size_t length, F text) {
+  if (!wp) return MRFROMSHORT(FALSE);
+  if ((wp->fsStatus & WPM_TEXT) && wp->pszText && wp->cchText) {
+    std::string t = text();
+    size_t n = std::min<size_t>(wp->cchText - 1, t.size());
+    std::memcpy(wp->pszText, t.data(), n);
+    wp->pszText[n] = 0;
+    wp->cchText = static_cast<ULONG>(n);
+  } else if (wp->fsStatus & WPM_CCHTEXT) {
+    wp->cchText = static_cast<ULONG>(length);
+  }
+  if (wp->fsStatus & WPM_CBPRESPARAMS) wp->cbPresParams = 0;
+  if (wp->fsStatus & WPM_CBCTLDATA) wp->cbCtlData = 0;
+  return MRFROMSHORT(TRUE);
+}
+
+// WM_SETFOCUS of a control with a text cursor: gaining, the cursor made at `cursor` (clipped
+// to `clip`) and shown, else destroyed; a repaint; setCode or killCode to the owner.
+void EditFocus(HWND hwnd, bool gaining, const RECTL& cursor, const RECTL& clip, USHORT setCode,
+               USHORT killCode);
+
+// Word characters for word moves and double clicks.
+inline bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
+// [*lo, *hi) of the word around offset `at` of a line.
+inline void WordAround(const std::string& line, size_t at, size_t* lo, size_t* hi) {
+  *lo = *hi = std::min(at, line.size());
+  while (*lo > 0 && IsWordChar(line[*lo - 1])) --*lo;
+  while (*hi < line.size() && IsWordChar(line[*hi])) ++*hi;
+}
+
+// The mouse of an entry field or multi-line edit: a press places the cursor (Shift extends)
+// and captures, a drag extends, a double click selects the word, the text pointer is asked
+// for. E gives PointAt(mp1), MoveTo(point, extend), SelectWord(point), the anchor and
+// tracking. TRUE (with *result) for the messages it takes.
+template <class E>
+bool EditMouse(HWND hwnd, E& e, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
+  *result = MRFROMSHORT(TRUE);
+  switch (msg) {
+    case WM_BUTTON1DOWN:
+      if (!WinIsWindowEnabled(hwnd)) return true;
+      if (!HasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
+      e.tracking = true;
+      WinSetCapture(HWND_DESKTOP, hwnd);
+      e.MoveTo(e.PointAt(mp1), (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
+      return true;
+    case WM_BUTTON1DBLCLK:
+      if (WinIsWindowEnabled(hwnd)) e.SelectWord(e.PointAt(mp1));
+      return true;
+    case WM_MOUSEMOVE:
+      ControlPointer(hwnd, SPTR_TEXT);
+      if (e.tracking) e.MoveTo(e.PointAt(mp1), true);
+      return true;
+    case WM_BUTTON1UP:
+      if (e.tracking) {
+        e.tracking = false;
+        WinSetCapture(HWND_DESKTOP, 0);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The editing keys entry fields and multi-line edits share: Backspace and Delete (Shift: cut),
+// Insert (Ctrl: copy, Shift: paste, alone: insert or overwrite). E gives ReadOnly(), Length(),
+// the anchor and cursor, Copy(), Clear(), Paste() and insert. FALSE for other keys.
+template <class E>
+bool EditKey(E& e, USHORT vk, bool shift, bool ctrl) {
+  switch (vk) {
+    case VK_BACKSPACE:
+      if (e.ReadOnly()) return true;
+      if (e.anchor == e.cursor && e.cursor > 0) e.anchor = e.cursor - 1;
+      e.Clear();
+      return true;
+    case VK_DELETE:
+      if (shift) {  // cut
+        if (e.Copy()) e.Clear();
+        return true;
+      }
+      if (e.ReadOnly()) return true;
+      if (e.anchor == e.cursor && e.cursor < e.Length()) e.anchor = e.cursor + 1;
+      e.Clear();
+      return true;
+    case VK_INSERT:
+      if (ctrl)
+        e.Copy();
+      else if (shift)
+        e.Paste();
+      else
+        e.insert = !e.insert;
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace ctl
 }  // namespace pm

@@ -181,6 +181,19 @@ void ControlPointer(HWND hwnd, LONG sptr) {
   WinSetPointer(HWND_DESKTOP, shown ? shown : proposed);
 }
 
+void EditFocus(HWND hwnd, bool gaining, const RECTL& cursor, const RECTL& clip, USHORT setCode,
+               USHORT killCode) {
+  if (gaining) {
+    WinCreateCursor(hwnd, cursor.xLeft, cursor.yBottom, 0, cursor.yTop - cursor.yBottom,
+                    CURSOR_SOLID | CURSOR_FLASH, &clip);
+    WinShowCursor(hwnd, TRUE);
+  } else {
+    WinDestroyCursor(hwnd);
+  }
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+  Notify(hwnd, gaining ? setCode : killCode);
+}
+
 bool HasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
 
 bool Common(HWND hwnd, ULONG msg, MPARAM, MPARAM) {

@@ -161,8 +161,6 @@ void TypeChar(HWND hwnd, EntryState* s, char c) {
   Replace(hwnd, s, std::string(1, c));
 }
 
-bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
-
 size_t WordLeft(const std::string& t, size_t i) {
   while (i > 0 && !IsWordChar(t[i - 1])) --i;
   while (i > 0 && IsWordChar(t[i - 1])) --i;
@@ -199,12 +197,43 @@ bool Paste(HWND hwnd, EntryState* s) {
   return Replace(hwnd, s, t);
 }
 
+// The field as EditKey sees it.
+struct Editing {
+  HWND hwnd;
+  EntryState* s;
+  size_t& anchor;
+  size_t& cursor;
+  bool& insert;
+  bool ReadOnly() const { return pm::ReadOnly(hwnd); }
+  size_t Length() const { return s->text.size(); }
+  bool Copy() { return pm::Copy(hwnd, s); }
+  bool Clear() { return pm::Clear(hwnd, s); }
+  bool Paste() { return pm::Paste(hwnd, s); }
+};
+
+// The field as EditMouse sees it.
+struct Pointing {
+  HWND hwnd;
+  EntryState* s;
+  bool& tracking;
+  size_t PointAt(MPARAM mp1) { return CharAt(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1))); }
+  void MoveTo(size_t p, bool extend) { MoveCursor(hwnd, s, p, extend); }
+  void SelectWord(size_t p) {
+    size_t lo, hi;
+    WordAround(s->text, p, &lo, &hi);
+    s->anchor = lo;
+    MoveCursor(hwnd, s, hi, true);
+  }
+};
+
 // TRUE when the key was the field's own.
 bool Key(HWND hwnd, EntryState* s, USHORT fs, USHORT ch, USHORT vk) {
   if (fs & KC_KEYUP) return false;
   bool shift = fs & KC_SHIFT, ctrl = fs & KC_CTRL;
   if (fs & KC_ALT) return false;
   if (fs & KC_VIRTUALKEY) {
+    Editing e{hwnd, s, s->anchor, s->cursor, s->insert};
+    if (EditKey(e, vk, shift, ctrl)) return true;
     switch (vk) {
       case VK_LEFT:
         MoveCursor(hwnd, s, ctrl ? WordLeft(s->text, s->cursor) : (s->cursor ? s->cursor - 1 : 0), shift);
@@ -214,28 +243,6 @@ bool Key(HWND hwnd, EntryState* s, USHORT fs, USHORT ch, USHORT vk) {
         return true;
       case VK_HOME: MoveCursor(hwnd, s, 0, shift); return true;
       case VK_END: MoveCursor(hwnd, s, s->text.size(), shift); return true;
-      case VK_BACKSPACE:
-        if (ReadOnly(hwnd)) return true;
-        if (s->anchor == s->cursor && s->cursor > 0) s->anchor = s->cursor - 1;
-        Clear(hwnd, s);
-        return true;
-      case VK_DELETE:
-        if (shift) {  // cut
-          if (Copy(hwnd, s)) Clear(hwnd, s);
-          return true;
-        }
-        if (ReadOnly(hwnd)) return true;
-        if (s->anchor == s->cursor && s->cursor < s->text.size()) s->anchor = s->cursor + 1;
-        Clear(hwnd, s);
-        return true;
-      case VK_INSERT:
-        if (ctrl)
-          Copy(hwnd, s);
-        else if (shift)
-          Paste(hwnd, s);
-        else
-          s->insert = !s->insert;
-        return true;
       case VK_SPACE: break;  // a character
       default: return false;  // Tab, Enter, Esc, Up, Down, function keys: the owner's
     }
@@ -306,6 +313,11 @@ void SetText(HWND hwnd, EntryState* s, const char* p, size_t n) {
 
 MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   EntryState* s = StateOf<EntryState>(hwnd);
+  if (s) {
+    MRESULT r;
+    Pointing e{hwnd, s, s->tracking};
+    if (EditMouse(hwnd, e, msg, mp1, mp2, &r)) return r;
+  }
   if (s && (msg == WM_PRESPARAMCHANGED || msg == WM_SIZE)) s->metrics = false;  // measure again
   if (Common(hwnd, msg, mp1, mp2)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
@@ -328,10 +340,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinEndPaint(WinBeginPaint(hwnd, 0, &r));
         return nullptr;
       }
-      Paint p;
-      BeginPaint(hwnd, &p);
-      Draw(p, s);
-      EndPaint(&p);
+      PaintWith(hwnd, [&](const Paint& p) { Draw(p, s); });
       return nullptr;
     }
     case WM_SETWINDOWPARAMS: {
@@ -343,21 +352,10 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return MRFROMSHORT(TRUE);
     }
-    case WM_QUERYWINDOWPARAMS: {
-      auto* wp = static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1));
-      if (!s || !wp) return MRFROMSHORT(FALSE);
-      if ((wp->fsStatus & WPM_TEXT) && wp->pszText && wp->cchText) {
-        size_t n = std::min<size_t>(wp->cchText - 1, s->text.size());
-        std::memcpy(wp->pszText, s->text.data(), n);
-        wp->pszText[n] = 0;
-        wp->cchText = static_cast<ULONG>(n);
-      } else if (wp->fsStatus & WPM_CCHTEXT) {
-        wp->cchText = static_cast<ULONG>(s->text.size());
-      }
-      if (wp->fsStatus & WPM_CBPRESPARAMS) wp->cbPresParams = 0;
-      if (wp->fsStatus & WPM_CBCTLDATA) wp->cbCtlData = 0;
-      return MRFROMSHORT(TRUE);
-    }
+    case WM_QUERYWINDOWPARAMS:
+      if (!s) return MRFROMSHORT(FALSE);
+      return AnswerWindowParams(static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1)), s->text.size(),
+                                [&] { return s->text; });
     case EM_SETTEXTLIMIT: {
       USHORT n = SHORT1FROMMP(mp1);
       if (!s || n == 0) return MRFROMSHORT(FALSE);
@@ -408,58 +406,19 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return MRFROMSHORT(TRUE);
     case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_ENTRYFIELD);
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
       if (!s) return nullptr;
-      if (SHORT1FROMMP(mp2)) {
-        Geometry g = Measure(hwnd, s);
-        WinCreateCursor(hwnd, g.X(s->cursor), g.base - s->desc, 0, s->asc + s->desc, CURSOR_SOLID | CURSOR_FLASH,
-                        &g.area);
-        WinShowCursor(hwnd, TRUE);
-        WinInvalidateRect(hwnd, nullptr, FALSE);
-        Notify(hwnd, EN_SETFOCUS);
-      } else {
-        s->tracking = false;
-        WinDestroyCursor(hwnd);
-        WinInvalidateRect(hwnd, nullptr, FALSE);
-        Notify(hwnd, EN_KILLFOCUS);
-      }
+      s->tracking = false;
+      Geometry g = Measure(hwnd, s);
+      RECTL at{g.X(s->cursor), g.base - s->desc, g.X(s->cursor), g.base + s->asc};
+      EditFocus(hwnd, SHORT1FROMMP(mp2), at, g.area, EN_SETFOCUS, EN_KILLFOCUS);
       return nullptr;
+    }
     case WM_CHAR:
       if (s && WinIsWindowEnabled(hwnd) &&
           Key(hwnd, s, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)))
         return MRFROMSHORT(TRUE);
       break;
-    case WM_BUTTON1DOWN: {
-      if (!s || !WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
-      if (!HasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
-      bool shift = SHORT2FROMMP(mp2) & KC_SHIFT;
-      s->tracking = true;
-      WinSetCapture(HWND_DESKTOP, hwnd);
-      MoveCursor(hwnd, s, CharAt(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1))), shift);
-      return MRFROMSHORT(TRUE);
-    }
-    case WM_BUTTON1DBLCLK:
-      if (!s || !WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
-      {
-        size_t at = CharAt(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1)));
-        size_t lo = at, hi = at;
-        while (lo > 0 && IsWordChar(s->text[lo - 1])) --lo;
-        while (hi < s->text.size() && IsWordChar(s->text[hi])) ++hi;
-        s->anchor = lo;
-        MoveCursor(hwnd, s, hi, true);
-      }
-      return MRFROMSHORT(TRUE);
-    case WM_MOUSEMOVE:
-      ControlPointer(hwnd, SPTR_TEXT);
-      if (s && s->tracking)
-        MoveCursor(hwnd, s, CharAt(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1))), true);
-      return MRFROMSHORT(TRUE);
-    case WM_BUTTON1UP:
-      if (s && s->tracking) {
-        s->tracking = false;
-        WinSetCapture(HWND_DESKTOP, 0);
-      }
-      return MRFROMSHORT(TRUE);
     default:
       break;
   }

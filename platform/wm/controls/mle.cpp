@@ -263,8 +263,6 @@ void Move(HWND hwnd, MleState* s, size_t to, bool extend, bool keepGoal = false)
   Reveal(hwnd, s);
 }
 
-bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
-
 size_t WordLeft(const MleState& s, size_t p) {
   if (p == 0) return 0;
   size_t line = s.text.LineOf(p), start = s.text.LineStart(line);
@@ -328,10 +326,26 @@ void TypeText(HWND hwnd, MleState* s, const std::string& t) {
   Replace(hwnd, s, t);
 }
 
+// The control as EditKey sees it.
+struct Editing {
+  HWND hwnd;
+  MleState* s;
+  size_t& anchor;
+  size_t& cursor;
+  bool& insert;
+  bool ReadOnly() const { return pm::ReadOnly(hwnd); }
+  size_t Length() const { return s->text.Length(); }
+  bool Copy() { return pm::Copy(hwnd, s); }
+  bool Clear() { return pm::Clear(hwnd, s); }
+  bool Paste() { return pm::Paste(hwnd, s); }
+};
+
 bool Key(HWND hwnd, MleState* s, USHORT fs, USHORT ch, USHORT vk) {
   if ((fs & KC_KEYUP) || (fs & KC_ALT)) return false;
   bool shift = fs & KC_SHIFT, ctrl = fs & KC_CTRL;
   if (fs & KC_VIRTUALKEY) {
+    Editing e{hwnd, s, s->anchor, s->cursor, s->insert};
+    if (EditKey(e, vk, shift, ctrl)) return true;
     size_t home, end;
     switch (vk) {
       case VK_LEFT:
@@ -357,28 +371,6 @@ bool Key(HWND hwnd, MleState* s, USHORT fs, USHORT ch, USHORT vk) {
       case VK_END:
         RowEnds(*s, s->cursor, &home, &end);
         Move(hwnd, s, ctrl ? s->text.Length() : end, shift);
-        return true;
-      case VK_BACKSPACE:
-        if (ReadOnly(hwnd)) return true;
-        if (s->anchor == s->cursor && s->cursor > 0) s->anchor = s->cursor - 1;
-        Clear(hwnd, s);
-        return true;
-      case VK_DELETE:
-        if (shift) {
-          if (Copy(hwnd, s)) Clear(hwnd, s);
-          return true;
-        }
-        if (ReadOnly(hwnd)) return true;
-        if (s->anchor == s->cursor && s->cursor < s->text.Length()) s->anchor = s->cursor + 1;
-        Clear(hwnd, s);
-        return true;
-      case VK_INSERT:
-        if (ctrl)
-          Copy(hwnd, s);
-        else if (shift)
-          Paste(hwnd, s);
-        else
-          s->insert = !s->insert;
         return true;
       case VK_NEWLINE:
       case VK_ENTER:
@@ -542,10 +534,30 @@ size_t PointFromMouse(HWND hwnd, const MleState& s, MPARAM mp1) {
   return PointAt(s, static_cast<size_t>(row), x - a.xLeft + s.xOffset);
 }
 
+// The control as EditMouse sees it.
+struct Pointing {
+  HWND hwnd;
+  MleState* s;
+  bool& tracking;
+  size_t PointAt(MPARAM mp1) { return PointFromMouse(hwnd, *s, mp1); }
+  void MoveTo(size_t p, bool extend) { Move(hwnd, s, p, extend); }
+  void SelectWord(size_t p) {
+    size_t line = s->text.LineOf(p), base = s->text.LineStart(line), lo, hi;
+    WordAround(s->text.Line(line), p - base, &lo, &hi);
+    s->anchor = base + lo;
+    Move(hwnd, s, base + hi, true);
+  }
+};
+
 }  // namespace
 
 MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   MleState* s = StateOf<MleState>(hwnd);
+  if (s) {
+    MRESULT r;
+    Pointing e{hwnd, s, s->tracking};
+    if (EditMouse(hwnd, e, msg, mp1, mp2, &r)) return r;
+  }
   switch (msg) {
     case WM_CREATE: {
       s = MakeState<MleState>(hwnd);
@@ -575,13 +587,11 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_ENABLE:
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    case WM_PAINT: {
-      Paint p;
-      BeginPaint(hwnd, &p);
-      if (s) Draw(p, *s);
-      EndPaint(&p);
+    case WM_PAINT:
+      PaintWith(hwnd, [&](const Paint& p) {
+        if (s) Draw(p, *s);
+      });
       return nullptr;
-    }
     case WM_SETWINDOWPARAMS: {
       auto* wp = static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1));
       if (!s || !wp) return MRFROMSHORT(FALSE);
@@ -591,22 +601,10 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return MRFROMSHORT(TRUE);
     }
-    case WM_QUERYWINDOWPARAMS: {
-      auto* wp = static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1));
-      if (!s || !wp) return MRFROMSHORT(FALSE);
-      if ((wp->fsStatus & WPM_TEXT) && wp->pszText && wp->cchText) {
-        std::string t = s->text.Range(0, s->text.Length(), true);
-        size_t n = std::min<size_t>(wp->cchText - 1, t.size());
-        std::memcpy(wp->pszText, t.data(), n);
-        wp->pszText[n] = 0;
-        wp->cchText = static_cast<ULONG>(n);
-      } else if (wp->fsStatus & WPM_CCHTEXT) {
-        wp->cchText = static_cast<ULONG>(s->text.CrLfLength());
-      }
-      if (wp->fsStatus & WPM_CBPRESPARAMS) wp->cbPresParams = 0;
-      if (wp->fsStatus & WPM_CBCTLDATA) wp->cbCtlData = 0;
-      return MRFROMSHORT(TRUE);
-    }
+    case WM_QUERYWINDOWPARAMS:
+      if (!s) return MRFROMSHORT(FALSE);
+      return AnswerWindowParams(static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1)), s->text.CrLfLength(),
+                                [&] { return s->text.Range(0, s->text.Length(), true); });
     case MLM_SETTEXTLIMIT: {
       LONG n = static_cast<LONG>(LONGFROMMP(mp1));
       if (!s || n <= 0) return MRFROMSHORT(FALSE);
@@ -690,55 +688,19 @@ MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (s) Scroll(hwnd, s, msg == WM_VSCROLL, SHORT2FROMMP(mp2), static_cast<SHORT>(SHORT1FROMMP(mp2)));
       return nullptr;
     case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_MLE);
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
       if (!s) return nullptr;
-      if (SHORT1FROMMP(mp2)) {
-        RECTL a = Area(hwnd);
-        WinCreateCursor(hwnd, a.xLeft, a.yTop - LineHeight(*s), 0, LineHeight(*s), CURSOR_SOLID | CURSOR_FLASH, &a);
-        PlaceCursor(hwnd, s);
-        WinShowCursor(hwnd, TRUE);
-        WinInvalidateRect(hwnd, nullptr, FALSE);
-        Notify(hwnd, MLN_SETFOCUS);
-      } else {
-        s->tracking = false;
-        WinDestroyCursor(hwnd);
-        WinInvalidateRect(hwnd, nullptr, FALSE);
-        Notify(hwnd, MLN_KILLFOCUS);
-      }
+      s->tracking = false;
+      RECTL a = Area(hwnd);
+      RECTL at{a.xLeft, a.yTop - LineHeight(*s), a.xLeft, a.yTop};
+      EditFocus(hwnd, SHORT1FROMMP(mp2), at, a, MLN_SETFOCUS, MLN_KILLFOCUS);
+      if (SHORT1FROMMP(mp2)) PlaceCursor(hwnd, s);
       return nullptr;
+    }
     case WM_CHAR:
       if (s && WinIsWindowEnabled(hwnd) && Key(hwnd, s, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)))
         return MRFROMSHORT(TRUE);
       break;
-    case WM_BUTTON1DOWN:
-      if (!s || !WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
-      if (!HasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
-      s->tracking = true;
-      WinSetCapture(HWND_DESKTOP, hwnd);
-      Move(hwnd, s, PointFromMouse(hwnd, *s, mp1), (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
-      return MRFROMSHORT(TRUE);
-    case WM_BUTTON1DBLCLK: {
-      if (!s || !WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
-      size_t p = PointFromMouse(hwnd, *s, mp1);
-      size_t line = s->text.LineOf(p), base = s->text.LineStart(line);
-      const std::string& t = s->text.Line(line);
-      size_t lo = p - base, hi = p - base;
-      while (lo > 0 && IsWordChar(t[lo - 1])) --lo;
-      while (hi < t.size() && IsWordChar(t[hi])) ++hi;
-      s->anchor = base + lo;
-      Move(hwnd, s, base + hi, true);
-      return MRFROMSHORT(TRUE);
-    }
-    case WM_MOUSEMOVE:
-      ControlPointer(hwnd, SPTR_TEXT);
-      if (s && s->tracking) Move(hwnd, s, PointFromMouse(hwnd, *s, mp1), true);
-      return MRFROMSHORT(TRUE);
-    case WM_BUTTON1UP:
-      if (s && s->tracking) {
-        s->tracking = false;
-        WinSetCapture(HWND_DESKTOP, 0);
-      }
-      return MRFROMSHORT(TRUE);
     default:
       break;
   }

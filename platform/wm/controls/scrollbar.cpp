@@ -166,13 +166,11 @@ MRESULT EXPENTRY ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinStopTimer(0, hwnd, kRepeatTimer);
       FreeState<ScrollState>(hwnd);
       return nullptr;
-    case WM_PAINT: {
-      Paint p;
-      BeginPaint(hwnd, &p);
-      if (s) Draw(p, *s);
-      EndPaint(&p);
+    case WM_PAINT:
+      PaintWith(hwnd, [&](const Paint& p) {
+        if (s) Draw(p, *s);
+      });
       return nullptr;
-    }
     case SBM_SETSCROLLBAR: {
       if (!s) return MRFROMSHORT(FALSE);
       SHORT first = static_cast<SHORT>(SHORT1FROMMP(mp2));
