@@ -205,15 +205,16 @@ TEST_F(MleTest, LimitsAndPaste) {
   EXPECT_EQ(LONGFROMMR(WinSendMsg(e, MLM_QUERYTEXTLIMIT, MPVOID, MPVOID)), 65535u);
   WinSendMsg(e, MLM_SETTEXTLIMIT, MPFROMLONG(6), MPVOID);
   pm::ctl::SetClipboardText(gHab, "12\r\n34\r\n56");
-  ULONG alarms = PmTestQueryAlarms();
+  PmTestAlarmClear();
+  ULONG alarms = 0;
   WinSendMsg(e, MLM_PASTE, MPVOID, MPVOID);
   EXPECT_EQ(Text(e), "12\r\n34\r\n");
-  EXPECT_EQ(PmTestQueryAlarms(), alarms + 1);
+  EXPECT_EQ(PmTestAlarmCount(), alarms + 1);
   WinSetFocus(HWND_DESKTOP, e);
   PmTestType("x");
   Run();
   EXPECT_EQ(Text(e), "12\r\n34\r\n");
-  EXPECT_EQ(PmTestQueryAlarms(), alarms + 2);
+  EXPECT_EQ(PmTestAlarmCount(), alarms + 2);
   WinSendMsg(e, MLM_SETTEXTLIMIT, MPFROMLONG(4), MPVOID);
   EXPECT_EQ(Text(e), "12\r\n3");
   // Read-only: copyable, never changed by keys.
