@@ -297,6 +297,33 @@ TEST_F(ButtonTest, BadPresentationParametersAreRefused) {
   EXPECT_EQ(WinQueryPresParam(b, PP_FOREGROUNDCOLOR, 0, nullptr, 4, nullptr, 0), 0u);
 }
 
+TEST_F(ButtonTest, ImageStaticsShowWhatTheirTextNamesAndNothingForBadNames) {
+  const ULONG back = static_cast<ULONG>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_DIALOGBACKGROUND, 0));
+  struct {
+    ULONG style;
+    const char* text;
+    bool drawn;
+  } cases[] = {
+      {SS_SYSICON, "#11", true},    // SPTR_ICONINFORMATION
+      {SS_SYSICON, "#abc", false},
+      {SS_SYSICON, "11", false},
+      {SS_ICON, "#4711", false},     // no such resource in the executable
+      {SS_BITMAP, "#99999", false},  // past a resource id
+      {SS_FGNDRECT, "", true},
+  };
+  for (const auto& c : cases) {
+    HWND h = Ctl(WC_STATIC, c.text, c.style, 20, 20, 40, 40, 90);
+    std::vector<ULONG> pels = Shot(h);
+    EXPECT_EQ(CountColor(pels, back) < pels.size(), c.drawn) << c.style << " " << c.text;
+    WinDestroyWindow(h);
+  }
+  // A handle given later is shown.
+  HWND h = Ctl(WC_STATIC, "", SS_SYSICON, 20, 20, 40, 40, 91);
+  WinSendMsg(h, SM_SETHANDLE, MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_ICONERROR, FALSE)), MPVOID);
+  std::vector<ULONG> pels = Shot(h);
+  EXPECT_LT(CountColor(pels, back), pels.size());
+}
+
 // Every kind and state of button, and statics, as reference images.
 TEST_F(ButtonTest, Looks) {
   struct Look {
