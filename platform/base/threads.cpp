@@ -2,6 +2,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -97,7 +98,7 @@ extern "C" APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONGPTR param, ULON
   pthread_attr_init(&attr);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   if (cbStack) {
-    size_t size = cbStack < PTHREAD_STACK_MIN ? PTHREAD_STACK_MIN : cbStack;
+    size_t size = std::max<size_t>({cbStack, DOS_MIN_THREAD_STACK, PTHREAD_STACK_MIN});
     size = (size + 4095) & ~size_t(4095);
     pthread_attr_setstacksize(&attr, size);
   }

@@ -54,7 +54,8 @@ void ResetColorTable(ColorTable* table) {
   table->entries.assign(std::begin(kDefaultTable), std::end(kDefaultTable));
 }
 
-uint32_t ResolveColor(const PresSpace* ps, LONG color, bool isBack) {
+namespace {
+uint32_t ResolveColorOf(const PresSpace* ps, LONG color, bool isBack) {
   switch (color) {
     case CLR_DEFAULT: return isBack ? 0xFFFFFF : 0x000000;
     case CLR_WHITE:
@@ -71,6 +72,18 @@ uint32_t ResolveColor(const PresSpace* ps, LONG color, bool isBack) {
   const auto& e = ps->colors.entries;
   if (static_cast<size_t>(color) < e.size()) return e[static_cast<size_t>(color)];
   return 0x000000;
+}
+
+// The nearer of black and white, by luminance.
+uint32_t MonoOf(uint32_t v) {
+  int luma = (int((v >> 16) & 0xFF) * 30 + int((v >> 8) & 0xFF) * 59 + int(v & 0xFF) * 11) / 100;
+  return luma >= 128 ? 0xFFFFFF : 0;
+}
+}  // namespace
+
+uint32_t ResolveColor(const PresSpace* ps, LONG color, bool isBack) {
+  uint32_t rgb = ResolveColorOf(ps, color, isBack);
+  return ps->mono ? MonoOf(rgb) : rgb;
 }
 
 LONG ColorToAttr(const PresSpace* ps, uint32_t rgb) {
@@ -175,11 +188,8 @@ LONG APIENTRY GpiQueryRGBColor(HPS hps, ULONG /*flOptions*/, LONG lColorIndex) {
 LONG APIENTRY GpiQueryNearestColor(HPS hps, ULONG /*flOptions*/, LONG lRgbIn) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || lRgbIn < 0) return GPI_ALTERROR;
-  if (DeviceContext* dc = LookupDC(ps->hdc); dc && dc->colors == 2) {
-    uint32_t v = static_cast<uint32_t>(lRgbIn);
-    int luma = (int((v >> 16) & 0xFF) * 30 + int((v >> 8) & 0xFF) * 59 + int(v & 0xFF) * 11) / 100;
-    return luma >= 128 ? 0xFFFFFF : 0;
-  }
+  if (DeviceContext* dc = LookupDC(ps->hdc); dc && dc->colors == 2)
+    return static_cast<LONG>(MonoOf(static_cast<uint32_t>(lRgbIn)));
   return lRgbIn & 0xFFFFFF;
 }
 

@@ -61,6 +61,13 @@ void EmOfBox(const PresSpace* ps, LONG* emH, LONG* emW) {
   *emW = w <= 0 ? *emH : std::clamp<LONG>(static_cast<LONG>(std::lround(w)), 1, 2048);
 }
 
+// The catalogue face a device font renders with.
+const FontEntry* DeviceFontBase(const std::string& base) {
+  for (const FontEntry& e : FontCatalogue())
+    if (strcasecmp(e.face.c_str(), base.c_str()) == 0) return &e;
+  return nullptr;
+}
+
 }  // namespace
 
 bool RealiseFont(PresSpace* ps, TextFont* out) {
@@ -107,6 +114,25 @@ LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG pl
       if (n) std::memcpy(reinterpret_cast<BYTE*>(afmMetrics) + static_cast<size_t>(given) * lMetricsLength, &fm, n);
       ++given;
     }
+    // A printer's device fonts follow, each shown under its own face.
+    DeviceContext* dc = LookupDC(ps->hdc);
+    for (size_t i = 0; dc && i < dc->deviceFonts.size(); ++i) {
+      const auto& [face, base] = dc->deviceFonts[i];
+      if (pszFacename && *pszFacename && strcasecmp(face.c_str(), pszFacename) != 0) continue;
+      const FontEntry* e = DeviceFontBase(base);
+      if (!e) continue;
+      ++total;
+      if (given >= want) continue;
+      FONTMETRICS fm;
+      FillMetrics(*e, emH, emW, nullptr, &fm);
+      std::memset(fm.szFamilyname, 0, sizeof fm.szFamilyname);
+      std::memset(fm.szFacename, 0, sizeof fm.szFacename);
+      std::strncpy(fm.szFamilyname, face.c_str(), FACESIZE - 1);
+      std::strncpy(fm.szFacename, face.c_str(), FACESIZE - 1);
+      size_t n = std::min<size_t>(sizeof fm, static_cast<size_t>(lMetricsLength));
+      if (n) std::memcpy(reinterpret_cast<BYTE*>(afmMetrics) + static_cast<size_t>(given) * lMetricsLength, &fm, n);
+      ++given;
+    }
   }
   *plRequestFonts = given;
   return total - given;
@@ -140,7 +166,19 @@ LONG APIENTRY GpiCreateLogFont(HPS hps, const void* /*pName*/, LONG lLcid, const
     return GPI_ERROR;
   if (ps->bitmapIds.count(lLcid)) return GPI_ERROR;  // the lcid names a bitmap
   auto lf = std::make_shared<LogicalFont>();
-  LONG r = MatchLogicalFont(*pfat, lf.get());
+  // A printer's device font is matched as the face it renders with, keeping its own name.
+  FATTRS fat = *pfat;
+  if (DeviceContext* dc = LookupDC(ps->hdc)) {
+    for (const auto& [face, base] : dc->deviceFonts) {
+      if (strncasecmp(face.c_str(), pfat->szFacename, FACESIZE) != 0) continue;
+      std::memset(fat.szFacename, 0, sizeof fat.szFacename);
+      std::strncpy(fat.szFacename, base.c_str(), FACESIZE - 1);
+      fat.lMatch = 0;
+      break;
+    }
+  }
+  LONG r = MatchLogicalFont(fat, lf.get());
+  if (r != GPI_ERROR) std::memcpy(lf->attrs.szFacename, pfat->szFacename, FACESIZE);
   if (r == GPI_ERROR) return GPI_ERROR;
   ps->fontIds[lLcid] = std::move(lf);
   return r;

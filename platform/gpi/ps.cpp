@@ -236,6 +236,7 @@ void RetargetPS(PresSpace* ps) {
   DeviceContext* dc = LookupDC(ps->hdc);
   ps->target = PelBuffer();
   ps->surface = nullptr;
+  ps->mono = dc && (dc->kind == DcKind::Printer || dc->kind == DcKind::Info) && dc->colors == 2;
   if (dc) {
     switch (dc->kind) {
       case DcKind::Screen:
@@ -437,7 +438,8 @@ extern "C" {
 HDC APIENTRY DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData,
                        HDC hdcComp) {
   if (DcFactory factory = FactoryFor(lType)) {
-    if (HDC made = factory(hab, lType, pszToken, lCount, pdopData, hdcComp)) return made;
+    if (HDC made = factory(hab, lType, pszToken, lCount, pdopData, hdcComp))
+      return made == kDcRefused ? 0 : made;
   }
   auto dc = std::make_unique<DeviceContext>();
   dc->hab = hab;

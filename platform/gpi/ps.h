@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -120,6 +122,8 @@ struct DeviceContext {
   LONG bitCount = 24;
   // A printer DC's page raster (the spooler owns it; top-down rows).
   PelBuffer page;
+  // A printer's device fonts: the face GpiQueryFonts shows and the catalogue face it renders.
+  std::vector<std::pair<std::string, std::string>> deviceFonts;
   // Called by DevCloseDC before the record goes (a metafile DC answers its HMF here).
   std::function<HMF(DeviceContext&)> onClose;
 };
@@ -132,6 +136,8 @@ HDC CreateDeviceContext(std::unique_ptr<DeviceContext> dc);
 // factory answers 0 to decline; OD_MEMORY and OD_INFO then fall back to the display's.
 using DcFactory = HDC (*)(HAB hab, LONG type, PCSZ token, LONG count, PDEVOPENDATA data,
                           HDC hdcComp);
+// A factory's answer for data it recognises and rejects: DevOpenDC answers 0, no fall-back.
+constexpr HDC kDcRefused = 0xFFFFFFFFu;
 void SetDcFactory(LONG type, DcFactory factory);
 
 // ---- Attributes -------------------------------------------------------------------------------
@@ -241,6 +247,7 @@ struct PresSpace {
   HDC hdc = 0;   // associated DC (0 when disassociated)
   HWND hwnd = 0;  // surface PS: the window it was made for
   bool surfacePS = false;
+  bool mono = false;  // a printer of two colours: every colour drawn is black or white
   ULONG options = PU_PELS;  // PU_*, GPIT_*, GPIA_* as created
 
   // Where the pels are. target.bits == null: nothing is drawn (memory DC without bitmap,

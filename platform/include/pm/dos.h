@@ -139,7 +139,10 @@ typedef VOID(APIENTRY* PFNTHREAD)(ULONGPTR param);
  * byte); C streams are flushed, other threads and exit handlers do not run on.
  * EXIT_THREAD ends the calling thread started by DosCreateThread, on thread 1 the process. */
 VOID DosExit(ULONG action, ULONG result);
-/* Starts pfn(param) on a new thread with at least cbStack bytes of stack (0 = default). */
+/* Starts pfn(param) on a new thread with at least cbStack bytes of stack (0 = default), and
+ * never less than DOS_MIN_THREAD_STACK: a print thread that renders text through the font
+ * engine needs more than the 16000 bytes such callers ask for. */
+#define DOS_MIN_THREAD_STACK (512UL * 1024UL)
 APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONGPTR param, ULONG flag, ULONG cbStack);
 /* Waits for thread *ptid to end (0 = any thread of DosCreateThread; *ptid receives which).
  * DCWW_NOWAIT answers ERROR_THREAD_NOT_TERMINATED while it runs. A thread is waited for once. */

@@ -75,6 +75,28 @@ ULONG PmTestQueryMetaFileCount(void);
  * that crosses the mark writes up to it); (ULONG)-1 switches the failure off. */
 void PmTestFailWritesAfter(ULONG cb);
 
+/* ---- Spooler ----
+ * The job log: every job a printer context opened, in order (at most the last 1024 kept;
+ * indexes count from the first job of the process). */
+#define PMSJ_OPEN 0     /* between STARTDOC and its end */
+#define PMSJ_PRINTED 1  /* written to szFile */
+#define PMSJ_ABORTED 2
+#define PMSJ_FAILED 3   /* a write failed: nothing was left behind */
+typedef struct _PMSPOOLJOB {
+  CHAR szQueue[64];
+  CHAR szJobName[256];  /* as the application gave it */
+  CHAR szFile[512];     /* the file written, when printed */
+  ULONG cCopies;
+  ULONG cPages;         /* frames; the file holds cPages * cCopies pages */
+  USHORT idJob;
+  USHORT usState;       /* PMSJ_* */
+} PMSPOOLJOB, *PPMSPOOLJOB;
+ULONG PmTestSpoolJobCount(void);
+BOOL PmTestSpoolJobQuery(ULONG index, PPMSPOOLJOB pJob);
+/* With a folder, each page of a job is also written as "<folder>/job<index>-page<n>.png"
+ * (the job's log index, pages from 1); null switches it off. */
+void PmTestSpoolPagePngs(PCSZ pszFolder);
+
 /* ---- Alarms ---- */
 /* Every WinAlarm that sounded, in order (at most the last 1024): its style (WA_*) and the
  * platform clock when it sounded. */
