@@ -157,7 +157,7 @@ bool ParseQueue(const std::string& name, const std::string& value, Queue* out) {
   } else {
     for (const std::string& r : Split(f[4], ',')) {
       LONG dpi = 0;
-      if (!ReadNumber(r, 50, 1200, &dpi)) return false;
+      if (!ReadNumber(r, 30, 1200, &dpi)) return false;
       q.resolutions.push_back(dpi);
     }
   }
