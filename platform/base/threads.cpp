@@ -98,7 +98,8 @@ extern "C" APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONGPTR param, ULON
   pthread_attr_init(&attr);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   if (cbStack) {
-    size_t size = std::max<size_t>({cbStack, DOS_MIN_THREAD_STACK, PTHREAD_STACK_MIN});
+    size_t size = std::max<size_t>({size_t{cbStack}, size_t{DOS_MIN_THREAD_STACK},
+                                    static_cast<size_t>(PTHREAD_STACK_MIN)});
     size = (size + 4095) & ~size_t(4095);
     pthread_attr_setstacksize(&attr, size);
   }

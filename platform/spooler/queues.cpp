@@ -129,6 +129,9 @@ const Queue* Config::QueueOfPrinter(const std::string& device) const {
 
 bool ParseQueue(const std::string& name, const std::string& value, Queue* out) {
   if (name.empty() || name.size() > 63) return false;
+  for (const std::string* s : {&name, &value})
+    for (unsigned char c : *s)
+      if (c < 0x20 || c == 0x7F) return false;  // names travel as C strings and file names
   std::vector<std::string> f = Split(value, ';');
   if (f.size() < 3 || f.size() > 8 || (f.size() == 8 && !f[7].empty())) return false;
   f.resize(7);
