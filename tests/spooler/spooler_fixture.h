@@ -14,6 +14,7 @@
 #include "pm/pm.h"
 #include "pm/spl.h"
 #include "pm/testing.h"
+#include "temp_dir.h"
 
 namespace spooltest {
 
@@ -22,9 +23,8 @@ namespace fs = std::filesystem;
 class SpoolFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/pm-spool-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    mDir = tmpl;
+    ASSERT_FALSE(mTemp.Path().empty());
+    mDir = mTemp.Path();
     setenv("PM_PROFILE", (mDir + "/user.ini").c_str(), 1);
     setenv("PM_SYSPROFILE", (mDir + "/system.ini").c_str(), 1);
     setenv("XDG_DATA_HOME", (mDir + "/data").c_str(), 1);
@@ -33,11 +33,9 @@ class SpoolFixture : public ::testing::Test {
   void TearDown() override {
     PmTestSpoolPagePngs(nullptr);
     PmTestFailWritesAfter(static_cast<ULONG>(-1));
-    std::error_code ec;
-    fs::permissions(mDir, fs::perms::owner_all, fs::perm_options::add, ec);
+    std::error_code ec;  // a read-only port folder must go too
     for (auto& e : fs::recursive_directory_iterator(mDir, ec))
       if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(mDir, ec);
   }
   // The user profile's text.
   void Profile(const std::string& text) { std::ofstream(mDir + "/user.ini") << text; }
@@ -66,6 +64,7 @@ class SpoolFixture : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
+  qxtest::TempDir mTemp{"pm-spool"};
   std::string mDir;
 };
 
