@@ -265,15 +265,33 @@ void PackQueue(const Queue& q, PRQINFO3* rec, Packer* p) {
   if (rec) *rec = r;
 }
 
+// A query of one record: its size first, then, with room for it, the record.
+template <typename Rec, typename Pack>
+SPLERR AnswerOne(Pack pack, PVOID pBuf, ULONG cbBuf, PULONG pcbNeeded) {
+  Packer measure(nullptr, 0, sizeof(Rec));
+  pack(nullptr, &measure);
+  *pcbNeeded = static_cast<ULONG>(measure.Needed());
+  if (!pBuf || cbBuf < measure.Needed()) return NERR_BufTooSmall;
+  Packer p(pBuf, cbBuf, sizeof(Rec));
+  pack(static_cast<Rec*>(pBuf), &p);
+  return NO_ERROR;
+}
+
+SPLERR CheckQuery(PCSZ computer, ULONG level, PCSZ name, PULONG needed) {
+  if (computer && *computer) return NERR_DestNotFound;  // only the local spooler
+  if (level != 3) return ERROR_INVALID_LEVEL;
+  if (!name || !needed) return ERROR_INVALID_PARAMETER;
+  return NO_ERROR;
+}
+
 }  // namespace
 
 extern "C" {
 
 SPLERR APIENTRY SplEnumQueue(PCSZ pszComputerName, ULONG ulLevel, PVOID pBuf, ULONG cbBuf,
                              PULONG pcReturned, PULONG pcTotal, PULONG pcbNeeded, PVOID) {
-  if (pszComputerName && *pszComputerName) return NERR_DestNotFound;
-  if (ulLevel != 3) return ERROR_INVALID_LEVEL;
-  if (!pcReturned || !pcTotal || !pcbNeeded) return ERROR_INVALID_PARAMETER;
+  if (SPLERR rc = CheckQuery(pszComputerName, ulLevel, "", pcbNeeded)) return rc;
+  if (!pcReturned || !pcTotal) return ERROR_INVALID_PARAMETER;
   Config c = LoadConfig();
   size_t n = c.queues.size();
   Packer measure(nullptr, 0, n * sizeof(PRQINFO3));
@@ -305,47 +323,33 @@ SPLERR APIENTRY SplEnumQueue(PCSZ pszComputerName, ULONG ulLevel, PVOID pBuf, UL
 
 SPLERR APIENTRY SplQueryQueue(PCSZ pszComputerName, PCSZ pszQueueName, ULONG ulLevel, PVOID pBuf,
                               ULONG cbBuf, PULONG pcbNeeded) {
-  if (pszComputerName && *pszComputerName) return NERR_DestNotFound;
-  if (ulLevel != 3) return ERROR_INVALID_LEVEL;
-  if (!pszQueueName || !pcbNeeded) return ERROR_INVALID_PARAMETER;
+  if (SPLERR rc = CheckQuery(pszComputerName, ulLevel, pszQueueName, pcbNeeded)) return rc;
   Config c = LoadConfig();
   const Queue* q = c.FindQueue(pszQueueName);
   if (!q) return NERR_QNotFound;
-  Packer measure(nullptr, 0, sizeof(PRQINFO3));
-  PackQueue(*q, nullptr, &measure);
-  *pcbNeeded = static_cast<ULONG>(measure.Needed());
-  if (!pBuf || cbBuf < measure.Needed()) return NERR_BufTooSmall;
-  Packer p(pBuf, cbBuf, sizeof(PRQINFO3));
-  PackQueue(*q, static_cast<PRQINFO3*>(pBuf), &p);
-  return NO_ERROR;
+  return AnswerOne<PRQINFO3>([&](PRQINFO3* rec, Packer* p) { PackQueue(*q, rec, p); }, pBuf,
+                             cbBuf, pcbNeeded);
 }
 
 SPLERR APIENTRY SplQueryDevice(PCSZ pszComputerName, PCSZ pszPrintDeviceName, ULONG ulLevel,
                                PVOID pBuf, ULONG cbBuf, PULONG pcbNeeded) {
-  if (pszComputerName && *pszComputerName) return NERR_DestNotFound;
-  if (ulLevel != 3) return ERROR_INVALID_LEVEL;
-  if (!pszPrintDeviceName || !pcbNeeded) return ERROR_INVALID_PARAMETER;
+  if (SPLERR rc = CheckQuery(pszComputerName, ulLevel, pszPrintDeviceName, pcbNeeded)) return rc;
   Config c = LoadConfig();
   const PrintDevice* d = c.FindDevice(pszPrintDeviceName);
   if (!d) return NERR_DestNotFound;
   const Queue* q = c.QueueOfPrinter(d->name);
-  auto pack = [&](PRDINFO3* rec, Packer* p) {
-    PRDINFO3 r{};
-    r.pszPrinterName = p->Text(d->name);
-    r.pszUserName = p->Text("");
-    r.pszLogAddr = p->Text(d->port);
-    r.pszStatus = p->Text("");
-    r.pszComment = p->Text(q ? q->description : std::string());
-    r.pszDrivers = p->Text(q ? q->driverName : std::string());
-    if (rec) *rec = r;
-  };
-  Packer measure(nullptr, 0, sizeof(PRDINFO3));
-  pack(nullptr, &measure);
-  *pcbNeeded = static_cast<ULONG>(measure.Needed());
-  if (!pBuf || cbBuf < measure.Needed()) return NERR_BufTooSmall;
-  Packer p(pBuf, cbBuf, sizeof(PRDINFO3));
-  pack(static_cast<PRDINFO3*>(pBuf), &p);
-  return NO_ERROR;
+  return AnswerOne<PRDINFO3>(
+      [&](PRDINFO3* rec, Packer* p) {
+        PRDINFO3 r{};
+        r.pszPrinterName = p->Text(d->name);
+        r.pszUserName = p->Text("");
+        r.pszLogAddr = p->Text(d->port);
+        r.pszStatus = p->Text("");
+        r.pszComment = p->Text(q ? q->description : std::string());
+        r.pszDrivers = p->Text(q ? q->driverName : std::string());
+        if (rec) *rec = r;
+      },
+      pBuf, cbBuf, pcbNeeded);
 }
 
 }  // extern "C"

@@ -72,9 +72,7 @@ class JobPropsDialog : public SpoolFixture {
   }
   // The current form's caps of a context opened with the data.
   HCINFO Current(std::vector<BYTE>& data, const char* queue) {
-    OpenData d;
-    d.logAddress = queue;
-    d.driver = "TESTDRV";
+    OpenData d = ForQueue(queue);
     d.drivData = reinterpret_cast<PDRIVDATA>(data.data());
     HDC hdc = OpenPrinter(OD_INFO, d);
     HCINFO all[2] = {};

@@ -56,6 +56,13 @@ class SpoolFixture : public ::testing::Test {
     for (auto& [name, def] : queues) text += name + "=" + def + "\n";
     Profile(text);
   }
+  // A folder for the page PNGs of the jobs to come.
+  std::string PagePngs() {
+    std::string pngs = mDir + "/pngs";
+    fs::create_directories(pngs);
+    PmTestSpoolPagePngs(pngs.c_str());
+    return pngs;
+  }
   std::string Port(const std::string& device) const { return mDir + "/port-" + device; }
   std::vector<std::string> Files(const std::string& dir) const {
     std::vector<std::string> out;
@@ -84,6 +91,14 @@ struct OpenData {
     return reinterpret_cast<PDEVOPENDATA>(&dop);
   }
 };
+
+// The fields for a queue of the test driver.
+inline OpenData ForQueue(const std::string& queue) {
+  OpenData d;
+  d.logAddress = queue;
+  d.driver = "TESTDRV";
+  return d;
+}
 
 inline HDC OpenPrinter(LONG type, OpenData& d) { return DevOpenDC(0, type, "*", 9, d.Get(), 0); }
 

@@ -19,7 +19,19 @@ const std::pair<std::string, std::string> kMono = {
 const std::pair<std::string, std::string> kSmall = {
     "Small", "Small printer;SMALL;TESTDRV.Small;colour;72,36;*A4,Letter;"};
 
-class Spooler : public SpoolFixture {};
+class Spooler : public SpoolFixture {
+ protected:
+  // The queues SplEnumQueue answers, in order.
+  static std::vector<std::string> QueueNames() {
+    ULONG returned = 0, total = 0, needed = 0;
+    SplEnumQueue(nullptr, 3, nullptr, 0, &returned, &total, &needed, nullptr);
+    std::vector<char> buf(needed);
+    SplEnumQueue(nullptr, 3, buf.data(), needed, &returned, &total, &needed, nullptr);
+    std::vector<std::string> names;
+    for (ULONG i = 0; i < returned; ++i) names.push_back(reinterpret_cast<PRQINFO3*>(buf.data())[i].pszName);
+    return names;
+  }
+};
 
 // ---- Queues ----------------------------------------------------------------------------------
 
@@ -84,14 +96,7 @@ TEST_F(Spooler, BadQueueEntriesAreSkipped) {
           {"Margins", "x;DEV;D.E;mono;300;Card 50x50 30 0 30 0"},
           {"Custom", "Custom;DEV;D.E;mono;;Card 100x150 5 5 5 5,*A4"},
           kSmall});
-  ULONG returned = 0, total = 0, needed = 0;
-  SplEnumQueue(nullptr, 3, nullptr, 0, &returned, &total, &needed, nullptr);
-  ASSERT_EQ(total, 2u);
-  std::vector<char> buf(needed);
-  SplEnumQueue(nullptr, 3, buf.data(), needed, &returned, &total, &needed, nullptr);
-  auto* recs = reinterpret_cast<PRQINFO3*>(buf.data());
-  EXPECT_STREQ(recs[0].pszName, "Custom");
-  EXPECT_STREQ(recs[1].pszName, "Small");
+  EXPECT_EQ(QueueNames(), (std::vector<std::string>{"Custom", "Small"}));
 }
 
 TEST_F(Spooler, QueryDeviceAnswersThePortAndQueryQueueTheJobProperties) {
@@ -137,13 +142,7 @@ TEST_F(Spooler, SpoolerKeysPresentAndAbsent) {
 TEST_F(Spooler, AFreshUserHasThePdfQueue) {
   unsetenv("PM_SYSPROFILE");  // the system profile installed beside libpm.so
   Profile("");
-  ULONG returned = 0, total = 0, needed = 0;
-  SplEnumQueue(nullptr, 3, nullptr, 0, &returned, &total, &needed, nullptr);
-  ASSERT_EQ(total, 1u);
-  std::vector<char> buf(needed);
-  SplEnumQueue(nullptr, 3, buf.data(), needed, &returned, &total, &needed, nullptr);
-  auto* rec = reinterpret_cast<PRQINFO3*>(buf.data());
-  EXPECT_STREQ(rec->pszName, "PDF");
+  EXPECT_EQ(QueueNames(), std::vector<std::string>{"PDF"});
   // Its job goes into the user's data folder.
   OpenData d;
   d.logAddress = "PDF";
@@ -206,9 +205,7 @@ TEST_F(Spooler, DriverDataIsCheckedBeforeUse) {
     EXPECT_EQ(DevPostDeviceModes(0, reinterpret_cast<PDRIVDATA>(data.data()), "TESTDRV", "Mono", "MONO1",
                                  DPDM_POSTJOBPROP), DPDM_ERROR);
     EXPECT_EQ(data, before);
-    OpenData d;
-    d.logAddress = "Mono";
-    d.driver = "TESTDRV";
+    OpenData d = ForQueue("Mono");
     d.drivData = reinterpret_cast<PDRIVDATA>(data.data());
     for (LONG type : {OD_QUEUED, OD_DIRECT, OD_INFO}) EXPECT_EQ(OpenPrinter(type, d), 0u) << type;
   }
@@ -224,9 +221,7 @@ TEST_F(Spooler, CapsOfAColourAndAMonoQueue) {
   } cases[] = {{"Colour", 16777216, 24}, {"Mono", 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.queue);
-    OpenData d;
-    d.logAddress = c.queue;
-    d.driver = "TESTDRV";
+    OpenData d = ForQueue(c.queue);
     for (LONG type : {OD_QUEUED, OD_INFO}) {
       HDC hdc = OpenPrinter(type, d);
       ASSERT_NE(hdc, 0u);
@@ -247,9 +242,7 @@ TEST_F(Spooler, CapsOfAColourAndAMonoQueue) {
 
 TEST_F(Spooler, HardcopyCapsOfTheCurrentFormFollowTheDriverData) {
   Queues({kColour});
-  OpenData d;
-  d.logAddress = "Colour";
-  d.driver = "TESTDRV";
+  OpenData d = ForQueue("Colour");
   std::vector<BYTE> data(DRIVDATA_SIZE);
   DevPostDeviceModes(0, reinterpret_cast<PDRIVDATA>(data.data()), "TESTDRV", "Colour 300", "LPT1", DPDM_QUERYJOBPROP);
   struct Case {
@@ -296,9 +289,7 @@ TEST_F(Spooler, HardcopyCapsOfTheCurrentFormFollowTheDriverData) {
 TEST_F(Spooler, PrinterFontsAreTheScreensPlusTheDeviceFonts) {
   Queues({kColour, kMono});
   auto faces = [&](const char* queue) {
-    OpenData d;
-    d.logAddress = queue;
-    d.driver = "TESTDRV";
+    OpenData d = ForQueue(queue);
     HDC hdc = OpenPrinter(OD_INFO, d);
     SIZEL size = {0, 0};
     HPS hps = GpiCreatePS(0, hdc, &size, PU_PELS | GPIA_ASSOC);
@@ -424,12 +415,8 @@ std::vector<uint32_t> MemoryScene(int page, LONG w, LONG h, bool mono) {
 
 TEST_F(Spooler, ATwoPageJobIsOnePdfOfTwoFormSizedPagesWrittenAtTheEnd) {
   Queues({kSmall});
-  std::string pngs = mDir + "/pngs";
-  fs::create_directories(pngs);
-  PmTestSpoolPagePngs(pngs.c_str());
-  OpenData d;
-  d.logAddress = "Small";
-  d.driver = "TESTDRV";
+  std::string pngs = PagePngs();
+  OpenData d = ForQueue("Small");
   PrinterJob job(OD_QUEUED, d);
   ASSERT_NE(job.hps, 0u);
   ULONG index = PmTestSpoolJobCount();
@@ -478,12 +465,8 @@ TEST_F(Spooler, ATwoPageJobIsOnePdfOfTwoFormSizedPagesWrittenAtTheEnd) {
 
 TEST_F(Spooler, MonoQueuesDrawEveryColourAsBlackOrWhite) {
   Queues({{"MonoSmall", "Mono;MS;TESTDRV.MonoSmall;mono;72;A4;"}});
-  std::string pngs = mDir + "/pngs";
-  fs::create_directories(pngs);
-  PmTestSpoolPagePngs(pngs.c_str());
-  OpenData d;
-  d.logAddress = "MonoSmall";
-  d.driver = "TESTDRV";
+  std::string pngs = PagePngs();
+  OpenData d = ForQueue("MonoSmall");
   PrinterJob job(OD_QUEUED, d);
   ULONG index = PmTestSpoolJobCount();
   ASSERT_EQ(StartDoc(job.hdc, "mono"), DEV_OK);
@@ -507,9 +490,7 @@ TEST_F(Spooler, MonoQueuesDrawEveryColourAsBlackOrWhite) {
 
 TEST_F(Spooler, CopiesWriteThePagesOnceEach) {
   Queues({kSmall});
-  OpenData d;
-  d.logAddress = "Small";
-  d.driver = "TESTDRV";
+  OpenData d = ForQueue("Small");
   d.params = "COP=3";
   PrinterJob job(OD_QUEUED, d);
   ASSERT_EQ(StartDoc(job.hdc, "copies"), DEV_OK);
@@ -580,9 +561,7 @@ TEST_F(Spooler, AbortAndFailedWritesLeaveNothingBehind) {
 
 TEST_F(Spooler, JobNamesStayInThePortFolderAndNeverReplaceAnotherJob) {
   Queues({kSmall});
-  OpenData d;
-  d.logAddress = "Small";
-  d.driver = "TESTDRV";
+  OpenData d = ForQueue("Small");
   const char* names[] = {"../x", "a/b", "", "..", ".hidden", "tab\there", "../x"};
   for (const char* name : names) {
     PrinterJob job(OD_QUEUED, d);
@@ -637,9 +616,7 @@ TEST_F(Spooler, DirectJobsGoToTheirFileAndInfoContextsWriteNothing) {
 
 TEST_F(Spooler, EscapesOutOfOrderAreErrorsAndUnknownOnesNotImplemented) {
   Queues({kSmall});
-  OpenData d;
-  d.logAddress = "Small";
-  d.driver = "TESTDRV";
+  OpenData d = ForQueue("Small");
   PrinterJob job(OD_QUEUED, d);
   EXPECT_EQ(Escape(job.hdc, DEVESC_NEWFRAME), DEVESC_ERROR);
   EXPECT_EQ(EndDoc(job.hdc), DEVESC_ERROR);
@@ -670,9 +647,7 @@ struct ThreadJob {
 
 void APIENTRY PrintThread(ULONGPTR param) {
   auto* t = reinterpret_cast<ThreadJob*>(param);
-  OpenData d;
-  d.logAddress = t->queue;
-  d.driver = "TESTDRV";
+  OpenData d = ForQueue(t->queue);
   PrinterJob job(OD_QUEUED, d);
   USHORT id = 0;
   if (job.hps && StartDoc(job.hdc, t->queue) == DEV_OK) {
