@@ -1,7 +1,10 @@
 // Threads, the critical section, event and mutex semaphores, sleeping on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <time.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <chrono>
@@ -79,6 +82,27 @@ void APIENTRY Increment(ULONGPTR n) {
     int v = sShared;
     sShared = v + 1;
     DosExitCritSec();
+  }
+}
+
+// The stack a thread got, in bytes.
+void APIENTRY StackSize(ULONGPTR param) {
+  pthread_attr_t attr;
+  size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    pthread_attr_getstacksize(&attr, &size);
+    pthread_attr_destroy(&attr);
+  }
+  *reinterpret_cast<size_t*>(param) = size;
+}
+
+TEST(Threads, ASmallStackAskedForIsRaisedToTheSafeMinimum) {
+  for (ULONG asked : {16000UL, 4096UL, 2 * DOS_MIN_THREAD_STACK}) {
+    size_t got = 0;
+    TID t = 0;
+    ASSERT_EQ(DosCreateThread(&t, StackSize, reinterpret_cast<ULONGPTR>(&got), 0, asked), NO_ERROR);
+    ASSERT_EQ(DosWaitThread(&t, DCWW_WAIT), NO_ERROR);
+    EXPECT_GE(got, std::max<size_t>(asked, DOS_MIN_THREAD_STACK)) << asked;
   }
 }
 

@@ -488,6 +488,29 @@ TEST_F(Spooler, MonoQueuesDrawEveryColourAsBlackOrWhite) {
   EXPECT_EQ(pages.size(), 1u);
 }
 
+TEST_F(Spooler, ThePageViewportMovesDrawingOnAPrinterPage) {
+  Queues({kSmall});
+  OpenData d = ForQueue("Small");
+  PrinterJob job(OD_QUEUED, d);
+  ASSERT_EQ(StartDoc(job.hdc, "viewport"), DEV_OK);
+  RECTL v;
+  ASSERT_TRUE(GpiQueryPageViewport(job.hps, &v));
+  EXPECT_EQ(v.xRight - v.xLeft, 567);
+  EXPECT_EQ(v.yTop - v.yBottom, 814);
+  RECTL moved = {v.xLeft + 100, v.yBottom + 50, v.xRight + 100, v.yTop + 50};
+  ASSERT_TRUE(GpiSetPageViewport(job.hps, &moved));
+  GpiCreateLogColorTable(job.hps, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+  GpiSetColor(job.hps, 0x0000FF);
+  POINTL a = {0, 0}, b = {9, 9};
+  GpiMove(job.hps, &a);
+  GpiBox(job.hps, DRO_FILL, &b, 0, 0);
+  GpiSetPageViewport(job.hps, &v);
+  POINTL at = {105, 55}, origin = {5, 5};
+  EXPECT_EQ(GpiQueryPel(job.hps, &at), 0x0000FF);
+  EXPECT_EQ(GpiQueryPel(job.hps, &origin), 0xFFFFFF);
+  EXPECT_EQ(Escape(job.hdc, DEVESC_ABORTDOC), DEV_OK);
+}
+
 TEST_F(Spooler, CopiesWriteThePagesOnceEach) {
   Queues({kSmall});
   OpenData d = ForQueue("Small");
