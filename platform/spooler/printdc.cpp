@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <unordered_map>
 
@@ -158,8 +159,14 @@ void Retarget(HDC hdc, PrinterContext& c) {
   if (PresSpace* ps = LookupPS(dc->ps)) RetargetPS(ps);
 }
 
-void ClearRaster(PrinterContext& c) {
-  c.raster.assign(static_cast<size_t>(c.form.xPels) * static_cast<size_t>(c.form.yPels), 0xFFFFFF);
+// FALSE when there is no memory for the raster.
+bool ClearRaster(PrinterContext& c) {
+  try {
+    c.raster.assign(static_cast<size_t>(c.form.xPels) * static_cast<size_t>(c.form.yPels), 0xFFFFFF);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 Page PageOf(const PrinterContext& c) {
@@ -196,8 +203,8 @@ LONG StartDoc(HDC hdc, PrinterContext& c, LONG inCount, const BYTE* in) {
     const PrintDevice* d = config.FindDevice(c.queue.FirstPrinter());
     return d ? d->port : c.queue.FirstPrinter();
   }());
+  if (!ClearRaster(c)) return DEVESC_ERROR;
   c.job = std::make_unique<Job>(spec);
-  ClearRaster(c);
   Retarget(hdc, c);
   return DEV_OK;
 }
@@ -255,7 +262,7 @@ LONG APIENTRY DevEscape(HDC hdc, LONG lCode, LONG lInCount, PBYTE pbInData, PLON
     case DEVESC_NEWFRAME: {
       if (!c->job) return DEVESC_ERROR;
       bool ok = c->job->AddPage(PageOf(*c));
-      ClearRaster(*c);
+      ok = ClearRaster(*c) && ok;
       return ok ? DEV_OK : DEVESC_ERROR;
     }
     case DEVESC_ENDDOC: {

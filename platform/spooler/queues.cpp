@@ -5,6 +5,7 @@
 // [PM_SPOOLER_QUEUE]    <queue>=<description>;<print devices>;<DRIVER.DEVICE>;<colour|mono>;
 //                               <dpi,dpi...>;<forms>;<device fonts>
 // docs/printing.md describes the fields.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -180,6 +181,10 @@ bool ParseQueue(const std::string& name, const std::string& value, Queue* out) {
     }
     if (q.forms.size() > 64) return false;
   }
+  // A page raster must stay within what an image can hold, at every resolution offered.
+  LONG maxDpi = *std::max_element(q.resolutions.begin(), q.resolutions.end());
+  for (const Form& form : q.forms)
+    if (int64_t{std::max(form.cx, form.cy)} * maxDpi * 10 / 254 > kMaxPagePels) return false;
   if (!f[6].empty()) {
     for (const std::string& font : Split(f[6], ',')) {
       size_t eq = font.find('=');

@@ -53,6 +53,8 @@ struct Config {
 
 // The queues and print devices of the profile; entries that do not read are left out.
 Config LoadConfig();
+// The longest side of a page raster, in pels.
+constexpr int64_t kMaxPagePels = 20000;
 // One queue definition (the value of its key): FALSE when it does not read.
 bool ParseQueue(const std::string& name, const std::string& value, Queue* out);
 // A port as a directory: relative ports lie in the spool data directory.

@@ -94,6 +94,7 @@ TEST_F(Spooler, BadQueueEntriesAreSkipped) {
           {"BadDpi", "x;DEV;D.E;mono;3000;"},
           {"BadForm", "x;DEV;D.E;mono;300;A5"},
           {"Margins", "x;DEV;D.E;mono;300;Card 50x50 30 0 30 0"},
+          {"Huge", "x;DEV;D.E;mono;150,1200;Poster 1000x1000 0 0 0 0"},
           {"Custom", "Custom;DEV;D.E;mono;;Card 100x150 5 5 5 5,*A4"},
           kSmall});
   EXPECT_EQ(QueueNames(), (std::vector<std::string>{"Custom", "Small"}));
