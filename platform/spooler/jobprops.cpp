@@ -9,12 +9,6 @@
 #include "spooler/spooler.h"
 
 namespace pm::spool {
-
-// The dialog is made of the platform's standard controls; a platform built without them
-// cannot show it, and the caller learns so.
-#ifndef WC_BUTTON
-LONG RunJobPropsDialog(HAB, const Queue&, JobProps*) { return DPDM_ERROR; }
-#else
 namespace {
 
 constexpr PCSZ kClass = "PMJobProperties";
@@ -182,6 +176,5 @@ LONG RunJobPropsDialog(HAB hab, const Queue& q, JobProps* props) {
   if (d.result == DEV_OK) *props = d.props;
   return d.result;
 }
-#endif  // WC_BUTTON
 
 }  // namespace pm::spool

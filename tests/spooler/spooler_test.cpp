@@ -1,11 +1,11 @@
 // The spooler: queues and print devices from the profile, job properties, printer contexts and
 // their caps, and jobs written as PDF files.
-#include <cairo.h>
 #include <sys/stat.h>
 
 #include <cstring>
 #include <thread>
 
+#include "gpi/pels_io.h"
 #include "spooler_fixture.h"
 
 namespace spooltest {
@@ -362,23 +362,17 @@ struct PrinterJob {
 
 // The pels of a PNG file, top row first.
 std::vector<uint32_t> ReadPng(const std::string& path, int* w, int* h) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
   std::vector<uint32_t> out;
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    *w = cairo_image_surface_get_width(s);
-    *h = cairo_image_surface_get_height(s);
-    int stride = cairo_image_surface_get_stride(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < *h; ++y)
-      for (int x = 0; x < *w; ++x)
-        out.push_back(reinterpret_cast<uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+  LONG cx = 0, cy = 0;
+  if (pm::ReadPelsPng(path, &out, &cx, &cy)) {
+    *w = cx;
+    *h = cy;
   }
-  cairo_surface_destroy(s);
   return out;
 }
 
 // The same scene on a memory PS of the page's size, white first.
-std::vector<uint32_t> MemoryScene(int page, LONG w, LONG h, bool mono) {
+std::vector<uint32_t> MemoryScene(int page, LONG w, LONG h) {
   HDC dc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
   SIZEL size = {0, 0};
   HPS ps = GpiCreatePS(0, dc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
@@ -397,16 +391,8 @@ std::vector<uint32_t> MemoryScene(int page, LONG w, LONG h, bool mono) {
   GpiBox(ps, DRO_FILL, &corner, 0, 0);
   DrawScene(ps, page);
   std::vector<uint32_t> pels;
-  for (LONG y = h - 1; y >= 0; --y)
-    for (LONG x = 0; x < w; ++x) {
-      POINTL p = {x, y};
-      uint32_t v = static_cast<uint32_t>(GpiQueryPel(ps, &p));
-      if (mono) {
-        uint32_t luma = (((v >> 16) & 0xFF) * 30 + ((v >> 8) & 0xFF) * 59 + (v & 0xFF) * 11) / 100;
-        v = luma >= 128 ? 0xFFFFFF : 0;
-      }
-      pels.push_back(v);
-    }
+  LONG cx = 0, cy = 0;
+  EXPECT_TRUE(pm::ReadPSPels(ps, &pels, &cx, &cy));
   GpiSetBitmap(ps, 0);
   GpiDeleteBitmap(bm);
   GpiDestroyPS(ps);
@@ -460,7 +446,7 @@ TEST_F(Spooler, ATwoPageJobIsOnePdfOfTwoFormSizedPagesWrittenAtTheEnd) {
                                             std::to_string(page) + ".png", &w, &h);
     ASSERT_EQ(w, 567);  // 200 mm at 72 dpi
     ASSERT_EQ(h, 814);
-    EXPECT_TRUE(png == MemoryScene(page, w, h, false)) << "page " << page;
+    EXPECT_TRUE(png == MemoryScene(page, w, h)) << "page " << page;
   }
 }
 
@@ -691,10 +677,10 @@ TEST_F(Spooler, JobsOnTwoThreadsAtOnceEachWriteTheirOwnFile) {
   TID ta = 0, tb = 0;
   ASSERT_EQ(DosCreateThread(&ta, PrintThread, reinterpret_cast<ULONGPTR>(&a), 0, 16000), static_cast<APIRET>(NO_ERROR));
   ASSERT_EQ(DosCreateThread(&tb, PrintThread, reinterpret_cast<ULONGPTR>(&b), 0, 16000), static_cast<APIRET>(NO_ERROR));
-  std::vector<uint32_t> here = MemoryScene(1, 200, 200, false);  // meanwhile, on this thread
+  std::vector<uint32_t> here = MemoryScene(1, 200, 200);  // meanwhile, on this thread
   EXPECT_EQ(DosWaitThread(&ta, DCWW_WAIT), static_cast<APIRET>(NO_ERROR));
   EXPECT_EQ(DosWaitThread(&tb, DCWW_WAIT), static_cast<APIRET>(NO_ERROR));
-  EXPECT_EQ(here, MemoryScene(1, 200, 200, false));
+  EXPECT_EQ(here, MemoryScene(1, 200, 200));
   ASSERT_EQ(a.result, DEV_OK);
   ASSERT_EQ(b.result, DEV_OK);
   std::vector<PdfPage> pa, pb;
