@@ -66,6 +66,20 @@ MRESULT EXPENTRY DialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           return nullptr;
       }
       return nullptr;
+    case WM_CHAR: {
+      // Keys the controls leave: Enter is OK, Esc is Cancel.
+      USHORT fs = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
+      if (!(fs & KC_VIRTUALKEY) || (fs & KC_KEYUP)) break;
+      if (vk == VK_NEWLINE || vk == VK_ENTER) {
+        WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        return MRFROMSHORT(TRUE);
+      }
+      if (vk == VK_ESC) {
+        WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        return MRFROMSHORT(TRUE);
+      }
+      break;
+    }
     case WM_CLOSE:
       if (d) d->done = true;
       return nullptr;
@@ -161,6 +175,7 @@ LONG RunJobPropsDialog(HAB hab, const Queue& q, JobProps* props) {
   layout.Buttons(width);
 
   WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(client, kFormId + props->form));
   QMSG qmsg;
   while (!d.done) {
     if (!WinGetMsg(hab, &qmsg, 0, 0, 0)) {

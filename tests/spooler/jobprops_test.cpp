@@ -50,11 +50,12 @@ class JobPropsDialog : public SpoolFixture {
                                  printer, DPDM_QUERYJOBPROP), DEV_OK);
     return data;
   }
-  // Shows the dialog on data and clicks the buttons named, in order, once it is up; a button
-  // that is not there closes the dialog instead.
+  // Shows the dialog on data and clicks the buttons named, in order, once it is up, then
+  // presses the key (0: none); a button that is not there closes the dialog instead.
   LONG Post(std::vector<BYTE>* data, const char* device, const char* printer,
-            std::vector<const char*> clicks, std::function<void()> look = nullptr) {
-    gScript = [clicks, look] {
+            std::vector<const char*> clicks, std::function<void()> look = nullptr,
+            USHORT key = 0) {
+    gScript = [clicks, look, key] {
       PmTestRunQueues();
       if (look) look();
       for (const char* text : clicks) {
@@ -64,6 +65,10 @@ class JobPropsDialog : public SpoolFixture {
           WinPostMsg(WinWindowFromID(frame, FID_CLIENT), WM_CLOSE, nullptr, nullptr);
           return;
         }
+      }
+      if (key) {
+        PmTestKeyPress(key, 0);
+        PmTestRunQueues();
       }
     };
     WinPostMsg(mDriver, WM_USER, nullptr, nullptr);
@@ -113,6 +118,14 @@ TEST_F(JobPropsDialog, CancelLeavesTheDataAsItWas) {
   LONG answer = Post(&data, "Colour", "LPT1", {"Letter", "Black and white", "Cancel"});
   EXPECT_NE(answer, DEV_OK);
   EXPECT_EQ(data, defaults);
+}
+
+TEST_F(JobPropsDialog, EnterIsOkAndEscIsCancel) {
+  std::vector<BYTE> defaults = Defaults("Colour", "LPT1"), data = defaults;
+  EXPECT_EQ(Post(&data, "Colour", "LPT1", {"Landscape"}, nullptr, VK_ESC), DPDM_NONE);
+  EXPECT_EQ(data, defaults);
+  EXPECT_EQ(Post(&data, "Colour", "LPT1", {"Landscape"}, nullptr, VK_NEWLINE), DEV_OK);
+  EXPECT_EQ(data[44], 1);
 }
 
 TEST_F(JobPropsDialog, AMonoPrinterOffersNoColour) {
