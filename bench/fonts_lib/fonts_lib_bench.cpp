@@ -71,9 +71,14 @@ void BM_GetTextSizeVsTextBox(benchmark::State& state) {
 }
 BENCHMARK(BM_GetTextSizeVsTextBox)->Arg(12)->Arg(16)->UseManualTime();
 
-void BM_DrawTextVsGpi(benchmark::State& state) {
-  BenchDevice dev;
-  HPS hps = Prepared(dev, short(state.range(0)));
+// DrawText of an 80-character line on a VirtualDevice, the font and colours unchanged from
+// call to call, beside GpiCharStringAt of the same characters on the device's own PS.
+void BM_VirtualDeviceDrawTextVsCharStringAt(benchmark::State& state) {
+  VirtualDevice dev;
+  dev.SetOutputSizePixel(Size(short(kSize * 4), kSize));
+  dev.ChangeFont(Font("Helvetica", Size(0, short(state.range(0)))));
+  dev.DrawText(Point(0, 0), String("x"));  // the font is realised once
+  HPS hps = dev.GethPS();
   String aLine(kLine);
   char aChars[sizeof kLine];
   std::memcpy(aChars, kLine, sizeof kLine);
@@ -81,11 +86,11 @@ void BM_DrawTextVsGpi(benchmark::State& state) {
       state, [&] { dev.DrawText(Point(0, 40), aLine); },
       [&] {
         POINTL p{0, kSize - 40 - 1 - 11};
-        GpiCharStringPosAt(hps, &p, nullptr, CHS_LEAVEPOS, kLen, aChars, nullptr);
+        GpiCharStringAt(hps, &p, kLen, aChars);
       },
       kLen);
 }
-BENCHMARK(BM_DrawTextVsGpi)->Arg(12)->Arg(16)->UseManualTime();
+BENCHMARK(BM_VirtualDeviceDrawTextVsCharStringAt)->Arg(12)->Arg(16)->UseManualTime();
 
 }  // namespace
 
