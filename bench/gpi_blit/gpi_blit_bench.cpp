@@ -126,17 +126,18 @@ void BM_PatternRopBlitVsPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternRopBlitVsPlainLoop)->UseManualTime();
 
-// n copies of 16x16 pels between memory PSs at random places, against pixman_blt of the same
-// rectangles: the fixed cost of a blit.
+// n copies of 16x16 pels between memory PSs at random places within a square of the given
+// side, against pixman_blt of the same rectangles: the whole device (the pels' cache misses
+// count), or a corner of it whose pels stay in the cache (the fixed cost of a blit).
 void BM_SmallBlits16VsPixman(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+  const int n = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
   MemDevice src, dst;
   std::vector<uint32_t> a(src.Pels()), b(kSize * kSize);
   std::mt19937 rng(9);
   std::vector<std::array<POINTL, 3>> jobs(static_cast<size_t>(n));
   for (auto& j : jobs) {
-    LONG x = rng() % (kSize - 16), y = rng() % (kSize - 16);
-    LONG sx = rng() % (kSize - 16), sy = rng() % (kSize - 16);
+    LONG x = rng() % (side - 16), y = rng() % (side - 16);
+    LONG sx = rng() % (side - 16), sy = rng() % (side - 16);
     j = {POINTL{x, y}, POINTL{x + 16, y + 16}, POINTL{sx, sy}};
   }
   Measure(
@@ -152,7 +153,11 @@ void BM_SmallBlits16VsPixman(benchmark::State& state) {
       },
       n);
 }
-BENCHMARK(BM_SmallBlits16VsPixman)->Arg(1000)->Arg(10000)->UseManualTime();
+BENCHMARK(BM_SmallBlits16VsPixman)
+    ->Args({1000, kSize})
+    ->Args({10000, kSize})
+    ->Args({1000, 64})
+    ->UseManualTime();
 
 // A 512x512 source stretched onto the whole device, against pixman's nearest scaling.
 void BM_StretchBlitVsPixman(benchmark::State& state) {

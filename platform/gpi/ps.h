@@ -247,6 +247,7 @@ struct PresSpace {
   // info DC, disassociated PS), but boundary data is still collected.
   PelBuffer target;
   Surface* surface = nullptr;  // bumped after drawing when the target is a surface
+  bool targetMono = false;     // the target is a 1 bpp bitmap (set with the target)
   LONG originX = 0;  // device (0, 0) in target buffer coordinates
   LONG originY = 0;
   LONG devWidth = 0;  // device size in pels

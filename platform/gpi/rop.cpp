@@ -74,10 +74,7 @@ void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size
     case 0xCC:
       if (s == d) return;
       if (n < 64) {
-        // Short runs (small blits): 16-byte moves inline beat the call into the library copy.
-        size_t i = 0;
-        for (; i + 4 <= n; i += 4) std::memcpy(d + i, s + i, 16);
-        for (; i < n; ++i) d[i] = s[i];
+        CopyRow(d, s, n);
         return;
       }
       std::memmove(d, s, n * sizeof(uint32_t));
