@@ -46,6 +46,76 @@ inline void Each(uint32_t* d, size_t n, F f) {
   for (size_t i = 0; i < n; ++i) d[i] = f(i, d[i]);
 }
 
+// The operations of source and target alone, eight pels at a time where the processor has
+// the wide registers: the target is read as well as written, so each pel must cost no more
+// than a copy's.
+template <uint8_t R>
+inline uint32_t Binary(uint32_t s, uint32_t d) {
+  if constexpr (R == 0x66) return s ^ d;
+  else if constexpr (R == 0x88) return s & d;
+  else if constexpr (R == 0xEE) return s | d;
+  else if constexpr (R == 0x99) return ~(s ^ d) & kMask;
+  else if constexpr (R == 0x44) return s & ~d & kMask;
+  else if constexpr (R == 0x22) return ~s & d;
+  else if constexpr (R == 0x11) return ~(s | d) & kMask;
+  else return (~s | d) & kMask;  // 0xBB
+}
+
+template <uint8_t R>
+void BinaryRow(uint32_t* d, const uint32_t* s, size_t n) {
+  for (size_t i = 0; i < n; ++i) d[i] = Binary<R>(s[i], d[i]);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+typedef uint32_t Pels8 __attribute__((vector_size(32)));
+
+template <uint8_t R>
+__attribute__((target("avx2"), always_inline)) inline Pels8 Binary8(Pels8 s, Pels8 d) {
+  const Pels8 m = {kMask, kMask, kMask, kMask, kMask, kMask, kMask, kMask};
+  if constexpr (R == 0x66) return s ^ d;
+  else if constexpr (R == 0x88) return s & d;
+  else if constexpr (R == 0xEE) return s | d;
+  else if constexpr (R == 0x99) return ~(s ^ d) & m;
+  else if constexpr (R == 0x44) return s & ~d & m;
+  else if constexpr (R == 0x22) return ~s & d;
+  else if constexpr (R == 0x11) return ~(s | d) & m;
+  else return (~s | d) & m;
+}
+
+template <uint8_t R>
+__attribute__((target("avx2"))) void BinaryRowAvx2(uint32_t* d, const uint32_t* s, size_t n) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Pels8 s0, s1, d0, d1;
+    std::memcpy(&s0, s + i, 32);
+    std::memcpy(&s1, s + i + 8, 32);
+    std::memcpy(&d0, d + i, 32);
+    std::memcpy(&d1, d + i + 8, 32);
+    d0 = Binary8<R>(s0, d0);
+    d1 = Binary8<R>(s1, d1);
+    std::memcpy(d + i, &d0, 32);
+    std::memcpy(d + i + 8, &d1, 32);
+  }
+  for (; i < n; ++i) d[i] = Binary<R>(s[i], d[i]);
+}
+
+bool HaveAvx2() {
+  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return have;
+}
+#endif
+
+template <uint8_t R>
+void BinaryOp(uint32_t* d, const uint32_t* s, size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (n >= 16 && HaveAvx2()) {
+    BinaryRowAvx2<R>(d, s, n);
+    return;
+  }
+#endif
+  BinaryRow<R>(d, s, n);
+}
+
 }  // namespace
 
 uint32_t RopPelReference(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
@@ -89,28 +159,28 @@ void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size
       Each(d, n, [](size_t, uint32_t v) { return ~v & kMask; });
       return;
     case 0x66:
-      Each(d, n, [s](size_t i, uint32_t v) { return s[i] ^ v; });
+      BinaryOp<0x66>(d, s, n);
       return;
     case 0x88:
-      Each(d, n, [s](size_t i, uint32_t v) { return s[i] & v; });
+      BinaryOp<0x88>(d, s, n);
       return;
     case 0xEE:
-      Each(d, n, [s](size_t i, uint32_t v) { return s[i] | v; });
+      BinaryOp<0xEE>(d, s, n);
       return;
     case 0x99:
-      Each(d, n, [s](size_t i, uint32_t v) { return ~(s[i] ^ v) & kMask; });
+      BinaryOp<0x99>(d, s, n);
       return;
     case 0x44:
-      Each(d, n, [s](size_t i, uint32_t v) { return s[i] & ~v & kMask; });
+      BinaryOp<0x44>(d, s, n);
       return;
     case 0x22:
-      Each(d, n, [s](size_t i, uint32_t v) { return ~s[i] & v; });
+      BinaryOp<0x22>(d, s, n);
       return;
     case 0x11:
-      Each(d, n, [s](size_t i, uint32_t v) { return ~(s[i] | v) & kMask; });
+      BinaryOp<0x11>(d, s, n);
       return;
     case 0xBB:
-      Each(d, n, [s](size_t i, uint32_t v) { return (~s[i] | v) & kMask; });
+      BinaryOp<0xBB>(d, s, n);
       return;
     case 0x5A:
       Each(d, n, [p](size_t i, uint32_t v) { return p[i] ^ v; });
