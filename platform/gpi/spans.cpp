@@ -487,6 +487,26 @@ void DirectLine(PresSpace* ps, const Brush& brush, const RECTL& box, POINTL a, P
   }
 }
 
+void WriteShapeRows(PresSpace* ps, const Brush& brush, const RowShape& shape, const RECTL& box) {
+  const LONG lo = std::max(shape.y0, box.yBottom), hi = std::min(shape.y1, box.yTop - 1);
+  if (lo > hi || brush.fgMix == FM_LEAVEALONE) return;
+  const bool over = brush.fgMix == FM_OVERPAINT || brush.fgMix == FM_DEFAULT;
+  const ptrdiff_t up = RowStep(ps->target);
+  uint8_t* row = reinterpret_cast<uint8_t*>(PelAt(ps, box.xLeft, lo));  // inside the buffer
+  LONG bx0 = INT32_MAX, bx1 = INT32_MIN;
+  for (LONG y = lo; y <= hi; ++y, row += up) {
+    const size_t i = static_cast<size_t>(y - shape.y0);
+    const LONG a = std::max(shape.left[i], box.xLeft), e = std::min(shape.right[i] + 1, box.xRight);
+    if (a >= e) continue;
+    bx0 = std::min(bx0, a);
+    bx1 = std::max(bx1, e);
+    uint32_t* d = reinterpret_cast<uint32_t*>(row) + (a - box.xLeft);
+    if (over) FillRun(d, e - a, brush.fg);
+    else SolidRun(d, e - a, brush.fg, brush.fgMix);
+  }
+  if (bx0 < bx1) NoteSurfaceChanged(ps);
+}
+
 void WriteMask(PresSpace* ps, const Brush& brush, PelMask& mask, bool direct,
                std::vector<Span>* spans) {
   if (mask.Flips() && !(direct && mask.Stride() <= 2 && !gReferencePath)) mask.Resolve(true);
