@@ -139,5 +139,11 @@ struct TextFont {
   FONTMETRICS fm{};
 };
 bool RealiseFont(PresSpace* ps, TextFont* out);
+// What RealiseFont made last on a PS, with the inputs it depends on besides the font.
+struct RealisedFont {
+  TextFont text;
+  LONG emHeight = 0, emWidth = 0;
+  POINTL angle{}, shear{};
+};
 
 }  // namespace pm

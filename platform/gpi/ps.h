@@ -232,7 +232,8 @@ struct PathState {
 // ---- Presentation spaces ----------------------------------------------------------------------
 
 struct SavedState;
-struct LogicalFont;  // gpi/font.h
+struct LogicalFont;   // gpi/font.h
+struct RealisedFont;  // gpi/font.h
 struct RasterScratch;  // gpi/engine.h
 
 struct PresSpace {
@@ -276,6 +277,8 @@ struct PresSpace {
   std::unordered_map<LONG, HBITMAP> bitmapIds;  // lcid -> bitmap (GpiSetBitmapId)
   std::shared_ptr<PatternTile> patternTile;     // area set is a bitmap lcid
   std::unordered_map<LONG, std::shared_ptr<const LogicalFont>> fontIds;  // lcid -> font
+  // The font last realised for text, kept while the font, its size and its angles stay.
+  std::shared_ptr<const RealisedFont> realised;
   PathState path;
   ULONG stylePhase = 0;  // position in the line type, carried on until the next move
 
