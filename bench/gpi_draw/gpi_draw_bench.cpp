@@ -279,6 +279,67 @@ void BM_FilledEllipsesR20VsCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_FilledEllipsesR20VsCairo)->UseManualTime();
 
+// 1000 filled boxes of 41x41 pels with corners of radius 10, counted per box.
+void BM_FilledRoundBoxesVsCairo(benchmark::State& state) {
+  Device d;
+  auto corners = RandomPoints(1000, 0, kSize - 42, 9);
+  qxbench::Measure(
+      state,
+      [&] {
+        for (const POINTL& p : corners) {
+          POINTL e = {p.x + 40, p.y + 40};
+          GpiMove(d.hps, &p);
+          GpiBox(d.hps, DRO_FILL, &e, 20, 20);
+        }
+      },
+      [&] {
+        for (const POINTL& p : corners) {
+          const double x = p.x, y = kSize - 41 - p.y, r = 10.5, w = 41;
+          cairo_new_sub_path(d.cr);
+          cairo_arc(d.cr, x + w - r, y + r, r, -M_PI / 2, 0);
+          cairo_arc(d.cr, x + w - r, y + w - r, r, 0, M_PI / 2);
+          cairo_arc(d.cr, x + r, y + w - r, r, M_PI / 2, M_PI);
+          cairo_arc(d.cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+          cairo_close_path(d.cr);
+          cairo_fill(d.cr);
+        }
+      },
+      1000.0, "boxes_per_s");
+}
+BENCHMARK(BM_FilledRoundBoxesVsCairo)->UseManualTime();
+
+// 1000 filled pies of radius 20 and a sweep of 270 degrees (a path of an arc and the line
+// back to the centre, filled, as the library draws them), counted per pie.
+void BM_FilledPiesR20VsCairo(benchmark::State& state) {
+  Device d;
+  auto centres = RandomPoints(1000, 21, kSize - 22, 10);
+  ARCPARAMS ap = {20, 20, 0, 0};
+  GpiSetArcParams(d.hps, &ap);
+  qxbench::Measure(
+      state,
+      [&] {
+        for (const POINTL& c : centres) {
+          GpiBeginPath(d.hps, 1);
+          GpiMove(d.hps, &c);
+          GpiPartialArc(d.hps, &c, MAKEFIXED(1, 0), MAKEFIXED(45, 0), MAKEFIXED(270, 0));
+          GpiLine(d.hps, &c);
+          GpiEndPath(d.hps);
+          GpiFillPath(d.hps, 1, FPATH_ALTERNATE);
+        }
+      },
+      [&] {
+        for (const POINTL& c : centres) {
+          const double x = c.x + 0.5, y = kSize - c.y - 0.5;
+          cairo_move_to(d.cr, x, y);
+          cairo_arc_negative(d.cr, x, y, 20.5, -M_PI / 4, -7 * M_PI / 4);
+          cairo_close_path(d.cr);
+          cairo_fill(d.cr);
+        }
+      },
+      1000.0, "pies_per_s");
+}
+BENCHMARK(BM_FilledPiesR20VsCairo)->UseManualTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();
