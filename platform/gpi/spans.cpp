@@ -93,9 +93,22 @@ inline void ShortFill(uint32_t* d, LONG n, uint32_t s) {
   std::memcpy(d + n - 12, &q, sizeof q);
 }
 
+// 32 to 63 pels: the first and the last 32, overlapping, in 16-byte stores without a branch.
+inline void MidFill(uint32_t* d, LONG n, uint32_t s) {
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  const Quad q = {s, s, s, s};
+  uint32_t* e = d + n - 32;
+  for (int i = 0; i < 32; i += 4) {
+    std::memcpy(d + i, &q, sizeof q);
+    std::memcpy(e + i, &q, sizeof q);
+  }
+}
+
 // A run of one value.
 inline void FillRun(uint32_t* d, LONG n, uint32_t s) {
-  if (n >= 32) {
+  if (n >= 32 && n < 64) {
+    MidFill(d, n, s);
+  } else if (n >= 64) {
     static_assert(sizeof(wchar_t) == sizeof(uint32_t), "32-bit wide characters fill pels");
     std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<size_t>(n));
   } else {
