@@ -48,39 +48,26 @@ inline void Each(uint32_t* d, size_t n, F f) {
 
 // The operations of source and target alone, eight pels at a time where the processor has
 // the wide registers: the target is read as well as written, so each pel must cost no more
-// than a copy's.
-template <uint8_t R>
-inline uint32_t Binary(uint32_t s, uint32_t d) {
-  if constexpr (R == 0x66) return s ^ d;
-  else if constexpr (R == 0x88) return s & d;
-  else if constexpr (R == 0xEE) return s | d;
-  else if constexpr (R == 0x99) return ~(s ^ d) & kMask;
-  else if constexpr (R == 0x44) return s & ~d & kMask;
-  else if constexpr (R == 0x22) return ~s & d;
-  else if constexpr (R == 0x11) return ~(s | d) & kMask;
-  else return (~s | d) & kMask;  // 0xBB
+// than a copy's. One definition serves a pel and a vector of them (m: the colour bits).
+template <uint8_t R, typename V>
+inline void Binary(V& d, const V& s, const V& m) {
+  if constexpr (R == 0x66) d = s ^ d;
+  else if constexpr (R == 0x88) d = s & d;
+  else if constexpr (R == 0xEE) d = s | d;
+  else if constexpr (R == 0x99) d = ~(s ^ d) & m;
+  else if constexpr (R == 0x44) d = s & ~d & m;
+  else if constexpr (R == 0x22) d = ~s & d;
+  else if constexpr (R == 0x11) d = ~(s | d) & m;
+  else d = (~s | d) & m;  // 0xBB
 }
 
 template <uint8_t R>
 void BinaryRow(uint32_t* d, const uint32_t* s, size_t n) {
-  for (size_t i = 0; i < n; ++i) d[i] = Binary<R>(s[i], d[i]);
+  for (size_t i = 0; i < n; ++i) Binary<R>(d[i], s[i], kMask);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 typedef uint32_t Pels8 __attribute__((vector_size(32)));
-
-template <uint8_t R>
-__attribute__((target("avx2"), always_inline)) inline Pels8 Binary8(Pels8 s, Pels8 d) {
-  const Pels8 m = {kMask, kMask, kMask, kMask, kMask, kMask, kMask, kMask};
-  if constexpr (R == 0x66) return s ^ d;
-  else if constexpr (R == 0x88) return s & d;
-  else if constexpr (R == 0xEE) return s | d;
-  else if constexpr (R == 0x99) return ~(s ^ d) & m;
-  else if constexpr (R == 0x44) return s & ~d & m;
-  else if constexpr (R == 0x22) return ~s & d;
-  else if constexpr (R == 0x11) return ~(s | d) & m;
-  else return (~s | d) & m;
-}
 
 template <uint8_t R>
 __attribute__((target("avx2"))) void BinaryRowAvx2(uint32_t* d, const uint32_t* s, size_t n) {
@@ -91,12 +78,13 @@ __attribute__((target("avx2"))) void BinaryRowAvx2(uint32_t* d, const uint32_t* 
     std::memcpy(&s1, s + i + 8, 32);
     std::memcpy(&d0, d + i, 32);
     std::memcpy(&d1, d + i + 8, 32);
-    d0 = Binary8<R>(s0, d0);
-    d1 = Binary8<R>(s1, d1);
+    const Pels8 m = {kMask, kMask, kMask, kMask, kMask, kMask, kMask, kMask};
+    Binary<R>(d0, s0, m);
+    Binary<R>(d1, s1, m);
     std::memcpy(d + i, &d0, 32);
     std::memcpy(d + i + 8, &d1, 32);
   }
-  for (; i < n; ++i) d[i] = Binary<R>(s[i], d[i]);
+  for (; i < n; ++i) Binary<R>(d[i], s[i], kMask);
 }
 
 bool HaveAvx2() {
