@@ -1,13 +1,17 @@
-// Glyphs drawn per second: 80-character lines of 80 different characters at 12 and 16 pels,
-// with a warm and a cold glyph cache, beside FreeType alone loading and rendering the same
-// glyphs (1 bit per pel, hinted). speed_vs_ref = FreeType's time / ours (1.0 = as fast).
-// The same line with a character box of 2000 pels reaches far past the surface: beside
-// FreeType rendering only the glyphs that meet the surface.
+// Glyphs drawn per second: 80-character lines of 80 different characters at 12 and 16 pels.
+// With a cold glyph cache beside FreeType alone loading and rendering the same glyphs (1 bit
+// per pel, hinted); with a warm cache beside the same glyphs rendered by FreeType beforehand
+// and written from their masks into a surface of the same kind, so that both sides reuse
+// their glyphs. speed_vs_ref = the reference's time / ours (1.0 = as fast). The same line with
+// a character box of 2000 pels reaches far past the surface: beside the reference doing only
+// the glyphs that meet the surface.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,8 +31,17 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
+// A glyph as FreeType rendered it, kept for the warm reference.
+struct MaskGlyph {
+  int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
+  LONG advance = 0;  // whole pels
+  std::vector<uint8_t> bits;
+};
+
 struct Bench {
   std::vector<uint32_t> pels = std::vector<uint32_t>(kSize * kSize, 0xFFFFFF);
+  std::vector<uint32_t> peer = std::vector<uint32_t>(kSize * kSize, 0xFFFFFF);
+  std::vector<MaskGlyph> masks;
   pm::Surface surface;
   HPS hps = 0;
   FT_Library lib = nullptr;
@@ -67,6 +80,41 @@ struct Bench {
     POINTL p = {4, y};
     GpiCharStringAt(hps, &p, kChars, line.data());
   }
+  // Renders the first count glyphs into masks once.
+  void CacheMasks(size_t count) {
+    masks.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      FT_Load_Char(face, unicode[i], FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP);
+      const FT_GlyphSlot g = face->glyph;
+      MaskGlyph& m = masks[i];
+      m.left = g->bitmap_left;
+      m.top = g->bitmap_top;
+      m.width = static_cast<int>(g->bitmap.width);
+      m.rows = static_cast<int>(g->bitmap.rows);
+      m.pitch = std::abs(g->bitmap.pitch);
+      m.advance = static_cast<LONG>((g->advance.x + 32) >> 6);
+      m.bits.assign(g->bitmap.buffer, g->bitmap.buffer + static_cast<size_t>(m.pitch) * m.rows);
+    }
+  }
+  // The cached masks written as black pels into the peer surface (rows top-down), baseline y
+  // from the bottom, cut to the surface.
+  void ReferenceWarm(LONG y) {
+    LONG x = 4;
+    for (const MaskGlyph& m : masks) {
+      for (int r = 0; r < m.rows; ++r) {
+        const LONG row = kSize - 1 - (y + m.top - 1 - r);
+        if (row < 0 || row >= kSize) continue;
+        uint32_t* d = peer.data() + static_cast<size_t>(row) * kSize;
+        const uint8_t* b = m.bits.data() + static_cast<size_t>(r) * m.pitch;
+        for (int c = 0; c < m.width; ++c) {
+          const LONG px = x + m.left + c;
+          if ((b[c >> 3] >> (7 - (c & 7)) & 1) && px >= 0 && px < kSize) d[px] = 0;
+        }
+      }
+      x += m.advance;
+    }
+    benchmark::DoNotOptimize(peer.data());
+  }
   void Reference(size_t count = kChars) {
     for (size_t i = 0; i < count; ++i) {
       FT_Load_Char(face, unicode[i], FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP);
@@ -85,6 +133,7 @@ void Run(benchmark::State& state, bool cold, LONG px = 0) {
   GpiQueryCharStringPosAt(b.hps, &start, 0, kChars, b.line.data(), nullptr, pos.data());
   size_t shown = 0;
   while (shown < kChars && pos[shown].x < kSize) ++shown;
+  if (!cold) b.CacheMasks(shown);
   double tOurs = 0, tRef = 0;
   LONG y = 20;
   for (auto _ : state) {
@@ -92,7 +141,8 @@ void Run(benchmark::State& state, bool cold, LONG px = 0) {
     auto a = Clock::now();
     b.Draw(y);
     auto m = Clock::now();
-    b.Reference(shown);
+    if (cold) b.Reference(shown);
+    else b.ReferenceWarm(y);
     auto c = Clock::now();
     y = y >= kSize - 40 ? 20 : y + 20;
     tOurs += Seconds(a, m);

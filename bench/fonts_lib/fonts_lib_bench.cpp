@@ -13,7 +13,7 @@ namespace {
 constexpr short kSize = 256;
 const char kLine[] =
     "The quick brown fox jumps over the lazy dog; 0123456789 and back again, twice..";
-constexpr LONG kLen = LONG(sizeof kLine - 1);  // 80 characters
+constexpr LONG kLen = LONG(sizeof kLine - 1);  // 79 characters
 
 class BenchDevice : public OutputDevice {
  public:
@@ -71,21 +71,32 @@ void BM_GetTextSizeVsTextBox(benchmark::State& state) {
 }
 BENCHMARK(BM_GetTextSizeVsTextBox)->Arg(12)->Arg(16)->UseManualTime();
 
-void BM_DrawTextVsGpi(benchmark::State& state) {
-  BenchDevice dev;
-  HPS hps = Prepared(dev, short(state.range(0)));
-  String aLine(kLine);
+// DrawText of an 80-character line (and of a short label, where the cost per call shows) on a
+// VirtualDevice, the font and colours unchanged from call to call, beside GpiCharStringAt of
+// the same characters on the device's own PS.
+void BM_VirtualDeviceDrawTextVsCharStringAt(benchmark::State& state) {
+  const LONG nLen = LONG(state.range(1));
+  VirtualDevice dev;
+  dev.SetOutputSizePixel(Size(short(kSize * 4), kSize));
+  dev.ChangeFont(Font("Helvetica", Size(0, short(state.range(0)))));
+  dev.DrawText(Point(0, 0), String("x"));  // the font is realised once
+  HPS hps = dev.GethPS();
+  String aLine(kLine, USHORT(nLen));
   char aChars[sizeof kLine];
   std::memcpy(aChars, kLine, sizeof kLine);
   Measure(
       state, [&] { dev.DrawText(Point(0, 40), aLine); },
       [&] {
         POINTL p{0, kSize - 40 - 1 - 11};
-        GpiCharStringPosAt(hps, &p, nullptr, CHS_LEAVEPOS, kLen, aChars, nullptr);
+        GpiCharStringAt(hps, &p, nLen, aChars);
       },
-      kLen);
+      double(nLen));
 }
-BENCHMARK(BM_DrawTextVsGpi)->Arg(12)->Arg(16)->UseManualTime();
+BENCHMARK(BM_VirtualDeviceDrawTextVsCharStringAt)
+    ->Args({12, kLen})
+    ->Args({16, kLen})
+    ->Args({12, 8})
+    ->UseManualTime();
 
 }  // namespace
 

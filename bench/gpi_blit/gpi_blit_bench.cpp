@@ -84,21 +84,27 @@ void BM_PartialCopyBlitVsMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_PartialCopyBlitVsMemcpy)->UseManualTime();
 
-void BM_XorBlitVsPlainLoop(benchmark::State& state) {
+// Operations of source and target (XOR, AND, OR, S & ~D) over the whole device against
+// memcpy of the same bytes: they read the target as well, so memcpy is the limit they approach.
+void BM_SourceRopBlitVsMemcpy(benchmark::State& state) {
+  const LONG rop = static_cast<LONG>(state.range(0));
   MemDevice src, dst;
-  std::vector<uint32_t> a(src.Pels()), b(dst.Pels());
+  std::vector<uint32_t> a(src.Pels()), b(kSize * kSize);
   POINTL pts[] = {{0, 0}, {kSize, kSize}, {0, 0}};
   Measure(
-      state, [&] { GpiBitBlt(dst.ps, src.ps, 3, pts, ROP_SRCINVERT, BBO_IGNORE); },
+      state, [&] { GpiBitBlt(dst.ps, src.ps, 3, pts, rop, BBO_IGNORE); },
       [&] {
-        uint32_t* d = b.data();
-        const uint32_t* s = a.data();
-        for (size_t i = 0; i < b.size(); ++i) d[i] ^= s[i];
+        std::memcpy(b.data(), a.data(), a.size() * 4);
         benchmark::DoNotOptimize(b.data());
       },
       double(kSize) * kSize);
 }
-BENCHMARK(BM_XorBlitVsPlainLoop)->UseManualTime();
+BENCHMARK(BM_SourceRopBlitVsMemcpy)
+    ->Arg(ROP_SRCINVERT)
+    ->Arg(ROP_SRCAND)
+    ->Arg(ROP_SRCPAINT)
+    ->Arg(ROP_SRCERASE)
+    ->UseManualTime();
 
 // A general ternary operation with a pattern (P & S | ~P & D, 0xCA) against a plain loop.
 void BM_PatternRopBlitVsPlainLoop(benchmark::State& state) {
@@ -120,16 +126,18 @@ void BM_PatternRopBlitVsPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternRopBlitVsPlainLoop)->UseManualTime();
 
-// n blits of 16x16 pels at random places, against pixman_blt of the same rectangles.
+// n copies of 16x16 pels between memory PSs at random places within a square of the given
+// side, against pixman_blt of the same rectangles: the whole device (the pels' cache misses
+// count), or a corner of it whose pels stay in the cache (the fixed cost of a blit).
 void BM_SmallBlits16VsPixman(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+  const int n = static_cast<int>(state.range(0)), side = static_cast<int>(state.range(1));
   MemDevice src, dst;
   std::vector<uint32_t> a(src.Pels()), b(kSize * kSize);
   std::mt19937 rng(9);
   std::vector<std::array<POINTL, 3>> jobs(static_cast<size_t>(n));
   for (auto& j : jobs) {
-    LONG x = rng() % (kSize - 16), y = rng() % (kSize - 16);
-    LONG sx = rng() % (kSize - 16), sy = rng() % (kSize - 16);
+    LONG x = rng() % (side - 16), y = rng() % (side - 16);
+    LONG sx = rng() % (side - 16), sy = rng() % (side - 16);
     j = {POINTL{x, y}, POINTL{x + 16, y + 16}, POINTL{sx, sy}};
   }
   Measure(
@@ -145,7 +153,11 @@ void BM_SmallBlits16VsPixman(benchmark::State& state) {
       },
       n);
 }
-BENCHMARK(BM_SmallBlits16VsPixman)->Arg(1000)->Arg(10000)->UseManualTime();
+BENCHMARK(BM_SmallBlits16VsPixman)
+    ->Args({1000, kSize})
+    ->Args({10000, kSize})
+    ->Args({1000, 64})
+    ->UseManualTime();
 
 // A 512x512 source stretched onto the whole device, against pixman's nearest scaling.
 void BM_StretchBlitVsPixman(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -146,20 +147,26 @@ void BM_HorizontalLines500VsCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_HorizontalLines500VsCairo)->UseManualTime();
 
-// Random 1-pel lines of about 500 pels, N of them per iteration.
+// Random 1-pel lines of 500 pels' length at every angle, N of them per iteration. Counted per
+// line and by the pels a line really has (one per step along its major axis), not by its
+// length, which overstates the pels of a diagonal by up to 1.41.
 void BM_RandomLinesVsCairo(benchmark::State& state) {
   Device d;
   size_t n = static_cast<size_t>(state.range(0));
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> ang(0, 2 * M_PI);
-  auto starts = RandomPoints(n, 262, kSize - 262, 4);
-  std::vector<POINTL> ends(n);
+  auto mids = RandomPoints(n, 252, kSize - 253, 4);
+  std::vector<POINTL> starts(n), ends(n);
+  double pels = 0;
   for (size_t i = 0; i < n; ++i) {
     double a = ang(rng);
-    ends[i] = {starts[i].x + static_cast<LONG>(std::lround(250 * std::cos(a))),
-               starts[i].y + static_cast<LONG>(std::lround(250 * std::sin(a)))};
+    LONG dx = static_cast<LONG>(std::lround(250 * std::cos(a)));
+    LONG dy = static_cast<LONG>(std::lround(250 * std::sin(a)));
+    starts[i] = {mids[i].x - dx, mids[i].y - dy};
+    ends[i] = {mids[i].x + dx, mids[i].y + dy};
+    pels += std::max(std::abs(2 * dx), std::abs(2 * dy)) + 1;
   }
-  Measure(
+  qxbench::Measure(
       state,
       [&] {
         for (size_t i = 0; i < n; ++i) {
@@ -174,11 +181,13 @@ void BM_RandomLinesVsCairo(benchmark::State& state) {
           cairo_stroke(d.cr);
         }
       },
-      static_cast<double>(n) * 250);
+      static_cast<double>(n), "lines_per_s");
+  state.counters["pels_per_s"] = state.counters["lines_per_s"].value * pels / static_cast<double>(n);
 }
 BENCHMARK(BM_RandomLinesVsCairo)->Arg(100)->Arg(1000)->UseManualTime();
 
-// Random 10-vertex polygons in 100x100 boxes, filled under the alternate rule. POLYGON_EXCL
+// Random 10-vertex polygons in 100x100 boxes, filled under the alternate rule, counted per
+// polygon (their areas vary too much for a pel count). POLYGON_EXCL
 // is the peer's fill alone. POLYGON_INCL (the default) draws the boundary's pels as well, so
 // its peer fills and then strokes the same path one pel wide; bevel joins, because the
 // boundary's lines meet in their shared end pels and a mitre would add spikes.
@@ -193,7 +202,7 @@ void Polygons10VsCairo(benchmark::State& state, ULONG model) {
     for (POINTL& p : v) p = {o.x + off(rng), o.y + off(rng)};
     polys.push_back(v);
   }
-  Measure(
+  qxbench::Measure(
       state,
       [&] {
         for (auto& v : polys) {
@@ -216,7 +225,7 @@ void Polygons10VsCairo(benchmark::State& state, ULONG model) {
           }
         }
       },
-      200.0 * 100 * 100 / 3);
+      200.0, "polygons_per_s");
 }
 void BM_Polygons10VsCairo(benchmark::State& state) { Polygons10VsCairo(state, POLYGON_INCL); }
 BENCHMARK(BM_Polygons10VsCairo)->UseManualTime();
@@ -246,12 +255,13 @@ void BM_ManySidedPolygonVsCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_ManySidedPolygonVsCairo)->Arg(1000)->Arg(10000)->UseManualTime();
 
+// 1000 filled circles of radius 20 (41 pels across), counted per circle.
 void BM_FilledEllipsesR20VsCairo(benchmark::State& state) {
   Device d;
   auto centres = RandomPoints(1000, 21, kSize - 22, 7);
   ARCPARAMS ap = {20, 20, 0, 0};
   GpiSetArcParams(d.hps, &ap);
-  Measure(
+  qxbench::Measure(
       state,
       [&] {
         for (const POINTL& c : centres) {
@@ -265,9 +275,70 @@ void BM_FilledEllipsesR20VsCairo(benchmark::State& state) {
           cairo_fill(d.cr);
         }
       },
-      1000.0 * M_PI * 20 * 20);
+      1000.0, "ellipses_per_s");
 }
 BENCHMARK(BM_FilledEllipsesR20VsCairo)->UseManualTime();
+
+// 1000 filled boxes of 41x41 pels with corners of radius 10, counted per box.
+void BM_FilledRoundBoxesVsCairo(benchmark::State& state) {
+  Device d;
+  auto corners = RandomPoints(1000, 0, kSize - 42, 9);
+  qxbench::Measure(
+      state,
+      [&] {
+        for (const POINTL& p : corners) {
+          POINTL e = {p.x + 40, p.y + 40};
+          GpiMove(d.hps, &p);
+          GpiBox(d.hps, DRO_FILL, &e, 20, 20);
+        }
+      },
+      [&] {
+        for (const POINTL& p : corners) {
+          const double x = p.x, y = kSize - 41 - p.y, r = 10.5, w = 41;
+          cairo_new_sub_path(d.cr);
+          cairo_arc(d.cr, x + w - r, y + r, r, -M_PI / 2, 0);
+          cairo_arc(d.cr, x + w - r, y + w - r, r, 0, M_PI / 2);
+          cairo_arc(d.cr, x + r, y + w - r, r, M_PI / 2, M_PI);
+          cairo_arc(d.cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+          cairo_close_path(d.cr);
+          cairo_fill(d.cr);
+        }
+      },
+      1000.0, "boxes_per_s");
+}
+BENCHMARK(BM_FilledRoundBoxesVsCairo)->UseManualTime();
+
+// 1000 filled pies of radius 20 and a sweep of 270 degrees (a path of an arc and the line
+// back to the centre, filled, as the library draws them), counted per pie.
+void BM_FilledPiesR20VsCairo(benchmark::State& state) {
+  Device d;
+  auto centres = RandomPoints(1000, 21, kSize - 22, 10);
+  ARCPARAMS ap = {20, 20, 0, 0};
+  GpiSetArcParams(d.hps, &ap);
+  qxbench::Measure(
+      state,
+      [&] {
+        for (const POINTL& c : centres) {
+          GpiBeginPath(d.hps, 1);
+          GpiMove(d.hps, &c);
+          GpiPartialArc(d.hps, &c, MAKEFIXED(1, 0), MAKEFIXED(45, 0), MAKEFIXED(270, 0));
+          GpiLine(d.hps, &c);
+          GpiEndPath(d.hps);
+          GpiFillPath(d.hps, 1, FPATH_ALTERNATE);
+        }
+      },
+      [&] {
+        for (const POINTL& c : centres) {
+          const double x = c.x + 0.5, y = kSize - c.y - 0.5;
+          cairo_move_to(d.cr, x, y);
+          cairo_arc_negative(d.cr, x, y, 20.5, -M_PI / 4, -7 * M_PI / 4);
+          cairo_close_path(d.cr);
+          cairo_fill(d.cr);
+        }
+      },
+      1000.0, "pies_per_s");
+}
+BENCHMARK(BM_FilledPiesR20VsCairo)->UseManualTime();
 
 }  // namespace
 

@@ -144,16 +144,14 @@ void SetMonoConversion(bool srcMono, PresSpace* dst, BlitSource* out) {
 
 }  // namespace
 
-bool TargetIsMono(const PresSpace* ps) {
-  DeviceContext* dc = LookupDC(ps->hdc);
-  if (!dc || dc->kind != DcKind::Memory || !dc->bitmap) return false;
-  BitmapRec* bm = LookupBitmap(dc->bitmap);
-  return bm && bm->bitCount == 1;
-}
+bool TargetIsMono(const PresSpace* ps) { return ps->targetMono; }
 
 bool SourceOfPS(PresSpace* src, PresSpace* dst, BlitSource* out) {
-  *out = BlitSource();
   if (!src->target.bits) return false;
+  // Field by field: a whole default record copied in stalls on its own stores.
+  out->expandMono = false;
+  out->monoFg = 0;
+  out->monoBg = 0xFFFFFF;
   out->buf = src->target;
   out->originX = src->originX;
   out->originY = src->originY;
@@ -174,10 +172,68 @@ void SourceOfBitmap(BitmapRec* bm, PresSpace* dst, BlitSource* out) {
   SetMonoConversion(bm->bitCount == 1, dst, out);
 }
 
+namespace {
+
+// Source pels one to one onto one clip rectangle, in the same format and without a pattern:
+// the rows go straight through the raster operation, without mapping tables or region
+// arithmetic (a small blit's fixed cost). False when the blit is not of that kind.
+bool DirectBlit(PresSpace* dst, const BlitJob& job, const pixman_region32_t* clip) {
+  const BlitSource* src = job.src;
+  if (gReferencePath || RopUsesPattern(job.rop) || src->expandMono || job.checker) return false;
+  if (job.tx1 <= job.tx0 || job.ty1 <= job.ty0 || job.sx1 - job.sx0 != job.tx1 - job.tx0 ||
+      job.sy1 - job.sy0 != job.ty1 - job.ty0)
+    return false;
+  int nBoxes = 0;
+  const pixman_box32_t* c = pixman_region32_rectangles(const_cast<pixman_region32_t*>(clip), &nBoxes);
+  if (nBoxes != 1 || src->buf.bits == dst->target.bits) return false;  // shared pels: a copy first
+  // Target pel (x, y) reads source pel (x + dx, y + dy).
+  const int64_t dx = job.sx0 - job.tx0, dy = job.sy0 - job.ty0;
+  const int64_t x0 = std::max({job.tx0, int64_t{c->x1}, src->minX - dx});
+  const int64_t x1 = std::min({job.tx1, int64_t{c->x2}, src->width - dx});
+  const int64_t y0 = std::max({job.ty0, int64_t{c->y1}, src->minY - dy});
+  const int64_t y1 = std::min({job.ty1, int64_t{c->y2}, src->height - dy});
+  if (x0 >= x1 || y0 >= y1) return true;
+  const LONG n = static_cast<LONG>(x1 - x0), rows = static_cast<LONG>(y1 - y0);
+  const LONG X0 = static_cast<LONG>(x0), Y0 = static_cast<LONG>(y0);
+  const LONG sX0 = static_cast<LONG>(x0 + dx), sY0 = static_cast<LONG>(y0 + dy);
+  const PelBuffer& t = dst->target;
+  if (n == t.width && n == src->buf.width && t.stride == n * 4 && src->buf.stride == n * 4 &&
+      t.bottomUp == src->buf.bottomUp) {
+    // Whole rows of both buffers, one after another: a single run from the lowest in memory.
+    const LONG k = t.bottomUp ? 0 : rows - 1;
+    RopRow(job.rop, PelAt(dst, X0, Y0 + k), SrcRow(*src, sY0 + k) + sX0, nullptr,
+           static_cast<size_t>(n) * static_cast<size_t>(rows));
+    return true;
+  }
+  const ptrdiff_t dStep = t.bottomUp ? t.stride : -ptrdiff_t{t.stride};
+  const ptrdiff_t sStep = src->buf.bottomUp ? src->buf.stride : -ptrdiff_t{src->buf.stride};
+  uint8_t* d = reinterpret_cast<uint8_t*>(PelAt(dst, X0, Y0));
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(SrcRow(*src, sY0) + sX0);
+  if (rows <= 64 && n <= 64) {
+    // Small boxes: ask for every row at once so that their cache misses overlap.
+    for (LONG k = 0; k < rows; ++k) {
+      __builtin_prefetch(s + k * sStep);
+      __builtin_prefetch(s + k * sStep + (n - 1) * 4);
+      __builtin_prefetch(d + k * dStep, 1);
+      __builtin_prefetch(d + k * dStep + (n - 1) * 4, 1);
+    }
+  }
+  if (job.rop == ROP_SRCCOPY) {
+    for (LONG k = 0; k < rows; ++k, d += dStep, s += sStep)
+      CopyRow(reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), static_cast<size_t>(n));
+    return true;
+  }
+  for (LONG k = 0; k < rows; ++k, d += dStep, s += sStep)
+    RopRow(job.rop, reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), nullptr,
+           static_cast<size_t>(n));
+  return true;
+}
+
+}  // namespace
+
 LONG RunBlit(PresSpace* dst, const BlitJob& job) {
   const bool useSrc = RopUsesSource(job.rop) && job.src;
   if (RopUsesSource(job.rop) && !job.src) return GPI_ERROR;
-  Axis ax, ay;
   const int64_t tX0 = std::min(job.tx0, job.tx1), tY0 = std::min(job.ty0, job.ty1);
   const int64_t tW = std::abs(job.tx1 - job.tx0), tH = std::abs(job.ty1 - job.ty0);
   if (tW == 0 || tH == 0) return GPI_OK;
@@ -192,6 +248,11 @@ LONG RunBlit(PresSpace* dst, const BlitJob& job) {
   }
   // Only what the clip can show is mapped.
   const pixman_region32_t* clip = EffectiveClip(dst);
+  if (useSrc && DirectBlit(dst, job, clip)) {
+    NoteDrawn(dst, whole);
+    return GPI_OK;
+  }
+  Axis ax, ay;
   const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(clip));
   int64_t wx0 = std::max<int64_t>(0, e->x1 - tX0), wx1 = std::min<int64_t>(tW, e->x2 - tX0);
   int64_t wy0 = std::max<int64_t>(0, e->y1 - tY0), wy1 = std::min<int64_t>(tH, e->y2 - tY0);

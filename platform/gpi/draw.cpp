@@ -123,9 +123,15 @@ void DrawRoundBox(PresSpace* ps, LONG control, LONG x0, LONG y0, LONG x1, LONG y
   RowShape& s = buf.shape;
   RoundBoxShape(x0, y0, x1, y1, hr, vr, ShapeLimit({x0, y0, x1, y1}, win), &s);
   if (fill) {
-    buf.spans.clear();
-    ShapeSpans(s, outline, win, &buf.spans);
-    WriteSpans(ps, AreaBrush(ps), buf.spans.data(), buf.spans.size());
+    const Brush area = AreaBrush(ps);
+    RECTL box;
+    if (!outline && !area.cell && !area.tile && DirectClip(ps, &box)) {
+      WriteShapeRows(ps, area, s, box);
+    } else {
+      buf.spans.clear();
+      ShapeSpans(s, outline, win, &buf.spans);
+      WriteSpans(ps, area, buf.spans.data(), buf.spans.size());
+    }
   }
   if (outline) DrawShapeOutline(ps, s, fill);
   buf.Trim();

@@ -229,6 +229,9 @@ struct RasterScratch {
 };
 RasterScratch& RasterBuffers(PresSpace* ps);
 
+// Corner ellipses with both full axes up to this many pels are found in integers, exactly;
+// larger ones in floating point (the reference path uses it for all).
+constexpr int64_t kExactCorner = 256;
 // The inclusive box (x0, y0)..(x1, y1) minus corner ellipses with full axes hr, vr (cut to
 // the side lengths). A limit keeps only its rows and columns plus one either side, which
 // leaves the pels inside the limit exact (huge shapes stay cheap).
@@ -277,6 +280,9 @@ bool RepaintSafe(USHORT mix);
 // single rectangle and the reference path is off. Fast paths that write pels directly take
 // this; everything else goes through the span writer.
 bool DirectClip(PresSpace* ps, RECTL* box);
+// The rows of a row shape in a solid brush (brush.fg/fgMix), cut to box (from DirectClip),
+// straight into the pels. Leaves the boundary data to the caller.
+void WriteShapeRows(PresSpace* ps, const Brush& brush, const RowShape& shape, const RECTL& box);
 // A solid one-pel line from a to b (both end pels) in brush.fg/fgMix, clipped to box (from
 // DirectClip). Leaves the boundary data to the caller.
 void DirectLine(PresSpace* ps, const Brush& brush, const RECTL& box, POINTL a, POINTL b);

@@ -68,6 +68,12 @@ struct GlyphRun {
 };
 struct Glyph {
   std::vector<GlyphRun> runs;  // by row from the top, left to right in a row
+  // The same pels as one word per row for text drawn straight into pels: word r is row
+  // dy = maskTop - r, its bit i column maskLeft + i; [maskLeft, maskRight) is the columns'
+  // tight extent. Empty when the glyph has no pels or is wider than 64.
+  int32_t maskLeft = 0, maskRight = 0, maskTop = 0;
+  std::vector<uint64_t> mask;
+  void BuildMask();
 };
 // Where a glyph's pels can lie, found from its outline without rendering it: columns
 // [x0, x1) and rows [dy0, dy1) relative to its origin. Empty (x0 == x1) for a glyph without
@@ -133,5 +139,11 @@ struct TextFont {
   FONTMETRICS fm{};
 };
 bool RealiseFont(PresSpace* ps, TextFont* out);
+// What RealiseFont made last on a PS, with the inputs it depends on besides the font.
+struct RealisedFont {
+  TextFont text;
+  LONG emHeight = 0, emWidth = 0;
+  POINTL angle{}, shear{};
+};
 
 }  // namespace pm

@@ -81,9 +81,26 @@ bool RealiseFont(PresSpace* ps, TextFont* out) {
     angle = ps->attrs.chr.angle;
     shear = ps->attrs.chr.shear;
   }
+  // Text drawn again and again in one font finds its metrics and strike here.
+  const RealisedFont* last = ps->realised.get();
+  if (last && last->text.font == out->font && last->emHeight == emH && last->emWidth == emW &&
+      last->angle.x == angle.x && last->angle.y == angle.y && last->shear.x == shear.x &&
+      last->shear.y == shear.y) {
+    out->fm = last->text.fm;
+    out->strike = last->text.strike;
+    return true;
+  }
   FillMetrics(*lf.entry, emH, emW, &lf, &out->fm);
   out->strike = GetStrike(lf, emH, emW, angle, shear);
-  return out->strike != nullptr;
+  if (!out->strike) return false;
+  auto keep = std::make_shared<RealisedFont>();
+  keep->text = *out;
+  keep->emHeight = emH;
+  keep->emWidth = emW;
+  keep->angle = angle;
+  keep->shear = shear;
+  ps->realised = std::move(keep);
+  return true;
 }
 
 }  // namespace pm

@@ -71,6 +71,30 @@ void BitsToRuns(const FT_Bitmap& bm, int left, int top, std::vector<GlyphRun>* r
   }
 }
 
+}  // namespace
+
+void Glyph::BuildMask() {
+  mask.clear();
+  if (runs.empty()) return;
+  int32_t x0 = INT32_MAX, x1 = INT32_MIN;
+  for (const GlyphRun& r : runs) {
+    x0 = std::min(x0, r.x0);
+    x1 = std::max(x1, r.x1);
+  }
+  if (int64_t{x1} - x0 > 64) return;
+  maskLeft = x0;
+  maskRight = x1;
+  maskTop = runs.front().dy;
+  mask.assign(static_cast<size_t>(maskTop - runs.back().dy + 1), 0);
+  for (const GlyphRun& r : runs) {
+    const int a = r.x0 - x0, b = r.x1 - x0;  // 0 <= a < b <= 64
+    const uint64_t upto = b == 64 ? ~uint64_t{0} : (uint64_t{1} << b) - 1;
+    mask[static_cast<size_t>(maskTop - r.dy)] |= upto & (~uint64_t{0} << a);
+  }
+}
+
+namespace {
+
 // A pel offset of a glyph box, kept where offsets from any origin stay in 64 bits.
 int32_t ToPel(double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); }
 
@@ -173,6 +197,7 @@ const Glyph& Strike::GlyphOf(UCHAR code) {
       int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
       if (!key.bold && !key.hollow) {
         BitsToRuns(bm, slot->bitmap_left, slot->bitmap_top, &glyph->runs);
+        glyph->BuildMask();
         const Glyph* g = glyph.get();
         owned.push_back(std::move(glyph));
         glyphs[code].store(g, std::memory_order_release);
@@ -214,6 +239,7 @@ const Glyph& Strike::GlyphOf(UCHAR code) {
         mask.swap(rim);
       }
       MaskToRuns(mask, w, h, slot->bitmap_left, slot->bitmap_top, &glyph->runs);
+      glyph->BuildMask();
     }
   }
   const Glyph* g = glyph.get();

@@ -146,6 +146,60 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
            b[3] > r.yBottom;
   };
   spans.clear();
+  // Characters that lie wholly inside the one clip rectangle go from their glyph masks
+  // straight into the pels, a row at a time: in a mix where painting a pel twice changes
+  // nothing, or overpainting both the glyph and its cell. The others (and every other case)
+  // go through the span writer.
+  RECTL direct{};
+  const bool directOk =
+      horizontal && !opt.halftone && DirectClip(ps, &direct) &&
+      ((batch && fg.fgMix != FM_LEAVEALONE) ||
+       (cells && fg.fgMix == FM_OVERPAINT && backMix == BM_OVERPAINT));
+  if (directOk) direct = {std::max(direct.xLeft, kept.xLeft), std::max(direct.yBottom, kept.yBottom),
+                          std::min(direct.xRight, kept.xRight), std::min(direct.yTop, kept.yTop)};
+  RECTL directBounds{};
+  bool anyDirect = false;
+  const ptrdiff_t down = ps->target.bottomUp ? -ptrdiff_t{ps->target.stride} : ps->target.stride;
+  auto inside = [&](LONG x0, LONG y0, LONG x1, LONG y1) {  // [x0, x1) x [y0, y1)
+    return x0 >= direct.xLeft && x1 <= direct.xRight && y0 >= direct.yBottom && y1 <= direct.yTop;
+  };
+  auto writeDirect = [&](const Glyph& g, LONG gx, LONG gy, LONG cx0, LONG cx1) {
+    if (g.mask.empty() && !g.runs.empty()) return false;  // too wide for a mask
+    const LONG x0 = gx + g.maskLeft, x1 = gx + g.maskRight;
+    const LONG yTop = gy + g.maskTop, yLow = yTop - static_cast<LONG>(g.mask.size()) + 1;
+    if (!g.mask.empty() && !inside(x0, yLow, x1, yTop + 1)) return false;
+    if (cells) {
+      if (cx0 < cx1 && asc + desc > 0) {
+        if (!inside(cx0, gy - desc, cx1, gy + asc)) return false;
+        uint8_t* row = reinterpret_cast<uint8_t*>(PelAt(ps, cx0, gy + asc - 1));
+        for (LONG k = 0; k < asc + desc; ++k, row += down)
+          std::fill_n(reinterpret_cast<uint32_t*>(row), cx1 - cx0, bg.fg);
+        Grow(&directBounds, &anyDirect, cx0, gy - desc, cx1, gy + asc);
+      }
+      if (g.mask.empty()) return true;
+    }
+    uint8_t* row = reinterpret_cast<uint8_t*>(PelAt(ps, x0, yTop));
+    const uint32_t c = fg.fg;
+    if (fg.fgMix == FM_OVERPAINT) {
+      for (uint64_t m : g.mask) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(row);
+        for (; m; m &= m - 1) d[__builtin_ctzll(m)] = c;
+        row += down;
+      }
+    } else {
+      const USHORT mix = fg.fgMix;
+      for (uint64_t m : g.mask) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(row);
+        for (; m; m &= m - 1) {
+          uint32_t& v = d[__builtin_ctzll(m)];
+          v = MixPel(mix, c, v);
+        }
+        row += down;
+      }
+    }
+    Grow(&directBounds, &anyDirect, x0, yLow, x1, yTop + 1);
+    return true;
+  };
   for (LONG i = 0; i < n; ++i) {
     POINTL a = Along(st, pos[static_cast<size_t>(i)]);
     LONG gx = o.x + a.x, gy = o.y + a.y;
@@ -170,6 +224,7 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
     };
     if (unseen(st.reach) || unseen(st.BoxOf(s[i]))) continue;
     const Glyph& g = st.GlyphOf(s[i]);
+    if (directOk && writeDirect(g, gx, gy, cx0, cx1)) continue;
     if (cells) {
       // The cell's pels the glyph leaves, in the back colour.
       spans.clear();
@@ -192,6 +247,7 @@ bool DrawText(PresSpace* ps, POINTL start, LONG n, const UCHAR* s, const LONG* i
     if (!batch) WriteSpans(ps, fg, spans.data(), spans.size());
   }
   if (batch) WriteSpans(ps, fg, spans.data(), spans.size());
+  if (anyDirect) NoteDrawn(ps, directBounds);
 
   // Underscore and strikeout in the character colour with the current line type. Pel x of a
   // rule's row lies at point(x, dy); along the row both of its coordinates are monotone, so

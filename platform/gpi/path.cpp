@@ -319,12 +319,11 @@ LONG APIENTRY GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
   PresSpace* ps = LookupPS(hps);
   if (!TakePath(ps, lPath)) return GPI_ERROR;
   NoteDrawn(ps, PathBounds(ps->path));
-  RECTL win = RasterWindow(ps);
-  if (win.xLeft < win.xRight && win.yBottom < win.yTop) {
-    std::vector<Span> spans;
-    PathSpans(ps, lOptions, win, &spans);
-    WriteSpans(ps, AreaBrush(ps), spans.data(), spans.size());
-  }
+  // The pels PathSpans gives, by the polygon fill's way (a pel mask where it pays): pies
+  // and chords are such paths.
+  const bool stroked = ps->path.stroked;
+  FillAndOutline(ps, FigureContours(ps->path), stroked || (lOptions & FPATH_WINDING),
+                 !stroked && !(lOptions & FPATH_EXCL), false);
   ClearPath(ps);
   return GPI_OK;
 }

@@ -188,21 +188,36 @@ std::unique_ptr<PresSpace> RemovePS(HPS hps) {
 }
 }  // namespace
 
-// Drawing calls look their PS up several times; the last one found on this thread is kept.
+// Drawing calls look their PS up several times, and blits alternate between two: the last
+// two found on this thread are kept.
 PresSpace* LookupPS(HPS hps) {
-  // The thread's last answer, valid while no PS was destroyed. Initial-exec: every call reads
-  // it, and the general model costs a call.
+  // The thread's last answers, valid while no PS was destroyed. Initial-exec: every call
+  // reads them, and the general model costs a call.
   struct Last {
-    HPS handle;
-    PresSpace* ps;
+    HPS handle[2];
+    PresSpace* ps[2];
     uint64_t epoch;
   };
-  static thread_local Last last __attribute__((tls_model("initial-exec"))) = {0, nullptr, 0};
+  static thread_local Last last __attribute__((tls_model("initial-exec"))) = {{0, 0}, {nullptr, nullptr}, 0};
   if (!hps) return nullptr;
   uint64_t epoch = gPsEpoch.load(std::memory_order_acquire);
-  if (hps == last.handle && epoch == last.epoch) return last.ps;
+  if (epoch == last.epoch) {
+    if (hps == last.handle[0]) return last.ps[0];
+    if (hps == last.handle[1]) {
+      std::swap(last.handle[0], last.handle[1]);
+      std::swap(last.ps[0], last.ps[1]);
+      return last.ps[0];
+    }
+  } else {
+    last = {{0, 0}, {nullptr, nullptr}, epoch};
+  }
   PresSpace* ps = PsTable().Find(hps);
-  if (ps) last = {hps, ps, epoch};
+  if (ps) {
+    last.handle[1] = last.handle[0];
+    last.ps[1] = last.ps[0];
+    last.handle[0] = hps;
+    last.ps[0] = ps;
+  }
   return ps;
 }
 
@@ -237,6 +252,7 @@ void RetargetPS(PresSpace* ps) {
   ps->target = PelBuffer();
   ps->surface = nullptr;
   ps->mono = dc && (dc->kind == DcKind::Printer || dc->kind == DcKind::Info) && dc->colors == 2;
+  ps->targetMono = false;
   if (dc) {
     switch (dc->kind) {
       case DcKind::Screen:
@@ -255,6 +271,7 @@ void RetargetPS(PresSpace* ps) {
         PelBuffer buf;
         if (dc->bitmap && BitmapPelBuffer(dc->bitmap, &buf, &bitCount)) {
           ps->target = buf;
+          ps->targetMono = bitCount == 1;
           dc->width = buf.width;
           dc->height = buf.height;
         } else {

@@ -238,7 +238,8 @@ struct PathState {
 // ---- Presentation spaces ----------------------------------------------------------------------
 
 struct SavedState;
-struct LogicalFont;  // gpi/font.h
+struct LogicalFont;   // gpi/font.h
+struct RealisedFont;  // gpi/font.h
 struct RasterScratch;  // gpi/engine.h
 
 struct PresSpace {
@@ -254,6 +255,7 @@ struct PresSpace {
   // info DC, disassociated PS), but boundary data is still collected.
   PelBuffer target;
   Surface* surface = nullptr;  // bumped after drawing when the target is a surface
+  bool targetMono = false;     // the target is a 1 bpp bitmap (set with the target)
   LONG originX = 0;  // device (0, 0) in target buffer coordinates
   LONG originY = 0;
   LONG devWidth = 0;  // device size in pels
@@ -282,6 +284,8 @@ struct PresSpace {
   std::unordered_map<LONG, HBITMAP> bitmapIds;  // lcid -> bitmap (GpiSetBitmapId)
   std::shared_ptr<PatternTile> patternTile;     // area set is a bitmap lcid
   std::unordered_map<LONG, std::shared_ptr<const LogicalFont>> fontIds;  // lcid -> font
+  // The font last realised for text, kept while the font, its size and its angles stay.
+  std::shared_ptr<const RealisedFont> realised;
   PathState path;
   ULONG stylePhase = 0;  // position in the line type, carried on until the next move
 

@@ -380,8 +380,51 @@ void RoundBoxShape(LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr, const R
   size_t rows = static_cast<size_t>(rowHi - rowLo + 1);
   s.left.resize(rows);
   s.right.resize(rows);
-  double a = std::min<double>(std::max<LONG>(hr, 0), static_cast<double>(W)) / 2.0;
-  double b = std::min<double>(std::max<LONG>(vr, 0), static_cast<double>(H)) / 2.0;
+  // Full axes of the corner ellipse, cut to the sides.
+  const int64_t A = std::min<int64_t>(std::max<LONG>(hr, 0), W);
+  const int64_t B = std::min<int64_t>(std::max<LONG>(vr, 0), H);
+  if (A > 0 && B > 0 && A <= kExactCorner && B <= kExactCorner && !gReferencePath) {
+    // Small corners at integer cost. With a = A/2, b = B/2, the pel j columns in from the
+    // side on the row f rows in from the edge has its centre dx = a - (j + 1/2) and
+    // dy = b - (f + 1/2) into the corner, and lies inside when dx <= 0, dy <= 0 or
+    // (dx/a)^2 + (dy/b)^2 <= 1; times 16 a^2 b^2 that is
+    // (A - 2j - 1)^2 B^2 + (B - 2f - 1)^2 A^2 <= A^2 B^2, exact in 64 bits. The first such j
+    // is the row's inset, which only grows towards the edge: it is stepped, not searched.
+    const int64_t A2 = A * A, B2 = B * B, AB2 = A2 * B2;
+    auto insetAt = [&](int64_t f, int64_t from) {
+      const int64_t ey = B - 2 * f - 1;  // > 0 on the rows walked
+      const int64_t rest = AB2 - ey * ey * A2;
+      int64_t j = from;
+      for (;;) {
+        const int64_t ex = A - 2 * j - 1;
+        if (ex <= 0 || ex * ex * B2 <= rest) return j;
+        ++j;
+      }
+    };
+    const LONG fullL = static_cast<LONG>(std::clamp<int64_t>(x0, colLo, colHi));
+    const LONG fullR = static_cast<LONG>(std::clamp<int64_t>(x1, colLo, colHi));
+    std::fill(s.left.begin(), s.left.end(), fullL);
+    std::fill(s.right.begin(), s.right.end(), fullR);
+    // The rows with dy > 0 (f <= (B - 2) / 2), from the middle out, and both rows of each
+    // mirrored pair that lie in [rowLo, rowHi].
+    const int64_t fLast = std::min<int64_t>((B - 2) / 2, (H - 1) / 2);
+    int64_t inset = 0;
+    for (int64_t f = fLast; f >= 0; --f) {
+      inset = insetAt(f, inset);
+      int64_t l = x0 + inset, r = x1 - inset;
+      if (l > r) l = r = x0 + (W - 1) / 2;  // keep at least the middle pel
+      const LONG cl = static_cast<LONG>(std::clamp(l, colLo, colHi));
+      const LONG cr = static_cast<LONG>(std::clamp(r, colLo, colHi));
+      for (int64_t y : {int64_t{y0} + f, int64_t{y1} - f}) {
+        if (y < rowLo || y > rowHi) continue;
+        s.left[static_cast<size_t>(y - rowLo)] = cl;
+        s.right[static_cast<size_t>(y - rowLo)] = cr;
+      }
+    }
+    return;
+  }
+  double a = static_cast<double>(A) / 2.0;
+  double b = static_cast<double>(B) / 2.0;
   for (size_t k = 0; k < rows; ++k) {
     int64_t i = rowLo + static_cast<int64_t>(k) - y0;
     // Inset of the row from both sides, the same on the mirrored rows: a row whose mirror

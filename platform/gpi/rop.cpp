@@ -46,6 +46,64 @@ inline void Each(uint32_t* d, size_t n, F f) {
   for (size_t i = 0; i < n; ++i) d[i] = f(i, d[i]);
 }
 
+// The operations of source and target alone, eight pels at a time where the processor has
+// the wide registers: the target is read as well as written, so each pel must cost no more
+// than a copy's. One definition serves a pel and a vector of them (m: the colour bits).
+template <uint8_t R, typename V>
+inline void Binary(V& d, const V& s, const V& m) {
+  if constexpr (R == 0x66) d = s ^ d;
+  else if constexpr (R == 0x88) d = s & d;
+  else if constexpr (R == 0xEE) d = s | d;
+  else if constexpr (R == 0x99) d = ~(s ^ d) & m;
+  else if constexpr (R == 0x44) d = s & ~d & m;
+  else if constexpr (R == 0x22) d = ~s & d;
+  else if constexpr (R == 0x11) d = ~(s | d) & m;
+  else d = (~s | d) & m;  // 0xBB
+}
+
+template <uint8_t R>
+void BinaryRow(uint32_t* d, const uint32_t* s, size_t n) {
+  for (size_t i = 0; i < n; ++i) Binary<R>(d[i], s[i], kMask);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+typedef uint32_t Pels8 __attribute__((vector_size(32)));
+
+template <uint8_t R>
+__attribute__((target("avx2"))) void BinaryRowAvx2(uint32_t* d, const uint32_t* s, size_t n) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Pels8 s0, s1, d0, d1;
+    std::memcpy(&s0, s + i, 32);
+    std::memcpy(&s1, s + i + 8, 32);
+    std::memcpy(&d0, d + i, 32);
+    std::memcpy(&d1, d + i + 8, 32);
+    const Pels8 m = {kMask, kMask, kMask, kMask, kMask, kMask, kMask, kMask};
+    Binary<R>(d0, s0, m);
+    Binary<R>(d1, s1, m);
+    std::memcpy(d + i, &d0, 32);
+    std::memcpy(d + i + 8, &d1, 32);
+  }
+  for (; i < n; ++i) Binary<R>(d[i], s[i], kMask);
+}
+
+bool HaveAvx2() {
+  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return have;
+}
+#endif
+
+template <uint8_t R>
+void BinaryOp(uint32_t* d, const uint32_t* s, size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (n >= 16 && HaveAvx2()) {
+    BinaryRowAvx2<R>(d, s, n);
+    return;
+  }
+#endif
+  BinaryRow<R>(d, s, n);
+}
+
 }  // namespace
 
 uint32_t RopPelReference(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
@@ -74,10 +132,7 @@ void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size
     case 0xCC:
       if (s == d) return;
       if (n < 64) {
-        // Short runs (small blits): 16-byte moves inline beat the call into the library copy.
-        size_t i = 0;
-        for (; i + 4 <= n; i += 4) std::memcpy(d + i, s + i, 16);
-        for (; i < n; ++i) d[i] = s[i];
+        CopyRow(d, s, n);
         return;
       }
       std::memmove(d, s, n * sizeof(uint32_t));
@@ -92,28 +147,28 @@ void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size
       Each(d, n, [](size_t, uint32_t v) { return ~v & kMask; });
       return;
     case 0x66:
-      Each(d, n, [s](size_t i, uint32_t v) { return s[i] ^ v; });
+      BinaryOp<0x66>(d, s, n);
       return;
     case 0x88:
-      Each(d, n, [s](size_t i, uint32_t v) { return s[i] & v; });
+      BinaryOp<0x88>(d, s, n);
       return;
     case 0xEE:
-      Each(d, n, [s](size_t i, uint32_t v) { return s[i] | v; });
+      BinaryOp<0xEE>(d, s, n);
       return;
     case 0x99:
-      Each(d, n, [s](size_t i, uint32_t v) { return ~(s[i] ^ v) & kMask; });
+      BinaryOp<0x99>(d, s, n);
       return;
     case 0x44:
-      Each(d, n, [s](size_t i, uint32_t v) { return s[i] & ~v & kMask; });
+      BinaryOp<0x44>(d, s, n);
       return;
     case 0x22:
-      Each(d, n, [s](size_t i, uint32_t v) { return ~s[i] & v; });
+      BinaryOp<0x22>(d, s, n);
       return;
     case 0x11:
-      Each(d, n, [s](size_t i, uint32_t v) { return ~(s[i] | v) & kMask; });
+      BinaryOp<0x11>(d, s, n);
       return;
     case 0xBB:
-      Each(d, n, [s](size_t i, uint32_t v) { return (~s[i] | v) & kMask; });
+      BinaryOp<0xBB>(d, s, n);
       return;
     case 0x5A:
       Each(d, n, [p](size_t i, uint32_t v) { return p[i] ^ v; });

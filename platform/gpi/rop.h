@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pm {
 
@@ -21,6 +22,18 @@ constexpr bool RopUsesDest(uint8_t rop) {
 // it otherwise. Common operations
 // take dedicated loops, every other code a loop specialised for it.
 void RopRow(uint8_t rop, uint32_t* d, const uint32_t* s, const uint32_t* p, size_t n);
+
+// d[i] = s[i] for n pels of rows that do not overlap (the source copy). Short runs (small
+// blits) take 16-byte moves inline, which beat the call into the library copy.
+inline void CopyRow(uint32_t* d, const uint32_t* s, size_t n) {
+  if (n >= 64) {
+    std::memcpy(d, s, n * sizeof(uint32_t));
+    return;
+  }
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(d + i, s + i, 16);
+  for (; i < n; ++i) d[i] = s[i];
+}
 
 // The plain definition, one bit at a time: the reference the fast paths are checked against.
 uint32_t RopPelReference(uint8_t rop, uint32_t p, uint32_t s, uint32_t d);

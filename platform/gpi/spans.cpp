@@ -93,9 +93,22 @@ inline void ShortFill(uint32_t* d, LONG n, uint32_t s) {
   std::memcpy(d + n - 12, &q, sizeof q);
 }
 
+// 32 to 63 pels: the first and the last 32, overlapping, in 16-byte stores without a branch.
+inline void MidFill(uint32_t* d, LONG n, uint32_t s) {
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  const Quad q = {s, s, s, s};
+  uint32_t* e = d + n - 32;
+  for (int i = 0; i < 32; i += 4) {
+    std::memcpy(d + i, &q, sizeof q);
+    std::memcpy(e + i, &q, sizeof q);
+  }
+}
+
 // A run of one value.
 inline void FillRun(uint32_t* d, LONG n, uint32_t s) {
-  if (n >= 32) {
+  if (n >= 32 && n < 64) {
+    MidFill(d, n, s);
+  } else if (n >= 64) {
     static_assert(sizeof(wchar_t) == sizeof(uint32_t), "32-bit wide characters fill pels");
     std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<size_t>(n));
   } else {
@@ -485,6 +498,26 @@ void DirectLine(PresSpace* ps, const Brush& brush, const RECTL& box, POINTL a, P
       StepLine(p, count, major, minor, e, twoD, twoN, [s, mixMode](uint32_t d) { return MixPel(mixMode, s, d); });
       break;
   }
+}
+
+void WriteShapeRows(PresSpace* ps, const Brush& brush, const RowShape& shape, const RECTL& box) {
+  const LONG lo = std::max(shape.y0, box.yBottom), hi = std::min(shape.y1, box.yTop - 1);
+  if (lo > hi || brush.fgMix == FM_LEAVEALONE) return;
+  const bool over = brush.fgMix == FM_OVERPAINT || brush.fgMix == FM_DEFAULT;
+  const ptrdiff_t up = RowStep(ps->target);
+  uint8_t* row = reinterpret_cast<uint8_t*>(PelAt(ps, box.xLeft, lo));  // inside the buffer
+  LONG bx0 = INT32_MAX, bx1 = INT32_MIN;
+  for (LONG y = lo; y <= hi; ++y, row += up) {
+    const size_t i = static_cast<size_t>(y - shape.y0);
+    const LONG a = std::max(shape.left[i], box.xLeft), e = std::min(shape.right[i] + 1, box.xRight);
+    if (a >= e) continue;
+    bx0 = std::min(bx0, a);
+    bx1 = std::max(bx1, e);
+    uint32_t* d = reinterpret_cast<uint32_t*>(row) + (a - box.xLeft);
+    if (over) FillRun(d, e - a, brush.fg);
+    else SolidRun(d, e - a, brush.fg, brush.fgMix);
+  }
+  if (bx0 < bx1) NoteSurfaceChanged(ps);
 }
 
 void WriteMask(PresSpace* ps, const Brush& brush, PelMask& mask, bool direct,

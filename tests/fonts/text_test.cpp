@@ -4,7 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "bitmap_fixture.h"
 #include "font_fixture.h"
+#include "gpi/engine.h"
 #include "gpi/font.h"
 
 using fonttest::Inked;
@@ -466,3 +468,52 @@ TEST(TextOutput, ThreadsDrawTheSameFontsAtOnce) {
 }
 
 }  // namespace
+
+// Glyphs written straight from their masks (inside one clip rectangle) leave the same pels as
+// the span writer's per-pel path: each mix and background, text cut by the clip rectangle,
+// by CHS_CLIP and by the surface's edge, glyphs too wide for a mask, and top-down surfaces
+// as well as bottom-up bitmaps.
+TEST(TextOutput, DirectGlyphsMatchTheReferencePath) {
+  struct Case {
+    USHORT mix, backMix;
+    LONG size, x, y;  // character box, start
+    bool clipRect;    // CHS_CLIP to a rectangle through the text
+    bool bold;
+  } cases[] = {
+      {FM_OVERPAINT, BM_LEAVEALONE, 12, 3, 20, false, false},
+      {FM_OVERPAINT, BM_OVERPAINT, 12, 3, 20, false, false},
+      {FM_OVERPAINT, BM_OVERPAINT, 16, -5, 2, false, false},  // past the left and lower edges
+      {FM_OR, BM_LEAVEALONE, 16, 3, 20, false, false},
+      {FM_XOR, BM_LEAVEALONE, 12, 3, 20, false, false},
+      {FM_XOR, BM_OVERPAINT, 12, 3, 20, false, false},
+      {FM_OVERPAINT, BM_OVERPAINT, 12, 3, 20, true, false},
+      {FM_OVERPAINT, BM_LEAVEALONE, 12, 150, 40, false, false},  // past the right edge
+      {FM_OVERPAINT, BM_OVERPAINT, 90, 0, 8, false, true},      // glyphs wider than 64
+  };
+  const std::string s = "Wavy {text} @ 0129 jg";
+  for (const Case& c : cases) {
+    for (bool bitmap : {false, true}) {
+      std::vector<uint32_t> got[2];
+      for (int ref = 0; ref < 2; ++ref) {
+        Canvas cv(180, 60, 0x808080);
+        gpitest::MemPS mem(180, 60);
+        mem.Fill(0x808080);
+        HPS hps = bitmap ? mem.ps : cv.hps;
+        UseFont(hps, 1, "Helvetica", c.size, c.size, c.bold ? FATTR_SEL_BOLD : 0);
+        GpiSetColor(hps, 0x1060A0);
+        GpiSetBackColor(hps, 0xF0E000);
+        GpiSetMix(hps, c.mix);
+        GpiSetBackMix(hps, c.backMix);
+        pm::gReferencePath = ref == 1;
+        RECTL cut = {20, 10, 120, 25};
+        POINTL p = {c.x, c.y};
+        GpiCharStringPosAt(hps, &p, &cut, c.clipRect ? CHS_CLIP : 0, static_cast<LONG>(s.size()),
+                           const_cast<char*>(s.data()), nullptr);
+        pm::gReferencePath = false;
+        got[ref] = bitmap ? mem.Rec()->pels : cv.Pels();
+      }
+      EXPECT_EQ(got[0], got[1]) << "mix " << c.mix << " back " << c.backMix << " size " << c.size
+                                << (bitmap ? " bitmap" : " surface");
+    }
+  }
+}

@@ -83,6 +83,43 @@ TEST(Blit, FastPathsMatchTheReferencePath) {
   }
 }
 
+// One-to-one blits of the source operations under one clip rectangle and under a clip of
+// two, between bitmaps of different sizes and onto a bitmap from itself: the direct rows
+// against the per-pel path.
+TEST(Blit, OneToOneBlitsMatchTheReferencePath) {
+  std::mt19937 rng(11);
+  const int rops[] = {0xCC, 0x66, 0x88, 0xEE, 0x44, 0x33, 0x11, 0xBB};
+  MemPS src(23, 17);
+  for (uint32_t& v : src.Rec()->pels) v = rng() & 0xFFFFFF;
+  for (int round = 0; round < 48; ++round) {
+    const int rop = rops[round % 8];
+    const int clipKind = round / 8 % 3;  // none, one rectangle, two
+    const bool self = round % 5 == 0;
+    MemPS a(31, 29), b(31, 29);
+    for (size_t i = 0; i < a.Rec()->pels.size(); ++i)
+      a.Rec()->pels[i] = b.Rec()->pels[i] = rng() & 0xFFFFFF;
+    auto pick = [&](int lo, int hi) { return static_cast<LONG>(lo + rng() % (hi - lo + 1)); };
+    LONG x = pick(-6, 28), y = pick(-6, 26);
+    std::vector<POINTL> pts = {{x, y}, {x + pick(1, 20), y + pick(1, 20)}, {pick(-4, 20), pick(-4, 15)}};
+    RECTL one = {pick(0, 10), pick(0, 10), pick(15, 31), pick(15, 29)};
+    for (const MemPS* m : {&a, &b}) {
+      if (clipKind == 1) GpiIntersectClipRectangle(m->ps, &one);
+      if (clipKind == 2) {
+        RECTL two[2] = {{0, 0, 12, 29}, {18, 5, 31, 20}};
+        HRGN rgn = GpiCreateRegion(m->ps, 2, two);
+        HRGN old = 0;
+        GpiSetClipRegion(m->ps, rgn, &old);
+      }
+    }
+    pm::gReferencePath = false;
+    Blit(a, self ? a : src, pts, rop);
+    pm::gReferencePath = true;
+    Blit(b, self ? b : src, pts, rop);
+    pm::gReferencePath = false;
+    ASSERT_EQ(a.Rec()->pels, b.Rec()->pels) << "round " << round << " rop " << rop;
+  }
+}
+
 TEST(Blit, StretchWithEachCompressionMode) {
   MemPS src(4, 1), dst(4, 1);
   src.Set({{R, G, B, K}});

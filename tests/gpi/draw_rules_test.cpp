@@ -3,6 +3,7 @@
 #include <set>
 
 #include "canvas.h"
+#include "gpi/engine.h"
 
 using gpitest::Box;
 using gpitest::Canvas;
@@ -612,6 +613,40 @@ TEST(GpiClipRules, ExtremeCoordinatesStayCheapAndInside) {
   GpiEndPath(cv.hps);
   EXPECT_EQ(GpiStrokePath(cv.hps, 1, 0), GPI_OK);
   EXPECT_EQ(cv.Count(kBlack), 256u);
+}
+
+}  // namespace
+
+namespace {
+
+// Small round corners are found in integers: every corner size the integer path takes, on
+// boxes of the corner's size (ellipses), wider and taller ones, and under a limit, gives the
+// rows the floating definition gives.
+TEST(GpiBoxRules, IntegerCornersMatchTheFloatingDefinition) {
+  pm::RowShape got, want;
+  auto same = [&](LONG x0, LONG y0, LONG x1, LONG y1, LONG hr, LONG vr, const RECTL* limit) {
+    pm::RoundBoxShape(x0, y0, x1, y1, hr, vr, limit, &got);
+    pm::gReferencePath = true;
+    pm::RoundBoxShape(x0, y0, x1, y1, hr, vr, limit, &want);
+    pm::gReferencePath = false;
+    return got.y0 == want.y0 && got.y1 == want.y1 && got.left == want.left && got.right == want.right;
+  };
+  for (LONG a = 1; a <= pm::kExactCorner; ++a)
+    for (LONG b = 1; b <= pm::kExactCorner; ++b)
+      ASSERT_TRUE(same(-7, 5, a - 8, b + 4, a, b, nullptr)) << a << " x " << b;
+  const RECTL limit = {0, 0, 30, 20};
+  struct Case {
+    LONG x0, y0, x1, y1, hr, vr;
+    const RECTL* limit;
+  } cases[] = {
+      {0, 0, 99, 9, 40, 40, nullptr},          // axes cut to the shorter side
+      {0, 0, 39, 99, 17, 256, nullptr},        // taller than wide
+      {3, 3, 3, 50, 9, 9, nullptr},            // one column
+      {-5000, -5000, 5000, 5000, 200, 100, &limit},  // rows and columns cut to a limit
+      {0, 0, 1000, 1000, pm::kExactCorner + 1, 20, nullptr},  // past the integer path
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(same(c.x0, c.y0, c.x1, c.y1, c.hr, c.vr, c.limit)) << c.x0 << " " << c.hr;
 }
 
 }  // namespace
