@@ -79,8 +79,6 @@ void HandleAppEventMsg(MPARAM mp2);
 // WM_DDE_INITIATE ... WM_DDE_INITIATEACK at the application window: answers application
 // events from other programs.
 MRESULT HandleDdeMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
-// Reads the system values into the global data record.
-void RefreshSystemMetrics();
 
 // The waits of application events between programs; tests shorten them.
 struct AppEventTimings {

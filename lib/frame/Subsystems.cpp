@@ -12,6 +12,7 @@ namespace internal {
 // has no record (the weak reference stays null) and takes no part.
 extern const Subsystem kFrameSubsystem __attribute__((weak));
 extern const Subsystem kWindowSubsystem __attribute__((weak));
+extern const Subsystem kFrameWinSubsystem __attribute__((weak));
 extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 
@@ -22,9 +23,10 @@ namespace {
 using internal::Subsystem;
 
 // The start-up order: the window classes come first (without them nothing else is worth
-// making), then the fonts and colours, then the frame's registries, loop and metrics.
+// making), with the frame windows on them, then the fonts and colours, then the frame's registries, loop and metrics.
 const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
+    &internal::kFrameWinSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
@@ -35,6 +37,7 @@ const Subsystem* const kStartUpOrder[] = {
 // last (everything above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
     &internal::kFrameSubsystem,
+    &internal::kFrameWinSubsystem,
     &internal::kWindowSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kResourceSubsystem,

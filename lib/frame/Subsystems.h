@@ -121,6 +121,9 @@ HWND AppFrameWnd();
 HWND AppClientWnd();
 // The processing of one queued message shared by Execute, Reschedule and modal loops.
 void ProcessMessage(QMSG& rMsg);
+// Reads the system values into the global data record (at start-up, and when the
+// application window hears of a change).
+void RefreshSystemMetrics();
 // The frame's messages at a library window: the library's PM timer, user events (which modal
 // loops dispatch) and DDE. TRUE when the message was one of them, with rResult its answer.
 BOOL HandleFrameMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult);

@@ -209,6 +209,8 @@ struct DeviceAccess {
   static short PenWidthPixel(const OutputDevice& r) { return r.mnPenWidthPixel; }
   static BOOL FontChanged(const OutputDevice& r) { return r.mbFontChanged; }
   static BOOL BackgroundChanged(const OutputDevice& r) { return r.mbBackgroundChanged; }
+  // The platform palette selected into the device (0: none).
+  static HPAL& PmPalette(OutputDevice& r) { return r.mhPalette; }
   static void ReleasePS(OutputDevice& r) { r.ImplReleasePS(); }
   // Hands the device a PS from outside (a paint PS), or takes it back with 0: a PS of its
   // own is released first, and the next drawing call sets the new one up.

@@ -168,11 +168,27 @@ Window::~Window() {
     internal::DestroyCursor();
     d->mpFocusWin = nullptr;
   }
+  // A system window's accelerator table goes with it.
+  HAB hAB = d ? d->mhAB : 0;
+  if ((mnKind & WINKIND_SYSWIN) && mhFrameWnd) {
+    if (HACCEL hAccel = WinQueryAccelTable(hAB, mhFrameWnd)) {
+      WinSetAccelTable(hAB, 0, mhFrameWnd);
+      WinDestroyAccelTable(hAccel);
+    }
+  }
   // From here on the window procedures see a window of no kind.
   mnKind = 0;
   // The outer window takes the inner one with it.
   HWND hOuter = mhFrameWnd;
-  if (hOuter && WinIsWindow(d ? d->mhAB : 0, hOuter)) {
+  if (hOuter && WinIsWindow(hAB, hOuter)) {
+    if ((mnState & WINSTATE_APPFRAME) && d) {
+      // The application window ends the loop without asking QueryExit.
+      if (d->mpAppWin == static_cast<void*>(this)) d->mpAppWin = nullptr;
+      if (d->mbInExecute) {
+        d->mbQuitRequested = TRUE;
+        WinPostMsg(hOuter, WM_QUIT, 0, 0);
+      }
+    }
     if (hOuter != mhWnd && mhWnd) WinSetWindowPtr(mhWnd, 0, nullptr);
     WinSetWindowPtr(hOuter, 0, nullptr);
     WinDestroyWindow(hOuter);

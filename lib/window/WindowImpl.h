@@ -69,6 +69,10 @@
 #define WINSTATE_DROPENABLED 0x00010000UL
 #define WINSTATE_HASFOCUS 0x00020000UL
 #define WINSTATE_CREATED 0x00040000UL
+#define WINSTATE_WASMAXIMIZED 0x00080000UL
+// A system window that Show also activates (a work window without sizing border and title
+// bar is shown without the activation).
+#define WINSTATE_ACTIVATEONSHOW 0x00100000UL
 
 // The library's private messages that the window procedures handle.
 #define QXM_QUERYWINDOW 0x1096
@@ -124,6 +128,9 @@ USHORT VirtualKeyCode(USHORT nVKey);
 
 // A window being destroyed: window procedures running for it stop touching it.
 void GuardDestroyed(Window* pWin);
+
+// The minimized-focus flag: set when the focus window's nearest work window is minimized.
+void RecomputeMinimizedFocus();
 
 // Moves the focus to hWnd: at once, or with a deferred focus message.
 void DeferFocus(HWND hWnd);

@@ -1,5 +1,7 @@
 // The library window procedure's rows of the window subsystem: for each message the window
 // layer handles, the event record built and the virtual handler called.
+#include <cstring>
+
 #include "window/WindowImpl.h"
 
 namespace {
@@ -109,15 +111,21 @@ BOOL CharMsg(Window& r, MPARAM mp1, MPARAM mp2) {
   return !(WindowAccess::State(r) & WINSTATE_KEY_NH);
 }
 
-void SetFocusMsg(Window& r, MPARAM mp2) {
+void SetFocusMsg(Window& r, MPARAM mp1, MPARAM mp2) {
   QXDATA* d = internal::Data();
   ULONG& rState = WindowAccess::State(r);
+  if (d) {
+    // The focus coming from or going to a menu: the menu is being worked with.
+    char aClass[51] = {0};
+    WinQueryClassName(HWNDFROMMP(mp1), 50, aClass);
+    d->mbMenuActive = std::strcmp(aClass, "#4") == 0;
+  }
   if (SHORT1FROMMP(mp2)) {
     if (rState & WINSTATE_HASFOCUS) return;
     if (d) {
       d->mbInFocusHandler = TRUE;
       d->mpFocusWin = &r;
-      d->mbMinimizedFocus = FALSE;
+      internal::RecomputeMinimizedFocus();
     }
     rState |= WINSTATE_HASFOCUS;
     if (r.GetCursor()) internal::MakeCursor();
@@ -137,6 +145,7 @@ void SizeMsg(Window& r, MPARAM mp2) {
   WindowAccess::OutWidth(r) = (short)SHORT1FROMMP(mp2);
   WindowAccess::OutHeight(r) = (short)SHORT2FROMMP(mp2);
   if (WindowAccess::State(r) & WINSTATE_BUILDING) return;
+  if (WindowAccess::Kind(r) & WINKIND_WORKWIN) internal::RecomputeMinimizedFocus();
   QXDATA* d = internal::Data();
   // The PM cursor keeps its place counted from the top.
   if (d && d->mpFocusWin == &r && r.GetCursor() && d->mbCursorVisible) internal::MakeCursor();
@@ -198,7 +207,7 @@ RowAnswer CalcValidRectsRow(WndMsg& m, MRESULT& rResult) {
 }
 
 RowAnswer SetFocusRow(WndMsg& m, MRESULT&) {
-  SetFocusMsg(*m.mpWin, m.mp2);
+  SetFocusMsg(*m.mpWin, m.mp1, m.mp2);
   return ROW_PASS;
 }
 
@@ -294,6 +303,16 @@ RowAnswer ToTopRow(WndMsg& m, MRESULT&) {
 }  // namespace
 
 namespace internal {
+
+void RecomputeMinimizedFocus() {
+  QXDATA* d = Data();
+  if (!d) return;
+  Window* pWork = d->mpFocusWin;
+  while (pWork && !(WindowAccess::Kind(*pWork) & WINKIND_WORKWIN)) pWork = pWork->GetParent();
+  SWP aSwp{};
+  d->mbMinimizedFocus = pWork && WinQueryWindowPos(pWork->GethFrameWnd(), &aSwp) &&
+                        (aSwp.fl & SWP_MINIMIZE);
+}
 
 extern const WndProcRow kWindowRows[] = {
     {WM_DESTROY, WM_DESTROY, 0, FALSE, DestroyRow},

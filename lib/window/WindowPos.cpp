@@ -1,8 +1,15 @@
 // Window: position and size, showing and hiding, enabling, text, focus and capture, pointer,
 // cursor and the small attributes.
+#include <cstring>
+
+#include <pm/shl.h>
+
 #include "window/WindowImpl.h"
 
 namespace {
+
+// The characters of the window text that the task list entry takes.
+constexpr size_t kSwitchTitleLen = 60;
 
 ULONG NoAdjust(ULONG nKind) {
   // Plain windows, library controls and push buttons are placed exactly where asked.
@@ -87,6 +94,14 @@ void Window::SetPosSizePixel(const Point& rPos, const Size& rSize) {
 Size Window::ChangeOutputSizePixel(const Size& rSize) {
   if ((mnKind & WINKIND_CONTROL) && !(mnKind & WINKIND_LIBCONTROL)) return ChangeSizePixel(rSize);
   Size aOldOut = GetOutputSizePixel();
+  if ((mnKind & WINKIND_SYSWIN) && mhFrameWnd != mhWnd) {
+    // A platform frame: its controls and border around the output area.
+    RECTL aRect{0, 0, rSize.Width() < 0 ? 0 : rSize.Width(), rSize.Height() < 0 ? 0 : rSize.Height()};
+    if (WinCalcFrameRect(mhFrameWnd, &aRect, FALSE)) {
+      ChangeSizePixel(Size((short)(aRect.xRight - aRect.xLeft), (short)(aRect.yTop - aRect.yBottom)));
+      return aOldOut;
+    }
+  }
   Size aOuter = GetSizePixel();
   // What lies around the output area (a border frame, a frame's controls) keeps its size.
   long nW = rSize.Width() + (aOuter.Width() - aOldOut.Width());
@@ -110,7 +125,9 @@ void Window::Show() {
     mnState = (mnState & ~WINSTATE_BUILDING) | nBuilding;
   }
   if ((mnKind & WINKIND_WORKWIN) && !(mnKind & WINKIND_MDIWIN)) Resize();
-  WinSetWindowPos(mhFrameWnd, 0, 0, 0, 0, 0, SWP_SHOW);
+  ULONG nFlags = SWP_SHOW;
+  if ((mnKind & WINKIND_SYSWIN) && (mnState & WINSTATE_ACTIVATEONSHOW)) nFlags |= SWP_ACTIVATE;
+  WinSetWindowPos(mhFrameWnd, 0, 0, 0, 0, 0, nFlags);
   mnState |= WINSTATE_VISIBLE;
   mnState &= ~WINSTATE_SHOWING;
 }
@@ -197,6 +214,16 @@ void Window::SetText(const String& rText) {
   } else {
     maText = rText;
     WinSetWindowText(mhFrameWnd, rText.GetStr());
+    if (mnState & WINSTATE_APPFRAME) {
+      // The task list shows the application's title too.
+      SWCNTRL aEntry{};
+      HSWITCH hSwitch = WinQuerySwitchHandle(mhFrameWnd, 0);
+      if (hSwitch && WinQuerySwitchEntry(hSwitch, &aEntry) == 0) {
+        std::strncpy(aEntry.szSwtitle, rText.GetStr(), kSwitchTitleLen);
+        aEntry.szSwtitle[kSwitchTitleLen] = 0;
+        WinChangeSwitchEntry(hSwitch, &aEntry);
+      }
+    }
   }
 }
 

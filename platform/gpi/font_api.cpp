@@ -1,6 +1,7 @@
 // Font calls: enumeration, logical fonts and lcids, character box, angle, shear and
 // direction, metrics and width tables.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "gpi/font.h"
 #include "gpi/font_engine.h"
+#include "pm/testing.h"
 
 namespace pm {
 
@@ -302,6 +304,14 @@ BOOL APIENTRY GpiQueryWidthTable(HPS hps, LONG lFirstChar, LONG lCount, PLONG al
   return TRUE;
 }
 
-BOOL APIENTRY GpiQueryFontAction(HAB /*hab*/, ULONG /*options*/) { return FALSE; }
+// Set when the font set changed (fonts added or removed) and nobody has asked since.
+static std::atomic<bool> sFontSetChanged{false};
+
+BOOL APIENTRY GpiQueryFontAction(HAB /*hab*/, ULONG options) {
+  if (!(options & (QFA_PUBLIC | QFA_PRIVATE))) return FALSE;
+  return sFontSetChanged.exchange(false) ? TRUE : FALSE;
+}
+
+void PmTestReportFontChange(void) { sFontSetChanged = true; }
 
 }  // extern "C"

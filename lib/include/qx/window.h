@@ -5,6 +5,8 @@
 //   3. Cursor           the text cursor of the focus window
 //   4. Pointer          PointerStyle; the mouse pointer shape and the pointer on the screen
 //   5. Window           WindowStyle (WINSTYLE_*), the window core with its virtual handlers
+//   6. Frame windows    SysWin (activation, closing, palette), WorkWindow (the application
+//                       window with WINSTYLE_APP)
 //
 // Positions of windows are pixels relative to the parent's output area, origin top left, y
 // downwards; drawing and the rectangles handed to Paint are in the window's logical coordinates.
@@ -307,9 +309,18 @@ typedef USHORT WindowStyle;
 #define WINSTYLE_CLIPCHILDPAINT ((WindowStyle)0x0200)
 #define WINSTYLE_3DLOOK ((WindowStyle)0x0400)
 #define WINSTYLE_HIDE ((WindowStyle)0x8000)
+// Frame windows (the bits of the controls above mean other things there).
+#define WINSTYLE_SIZEABLE ((WindowStyle)0x0010)
+#define WINSTYLE_MOVEABLE ((WindowStyle)0x0020)
+#define WINSTYLE_MINABLE ((WindowStyle)0x0040)
+#define WINSTYLE_HIDEWHENINACTIVE ((WindowStyle)0x0040)  // floating windows
+#define WINSTYLE_MAXABLE ((WindowStyle)0x0080)
+#define WINSTYLE_CLOSEABLE ((WindowStyle)0x0100)
+#define WINSTYLE_APP ((WindowStyle)0x0400)
 
 // Window types (the same numbers as the resource types).
 #define WINDOW_WINDOW 0x135
+#define WINDOW_WORKWINDOW 0x137
 
 class Window : public OutputDevice {
  public:
@@ -431,4 +442,86 @@ class Window : public OutputDevice {
   long ImplReferenceHeight() const;
   void ImplSetPos(long nX, long nY, long nWidth, long nHeight, ULONG nFlags);
   RECTL ImplPMRect(const Rectangle& rRect, BOOL& rbValid) const;
+};
+
+// ==== 6. Frame windows ====
+
+// A top-level window with a frame: activation, closing and its palette. Dialogs and floating
+// windows are system windows too.
+class SysWin : public Window {
+ public:
+  SysWin(short nType, Window* pParent, WindowStyle nStyle);
+  SysWin(Window* pParent, const ResId& rResId);
+  ~SysWin() override;
+
+  // Called when the window becomes the active one and when it stops being it.
+  virtual void Activate();
+  virtual void Deactivate();
+  // Asked to close (the system menu's Close, a cancel button): hides the window; the
+  // application window ends the application instead. TRUE when it closed.
+  virtual BOOL Close();
+
+  BOOL IsActive() const { return mbActive; }
+  BOOL IsCloseable() const { return mbCloseable; }
+
+  Palette ChangePalette(const Palette& rPalette);
+  const Palette& GetPalette() const { return maPalette; }
+  // The animated entries nStart ... of the window palette take the colours of rPalette, on
+  // the platform palette of the window's device when it has one.
+  void AnimatePalette(USHORT nStart, const Palette& rPalette);
+
+ protected:
+  // For the resource constructors of derived classes: the record stays open.
+  SysWin(Window* pParent, const ResId& rResId, ResKeep);
+
+ private:
+  friend struct SysWinAccess;
+  void ImplInitSysWin(WindowStyle nStyle);
+
+  ULONG mnReserved = 0;
+  BOOL mbCloseable = FALSE;
+  BOOL mbActive = FALSE;
+  Palette maPalette{0};
+};
+
+// An ordinary frame window; with WINSTYLE_APP the application window, whose closing ends the
+// application. Created hidden: Show makes it visible.
+class WorkWindow : public SysWin {
+ public:
+  WorkWindow(Window* pParent, WindowStyle nStyle);
+  // The window's record, then a mask (bit 0: an icon follows), the initial state (1
+  // minimized, 2 maximized) and the icon's record. Shown unless WINSTYLE_HIDE.
+  WorkWindow(Window* pParent, const ResId& rResId);
+  ~WorkWindow() override;
+
+  void Minimize();
+  void Maximize();
+  void Restore();
+  BOOL IsMinimized() const;
+  BOOL IsMaximized() const;
+
+  // The icon the frame shows, above all when minimized.
+  Icon ChangeIcon(const Icon& rIcon);
+  const Icon& GetIcon() const { return maIcon; }
+
+  // Kept for the application; the library does not use them.
+  Size ChangeMinOutputSizePixel(const Size& rSize);
+  Size GetMinOutputSizePixel() const { return maMinOutSize; }
+  Size ChangeOptOutputSizePixel(const Size& rSize);
+  Size GetOptOutputSizePixel() const { return maOptOutSize; }
+
+ protected:
+  // For derived classes: their window type.
+  WorkWindow(short nType, Window* pParent, WindowStyle nStyle);
+  // For the resource constructors of derived classes: the work window's fields are read and
+  // the record stays open.
+  WorkWindow(Window* pParent, const ResId& rResId, ResKeep);
+
+ private:
+  void ImplSetState(ULONG nFlag);
+  BOOL ImplReadRes();
+
+  Icon maIcon;
+  Size maMinOutSize{0, 0};
+  Size maOptOutSize{0, 0};
 };

@@ -844,6 +844,9 @@ BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfm
 /* Integer advances (rounded) of lCount codes from lFirstChar. */
 BOOL APIENTRY GpiQueryWidthTable(HPS hps, LONG lFirstChar, LONG lCount, PLONG alData);
 /* The fonts on this system never change: FALSE. */
+/* TRUE once after the font set changed, for options QFA_PUBLIC (1) and/or QFA_PRIVATE (2). */
+#define QFA_PUBLIC 1L
+#define QFA_PRIVATE 2L
 BOOL APIENTRY GpiQueryFontAction(HAB hab, ULONG options);
 
 /* Corners (TXTBOX_*) of the string's box relative to its start, in world coordinates. */

@@ -104,6 +104,11 @@ ULONG PmTestAlarmCount(void);
 BOOL PmTestAlarmQuery(ULONG index, PULONG pStyle, PULONG pTime);
 void PmTestAlarmClear(void);
 
+/* ---- Fonts ---- */
+/* The font set changed (a face added or removed): the next GpiQueryFontAction with
+ * QFA_PUBLIC or QFA_PRIVATE answers TRUE, once. */
+void PmTestReportFontChange(void);
+
 /* ---- Shell ---- */
 /* The answer of WinQueryTaskSizePos from now on (null: the platform's own suggestions again). */
 void PmTestSetTaskSizePos(const SWP* pswp);
