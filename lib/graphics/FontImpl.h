@@ -111,6 +111,7 @@ namespace internal {
 struct DevFontLists {
   std::vector<DevFontEntry> maFamilies;  // copies: the table's list may be rebuilt
   BOOL mbFamiliesBuilt = FALSE;
+  USHORT mnListGeneration = 0;  // of the table's list the copies were taken from
   String maSizeName;
   BOOL mbSizesBuilt = FALSE;
   std::vector<USHORT> maSizes;

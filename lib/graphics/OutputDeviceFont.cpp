@@ -204,6 +204,12 @@ USHORT OutputDevice::GetDevFontCount() const {
   if (!mpDevFontLists || !pTable) return 0;
   internal::BuildDevFontList(*pTable, mhPS, mnOutDevType == OUTDEV_PRINTER);
   internal::DevFontLists& l = *mpDevFontLists;
+  // A changed font set rebuilt the table's list: the device's copies follow it.
+  if (l.mnListGeneration != pTable->mnListGeneration) {
+    l.mbFamiliesBuilt = FALSE;
+    l.mbSizesBuilt = FALSE;
+    l.mnListGeneration = pTable->mnListGeneration;
+  }
   if (!l.mbFamiliesBuilt) {
     l.maFamilies.clear();
     for (const internal::DevFontEntry& e : pTable->maList) {

@@ -95,7 +95,14 @@ class TestWindow : public Window {
 class TestApp : public Application {
  public:
   void Exception(short nError) override { maErrors.push_back(nError); }
+  void SysChange(SysChangeType nType) override { maSysChanges.push_back(nType); }
+  BOOL QueryExit() override {
+    ++mnQueryExit;
+    return Application::QueryExit();
+  }
   std::vector<short> maErrors;
+  std::vector<SysChangeType> maSysChanges;
+  int mnQueryExit = 0;
 };
 
 class WindowTest : public ::testing::Test {
