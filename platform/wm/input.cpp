@@ -309,9 +309,14 @@ void WindowGoingAway(Window* w) {
 
 void WindowHidden(Window* w) {
   InputState& s = S();
-  Window* f = Lookup(s.focus);
-  Window* a = Lookup(s.active);
-  if ((f && IsDescendant(f, w)) || (a && IsDescendant(a, w))) WindowGoingAway(w);
+  bool inside;
+  {
+    TreeGuard g(TreeLock());
+    Window* f = Lookup(s.focus);
+    Window* a = Lookup(s.active);
+    inside = (f && IsDescendant(f, w)) || (a && IsDescendant(a, w));
+  }
+  if (inside) WindowGoingAway(w);
 }
 
 }  // namespace pm

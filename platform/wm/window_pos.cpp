@@ -346,8 +346,13 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
   }
   WinSendMsg(hwnd, WM_SHOW, MPFROMSHORT(fShow ? TRUE : FALSE), MPVOID);
   if (!fShow) {
-    TreeGuard g(TreeLock());
-    if ((w = Lookup(hwnd))) WindowHidden(w);
+    // Not under the lock: passing the activation on sends to windows of other threads, which
+    // need the lock to answer.
+    {
+      TreeGuard g(TreeLock());
+      w = Lookup(hwnd);
+    }
+    if (w) WindowHidden(w);
   }
   return TRUE;
 }
