@@ -249,13 +249,13 @@ TEST_F(FrameWinTest, ClickFromOneWorkWindowIntoAnother) {
 // A frame on a thread of its own with its own queue, pumping until told to end.
 class OtherThreadFrame {
  public:
-  OtherThreadFrame() {
-    mThread = std::thread([this] {
+  explicit OtherThreadFrame(BOOL bShown = TRUE) {
+    mThread = std::thread([this, bShown] {
       HAB hAB = WinInitialize(0);
       HMQ hMQ = WinCreateMsgQueue(hAB, 0);
       ULONG nFlags = FCF_TITLEBAR | FCF_SIZEBORDER;
       HWND hFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &nFlags, nullptr, "other", 0, 0, 0, nullptr);
-      WinSetWindowPos(hFrame, 0, 600, 400, 200, 150, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+      WinSetWindowPos(hFrame, 0, 600, 400, 200, 150, SWP_MOVE | SWP_SIZE | (bShown ? SWP_SHOW : 0));
       mhFrame = hFrame;
       QMSG aMsg;
       while (WinGetMsg(hAB, &aMsg, 0, 0, 0)) WinDispatchMsg(hAB, &aMsg);
@@ -299,14 +299,16 @@ TEST_F(FrameWinTest, WithNoActiveWindowThePollerWatchesUntilAnotherQueueIsActive
   WorkWindow aWin(nullptr, kAllControls | WINSTYLE_APP);
   aWin.Show();
   Run();
-  OtherThreadFrame aOther;
+  OtherThreadFrame aOther(FALSE);
   aWin.Hide();
   Run();
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), 0u);
   EXPECT_TRUE(maData.mbAppActive);
   ASSERT_TRUE(maData.mpActivatePoller->IsActive());
   // Nothing changes before the tick.
+  WinShowWindow(aOther.Frame(), TRUE);
   WinSetActiveWindow(HWND_DESKTOP, aOther.Frame());
+  ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), aOther.Frame());
   EXPECT_TRUE(maData.mbAppActive);
   PmTestAdvanceClock(30);
   Run();
@@ -370,7 +372,12 @@ TEST_F(FrameWinTest, MinimizedWorkWindowKeepsKeysFromItsFocusWindow) {
   aChild.GrabFocus();
   Run();
   EXPECT_FALSE(maData.mbMinimizedFocus);
+  // Minimizing takes the focus to the frame; given back to the window inside, its keys are
+  // not the window's while the frame is minimized.
   aWin.Minimize();
+  Run();
+  EXPECT_FALSE(maData.mbMinimizedFocus);
+  aChild.GrabFocus();
   Run();
   EXPECT_TRUE(maData.mbMinimizedFocus);
   WinSendMsg(aChild.GethWnd(), WM_CHAR, MPFROMSHORT(KC_CHAR), MPFROMSHORT('a'));
