@@ -100,8 +100,12 @@ class TestApp : public Application {
     ++mnQueryExit;
     return Application::QueryExit();
   }
+  void UserEvent(ULONG nEvent, void* pData) override {
+    if (mpOnUserEvent) mpOnUserEvent(nEvent, pData);
+  }
   std::vector<short> maErrors;
   std::vector<SysChangeType> maSysChanges;
+  void (*mpOnUserEvent)(ULONG nEvent, void* pData) = nullptr;
   int mnQueryExit = 0;
 };
 
