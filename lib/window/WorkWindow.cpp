@@ -107,16 +107,30 @@ WorkWindow::WorkWindow(short nType, Window* pParent, WindowStyle nStyle)
     : SysWin(nType, pParent, nStyle) {}
 
 WorkWindow::WorkWindow(Window* pParent, const ResId& rResId)
-    : WorkWindow(pParent, rResId, RES_KEEPOPEN) {
-  BOOL bShow = IsResOpen() && rResId.GetRT() == RSC_WORKWIN &&
-               !(rResId.GetStyle() & WINSTYLE_HIDE);
+    : WorkWindow(pParent, rResId, RES_KEEPOPEN, internal::ResErrorCount()) {
+  // A refused record came back marked hidden.
+  BOOL bShow = rResId.GetRT() == RSC_WORKWIN && !(rResId.GetStyle() & WINSTYLE_HIDE);
   CloseRes();
   if (bShow) Show();
 }
 
 WorkWindow::WorkWindow(Window* pParent, const ResId& rResId, ResKeep)
+    : WorkWindow(pParent, rResId, RES_KEEPOPEN, internal::ResErrorCount()) {}
+
+WorkWindow::WorkWindow(Window* pParent, const ResId& rResId, ResKeep, ULONG nErrorsBefore)
     : SysWin(pParent, WorkWinRes(rResId), RES_KEEPOPEN) {
-  if (IsResOpen() && !ImplReadRes()) CloseRes();
+  BOOL bOk;
+  if (!IsResOpen()) {
+    // The window's part was refused, or it ended the record before the work window's fields.
+    if (internal::ResErrorCount() == nErrorsBefore) internal::ResError();
+    bOk = FALSE;
+  } else {
+    bOk = ImplReadRes();
+  }
+  if (!bOk) {
+    CloseRes();
+    rResId.SetStyle(rResId.GetStyle() | WINSTYLE_HIDE);
+  }
 }
 
 // The mask, the initial state and the icon; FALSE (the resource error raised) when they do

@@ -40,6 +40,24 @@ TEST(RcWindow, RecordBytes) {
   }
 }
 
+TEST(RcWindow, WorkWindowRecord) {
+  // The window's part, then the mask and the state.
+  Bytes b;
+  ASSERT_TRUE(CompileOne("workwindow 6 { state WORKWIN_MAXIMIZED; style WINSTYLE_SIZEABLE; }", b));
+  EXPECT_EQ(b, (Bytes{6, 0, 0x37, 1, 24, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0,
+                      0, 0, 2, 0}));
+  // An icon sets mask bit 0 and follows as a complete record; the window's children stay in
+  // the window's part.
+  Bytes aIcon, aWork;
+  ASSERT_TRUE(CompileOne("icon 0 { style ICON_WARNING; }", aIcon));
+  ASSERT_TRUE(CompileOne("workwindow 7 { icon { style ICON_WARNING; } window 1 { } }", aWork));
+  ASSERT_GT(aWork.size(), aIcon.size() + 4);
+  EXPECT_EQ(Bytes(aWork.end() - long(aIcon.size()), aWork.end()), aIcon);
+  Bytes aTail(aWork.end() - long(aIcon.size()) - 4, aWork.end() - long(aIcon.size()));
+  EXPECT_EQ(aTail, (Bytes{1, 0, 0, 0}));
+  EXPECT_EQ(aWork[10], 0x40);  // the children bit of the window's mask
+}
+
 TEST(RcWindow, RefusedScripts) {
   const char* const kBad[] = {
       "window 1 { text \"a\"; text \"b\"; }",      // a field twice
@@ -50,6 +68,9 @@ TEST(RcWindow, RefusedScripts) {
       "window 1 { pointer { style 1; image 2; } }",  // style or image
       "pointer 1 { image 0xFFFF; }",               // the value that means none
       "window 1 { font record 0x110 0 { } }",      // not a font
+      "window 1 { state 1; }",                     // a work window's field
+      "workwindow 1 { state 1; state 2; }",        // a field twice
+      "workwindow 1 { icon { style 1; } icon { style 2; } }",
   };
   for (const char* s : kBad) {
     Bytes b;

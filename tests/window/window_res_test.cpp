@@ -172,3 +172,52 @@ TEST_F(WindowResTest, PointerRecords) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+class ResWorkWindow : public WorkWindow {
+ public:
+  explicit ResWorkWindow(USHORT nId) : WorkWindow(nullptr, ResId(nId)) {}
+  ULONG ChildCount() const { return mpResChildren ? mpResChildren->Count() : 0; }
+  Window* Child(ULONG n) const { return static_cast<Window*>(mpResChildren->GetObject(n)); }
+};
+
+TEST_F(WindowResTest, WorkWindowWithChildrenStateAndIcon) {
+  ResWorkWindow aWin(300);
+  EXPECT_TRUE(maApp.maErrors.empty());
+  EXPECT_TRUE(aWin.IsVisible());
+  EXPECT_TRUE(aWin.IsMinimized());
+  EXPECT_EQ(std::string(aWin.GetText().GetStr()), "Notes");
+  EXPECT_TRUE(aWin.GetIcon() == Icon(ICON_INFORMATION));
+  EXPECT_EQ(HPOINTER(LONGFROMMR(WinSendMsg(aWin.GethFrameWnd(), WM_QUERYICON, 0, 0))),
+            Icon(ICON_INFORMATION).GethIcon());
+  ASSERT_EQ(aWin.ChildCount(), 2u);
+  EXPECT_EQ(std::string(aWin.Child(1)->GetText().GetStr()), "right");
+  EXPECT_EQ(PMParent(*aWin.Child(0)), aWin.GethWnd());
+  EXPECT_EQ(aWin.Child(1)->GetPosPixel(), Point(90, 4));
+  aWin.Restore();
+  EXPECT_EQ(aWin.GetSizePixel(), Size(320, 200));
+
+  ResWorkWindow aMax(301);
+  EXPECT_TRUE(aMax.IsMaximized());
+  EXPECT_TRUE(aMax.IsVisible());
+  ResWorkWindow aHidden(302);
+  EXPECT_FALSE(aHidden.IsVisible());
+  EXPECT_FALSE(aHidden.IsMinimized() || aHidden.IsMaximized());
+  EXPECT_TRUE(maApp.maErrors.empty());
+}
+
+TEST_F(WindowResTest, BrokenWorkWindowRecordsRaiseTheResourceError) {
+  for (USHORT nId : {310, 311, 312, 313}) {
+    SCOPED_TRACE(nId);
+    maApp.maErrors.clear();
+    ResWorkWindow aWin(nId);
+    EXPECT_EQ(maApp.maErrors, std::vector<short>{EXC_RSCNOTLOADED});
+    EXPECT_FALSE(aWin.IsVisible());
+    EXPECT_FALSE(aWin.IsMinimized());
+  }
+}
+
+}  // namespace
+}  // namespace wintest

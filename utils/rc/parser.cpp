@@ -58,6 +58,7 @@ const std::map<std::string, KindParser>& Kinds() {
       {"bitmap", ParseImageRecord},
       {"icon", ParseImageRecord},
       {"window", ParseWindow},
+      {"workwindow", ParseWindow},
       {"pointer", ParsePointer},
   };
   return m;
@@ -391,6 +392,7 @@ const char* TypeName(uint16_t nType) {
     case 0x11E: return "OutputDevice";
     case 0x11F: return "KeyCode";
     case kTypeWindow: return "Window";
+    case kTypeWorkWindow: return "WorkWindow";
     case kTypeTime: return "Time";
     case kTypeDate: return "Date";
     case kTypeInternational: return "International";

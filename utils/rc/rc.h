@@ -96,6 +96,7 @@ enum : uint16_t {
   kTypeInternational = 0x122,
   kTypePointerRecord = 0x114,
   kTypeWindow = 0x135,
+  kTypeWorkWindow = 0x137,
 };
 constexpr uint16_t kMarkerId = 131;
 const char* TypeName(uint16_t nType);  // null when the type has no name
@@ -167,6 +168,13 @@ struct WindowFields {
   Bytes pointer;           // a complete Pointer record
 };
 void WindowLocal(const WindowFields& rFields, Bytes& rLocal);
+// A WorkWindow record's fields after the Window's: the initial state (1 minimized, 2
+// maximized) and an optional complete Icon record.
+struct WorkWindowFields {
+  uint16_t state = 0;
+  Bytes icon;
+};
+void WorkWindowLocal(const WorkWindowFields& rFields, Bytes& rLocal);
 // A Pointer record's local data: the style, or the id of a pointer resource (0xFFFF: none).
 void PointerLocal(uint8_t nStyle, uint16_t nImage, Bytes& rLocal);
 

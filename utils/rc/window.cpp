@@ -1,7 +1,8 @@
-// Window records (0x135) and Pointer records (0x114). A window's local data is the output
-// device's part (flags and embedded drawing records), then mask, options, style, help id
-// (high word first) and the optional items in mask-bit order; children are complete records
-// inline in the local data.
+// Window records (0x135), WorkWindow records (0x137) and Pointer records (0x114). A window's
+// local data is the output device's part (flags and embedded drawing records), then mask,
+// options, style, help id (high word first) and the optional items in mask-bit order;
+// children are complete records inline in the local data. A work window adds a mask (bit 0:
+// an icon), its initial state and the complete Icon record.
 #include <map>
 
 #include "script.h"
@@ -16,6 +17,12 @@ const std::map<std::string, int64_t>& Names() {
       {"WINSTYLE_TABSTOP", 0x0010},        {"WINSTYLE_GROUP", 0x0020},
       {"WINSTYLE_CLIPCHILDPAINT", 0x0200}, {"WINSTYLE_3DLOOK", 0x0400},
       {"WINSTYLE_HIDE", 0x8000},
+      {"WINSTYLE_SIZEABLE", 0x0010},       {"WINSTYLE_MOVEABLE", 0x0020},
+      {"WINSTYLE_MINABLE", 0x0040},        {"WINSTYLE_MAXABLE", 0x0080},
+      {"WINSTYLE_CLOSEABLE", 0x0100},      {"WINSTYLE_APP", 0x0400},
+      {"WINSTYLE_HIDEWHENINACTIVE", 0x0040},
+      {"WORKWIN_NORMAL", 0},               {"WORKWIN_MINIMIZED", 1},
+      {"WORKWIN_MAXIMIZED", 2},
       {"POINTERSTYLE_ARROW", 0},           {"POINTERSTYLE_WAIT", 1},
       {"POINTERSTYLE_CROSS", 2},           {"POINTERSTYLE_TEXT", 3},
       {"POINTERSTYLE_SIZEHORZ", 4},        {"POINTERSTYLE_SIZEVERT", 5},
@@ -81,6 +88,12 @@ void WindowLocal(const WindowFields& f, Bytes& rLocal) {
   if (has(kWinPointer)) rLocal.insert(rLocal.end(), f.pointer.begin(), f.pointer.end());
 }
 
+void WorkWindowLocal(const WorkWindowFields& f, Bytes& rLocal) {
+  Put16(rLocal, f.icon.empty() ? 0 : 1);
+  Put16(rLocal, f.state);
+  rLocal.insert(rLocal.end(), f.icon.begin(), f.icon.end());
+}
+
 // ==== parsing (grammar in docs/resources.md) ====
 
 // { style <PointerStyle>; } or { image <id of a pointer resource>; }
@@ -109,12 +122,13 @@ void PointerBody(Parser& p, Bytes& rLocal) {
 
 namespace {
 
-void WindowBody(Parser& p, Bytes& rLocal) {
+// The window's fields; with pWork also the work window's state and icon.
+void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork) {
   WindowFields w;
   DrawingFields device;
   unsigned given = 0;  // fields of the window's own part, by the mask bit or option they set
   constexpr unsigned kStyle = 1u << 16, kHelpId = 1u << 17, kDisabled = 1u << 18,
-                     kOutputSize = 1u << 19;
+                     kOutputSize = 1u << 19, kState = 1u << 20, kIcon = 1u << 21;
   auto once = [&](const Token& rAt, unsigned nBits) {
     if (given & nBits) p.Fail(rAt, "field '" + rAt.text + "' given twice");
     given |= nBits;
@@ -180,6 +194,18 @@ void WindowBody(Parser& p, Bytes& rLocal) {
       p.Advance();
       once(at, name == "text" ? kWinText : kWinHelpText);
       (name == "text" ? w.text : w.helpText) = p.Text();
+    } else if (pWork && name == "state") {
+      p.Advance();
+      once(at, kState);
+      pWork->state = uint16_t(p.Value(0, 0xFFFF, "state"));
+    } else if (pWork && name == "icon") {
+      // icon { resource; name; style } without an id: the work window's icon.
+      p.Advance();
+      once(at, kIcon);
+      Record icon;
+      ImageRecordBody(p, "icon", icon);
+      pWork->icon = p.Finish(at, icon);
+      continue;
     } else if (name == "pointer") {
       p.Advance();
       once(at, kWinPointer);
@@ -212,10 +238,14 @@ void WindowBody(Parser& p, Bytes& rLocal) {
 }  // namespace
 
 // window <id> { <output device part> <window fields> <child records> }
-void ParseWindow(Parser& p, const std::string&, Record& r) {
-  r.type = kTypeWindow;
+// workwindow <id> { ... as a window ...; state <n>; icon { ... } }
+void ParseWindow(Parser& p, const std::string& rKeyword, Record& r) {
+  bool bWork = rKeyword == "workwindow";
+  r.type = bWork ? kTypeWorkWindow : kTypeWindow;
   r.id = p.Id();
-  WindowBody(p, r.local);
+  WorkWindowFields work;
+  WindowBody(p, r.local, bWork ? &work : nullptr);
+  if (bWork) WorkWindowLocal(work, r.local);
   p.OptionalSemicolon();
 }
 

@@ -514,10 +514,12 @@ class WorkWindow : public SysWin {
   // For derived classes: their window type.
   WorkWindow(short nType, Window* pParent, WindowStyle nStyle);
   // For the resource constructors of derived classes: the work window's fields are read and
-  // the record stays open.
+  // the record stays open; a refused record leaves WINSTYLE_HIDE in the ResId's style.
   WorkWindow(Window* pParent, const ResId& rResId, ResKeep);
 
  private:
+  // The resource constructors' common part; nErrorsBefore: the resource errors raised before.
+  WorkWindow(Window* pParent, const ResId& rResId, ResKeep, ULONG nErrorsBefore);
   void ImplSetState(ULONG nFlag);
   BOOL ImplReadRes();
 
