@@ -1,6 +1,7 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, Pointer and Window read it as every record kind, as the enclosing record of
-// sub-records and as records inline at each read position. Under AddressSanitizer a read
+// Time, Date, International, the drawing attributes, Pointer, Window and WorkWindow read it as
+// every record kind, as the enclosing record of sub-records and as records inline at each read
+// position. Under AddressSanitizer a read
 // outside the block is caught: the block is the last thing in an allocation of exact size.
 #include <cstdint>
 #include <cstring>
@@ -25,7 +26,7 @@ void Put(std::vector<uint8_t>& r, size_t at, uint32_t v, int n) {
 
 const uint16_t kTypes[] = {RSC_STRING, RSC_TIME,  RSC_DATE,    RSC_INTERNATIONAL, RSC_WINDOW,
                            RSC_COLOR,  RSC_PEN,   RSC_BRUSH,   RSC_MAPMODE,       RSC_OUTPUTDEVICE,
-                           RSC_POINTER};
+                           RSC_POINTER, RSC_WORKWIN};
 
 }  // namespace
 
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       short depth = mgr.GetDepth();
       Pointer ptr{ResId(USHORT(1))};
       Window win(nullptr, ResId(USHORT(1)));
+      WorkWindow work(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     // The input as an enclosing record: its sub-records by type and id, then records inline
