@@ -1,9 +1,11 @@
-// The showcase application: a window that draws with pens, brushes, map modes, fonts, a bitmap
-// and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a metafile
-// replayed at three scales, F3 what System tells of the machine. It keeps its window position,
+// The showcase application: its application window draws with pens, brushes, map modes, fonts,
+// a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
+// metafile replayed at three scales, F3 what System tells of the machine. A second work window
+// beside it is moved, sized, minimized, restored and maximized by its frame. It keeps its window position,
 // the screen shown and a count of its runs in its configuration file (Config). Headless (the
 // default) it plays a script of inputs and writes each screen as a PNG file into the folder
-// given with --out; with --display it runs on the display until the window is closed. It
+// given with --out; with --display it runs on the display until the application window is
+// closed. It
 // starts by printing how a few locales write dates and numbers.
 #include <qx.h>
 #include <pm/testing.h>
@@ -66,14 +68,19 @@ class ShowcaseApp : public Application {
     std::printf("settings: ");
     Print(aCfg.GetPathName());
     std::printf(" (run %lu)\n", (unsigned long)nRuns);
+    NotesWindow aNotes;
+    aNotes.SetPosSizePixel(Point(560, 300), Size(360, 200));
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
     if (PmTestIsInteractive()) {
+      aNotes.Show();
+      aWin.ToTop();
       aWin.ChangeScreen((USHORT)aCfg.ReadKey("Screen", "0"));
       Execute();
     } else {
       nResult = RunScript(aWin);  // always from the canvas, so that its screens stay the same
+      nResult |= RunFrameScript(aWin, aNotes);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -100,6 +107,88 @@ class ShowcaseApp : public Application {
     }
     std::printf("wrote %s\n", aPath.c_str());
     return 0;
+  }
+
+  // The screen point (bottom-up) of a point of a platform window, counted from its bottom left.
+  static POINTL AtPM(HWND hWnd, LONG nX, LONG nY) {
+    POINTL aPt{nX, nY};
+    WinMapWindowPoints(hWnd, HWND_DESKTOP, &aPt, 1);
+    return aPt;
+  }
+
+  static POINTL Middle(HWND hWnd, LONG nDX = 0) {
+    SWP aSwp{};
+    WinQueryWindowPos(hWnd, &aSwp);
+    return AtPM(hWnd, aSwp.cx / 2 + nDX, aSwp.cy / 2);
+  }
+
+  static void Drag(POINTL aFrom, LONG nDX, LONG nDY) {
+    PmTestMouseMove(aFrom.x, aFrom.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    PmTestMouseMove(aFrom.x + nDX, aFrom.y + nDY);
+    PmTestRunQueues();
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    PmTestAdvanceClock(1000);  // the next press starts no double click
+  }
+
+  static void Click(POINTL aAt) {
+    PmTestClick(aAt.x, aAt.y, 1);
+    PmTestRunQueues();
+    PmTestAdvanceClock(1000);
+  }
+
+  int ShotScreen(const char* pName) {
+    PmTestRunQueues();
+    std::string aPath = sOutDir + "/" + pName + ".png";
+    if (!PmTestWriteWindowPng(HWND_DESKTOP, aPath.c_str(), TRUE)) {
+      std::fprintf(stderr, "showcase: cannot write %s\n", aPath.c_str());
+      return 1;
+    }
+    std::printf("wrote %s\n", aPath.c_str());
+    return 0;
+  }
+
+  // The frames: the notes window shown, moved by its title bar, sized by its corner, minimized
+  // and restored with its buttons and icon, maximized, and the system menu opened.
+  int RunFrameScript(ShowcaseWindow& rWin, NotesWindow& rNotes) {
+    rWin.ChangeOutputSizePixel(Size(640, 400));
+    rWin.ChangeScreen(0);
+    rNotes.Show();
+    int nErr = ShotScreen("11-two-windows");
+    HWND hFrame = rNotes.GethFrameWnd();
+    Drag(Middle(WinWindowFromID(hFrame, FID_TITLEBAR)), -60, 40);
+    nErr |= ShotScreen("12-notes-moved");
+    SWP aSwp{};
+    WinQueryWindowPos(hFrame, &aSwp);
+    Drag(AtPM(hFrame, aSwp.cx - 2, 2), 60, -40);
+    nErr |= ShotScreen("13-notes-sized");
+    // The minimize button is the left one of the pair.
+    HWND hMinMax = WinWindowFromID(hFrame, FID_MINMAX);
+    WinQueryWindowPos(hMinMax, &aSwp);
+    Click(Middle(hMinMax, -aSwp.cx / 4));
+    nErr |= ShotScreen("14-notes-minimized");
+    POINTL aIcon = Middle(hFrame);
+    PmTestClick(aIcon.x, aIcon.y, 1);
+    PmTestClick(aIcon.x, aIcon.y, 1);
+    PmTestRunQueues();
+    PmTestAdvanceClock(1000);
+    nErr |= ShotScreen("15-notes-restored");
+    WinQueryWindowPos(hMinMax, &aSwp);
+    Click(Middle(hMinMax, aSwp.cx / 4));
+    nErr |= ShotScreen("16-notes-maximized");
+    Click(Middle(hMinMax, aSwp.cx / 4));  // the same button restores
+    rWin.ToTop();
+    Click(Middle(WinWindowFromID(rWin.GethFrameWnd(), FID_SYSMENU)));
+    nErr |= ShotScreen("17-system-menu");
+    PmTestKeyPress(VK_ESC, 0);
+    PmTestRunQueues();
+    if (!rNotes.IsVisible() || rNotes.IsMinimized() || rNotes.IsMaximized()) {
+      std::fprintf(stderr, "showcase: the notes window did not come back\n");
+      nErr = 1;
+    }
+    return nErr;
   }
 
   int RunScript(ShowcaseWindow& rWin) {

@@ -52,7 +52,10 @@ String KeyLabel(const KeyCode& rKey, char cChar) {
 
 }  // namespace
 
-ShowcaseWindow::ShowcaseWindow() : Window(nullptr, WINSTYLE_BORDER) {
+ShowcaseWindow::ShowcaseWindow()
+    : WorkWindow(nullptr, WINSTYLE_APP | WINSTYLE_SIZEABLE | WINSTYLE_MOVEABLE | WINSTYLE_MINABLE |
+                              WINSTYLE_MAXABLE | WINSTYLE_CLOSEABLE) {
+  SetText(String("Showcase"));
   ChangeBackgroundBrush(Brush(Color(0xF000, 0xF000, 0xE800), BRUSH_SOLID));
   ChangePointer(Pointer(POINTERSTYLE_CROSS));
   maHouse = Bitmap(ResId(kHouseBitmap));
@@ -461,4 +464,39 @@ void ShowcaseWindow::PaintSystem() {
     DrawText(Point(150, nY), r.maValue);
     nY = (short)(nY + 22);
   }
+}
+
+// ---- the notes window ----
+
+NotesWindow::NotesWindow()
+    : WorkWindow(nullptr, WINSTYLE_SIZEABLE | WINSTYLE_MOVEABLE | WINSTYLE_MINABLE |
+                              WINSTYLE_MAXABLE | WINSTYLE_CLOSEABLE) {
+  SetText(String("Notes"));
+  ChangeBackgroundBrush(Brush(Color(0xFF00, 0xFF00, 0xF000), BRUSH_SOLID));
+  ChangeIcon(Icon(ICON_INFORMATION));
+}
+
+void NotesWindow::Activate() {
+  ++mnActivations;
+  Invalidate();
+}
+
+void NotesWindow::Paint(const Rectangle&) {
+  static const char* const kLines[] = {
+      "Drag the title bar to move this window,",
+      "a border or a corner to size it.",
+      "The buttons minimize and maximize it;",
+      "the icon at the top left opens the system menu.",
+  };
+  Font aFont(String("Helv"), Size(0, 12));
+  ChangeFont(aFont);
+  short nY = 8;
+  for (const char* p : kLines) {
+    DrawText(Point(8, nY), String(p));
+    nY += 18;
+  }
+  char aBuf[64];
+  std::snprintf(aBuf, sizeof aBuf, "%s; activations so far: %u", IsActive() ? "Active" : "Inactive",
+                unsigned(mnActivations));
+  DrawText(Point(8, short(nY + 8)), String(aBuf));
 }

@@ -1,4 +1,4 @@
-// The showcase window: a canvas of pens, brushes, map modes, fonts, a bitmap from the
+// The showcase window, the application window with every frame control: a canvas of pens, brushes, map modes, fonts, a bitmap from the
 // application's resources, a picture drawn off-screen and filled polygons; it follows the mouse with a marker and
 // shows the last key pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing
 // recorded once into a metafile and replayed at three scales; F3 to the system screen: what
@@ -6,7 +6,7 @@
 #pragma once
 #include <qx.h>
 
-class ShowcaseWindow : public Window {
+class ShowcaseWindow : public WorkWindow {
  public:
   ShowcaseWindow();
 
@@ -50,4 +50,18 @@ class ShowcaseWindow : public Window {
   BOOL mbSystem = FALSE;
   String maConfigName;
   GDIMetaFile maPicture;
+};
+
+// A second work window beside the application window: notes on what the frames can do, and
+// how often it was activated.
+class NotesWindow : public WorkWindow {
+ public:
+  NotesWindow();
+  void Paint(const Rectangle& rRect) override;
+  void Resize() override { Invalidate(); }
+  void Activate() override;
+  void Deactivate() override { Invalidate(); }
+
+ private:
+  USHORT mnActivations = 0;
 };
