@@ -262,11 +262,18 @@ class OtherThreadFrame {
       WinDestroyWindow(hFrame);
       WinDestroyMsgQueue(hMQ);
       WinTerminate(hAB);
+      mbDone = true;
     });
     while (!mhFrame) std::this_thread::yield();
   }
+  // The frame's destruction may send to this thread's windows (the activation moves on):
+  // this thread answers until the other one is done.
   ~OtherThreadFrame() {
     WinPostMsg(mhFrame, WM_QUIT, 0, 0);
+    while (!mbDone) {
+      PmTestRunQueues();
+      std::this_thread::yield();
+    }
     mThread.join();
   }
   HWND Frame() const { return mhFrame; }
@@ -274,6 +281,7 @@ class OtherThreadFrame {
  private:
   std::thread mThread;
   std::atomic<HWND> mhFrame{0};
+  std::atomic<bool> mbDone{false};
 };
 
 TEST_F(FrameWinTest, AnotherQueueTakingTheActivationMakesTheApplicationInactive) {
@@ -314,6 +322,50 @@ TEST_F(FrameWinTest, WithNoActiveWindowThePollerWatchesUntilAnotherQueueIsActive
   Run();
   EXPECT_FALSE(maData.mbAppActive);
   EXPECT_FALSE(maData.mpActivatePoller->IsActive());
+}
+
+TEST_F(FrameWinTest, OneSavedProcedureServesEveryFrameAndSystemMenu) {
+  WorkWindow aFirst(nullptr, kAllControls);
+  WorkWindow aSecond(nullptr, WINSTYLE_MOVEABLE);
+  CLASSINFO aFrame{}, aMenu{};
+  ASSERT_TRUE(WinQueryClassInfo(mhAB, WC_FRAME, &aFrame));
+  ASSERT_TRUE(WinQueryClassInfo(mhAB, WC_MENU, &aMenu));
+  ASSERT_NE(maData.mpFloatRecords, nullptr);
+  EXPECT_EQ(maData.mpFloatRecords->mpfnFrameProc, aFrame.pfnWindowProc);
+  EXPECT_EQ(maData.mpfnSysMenuProc, aMenu.pfnWindowProc);
+  for (const Window* p : {static_cast<Window*>(&aFirst), static_cast<Window*>(&aSecond)}) {
+    EXPECT_EQ(PFNWP(WinQueryWindowPtr(Frame(*p), QWP_PFNWP)), WorkWinFrameProc);
+    EXPECT_EQ(PFNWP(WinQueryWindowPtr(WinWindowFromID(Frame(*p), FID_SYSMENU), QWP_PFNWP)),
+              SysMenuProc);
+  }
+}
+
+TEST_F(FrameWinTest, DeactivationHeldBackWhileAFloatingWindowHasTheFocus) {
+  std::string aLog;
+  LogWorkWin aApp(&aLog, "app", kAllControls | WINSTYLE_APP);
+  aApp.Show();
+  Run();
+  HWND hTitle = WinWindowFromID(Frame(aApp), FID_TITLEBAR);
+  OtherThreadFrame aOther;
+  // The focus went to a floating window: the application frame keeps its title and its
+  // window is not told, while the platform has made the other frame the active one.
+  internal::FloatRecords()->mbFloatFocus = TRUE;
+  aLog.clear();
+  WinSetActiveWindow(HWND_DESKTOP, aOther.Frame());
+  Run();
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), aOther.Frame());
+  EXPECT_TRUE(SHORT1FROMMR(WinSendMsg(hTitle, TBM_QUERYHILITE, 0, 0)));
+  EXPECT_TRUE(aApp.IsActive());
+  EXPECT_EQ(aLog, "");
+  EXPECT_FALSE(maData.mpFloatRecords->mbFloatFocus);
+  EXPECT_EQ(maData.mpFloatRecords->mhHeldBackFrame, Frame(aApp));
+  // The activation check finds another queue active: the held-back deactivation arrives.
+  WinPostMsg(aApp.GethWnd(), QXM_ACTIVATECHECK, 0, 0);
+  Run();
+  EXPECT_FALSE(maData.mbAppActive);
+  EXPECT_EQ(aLog, "app:deactivate ");
+  EXPECT_FALSE(SHORT1FROMMR(WinSendMsg(hTitle, TBM_QUERYHILITE, 0, 0)));
+  EXPECT_EQ(maData.mpFloatRecords->mhHeldBackFrame, 0u);
 }
 
 TEST_F(FrameWinTest, ApplicationTitleRetitlesTheSwitchEntryWithSixtyCharacters) {
