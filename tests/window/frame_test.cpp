@@ -507,5 +507,40 @@ TEST_F(FrameWinTest, PaletteStoresAndAnimatesOnlyMarkedEntries) {
   GpiDeletePalette(hPal);
 }
 
+// The library's frame windows as they look: the application window with every frame control
+// and a painted client, active beside an inactive one, and minimized with its icon.
+class ShapesWorkWin : public WorkWindow {
+ public:
+  explicit ShapesWorkWin(WindowStyle nStyle) : WorkWindow(nullptr, nStyle) {}
+  void Paint(const Rectangle&) override {
+    Size aOut = GetOutputSizePixel();
+    ChangePen(Pen(Color(COL_BLUE), 3));
+    ChangeFillInBrush(Brush(Color(COL_YELLOW), BRUSH_SOLID));
+    DrawRect(Rectangle(Point(5, 5), Size(aOut.Width() / 2, aOut.Height() / 2)));
+    ChangePen(Pen(Color(COL_RED)));
+    DrawLine(Point(0, aOut.Height() - 1), Point(aOut.Width() - 1, 0));
+  }
+};
+
+TEST_F(FrameWinTest, ReferenceImagesOfWorkWindows) {
+  ShapesWorkWin aApp(kAllControls | WINSTYLE_APP);
+  ShapesWorkWin aOther(WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE);
+  aApp.SetText(String("Application"));
+  aOther.SetText(String("Other"));
+  aApp.ChangeOutputSizePixel(Size(180, 100));
+  aOther.ChangeOutputSizePixel(Size(140, 70));
+  aApp.ChangePosPixel(Point(20, 20));
+  aOther.ChangePosPixel(Point(300, 20));
+  aOther.Show();
+  aApp.Show();
+  Run();
+  CheckReference(Frame(aApp), "workwin_app_active");
+  CheckReference(Frame(aOther), "workwin_inactive");
+  aApp.ChangeIcon(Icon(ICON_INFORMATION));
+  aApp.Minimize();
+  Run();
+  CheckReference(Frame(aApp), "workwin_minimized");
+}
+
 }  // namespace
 }  // namespace wintest

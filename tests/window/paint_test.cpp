@@ -65,16 +65,6 @@ void DrawShapes(TestWindow& rWin, const Rectangle&) {
   rWin.DrawLine(Point(0, aOut.Height() - 1), Point(aOut.Width() - 1, 0));
 }
 
-void CheckReference(HWND hWnd, const std::string& rName) {
-  ULONG nCount = PmTestCapture(hWnd, nullptr, nullptr, 0);
-  ASSERT_GT(nCount, 0u);
-  SWP aSwp{};
-  WinQueryWindowPos(hWnd, &aSwp);
-  std::vector<uint32_t> aGot(nCount);
-  ASSERT_EQ(PmTestCapture(hWnd, nullptr, reinterpret_cast<ULONG*>(aGot.data()), nCount), nCount);
-  qxtest::CheckReferenceImage(aGot, aSwp.cx, aSwp.cy, "window/reference/" + rName + ".png", rName);
-}
-
 TEST_F(WindowTest, BorderedWindowPaintsShapesBeforeAndAfterResize) {
   TestWindow aWin(nullptr, WINSTYLE_BORDER);
   aWin.mpPaint = DrawShapes;

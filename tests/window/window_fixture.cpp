@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "reference_image.h"
+
 namespace wintest {
 
 void WindowTest::SetUp() {
@@ -40,6 +42,16 @@ void WindowTest::ClickAt(const Window& rWin, short nX, short nY, LONG nButton) {
   POINTL aPt = ScreenPoint(rWin, nX, nY);
   PmTestClick(aPt.x, aPt.y, nButton);
   Run();
+}
+
+void CheckReference(HWND hWnd, const std::string& rName) {
+  ULONG nCount = PmTestCapture(hWnd, nullptr, nullptr, 0);
+  ASSERT_GT(nCount, 0u);
+  SWP aSwp{};
+  WinQueryWindowPos(hWnd, &aSwp);
+  std::vector<uint32_t> aGot(nCount);
+  ASSERT_EQ(PmTestCapture(hWnd, nullptr, reinterpret_cast<ULONG*>(aGot.data()), nCount), nCount);
+  qxtest::CheckReferenceImage(aGot, aSwp.cx, aSwp.cy, "window/reference/" + rName + ".png", rName);
 }
 
 }  // namespace wintest

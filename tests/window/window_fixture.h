@@ -109,6 +109,9 @@ class TestApp : public Application {
   int mnQueryExit = 0;
 };
 
+// A platform window as it is on the screen against window/reference/<rName>.png.
+void CheckReference(HWND hWnd, const std::string& rName);
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
