@@ -61,11 +61,8 @@ void CreateWorkWindow(Window& rWin, short, WindowStyle nStyle) {
   }
   WindowAccess::Wnd(rWin) = hClient;
   WindowAccess::FrameWnd(rWin) = hFrame;
-  if (bApp) {
-    // Made during the Window part of the object: the address is already the work window's.
-    d->mpAppWin = static_cast<WorkWindow*>(static_cast<SysWin*>(&rWin));
-    rState |= WINSTATE_APPFRAME;
-  }
+  // The work window becomes the application window once it is one (ImplInitWorkWin).
+  if (bApp) rState |= WINSTATE_APPFRAME;
   if (Window* pParent = rWin.GetParent()) WinSetOwner(hFrame, pParent->GethWnd());
 
   if (bApp) {
@@ -87,7 +84,6 @@ void CreateWorkWindow(Window& rWin, short, WindowStyle nStyle) {
     PFNWP pfnMenu = WinSubclassWindow(hSysMenu, SysMenuProc);
     if (pfnMenu && pfnMenu != SysMenuProc) d->mpfnSysMenuProc = pfnMenu;
   }
-  if (bApp && d->mpAppMenu && FrameHooks().mpAttachAppMenu) FrameHooks().mpAttachAppMenu(d->mpAppWin);
   if (nStyle & (WINSTYLE_SIZEABLE | WINSTYLE_MOVEABLE))
     rState |= WINSTATE_ACTIVATEONSHOW;
   else
@@ -101,10 +97,23 @@ Window* MakeWorkWindowFromRes(Window* pParent, const ResId& rResId) {
 }  // namespace internal
 
 WorkWindow::WorkWindow(Window* pParent, WindowStyle nStyle)
-    : SysWin(WINDOW_WORKWINDOW, pParent, nStyle) {}
+    : SysWin(WINDOW_WORKWINDOW, pParent, nStyle) {
+  ImplInitWorkWin();
+}
 
 WorkWindow::WorkWindow(short nType, Window* pParent, WindowStyle nStyle)
-    : SysWin(nType, pParent, nStyle) {}
+    : SysWin(nType, pParent, nStyle) {
+  ImplInitWorkWin();
+}
+
+// The application window of the global data record, with the application menu attached.
+void WorkWindow::ImplInitWorkWin() {
+  QXDATA* d = internal::Data();
+  if (!d || !(mnState & WINSTATE_APPFRAME)) return;
+  d->mpAppWin = this;
+  if (d->mpAppMenu && internal::FrameHooks().mpAttachAppMenu)
+    internal::FrameHooks().mpAttachAppMenu(this);
+}
 
 WorkWindow::WorkWindow(Window* pParent, const ResId& rResId)
     : WorkWindow(pParent, rResId, RES_KEEPOPEN, internal::ResErrorCount()) {
@@ -119,6 +128,7 @@ WorkWindow::WorkWindow(Window* pParent, const ResId& rResId, ResKeep)
 
 WorkWindow::WorkWindow(Window* pParent, const ResId& rResId, ResKeep, ULONG nErrorsBefore)
     : SysWin(pParent, WorkWinRes(rResId), RES_KEEPOPEN) {
+  ImplInitWorkWin();
   BOOL bOk;
   if (!IsResOpen()) {
     // The window's part was refused, or it ended the record before the work window's fields.

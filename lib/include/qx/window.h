@@ -520,6 +520,7 @@ class WorkWindow : public SysWin {
  private:
   // The resource constructors' common part; nErrorsBefore: the resource errors raised before.
   WorkWindow(Window* pParent, const ResId& rResId, ResKeep, ULONG nErrorsBefore);
+  void ImplInitWorkWin();
   void ImplSetState(ULONG nFlag);
   BOOL ImplReadRes();
 
