@@ -478,7 +478,7 @@ class SysWin : public Window {
   friend struct SysWinAccess;
   void ImplInitSysWin(WindowStyle nStyle);
 
-  ULONG mnReserved = 0;
+  [[maybe_unused]] ULONG mnReserved = 0;  // always 0
   BOOL mbCloseable = FALSE;
   BOOL mbActive = FALSE;
   Palette maPalette{0};
