@@ -106,6 +106,16 @@ TEST_F(FrameWinTest, PlacedAtTenTenWithHalfTheScreenOrAtTheTaskPosition) {
   }
   PmTestSetTaskSizePos(nullptr);
   EXPECT_EQ(maApp.GetAppWindow(), nullptr);
+
+  // A parent owns the frame through its inner window; the help state's save-bits flag asks
+  // the frame to keep what it covers.
+  maData.mbSaveBits = TRUE;
+  WorkWindow aChild(&aWin, WINSTYLE_MOVEABLE);
+  EXPECT_EQ(WinQueryWindow(Frame(aChild), QW_OWNER), aWin.GethWnd());
+  EXPECT_EQ(WinQueryWindow(Frame(aChild), QW_PARENT), WinQueryDesktopWindow(mhAB, 0));
+  EXPECT_TRUE(WinQueryWindowULong(Frame(aChild), QWL_STYLE) & WS_SAVEBITS);
+  EXPECT_FALSE(WinQueryWindowULong(Frame(aWin), QWL_STYLE) & WS_SAVEBITS);
+  maData.mbSaveBits = FALSE;
   EXPECT_TRUE(maApp.maErrors.empty());
 }
 
@@ -244,6 +254,32 @@ TEST_F(FrameWinTest, ClickFromOneWorkWindowIntoAnother) {
   HWND hTitleB = WinWindowFromID(Frame(aB), FID_TITLEBAR);
   EXPECT_TRUE(SHORT1FROMMR(WinSendMsg(hTitleA, TBM_QUERYHILITE, 0, 0)));
   EXPECT_FALSE(SHORT1FROMMR(WinSendMsg(hTitleB, TBM_QUERYHILITE, 0, 0)));
+}
+
+TEST_F(FrameWinTest, ApplicationFrameActivationReachesTheFloatingWindows) {
+  WorkWindow aApp(nullptr, kAllControls | WINSTYLE_APP);
+  WorkWindow aOther(nullptr, kAllControls);
+  TestWindow aFloat;  // stands in for a floating window of the list
+  Container aFloats(16, 4, 8);
+  aFloats.Insert(&aFloat);
+  maData.mpFloatWinList = &aFloats;
+  PmTestSpyWindow(aFloat.GethFrameWnd(), TRUE);
+  PmTestSpyClear();
+  aApp.Show();
+  Run();
+  aOther.Show();
+  Run();
+  aApp.ToTop();
+  Run();
+  std::vector<int> aStates;
+  PMSPYMSG aMsg;
+  for (ULONG i = 0; PmTestSpyQuery(i, &aMsg); ++i)
+    if (aMsg.msg == QXM_FLOATACTIVATE) aStates.push_back(SHORT1FROMMP(aMsg.mp1));
+  // Only the application frame's activation counts, not the other work window's.
+  EXPECT_EQ(aStates, (std::vector<int>{1, 0, 1}));
+  EXPECT_TRUE(maData.mpFloatRecords->mbAppFrameActive);
+  PmTestSpyWindow(aFloat.GethFrameWnd(), FALSE);
+  maData.mpFloatWinList = nullptr;
 }
 
 // A frame on a thread of its own with its own queue, pumping until told to end.
