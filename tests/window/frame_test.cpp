@@ -3,6 +3,7 @@
 // the output size, the task list title, and the refreshes at the application frame.
 #include <pm/shl.h>
 
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -39,12 +40,12 @@ class LogWorkWin : public WorkWindow {
   const char* mpName;
 };
 
-// The closes of a log.
+// The closes of a log, in order.
 std::string Closes(const std::string& rLog) {
-  std::string aOut;
-  for (size_t nAt = 0; (nAt = rLog.find(":close ", nAt)) != std::string::npos; nAt += 7)
-    aOut += rLog.substr(rLog.rfind(' ', nAt) == std::string::npos ? 0 : rLog.rfind(' ', nAt) + 1,
-                        nAt + 7 - (rLog.rfind(' ', nAt) == std::string::npos ? 0 : rLog.rfind(' ', nAt) + 1));
+  std::istringstream aIn(rLog);
+  std::string aWord, aOut;
+  while (aIn >> aWord)
+    if (aWord.size() > 6 && aWord.compare(aWord.size() - 6, 6, ":close") == 0) aOut += aWord + " ";
   return aOut;
 }
 
