@@ -23,7 +23,8 @@ namespace {
 using internal::Subsystem;
 
 // The start-up order: the window classes come first (without them nothing else is worth
-// making), with the frame windows on them, then the fonts and colours, then the frame's registries, loop and metrics.
+// making), with the frame windows on them, then the fonts and colours, then the frame's
+// registries, loop and metrics.
 const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kFrameWinSubsystem,
@@ -33,7 +34,7 @@ const Subsystem* const kStartUpOrder[] = {
 };
 
 // The shutdown order: the frame's timers and loop first (their timers still reach the timer
-// list), the windows' registries, then the fonts and their tables, the resource managers
+// list), the frame windows' lists and the windows' registries, then the fonts and their tables, the resource managers
 // last (everything above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
     &internal::kFrameSubsystem,
