@@ -64,7 +64,8 @@ HWND BareFrame(HWND* pClient) {
 
 void Drain() {
   QMSG aMsg;
-  while (WinPeekMsg(Lib().maData.mhAB, &aMsg, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(Lib().maData.mhAB, &aMsg);
+  HAB hAB = Lib().maData.mhAB;
+  while (WinPeekMsg(hAB, &aMsg, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hAB, &aMsg);
 }
 
 using qxbench::Measure;

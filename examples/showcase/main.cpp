@@ -1,12 +1,11 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
 // metafile replayed at three scales, F3 what System tells of the machine. A second work window
-// beside it is moved, sized, minimized, restored and maximized by its frame. It keeps its window position,
-// the screen shown and a count of its runs in its configuration file (Config). Headless (the
-// default) it plays a script of inputs and writes each screen as a PNG file into the folder
-// given with --out; with --display it runs on the display until the application window is
-// closed. It
-// starts by printing how a few locales write dates and numbers.
+// beside it is moved, sized, minimized, restored and maximized by its frame. It keeps its window
+// position, the screen shown and a count of its runs in its configuration file (Config).
+// Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
+// the folder given with --out; with --display it runs on the display until the application
+// window is closed. It starts by printing how a few locales write dates and numbers.
 #include <qx.h>
 #include <pm/testing.h>
 

@@ -1,8 +1,9 @@
-// The showcase window, the application window with every frame control: a canvas of pens, brushes, map modes, fonts, a bitmap from the
-// application's resources, a picture drawn off-screen and filled polygons; it follows the mouse with a marker and
-// shows the last key pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing
-// recorded once into a metafile and replayed at three scales; F3 to the system screen: what
-// System tells of the machine and the platform. A function key without a use beeps.
+// The showcase window, the application window with every frame control: a canvas of pens,
+// brushes, map modes, fonts, a bitmap from the application's resources, a picture drawn
+// off-screen and filled polygons; it follows the mouse with a marker and shows the last key
+// pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing recorded once into
+// a metafile and replayed at three scales; F3 to the system screen: what System tells of the
+// machine and the platform. A function key without a use beeps.
 #pragma once
 #include <qx.h>
 

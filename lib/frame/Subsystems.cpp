@@ -34,8 +34,8 @@ const Subsystem* const kStartUpOrder[] = {
 };
 
 // The shutdown order: the frame's timers and loop first (their timers still reach the timer
-// list), the frame windows' lists and the windows' registries, then the fonts and their tables, the resource managers
-// last (everything above may still read resources).
+// list), the frame windows' lists and the windows' registries, then the fonts and their
+// tables, the resource managers last (everything above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
     &internal::kFrameSubsystem,
     &internal::kFrameWinSubsystem,

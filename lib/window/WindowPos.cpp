@@ -96,9 +96,11 @@ Size Window::ChangeOutputSizePixel(const Size& rSize) {
   Size aOldOut = GetOutputSizePixel();
   if ((mnKind & WINKIND_SYSWIN) && mhFrameWnd != mhWnd) {
     // A platform frame: its controls and border around the output area.
-    RECTL aRect{0, 0, rSize.Width() < 0 ? 0 : rSize.Width(), rSize.Height() < 0 ? 0 : rSize.Height()};
+    RECTL aRect{0, 0, rSize.Width() < 0 ? 0 : rSize.Width(),
+                rSize.Height() < 0 ? 0 : rSize.Height()};
     if (WinCalcFrameRect(mhFrameWnd, &aRect, FALSE)) {
-      ChangeSizePixel(Size((short)(aRect.xRight - aRect.xLeft), (short)(aRect.yTop - aRect.yBottom)));
+      ChangeSizePixel(
+          Size((short)(aRect.xRight - aRect.xLeft), (short)(aRect.yTop - aRect.yBottom)));
       return aOldOut;
     }
   }

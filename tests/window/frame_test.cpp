@@ -145,8 +145,12 @@ TEST_F(FrameWinTest, StyleBitsChooseTheFrameControlsAndTheBorder) {
     EXPECT_EQ(WinWindowFromID(hFrame, FID_SYSMENU) != 0, c.mbSysMenu);
     EXPECT_EQ(WinWindowFromID(hFrame, FID_MINMAX) != 0, c.mbMinMax);
     EXPECT_EQ(WinWindowFromID(hFrame, FID_CLIENT), aWin.GethWnd());
-    LONG nBX = c.meBorder == SIZING ? SV(SV_CXSIZEBORDER) : c.meBorder == THIN ? SV(SV_CXBORDER) : 0;
-    LONG nBY = c.meBorder == SIZING ? SV(SV_CYSIZEBORDER) : c.meBorder == THIN ? SV(SV_CYBORDER) : 0;
+    LONG nBX = c.meBorder == SIZING ? SV(SV_CXSIZEBORDER)
+               : c.meBorder == THIN ? SV(SV_CXBORDER)
+                                    : 0;
+    LONG nBY = c.meBorder == SIZING ? SV(SV_CYSIZEBORDER)
+               : c.meBorder == THIN ? SV(SV_CYBORDER)
+                                    : 0;
     LONG nTitle = (c.mbTitle || c.mbSysMenu || c.mbMinMax) ? SV(SV_CYTITLEBAR) : 0;
     RECTL aIn = Insets(aWin);
     EXPECT_EQ(aIn.xLeft, nBX);
@@ -291,7 +295,8 @@ class OtherThreadFrame {
       HAB hAB = WinInitialize(0);
       HMQ hMQ = WinCreateMsgQueue(hAB, 0);
       ULONG nFlags = FCF_TITLEBAR | FCF_SIZEBORDER;
-      HWND hFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &nFlags, nullptr, "other", 0, 0, 0, nullptr);
+      HWND hFrame =
+          WinCreateStdWindow(HWND_DESKTOP, 0, &nFlags, nullptr, "other", 0, 0, 0, nullptr);
       WinSetWindowPos(hFrame, 0, 600, 400, 200, 150, SWP_MOVE | SWP_SIZE | (bShown ? SWP_SHOW : 0));
       mhFrame = hFrame;
       QMSG aMsg;
