@@ -1,4 +1,4 @@
-// Work windows against the platform calls they make: a WorkWindow with every frame control
+// Work windows against the platform calls they make (part of window_bench): a WorkWindow with every frame control
 // created, shown and destroyed beside the same WinCreateStdWindow, WinSetWindowPos and
 // WinDestroyWindow made directly; and the activation switched between two work windows with
 // ToTop beside the bare WinSetWindowPos (SWP_ACTIVATE | SWP_ZORDER) on two plain frames.
@@ -6,9 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <qx.h>
 
-#include <cstdlib>
-
 #include "bench_support.h"
+#include "bench_library.h"
 
 namespace {
 
@@ -34,22 +33,14 @@ MRESULT EXPENTRY BareClientProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
-struct Library {
-  QXDATA maData{};
-  Application maApp;
-  Library() {
-    maData.mhAB = WinInitialize(0);
-    maData.mhMQ = WinCreateMsgQueue(maData.mhAB, 0);
-    maData.mpApp = &maApp;
-    maData.mpAppFileName = "framewin_bench";
-    SetQXData(&maData);
-    InitQX();
-    WinRegisterClass(maData.mhAB, "BenchClient", BareClientProc, 0, sizeof(void*));
-  }
-};
-Library& Lib() {
-  static Library sLib;
-  return sLib;
+// The bare client's class, registered once.
+qxbench::Library& Lib() {
+  static bool sRegistered = [] {
+    return WinRegisterClass(qxbench::Lib().maData.mhAB, "BenchClient", BareClientProc, 0,
+                            sizeof(void*)) != 0;
+  }();
+  (void)sRegistered;
+  return qxbench::Lib();
 }
 
 // The platform calls of a work window's life, made directly.
@@ -121,5 +112,3 @@ void BM_ActivationSwitchVsBareFrames(benchmark::State& state) {
 BENCHMARK(BM_ActivationSwitchVsBareFrames)->UseManualTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -9,31 +9,14 @@
 #include <cstdlib>
 
 #include "bench_support.h"
+#include "bench_library.h"
 
 namespace {
 
+using qxbench::Lib;
+
 constexpr int kBatch = 256;
 long sMoves = 0;
-
-// The library started once for the whole run.
-struct Library {
-  QXDATA maData{};
-  Application maApp;
-  Library() {
-    // Room for the two 800x600 windows side by side, so neither covers the other.
-    setenv("PM_SCREEN", "1640x640", 0);
-    maData.mhAB = WinInitialize(0);
-    maData.mhMQ = WinCreateMsgQueue(maData.mhAB, 0);
-    maData.mpApp = &maApp;
-    maData.mpAppFileName = "window_bench";
-    SetQXData(&maData);
-    InitQX();
-  }
-};
-Library& Lib() {
-  static Library sLib;
-  return sLib;
-}
 
 class BenchWindow : public Window {
  public:
