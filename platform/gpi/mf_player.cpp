@@ -255,9 +255,9 @@ void Player::Order(const ::pm::mf::Order& o) {
     }
     case 0x33:
     case 0x03: {
-      if (n < 2 * ps) break;
+      if (n < ps) break;
       LONG w = Val(d), h = Val(d + ps / 2);
-      bool keepZero = n >= 2 * ps + 2 && (Le16(d + 2 * ps) & 0x8000);
+      bool keepZero = n >= ps + 2 && (Le16(d + ps) & 0x8000);
       SIZEF box = {MAKEFIXED(0, 0), MAKEFIXED(0, 0)};
       if (w || h || keepZero) {
         box.cx = static_cast<FIXED>(std::clamp<int64_t>(int64_t{w} << 16, INT32_MIN, INT32_MAX));

@@ -458,7 +458,11 @@ void MfRecText(PresSpace* ps, POINTL at, const UCHAR* s, LONG n) {
   }
   const SIZEF& box = ps->attrs.chr.box;
   LONG cw = 0, ch = 0;
-  if (box.cx || box.cy) {
+  if (font && font->entry && !font->entry->outline) {
+    // An image font keeps its own size, whatever the box: the size it was asked for.
+    cw = std::max<LONG>(font->attrs.lAveCharWidth, 0);
+    ch = std::max<LONG>(font->attrs.lMaxBaselineExt, 0);
+  } else if (box.cx || box.cy) {
     POINTL o = ToDevice(ps, {0, 0});
     POINTL e = ToDevice(ps, {static_cast<LONG>(std::lround(box.cx / 65536.0)),
                              static_cast<LONG>(std::lround(box.cy / 65536.0))});

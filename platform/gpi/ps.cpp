@@ -235,10 +235,13 @@ DcFactory FactoryFor(LONG type) {
 }
 }  // namespace
 
-void SetDcFactory(LONG type, DcFactory factory) {
+DcFactory SetDcFactory(LONG type, DcFactory factory) {
   std::lock_guard<std::mutex> lock(gFactoryLock);
+  auto it = Factories().find(type);
+  DcFactory old = it == Factories().end() ? nullptr : it->second;
   if (factory) Factories()[type] = factory;
   else Factories().erase(type);
+  return old;
 }
 
 HDC CreateDeviceContext(std::unique_ptr<DeviceContext> dc) {
@@ -683,7 +686,10 @@ BOOL APIENTRY GpiSetPS(HPS hps, const SIZEL* psizlSize, ULONG flOptions) {
   if (!ps || (psizlSize && (psizlSize->cx < 0 || psizlSize->cy < 0))) return FALSE;
   ps->page = psizlSize ? *psizlSize : SIZEL{0, 0};
   ps->options = (ps->options & ~PS_UNITS) | (flOptions & PS_UNITS);
+  // The states saved before stay: a caller restores them across a page change.
+  std::vector<std::unique_ptr<SavedState>> saved = std::move(ps->saved);
   ResetAll(ps);
+  ps->saved = std::move(saved);
   ps->viewport = DefaultViewport(ps);
   UpdateMapping(ps);
   return TRUE;

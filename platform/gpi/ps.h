@@ -142,7 +142,8 @@ using DcFactory = HDC (*)(HAB hab, LONG type, PCSZ token, LONG count, PDEVOPENDA
                           HDC hdcComp);
 // A factory's answer for data it recognises and rejects: DevOpenDC answers 0, no fall-back.
 constexpr HDC kDcRefused = 0xFFFFFFFFu;
-void SetDcFactory(LONG type, DcFactory factory);
+// Answers the factory it replaces.
+DcFactory SetDcFactory(LONG type, DcFactory factory);
 
 // ---- Attributes -------------------------------------------------------------------------------
 
