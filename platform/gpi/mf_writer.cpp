@@ -412,9 +412,9 @@ void MfRecStrokePath(PresSpace* ps) {
   USHORT join = l.join == LINEJOIN_DEFAULT ? LINEJOIN_BEVEL : l.join;
   std::vector<Contour> pieces;
   for (const PathFigure& f : ps->path.figures) StrokeContours(f.pts, f.closed, w, end, join, win, &pieces);
-  std::vector<Span> spans;
-  FillContours(pieces, true, win, &spans);
-  r->Spans(spans);
+  // Each piece an area of its own: overlapping pieces cover, where one path's alternate fill
+  // would cut them out, and the picture still scales as shapes.
+  for (const Contour& c : pieces) r->Figures({Pels(c)}, true, false);
 }
 
 void MfRecFigure(PresSpace* ps, const PathFigure& f, LONG control) {

@@ -10,6 +10,7 @@
 #include "pm/testing.h"
 #include "gpi/ps.h"
 #include "pm_fixture.h"
+#include "reference_image.h"
 
 using namespace mtftest;
 
@@ -264,6 +265,55 @@ TEST(PMMetaFile, PlayerScalesIntoARectangleAndRestoresThePrinterPage) {
   for (LONG y = 0; y < kH; ++y)
     for (LONG x = 0; x < kW; ++x) n += aPrn.Pel(x, y) != 0xFFFFFF;
   EXPECT_GT(n, 1000);
+}
+
+// ---- Reference images ----
+
+void RefScene(OutputDevice& d) {
+  d.ChangeFillInBrush(Brush(Color(COL_LIGHTCYAN), BRUSH_SOLID));
+  d.DrawRect(Rectangle(Point(1, 1), Point(62, 46)), 6, 6);
+  // "Helv" would come back as "Helvetica", another face.
+  Font f(String("Helvetica"), Size(0, 12));
+  f.ChangeTransparent(TRUE);
+  d.ChangeFont(f);
+  d.DrawText(Point(4, 3), String("PM"));
+  d.DrawBitmap(Point(30, 4), Size(26, 18), Picture(8));
+  d.ChangePen(Pen(Color(COL_BLUE)));
+  d.ChangeFillInBrush(Brush(Color(COL_YELLOW), BRUSH_SOLID));
+  const Point kStar[] = {Point(20, 22), Point(34, 44), Point(6, 30), Point(36, 30), Point(8, 44)};
+  d.DrawPolygon(Polygon(5, kStar));
+  d.ChangePen(Pen(Color(COL_RED)));
+  d.DrawLine(Point(40, 44), Point(60, 26));
+}
+
+std::vector<uint32_t> Image(const OutputDevice& rDev) {
+  Pels p = PelsOf(rDev);
+  return std::vector<uint32_t>(p.begin(), p.end());
+}
+
+TEST(PMMetaFile, SceneThroughAPMMetafileAgainstReferences) {
+  const Draw draw = RefScene;
+  GDIMetaFile aMtf;
+  Record(aMtf, draw, 64, 48);
+  VirtualDevice aDirect;
+  White(aDirect, 64, 48);
+  RefScene(aDirect);
+  qxtest::CheckReferenceImage(Image(aDirect), 64, 48, "metafile/reference/pm_direct.png", "pm_direct");
+  // Actions, PM metafile, actions: the same picture.
+  GDIMetaFile aBack = aMtf;
+  RoundTrip(aBack);
+  VirtualDevice aTrip;
+  White(aTrip, 64, 48);
+  aBack.WindStart();
+  aBack.Play(&aTrip);
+  qxtest::CheckReferenceImage(Image(aTrip), 64, 48, "metafile/reference/pm_direct.png", "pm_trip");
+  // The PM metafile itself, played by the PM player at 2:1 and 1:2.
+  Sysdepen::ConvertToSysMetaFile(aMtf);
+  VirtualDevice aScaled;
+  White(aScaled, 170, 100);
+  aMtf.Play(&aScaled, Point(1, 2), Size(128, 96));
+  aMtf.Play(&aScaled, Point(134, 2), Size(32, 24));
+  qxtest::CheckReferenceImage(Image(aScaled), 170, 100, "metafile/reference/pm_scaled.png", "pm_scaled");
 }
 
 // ---- The importer on generated fixtures ----
