@@ -4,9 +4,9 @@
 // metafiles between handles and files.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "gpi/engine.h"
@@ -14,6 +14,7 @@
 #include "gpi/font.h"
 #include "gpi/metafile.h"
 #include "gpi/mf_format.h"
+#include "pm/dos.h"
 
 using namespace pm;
 using namespace pm::mf;
@@ -466,21 +467,30 @@ LONG APIENTRY GpiPlayMetaFile(HPS hps, HMF hmf, LONG lCount1, const LONG* alOpta
 
 HMF APIENTRY GpiLoadMetaFile(HAB /*hab*/, PCSZ pszFilename) {
   if (!pszFilename) return 0;
-  std::FILE* f = std::fopen(pszFilename, "rb");
-  if (!f) return 0;
+  HFILE hf = 0;
+  ULONG action = 0;
+  if (DosOpen(pszFilename, &hf, &action, 0, FILE_NORMAL,
+              OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+              OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE, nullptr) != NO_ERROR)
+    return 0;
   std::vector<uint8_t> bytes;
   uint8_t buf[65536];
-  size_t got;
   bool ok = true;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+  for (;;) {
+    ULONG got = 0;
+    if (DosRead(hf, buf, sizeof buf, &got) != NO_ERROR) {
+      ok = false;
+      break;
+    }
+    if (!got) break;
+    // Lengths are answered as LONG.
     if (bytes.size() + got > 0x7FFFFFFF) {
       ok = false;
       break;
     }
     bytes.insert(bytes.end(), buf, buf + got);
   }
-  ok = ok && !std::ferror(f);
-  std::fclose(f);
+  DosClose(hf);
   return ok ? CreateMetaFileHandle(bytes.data(), bytes.size()) : 0;
 }
 
@@ -488,14 +498,21 @@ BOOL APIENTRY GpiSaveMetaFile(HMF hmf, PCSZ pszFilename) {
   if (!pszFilename) return FALSE;
   std::vector<uint8_t> bytes;
   if (!ReadAll(hmf, &bytes)) return FALSE;
-  // Written beside the target first, so that a failed write leaves an older file whole.
+  // Written beside the target first and moved over it, so that a failed write leaves an
+  // older file whole.
   std::string tmp = std::string(pszFilename) + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return FALSE;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), pszFilename) == 0;
-  if (!ok) std::remove(tmp.c_str());
+  HFILE hf = 0;
+  ULONG action = 0;
+  if (DosOpen(tmp.c_str(), &hf, &action, 0, FILE_NORMAL,
+              OPEN_ACTION_REPLACE_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW,
+              OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYREADWRITE, nullptr) != NO_ERROR)
+    return FALSE;
+  ULONG done = 0;
+  bool ok = DosWrite(hf, bytes.data(), static_cast<ULONG>(bytes.size()), &done) == NO_ERROR &&
+            done == bytes.size();
+  ok = DosClose(hf) == NO_ERROR && ok;
+  if (ok) ok = DosMove(tmp.c_str(), pszFilename) == NO_ERROR;
+  if (!ok) DosDelete(tmp.c_str());
   return ok ? TRUE : FALSE;
 }
 
