@@ -142,6 +142,8 @@ HBITMAP Player::Image(uint32_t id) {
     // Drawn as 24-bit pels, so that a 1 bpp image keeps its own colours.
     size_t inRow = (static_cast<size_t>(img->bits) * img->cx + 31) / 32 * 4;
     size_t outRow = BitsRowBytes(img->cx, 24);
+    // Drawn at 24 bits an image may grow 24 times: the same cap holds for that.
+    if (uint64_t{outRow} * static_cast<uint64_t>(img->cy) > kMaxImageBytes) break;
     std::vector<uint8_t> bits(outRow * img->cy);
     for (LONG y = 0; y < img->cy; ++y) {
       const uint8_t* in = img->pels.data() + inRow * y;

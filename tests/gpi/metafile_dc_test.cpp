@@ -149,6 +149,17 @@ const std::vector<Case>& ExactCases() {
          p = {2, 2};
          GpiCharStringAt(ps, &p, static_cast<LONG>(longText.size()), longText.data());
        }},
+      {"attributes given back by GpiRestorePS",
+       [](HPS ps) {
+         Color(ps, 0xFF0000);
+         GpiSavePS(ps);
+         Color(ps, 0x00FF00);
+         Pt(ps, 2, 2);
+         gpitest::LineTo(ps, 90, 2);
+         GpiRestorePS(ps, -1);
+         Pt(ps, 2, 6);
+         gpitest::LineTo(ps, 90, 6);
+       }},
       {"images at 1, 4, 8 and 24 bits",
        [](HPS ps) {
          const USHORT bits[] = {1, 4, 8, 24};

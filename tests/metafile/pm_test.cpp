@@ -495,6 +495,41 @@ TEST(PMImport, ShortFieldsAndOrdersNeverReadPastTheirData) {
   EXPECT_EQ(n.GetActionCount(), 3u);
 }
 
+const GDITextAct* NthText(const GDIMetaFile& m, int n) {
+  for (ULONG i = 0; i < m.GetActionCount(); ++i)
+    if (m.GetAction(i)->GetType() == META_TEXT_ACTION && n-- == 0)
+      return static_cast<const GDITextAct*>(m.GetAction(i));
+  return nullptr;
+}
+
+TEST(PMImport, PositionsAreClampedAndMovingTextAdvances) {
+  pmfix::Picture p;
+  p.Line({{-100000, 50}, {100000, 50}});
+  // 0xF1: text, then the current position moves by its width; 0x83 goes on from there.
+  pmfix::Bytes t;
+  p.Pt(t, 10, 50);
+  t.insert(t.end(), {'A', 'B'});
+  p.Order(0xF1, t).Order(0x83, {'C'});
+  GDIMetaFile m;
+  ASSERT_EQ(Import(p.Build(), m), 0);
+  for (ULONG i = 0; i < m.GetActionCount(); ++i)
+    if (m.GetAction(i)->GetType() == META_POLYLINE_ACTION) {
+      const Polygon& poly = static_cast<const GDIPolLinAct*>(m.GetAction(i))->maPoly;
+      EXPECT_EQ(poly.GetPoint(0), Point(-32768, 50));
+      EXPECT_EQ(poly.GetPoint(1), Point(32767, 50));
+    }
+  const GDITextAct* a = NthText(m, 0);
+  const GDITextAct* c = NthText(m, 1);
+  ASSERT_TRUE(a && c);
+  VirtualDevice aDev;
+  White(aDev, 20, 20);
+  for (ULONG i = 0; i < m.GetActionCount(); ++i)
+    if (m.GetAction(i)->GetType() == META_FONT_ACTION) aDev.ChangeFont(static_cast<const GDIFontAct*>(m.GetAction(i))->maFont);
+  EXPECT_GT(c->maPos.X(), a->maPos.X());
+  EXPECT_EQ(c->maPos.X(), a->maPos.X() + aDev.GetTextSize(String("AB")).Width());
+  EXPECT_EQ(c->maPos.Y(), a->maPos.Y());
+}
+
 TEST(PMImport, ImageObjectBecomesABitmap) {
   pmfix::Picture p;
   p.top = 20;
