@@ -347,7 +347,7 @@ void MfRecPolygons(PresSpace* ps, const std::vector<Contour>& contours, bool win
   if (winding && contours.size() > 1) {
     // The reader fills alternately: overlapping figures go as the pels they cover.
     std::vector<Span> spans;
-    FillContours(contours, true, {-(1 << 22), -(1 << 22), 1 << 22, 1 << 22}, &spans);
+    FillContours(contours, true, {0, 0, ps->devWidth, ps->devHeight}, &spans);
     r->Spans(spans);
     if (!boundary) return;
     std::vector<std::vector<POINTL>> figs;

@@ -210,8 +210,9 @@ TEST(PMMetaFile, WhatTheFormatDropsComesBackPlain) {
       const Pen& p = static_cast<const GDIPenAct*>(a)->maPen;
       EXPECT_TRUE(p.GetStyle() == PEN_SOLID || p.GetStyle() == PEN_NULL);
     }
-    if (a->GetType() == META_FILLBRUSH_ACTION)
+    if (a->GetType() == META_FILLBRUSH_ACTION) {
       EXPECT_NE(static_cast<const GDIFillBrushAct*>(a)->maBrush.GetStyle(), BRUSH_HATCH3);
+    }
   }
   Pels p = Played(aMtf);
   EXPECT_NE(p[size_t(30 * kW + 30)], 0xFFFFFF);  // outside the clip: drawn
