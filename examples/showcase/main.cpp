@@ -245,6 +245,7 @@ class ShowcaseApp : public Application {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) sOutDir = argv[++i];
+  ShowcaseWindow::msOutDir = sOutDir;
   PrintLocales();
   return QXMain<ShowcaseApp>(argc, argv, FALSE);
 }

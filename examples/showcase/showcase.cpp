@@ -406,9 +406,28 @@ void ShowcaseWindow::RecordPicture() {
   maPicture.ChangePrefSize(kPictureSize);
 }
 
-// The one metafile played into three rectangles: half, as recorded, and twice its size.
+std::string ShowcaseWindow::msOutDir = "build/demo";
+
+// The picture as another program would get it: converted into a PM metafile, saved to a
+// file, loaded back and imported into actions again. What the format cannot carry (the clip,
+// the italic simulation) does not come back.
+void ShowcaseWindow::ImportPicture() {
+  GDIMetaFile aCopy = maPicture;
+  Sysdepen::ConvertToSysMetaFile(aCopy);
+  std::string aPath = msOutDir + "/picture.met";
+  if (!Sysdepen::IsSysMetaFile(aCopy) || !GpiSaveMetaFile(Sysdepen::GethMetaFile(aCopy), aPath.c_str()))
+    return;
+  HMF hLoaded = GpiLoadMetaFile(0, aPath.c_str());
+  if (!hLoaded) return;
+  Sysdepen::SethMetaFile(maImported, hLoaded);
+  Sysdepen::ConvertToQXMetaFile(maImported);
+}
+
+// The one metafile played into three rectangles: half, as recorded, and twice its size; below
+// it, the original beside the one that came back from a PM metafile file.
 void ShowcaseWindow::PaintPictures() {
   if (!maPicture.GetActionCount()) RecordPicture();
+  if (!maImported.GetActionCount()) ImportPicture();
   Caption(*this, Point(10, 8), "a metafile recorded once, replayed at 1:2, 1:1 and 2:1 (F2: back)");
   const short nTop = 30;
   short nLeft = 10;
@@ -418,6 +437,12 @@ void ShowcaseWindow::PaintPictures() {
     maPicture.Play(this, Point(nLeft, nTop), aSize);
     nLeft = (short)(nLeft + aSize.Width() + 16);
   }
+  const short nRow = (short)(nTop + kPictureSize.Height() * 2 + 16);
+  Caption(*this, Point(10, nRow), "the same picture, and after a trip through a PM metafile file");
+  maPicture.WindStart();
+  maPicture.Play(this, Point(10, (short)(nRow + 20)), kPictureSize);
+  maImported.WindStart();
+  maImported.Play(this, Point((short)(26 + kPictureSize.Width()), (short)(nRow + 20)), kPictureSize);
 }
 
 // ---- the system screen ----

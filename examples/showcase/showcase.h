@@ -2,14 +2,19 @@
 // brushes, map modes, fonts, a bitmap from the application's resources, a picture drawn
 // off-screen and filled polygons; it follows the mouse with a marker and shows the last key
 // pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing recorded once into
-// a metafile and replayed at three scales; F3 to the system screen: what System tells of the
-// machine and the platform. A function key without a use beeps.
+// a metafile and replayed at three scales, and the same picture after a trip through a PM
+// metafile file (converted, saved, loaded back and imported); F3 to the system screen: what
+// System tells of the machine and the platform. A function key without a use beeps.
 #pragma once
 #include <qx.h>
+
+#include <string>
 
 class ShowcaseWindow : public WorkWindow {
  public:
   ShowcaseWindow();
+  // Where the pictures screen writes its PM metafile.
+  static std::string msOutDir;
 
   void Paint(const Rectangle& rRect) override;
   void MouseMove(const MouseEvent& rMEvt) override;
@@ -37,6 +42,7 @@ class ShowcaseWindow : public WorkWindow {
   void PaintPictures();
   void PaintSystem();
   void RecordPicture();
+  void ImportPicture();
   Rectangle MarkerRect() const;
 
   Point maMouse{-100, -100};
@@ -51,6 +57,7 @@ class ShowcaseWindow : public WorkWindow {
   BOOL mbSystem = FALSE;
   String maConfigName;
   GDIMetaFile maPicture;
+  GDIMetaFile maImported;
 };
 
 // A second work window beside the application window: notes on what the frames can do, and

@@ -216,6 +216,13 @@ struct DeviceAccess {
   // own is released first, and the next drawing call sets the new one up.
   static void SetFixedPS(OutputDevice& r, HPS hPS);
   static BOOL GetPS(OutputDevice& r) { return r.ImplGetPS(); }
+  // Push and Pop save and restore the PS itself (GpiSavePS, GpiRestorePS).
+  static BOOL& NativeSaveMode(OutputDevice& r) { return r.mbNativeSaveMode; }
+  // The output size in pixels, for a device drawing on a PS handed in from outside.
+  static void SetOutputSizePixel(OutputDevice& r, short cx, short cy) {
+    r.mnOutWidth = cx;
+    r.mnOutHeight = cy;
+  }
   // The matched font instance (null before the font is selected) and the text offset.
   static const FontInstance* FontInst(const OutputDevice& r) { return r.mpFontInst; }
   static short TextOffset(const OutputDevice& r) { return r.mnTextOffset; }

@@ -86,12 +86,14 @@ PointBuffer::~PointBuffer() {
 
 BOOL OutputDevice::ImplGetPS() {
   if (mhPS) return TRUE;
+  // A PS handed in (a paint PS, a metafile's) takes the place of the device's own.
+  if (mhFixedPS) {
+    mhPS = mhFixedPS;
+    ImplInitPS();
+    return TRUE;
+  }
   switch (mnOutDevType) {
     case OUTDEV_WINDOW: {
-      if (mhFixedPS) {
-        mhPS = mhFixedPS;
-        break;
-      }
       if (!mhPSWindow) return FALSE;
       OutputDevice** pCache = PSCache();
       int nSlot = 0;

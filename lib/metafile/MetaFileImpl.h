@@ -18,4 +18,17 @@ SysMetaFilePlayer SetSysMetaFilePlayer(SysMetaFilePlayer pPlayer);
 BOOL PlaySysMetaFile(OutputDevice* pDev, const GDIMetaFile& rMtf, const Point& rPos,
                      const Size& rSize);
 
+// Reads the PM metafile into the target (its actions, preferred size and map mode); 0, or
+// the error that stopped it: 1 a read failed, 2 the fields are not as expected, 3 out of
+// memory, 4 the graphics data cannot be read. On an error the target holds no action.
+int ImportPMMetaFile(ULONG hMtf, GDIMetaFile& rTarget);
+// How the importer reads the metafile's bytes (tests make reads fail); null restores
+// GpiQueryMetaFileBits. Answers the previous reader.
+typedef BOOL (*MetaFileBitsReader)(HMF hmf, LONG lOffset, LONG lLength, PBYTE pbData);
+MetaFileBitsReader SetMetaFileBitsReader(MetaFileBitsReader pReader);
+
+// Renders the metafile's actions into a new PM metafile; 0 when no metafile DC or PS can
+// be made.
+ULONG RenderSysMetaFile(const GDIMetaFile& rMtf);
+
 }  // namespace internal

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gpi/engine.h"
+#include "gpi/mf_record.h"
 
 namespace pm {
 
@@ -234,6 +235,7 @@ bool DirectBlit(PresSpace* dst, const BlitJob& job, const pixman_region32_t* cli
 LONG RunBlit(PresSpace* dst, const BlitJob& job) {
   const bool useSrc = RopUsesSource(job.rop) && job.src;
   if (RopUsesSource(job.rop) && !job.src) return GPI_ERROR;
+  if (dst->recorder && useSrc) MfRecBlit(dst, job, *job.src);
   const int64_t tX0 = std::min(job.tx0, job.tx1), tY0 = std::min(job.ty0, job.ty1);
   const int64_t tW = std::abs(job.tx1 - job.tx0), tH = std::abs(job.ty1 - job.ty0);
   if (tW == 0 || tH == 0) return GPI_OK;

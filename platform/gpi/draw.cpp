@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gpi/engine.h"
+#include "gpi/mf_record.h"
 #include "gpi/path.h"
 
 using namespace pm;
@@ -52,6 +53,20 @@ void DrawPolyline(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
   for (size_t i = 0; i < n; ++i) chain.Line(i ? pts[i - 1] : start, pts[i], i > 0);
   ps->stylePhase = style.Phase();
   chain.Flush(ps, brush);
+}
+
+// The figure an arc or ellipse makes in a path, for the metafile recorder (flattened as the
+// path code flattens it).
+template <typename F>
+PathFigure RecordedFigure(PresSpace* ps, F addToPath) {
+  PathState saved = std::move(ps->path);
+  ps->path = PathState();
+  ps->path.building = true;
+  addToPath();
+  PathFigure f;
+  if (!ps->path.figures.empty()) f = std::move(ps->path.figures.front());
+  ps->path = std::move(saved);
+  return f;
 }
 
 double Radius(LONG axis, FIXED mult) {
@@ -226,6 +241,7 @@ LONG APIENTRY GpiSetPel(HPS hps, const POINTL* pptlPoint) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || !pptlPoint) return GPI_ERROR;
   POINTL d = DevicePoint(ps, *pptlPoint);
+  if (ps->recorder) MfRecPolyLine(ps, d, &d, 1);
   StyledPel p = {d.x, d.y, true};
   WritePels(ps, LineBrush(ps), &p, 1);
   return GPI_OK;
@@ -264,6 +280,7 @@ LONG APIENTRY GpiPolyLine(HPS hps, LONG lCount, const POINTL* aptlPoints) {
     PathLines(ps, start, dev, static_cast<size_t>(lCount));
     return GPI_OK;
   }
+  if (ps->recorder) MfRecPolyLine(ps, start, dev, static_cast<size_t>(lCount));
   DrawPolyline(ps, start, dev, static_cast<size_t>(lCount));
   return GPI_OK;
 }
@@ -285,6 +302,7 @@ LONG APIENTRY GpiBox(HPS hps, LONG lControl, const POINTL* pptlPoint, LONG lHRou
     PathBox(ps, a, b, hr, vr);
     return GPI_OK;
   }
+  if (ps->recorder) MfRecBox(ps, lControl, a, b, hr, vr);
   DrawRoundBox(ps, lControl, a.x, a.y, b.x, b.y, hr, vr);
   return GPI_OK;
 }
@@ -301,6 +319,7 @@ LONG APIENTRY GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
     PathEllipse(ps, c, rx, ry);
     return GPI_OK;
   }
+  if (ps->recorder) MfRecFigure(ps, RecordedFigure(ps, [&] { PathEllipse(ps, c, rx, ry); }), lControl);
   DrawRoundBox(ps, lControl, c.x - irx, c.y - iry, c.x + irx, c.y + iry, 2 * irx + 1, 2 * iry + 1);
   return GPI_OK;
 }
@@ -319,6 +338,9 @@ LONG APIENTRY GpiPartialArc(HPS hps, const POINTL* pptlCenter, FIXED fxMultiplie
   if (ps->path.building) {
     PathArc(ps, cp, c, rx, ry, start, sweep, &end);
   } else {
+    if (ps->recorder)
+      MfRecFigure(ps, RecordedFigure(ps, [&] { PathArc(ps, cp, c, rx, ry, start, sweep, &end); }),
+                  DRO_OUTLINE);
     DrawArc(ps, cp, c, rx, ry, start, sweep, &end);
   }
   // The new position in world coordinates: the arc end mapped back through the page.
@@ -350,8 +372,14 @@ LONG APIENTRY GpiPointArc(HPS hps, const POINTL* pptl2) {
   if (ccw(sa, sb) > sweep) sweep -= 360.0;  // the middle point lies on the clockwise side
   POINTL c = {static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))};
   POINTL end;
-  if (ps->path.building) PathArc(ps, a, c, r, r, sa, sweep, &end);
-  else DrawArc(ps, a, c, r, r, sa, sweep, &end);
+  if (ps->path.building) {
+    PathArc(ps, a, c, r, r, sa, sweep, &end);
+  } else {
+    if (ps->recorder)
+      MfRecFigure(ps, RecordedFigure(ps, [&] { PathArc(ps, a, c, r, r, sa, sweep, &end); }),
+                  DRO_OUTLINE);
+    DrawArc(ps, a, c, r, r, sa, sweep, &end);
+  }
   ps->attrs.currentPos = pptl2[1];
   return GPI_OK;
 }
@@ -396,6 +424,8 @@ LONG APIENTRY GpiPolygons(HPS hps, ULONG ulCount, const POLYGON* paplgn, ULONG f
   }
   if (!used) return GPI_OK;
   NoteBounds(ps, bounds);  // the pels' writers mark the surface
+  if (ps->recorder)
+    MfRecPolygons(ps, contours, flOptions & POLYGON_WINDING, flOptions & POLYGON_BOUNDARY);
   FillAndOutline(ps, contours, flOptions & POLYGON_WINDING, !(flModel & POLYGON_EXCL),
                  flOptions & POLYGON_BOUNDARY);
   return GPI_OK;

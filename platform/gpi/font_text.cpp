@@ -7,6 +7,7 @@
 #include "gpi/engine.h"
 #include "gpi/font.h"
 #include "gpi/font_text.h"
+#include "gpi/mf_record.h"
 
 namespace pm {
 
@@ -409,6 +410,7 @@ LONG CharStringPos(PresSpace* ps, POINTL start, const RECTL* prcl, ULONG fl, LON
   opt.underscore = (fl & CHS_UNDERSCORE) != 0;
   opt.strikeout = (fl & CHS_STRIKEOUT) != 0;
   POINTL end;
+  if (ps->recorder) MfRecText(ps, DevicePoint(ps, start), Bytes(pch), n);
   if (!DrawText(ps, start, n, Bytes(pch), (fl & CHS_VECTOR) ? adx : nullptr, opt, &end))
     return GPI_ERROR;
   ps->attrs.currentPos = (fl & CHS_LEAVEPOS) ? start : end;

@@ -2,6 +2,7 @@
 // path into its stroke and using it as a clip.
 #include "gpi/path.h"
 
+#include "gpi/mf_record.h"
 #include "gpi/region.h"
 
 #include <algorithm>
@@ -318,6 +319,7 @@ BOOL APIENTRY GpiCloseFigure(HPS hps) {
 LONG APIENTRY GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
   PresSpace* ps = LookupPS(hps);
   if (!TakePath(ps, lPath)) return GPI_ERROR;
+  if (ps->recorder) MfRecFillPath(ps, lOptions & FPATH_WINDING);
   NoteDrawn(ps, PathBounds(ps->path));
   // The pels PathSpans gives, by the polygon fill's way (a pel mask where it pays): pies
   // and chords are such paths.
@@ -331,6 +333,7 @@ LONG APIENTRY GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
 LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
   PresSpace* ps = LookupPS(hps);
   if (!TakePath(ps, lPath)) return GPI_ERROR;
+  if (ps->recorder) MfRecStrokePath(ps);
   const LineAttrs& l = ps->attrs.line;
   RECTL b = PathBounds(ps->path);
   LONG grow = l.geomWidth / 2 + 1;
@@ -361,6 +364,7 @@ LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
 LONG APIENTRY GpiOutlinePath(HPS hps, LONG lPath, LONG /*lOptions*/) {
   PresSpace* ps = LookupPS(hps);
   if (!TakePath(ps, lPath)) return GPI_ERROR;
+  if (ps->recorder) MfRecOutlinePath(ps);
   NoteDrawn(ps, PathBounds(ps->path));
   LineStyle style(ps->attrs.line.type, 0);
   if (!style.Invisible()) {

@@ -18,6 +18,7 @@ struct SavedState {
   ColorTable colors;
   HPAL palette = 0;
   SIZEL page = {0, 0};
+  ULONG options = PU_PELS;
   RECTL viewport = {0, 0, 0, 0};
   bool identityMap = true;
   HRGN clipRgn = 0;
@@ -234,10 +235,13 @@ DcFactory FactoryFor(LONG type) {
 }
 }  // namespace
 
-void SetDcFactory(LONG type, DcFactory factory) {
+DcFactory SetDcFactory(LONG type, DcFactory factory) {
   std::lock_guard<std::mutex> lock(gFactoryLock);
+  auto it = Factories().find(type);
+  DcFactory old = it == Factories().end() ? nullptr : it->second;
   if (factory) Factories()[type] = factory;
   else Factories().erase(type);
+  return old;
 }
 
 HDC CreateDeviceContext(std::unique_ptr<DeviceContext> dc) {
@@ -253,6 +257,7 @@ void RetargetPS(PresSpace* ps) {
   ps->surface = nullptr;
   ps->mono = dc && (dc->kind == DcKind::Printer || dc->kind == DcKind::Info) && dc->colors == 2;
   ps->targetMono = false;
+  ps->recorder = dc ? dc->recorder.get() : nullptr;
   if (dc) {
     switch (dc->kind) {
       case DcKind::Screen:
@@ -558,6 +563,12 @@ HPS APIENTRY GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions) {
   if ((flOptions & GPIA_ASSOC) && dc) {
     raw->hdc = hdc;
     dc->ps = h;
+    // A metafile's device is its page.
+    if (dc->kind == DcKind::Metafile) {
+      RECTL v = DefaultViewport(raw);
+      dc->width = v.xRight;
+      dc->height = v.yTop;
+    }
   }
   RetargetPS(raw);
   raw->viewport = DefaultViewport(raw);
@@ -604,6 +615,7 @@ LONG APIENTRY GpiSavePS(HPS hps) {
   s->colors = ps->colors;
   s->palette = ps->palette;
   s->page = ps->page;
+  s->options = ps->options;
   s->viewport = ps->viewport;
   s->identityMap = ps->identityMap;
   s->clipRgn = ps->clipRgn;
@@ -630,6 +642,7 @@ BOOL APIENTRY GpiRestorePS(HPS hps, LONG lPSid) {
   ps->colors = s->colors;
   ps->palette = s->palette;
   ps->page = s->page;
+  ps->options = s->options;
   ps->viewport = s->viewport;
   ps->identityMap = s->identityMap;
   if (ps->clipRgn != s->clipRgn) {
@@ -673,7 +686,10 @@ BOOL APIENTRY GpiSetPS(HPS hps, const SIZEL* psizlSize, ULONG flOptions) {
   if (!ps || (psizlSize && (psizlSize->cx < 0 || psizlSize->cy < 0))) return FALSE;
   ps->page = psizlSize ? *psizlSize : SIZEL{0, 0};
   ps->options = (ps->options & ~PS_UNITS) | (flOptions & PS_UNITS);
+  // The states saved before stay: a caller restores them across a page change.
+  std::vector<std::unique_ptr<SavedState>> saved = std::move(ps->saved);
   ResetAll(ps);
+  ps->saved = std::move(saved);
   ps->viewport = DefaultViewport(ps);
   UpdateMapping(ps);
   return TRUE;

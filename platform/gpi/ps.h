@@ -100,6 +100,8 @@ struct PelBuffer {
 
 enum class DcKind { Screen, Memory, Info, Printer, Metafile };
 
+struct MetaRecorder;  // gpi/mf_record.h
+
 struct DeviceContext {
   HDC handle = 0;
   HAB hab = 0;
@@ -126,6 +128,8 @@ struct DeviceContext {
   std::vector<std::pair<std::string, std::string>> deviceFonts;
   // Called by DevCloseDC before the record goes (a metafile DC answers its HMF here).
   std::function<HMF(DeviceContext&)> onClose;
+  // A metafile DC's recorder, which its PS hands every primitive.
+  std::shared_ptr<MetaRecorder> recorder;
 };
 
 DeviceContext* LookupDC(HDC hdc);
@@ -138,7 +142,8 @@ using DcFactory = HDC (*)(HAB hab, LONG type, PCSZ token, LONG count, PDEVOPENDA
                           HDC hdcComp);
 // A factory's answer for data it recognises and rejects: DevOpenDC answers 0, no fall-back.
 constexpr HDC kDcRefused = 0xFFFFFFFFu;
-void SetDcFactory(LONG type, DcFactory factory);
+// Answers the factory it replaces.
+DcFactory SetDcFactory(LONG type, DcFactory factory);
 
 // ---- Attributes -------------------------------------------------------------------------------
 
@@ -250,6 +255,7 @@ struct PresSpace {
   bool surfacePS = false;
   bool mono = false;  // a printer of two colours: every colour drawn is black or white
   ULONG options = PU_PELS;  // PU_*, GPIT_*, GPIA_* as created
+  MetaRecorder* recorder = nullptr;  // associated with a metafile DC: the DC's recorder
 
   // Where the pels are. target.bits == null: nothing is drawn (memory DC without bitmap,
   // info DC, disassociated PS), but boundary data is still collected.

@@ -49,8 +49,13 @@ TEST(GpiDevice, MemoryAndInfoContextsReportScreenCaps) {
 }
 
 TEST(GpiDevice, OtherDeviceTypesComeFromTheirFactories) {
-  EXPECT_EQ(DevOpenDC(0, OD_METAFILE, "*", 0, nullptr, 0), 0u);  // nobody makes them yet
-  pm::SetDcFactory(OD_METAFILE, [](HAB hab, LONG type, PCSZ, LONG, PDEVOPENDATA, HDC) -> HDC {
+  // The platform's own metafile DC closes into a metafile.
+  HDC own = DevOpenDC(0, OD_METAFILE, "*", 0, nullptr, 0);
+  ASSERT_NE(own, 0u);
+  HMF made = DevCloseDC(own);
+  EXPECT_GT(GpiQueryMetaFileLength(made), 0);
+  GpiDeleteMetaFile(made);
+  pm::DcFactory old = pm::SetDcFactory(OD_METAFILE, [](HAB hab, LONG type, PCSZ, LONG, PDEVOPENDATA, HDC) -> HDC {
     auto dc = std::make_unique<pm::DeviceContext>();
     dc->hab = hab;
     dc->type = type;
@@ -66,7 +71,8 @@ TEST(GpiDevice, OtherDeviceTypesComeFromTheirFactories) {
   EXPECT_EQ(w, 300);
   EXPECT_EQ(DevCloseDC(dc), 0x4D460001u);
   pm::SetDcFactory(OD_METAFILE, nullptr);
-  EXPECT_EQ(DevOpenDC(0, OD_METAFILE, "*", 0, nullptr, 0), 0u);
+  EXPECT_EQ(DevOpenDC(0, OD_METAFILE, "*", 0, nullptr, 0), 0u);  // no factory, no DC
+  pm::SetDcFactory(OD_METAFILE, old);
 }
 
 TEST(GpiDevice, CreateAssociateDestroy) {

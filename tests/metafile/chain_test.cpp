@@ -197,10 +197,6 @@ TEST(MetaFileChain, SharedPMHandleIsDeletedAtTheLastRelease) {
   EXPECT_EQ(Sysdepen::GethMetaFile(aThird), 0u);
   aThird = *pSecond;
   EXPECT_EQ(Sysdepen::GethMetaFile(aThird), h);
-  // The conversions are not there yet: both leave the metafile as it is.
-  Sysdepen::ConvertToQXMetaFile(aThird);
-  Sysdepen::ConvertToSysMetaFile(aThird);
-  EXPECT_EQ(Sysdepen::GethMetaFile(aThird), h);
   delete pFirst;
   EXPECT_EQ(PmTestQueryMetaFileCount(), nBase + 1);
   delete pSecond;

@@ -883,6 +883,17 @@ BOOL APIENTRY GpiDeleteMetaFile(HMF hmf);
 LONG APIENTRY GpiQueryMetaFileLength(HMF hmf);
 /* lLength bytes from lOffset; FALSE when the range reaches past the end. */
 BOOL APIENTRY GpiQueryMetaFileBits(HMF hmf, LONG lOffset, LONG lLength, PBYTE pbData);
+/* Draws the metafile through the page viewport, its window being the page. alOptarray holds 8
+ * or 9 values: [4] = 2 first sets the PS's page to the metafile's and its units to PU_PELS
+ * (the viewport stays), [5] = 2 draws nothing; other values and options are accepted and
+ * ignored. The description buffer (lCount2 bytes) receives an empty string; the segment
+ * count is 1. GPI_ERROR, with nothing drawn, for data that is not a whole metafile. */
+LONG APIENTRY GpiPlayMetaFile(HPS hps, HMF hmf, LONG lCount1, const LONG* alOptarray,
+                              PLONG plSegCount, LONG lCount2, PSZ pszDesc);
+/* A metafile from a file (0 when it cannot be read) and into one (the file is replaced
+ * whole or not at all). */
+HMF APIENTRY GpiLoadMetaFile(HAB hab, PCSZ pszFilename);
+BOOL APIENTRY GpiSaveMetaFile(HMF hmf, PCSZ pszFilename);
 
 #ifdef __cplusplus
 }
