@@ -2,6 +2,7 @@
 // onto what a display shows) and the text cursor (inverted on the screen, blinking on the
 // platform clock).
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -153,6 +154,9 @@ Cursor& C() {
   return *c;
 }
 
+// Whether some window owns the cursor: the message loop looks at it without the tree lock.
+std::atomic<bool> sCursorOwned{false};
+
 void InvertScreen(const pixman_region32_t* rgn) {
   Surface& s = ScreenSurface();
   int n;
@@ -210,6 +214,7 @@ void CursorResume() {
 }
 
 void CursorTick() {
+  if (!sCursorOwned.load(std::memory_order_relaxed)) return;  // the common case: no cursor
   TreeGuard g(TreeLock());
   Cursor& c = C();
   if (!c.hwnd || !c.shown || !(c.fs & CURSOR_FLASH)) return;
@@ -223,6 +228,7 @@ void CursorTick() {
 }
 
 uint64_t CursorNextBlink() {
+  if (!sCursorOwned.load(std::memory_order_relaxed)) return UINT64_MAX;
   TreeGuard g(TreeLock());
   Cursor& c = C();
   if (!c.hwnd || !c.shown || !(c.fs & CURSOR_FLASH)) return UINT64_MAX;
@@ -234,6 +240,7 @@ void CursorWindowGone(HWND hwnd) {
   if (c.hwnd != hwnd) return;
   Undraw();
   c.hwnd = 0;
+  sCursorOwned = false;
 }
 
 bool PointerPels(HPOINTER hptr, LONG* cx, LONG* cy, std::vector<uint8_t>* kind,
@@ -442,6 +449,7 @@ BOOL APIENTRY WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG
   CursorSuspend();
   Undraw();
   c.hwnd = w->hwnd;
+  sCursorOwned = true;
   c.x = x;
   c.y = y;
   c.cx = cx;
@@ -479,6 +487,7 @@ BOOL APIENTRY WinDestroyCursor(HWND hwnd) {
   if (!c.hwnd || (w && w->hwnd != c.hwnd)) return FALSE;
   Undraw();
   c.hwnd = 0;
+  sCursorOwned = false;
   return TRUE;
 }
 

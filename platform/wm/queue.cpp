@@ -13,6 +13,10 @@ namespace pm {
 namespace {
 
 constexpr size_t kDefaultQueueBound = 4096;
+constexpr HMQ kDisplayQueue = 0x100;  // the first queue drives an interactive display
+
+// Hooks set anywhere: while there are none, a message does not look for them.
+std::atomic<int> sHookCount{0};
 
 struct Registry {
   std::mutex m;
@@ -77,13 +81,7 @@ void ForEachQueue(void (*fn)(Queue*, void*), void* ctx) {
   for (Queue* q : copy) fn(q, ctx);
 }
 
-void WakeQueue(Queue* q) {
-  {
-    std::lock_guard<std::mutex> l(q->m);
-    q->wake = true;
-  }
-  q->cv.notify_all();
-}
+void WakeQueue(Queue* q) { q->event.Signal(); }
 
 void WakeAllQueues() {
   ForEachQueue([](Queue* q, void*) { WakeQueue(q); }, nullptr);
@@ -95,25 +93,28 @@ bool PostEntry(Queue* q, QEntry&& e) {
     std::lock_guard<std::mutex> l(q->m);
     if (q->destroyed || q->posted.size() >= q->bound) return false;
     q->posted.push_back(std::move(e));
-    q->wake = true;
   }
-  q->cv.notify_all();
-  if (q->thread != std::this_thread::get_id()) WakeBackend();
+  // The queue's own thread is not waiting: it looks at its queue again before it sleeps.
+  if (q != tQueue) {
+    q->event.Signal();
+    if (q->hmq == kDisplayQueue) WakeBackend();
+  }
   return true;
 }
 
 void DispatchSent(Queue* q) {
-  for (;;) {
+  while (q->nSent.load(std::memory_order_acquire)) {
     SentMsg* s = nullptr;
     {
       std::lock_guard<std::mutex> l(q->m);
       if (q->sent.empty()) return;
       s = q->sent.front();
       q->sent.pop_front();
+      q->nSent.store(q->sent.size(), std::memory_order_release);
     }
     MRESULT r = nullptr;
-    Window* w;
-    {
+    Window* w = LookupOwn(s->hwnd);
+    if (!w) {
       TreeGuard g(TreeLock());
       w = Lookup(s->hwnd);
     }
@@ -123,22 +124,11 @@ void DispatchSent(Queue* q) {
       r = CallProc(w, s->msg, s->mp1, s->mp2);
       q->inSend--;
     }
-    if (s->sender) {
-      {
-        std::lock_guard<std::mutex> l(s->sender->m);
-        s->result = r;
-        s->done = true;
-        s->sender->wake = true;
-      }
-      s->sender->cv.notify_all();
-    } else {
-      {
-        std::lock_guard<std::mutex> l(*s->m);
-        s->result = r;
-        s->done = true;
-      }
-      s->cv->notify_all();
-    }
+    s->result = r;
+    WakeEvent* wake = s->wake;
+    s->state.store(SentMsg::kAnswered, std::memory_order_release);
+    wake->Signal();
+    s->state.store(SentMsg::kReleased, std::memory_order_release);  // s may be gone from here
   }
 }
 
@@ -147,6 +137,7 @@ void DispatchSent(Queue* q) {
 namespace {
 std::vector<HookEntry> HooksOf(Queue* q, LONG type) {
   std::vector<HookEntry> out;
+  if (sHookCount.load(std::memory_order_acquire) == 0) return out;
   TreeGuard g(TreeLock());
   if (q)
     for (auto it = q->hooks.rbegin(); it != q->hooks.rend(); ++it)
@@ -159,6 +150,7 @@ std::vector<HookEntry> HooksOf(Queue* q, LONG type) {
 }  // namespace
 
 bool CallInputHooks(Queue* q, QMSG* qmsg) {
+  if (sHookCount.load(std::memory_order_acquire) == 0) return false;
   for (const HookEntry& h : HooksOf(q, HK_INPUT)) {
     auto fn = reinterpret_cast<BOOL (*)(HAB, PQMSG, ULONG)>(h.proc);
     if (fn(q->hab, qmsg, PM_REMOVE)) return true;
@@ -167,6 +159,7 @@ bool CallInputHooks(Queue* q, QMSG* qmsg) {
 }
 
 void CallSendHooks(Queue* q, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool interThread) {
+  if (sHookCount.load(std::memory_order_acquire) == 0) return;
   std::vector<HookEntry> hooks = HooksOf(q, HK_SENDMSG);
   if (hooks.empty()) return;
   SMHSTRUCT s{mp2, mp1, msg, hwnd, 0};
@@ -198,13 +191,18 @@ bool Fetch(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remov
     QEntry found;
     bool have = false;
     {
-      TreeGuard g(TreeLock());
+      // The tree lock only for a window filter, which walks the tree; taken before the queue's.
+      std::unique_lock<std::recursive_mutex> tree(TreeLock(), std::defer_lock);
+      if (filter) tree.lock();
       std::lock_guard<std::mutex> l(q->m);
-      for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
-        if (!InRange(it->q.msg, first, last)) continue;
-        if (filter && !MatchesWindow(it->q.hwnd, filter)) continue;
-        found = *it;
-        if (remove) q->posted.erase(it);
+      for (size_t i = 0, n = q->posted.size(); i < n; ++i) {
+        QEntry& e = q->posted[i];
+        if (!InRange(e.q.msg, first, last)) continue;
+        if (filter && !MatchesWindow(e.q.hwnd, filter)) continue;
+        found.q = e.q;
+        found.input = e.input;
+        if (e.input) found.keys = e.keys;  // the key snapshot is large and only input has one
+        if (remove) q->posted.erase(i);
         have = true;
         break;
       }
@@ -249,8 +247,8 @@ bool Fetch(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remov
 void TranslateKey(PQMSG q) {
   if (q->msg != WM_CHAR || !q->hwnd) return;
   QMSG copy = *q;
-  Window* w;
-  {
+  Window* w = LookupOwn(copy.hwnd);
+  if (!w) {
     TreeGuard g(TreeLock());
     w = Lookup(copy.hwnd);
   }
@@ -268,11 +266,12 @@ void DisplayClosed(Queue* q) {
   PostEntry(q, std::move(e));
 }
 
-// Waits until something may have arrived for q (a post, a send, a clock advance, a due timer).
-void WaitForWork(Queue* q) {
+// Waits until something may have arrived for q since its event stood at seen (a post, a send,
+// a clock advance) or a timer falls due.
+void WaitForWork(Queue* q, uint32_t seen) {
   uint64_t due = std::min(EarliestDue(q), CursorNextBlink());
   Backend& backend = CurrentBackend();
-  if (backend.IsInteractive() && q->hmq == 0x100) {
+  if (backend.IsInteractive() && q->hmq == kDisplayQueue) {
     // The first queue drives the display: show changes and pump its input.
     backend.Present();
     // Bounded, so that posts from other threads are seen even by a display that cannot be
@@ -282,27 +281,17 @@ void WaitForWork(Queue* q) {
       uint64_t now = NowMs();
       timeout = due > now ? static_cast<int32_t>(std::min<uint64_t>(due - now, 100)) : 0;
     }
-    {
-      std::lock_guard<std::mutex> l(q->m);
-      if (q->wake || !q->posted.empty() || !q->sent.empty()) {
-        q->wake = false;
-        return;
-      }
-    }
+    if (q->event.Value() != seen) return;
     if (!backend.Pump(timeout)) DisplayClosed(q);
-    std::lock_guard<std::mutex> l(q->m);
-    q->wake = false;
     return;
   }
-  std::unique_lock<std::mutex> l(q->m);
-  auto ready = [&] { return q->wake || !q->posted.empty() || !q->sent.empty(); };
-  if (due == UINT64_MAX || IsVirtualClock()) {
-    q->cv.wait(l, ready);
-  } else {
+  int64_t timeout = -1;
+  if (due != UINT64_MAX && !IsVirtualClock()) {
     uint64_t now = NowMs();
-    if (due > now) q->cv.wait_for(l, std::chrono::milliseconds(due - now), ready);
+    if (due <= now) return;
+    timeout = static_cast<int64_t>(due - now);
   }
-  q->wake = false;
+  q->event.Wait(seen, timeout);
 }
 
 }  // namespace
@@ -375,6 +364,7 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
   {
     TreeGuard g(TreeLock());
     q->timers.clear();
+    sHookCount -= static_cast<int>(q->hooks.size());
     q->hooks.clear();
   }
   tQueue = nullptr;
@@ -387,12 +377,13 @@ BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, U
   Queue* q = tQueue;
   if (!q || !pqmsg || hab != q->hab) return FALSE;
   for (;;) {
+    uint32_t seen = q->event.Value();
     if (Fetch(q, pqmsg, hwndFilter, msgFirst, msgLast, true)) {
       if (pqmsg->msg == WM_QUIT) return FALSE;
       TranslateKey(pqmsg);
       return TRUE;
     }
-    WaitForWork(q);
+    WaitForWork(q, seen);
   }
 }
 
@@ -418,14 +409,17 @@ BOOL APIENTRY WinWaitMsg(HAB hab, ULONG msgFirst, ULONG msgLast) {
   Queue* q = tQueue;
   if (!q || hab != q->hab) return FALSE;
   QMSG m;
-  while (!Fetch(q, &m, 0, msgFirst, msgLast, false)) WaitForWork(q);
-  return TRUE;
+  for (;;) {
+    uint32_t seen = q->event.Value();
+    if (Fetch(q, &m, 0, msgFirst, msgLast, false)) return TRUE;
+    WaitForWork(q, seen);
+  }
 }
 
 MRESULT APIENTRY WinDispatchMsg(HAB, const QMSG* pqmsg) {
   if (!pqmsg || !pqmsg->hwnd) return nullptr;
-  Window* w;
-  {
+  Window* w = LookupOwn(pqmsg->hwnd);
+  if (!w) {
     TreeGuard g(TreeLock());
     w = Lookup(pqmsg->hwnd);
   }
@@ -434,9 +428,10 @@ MRESULT APIENTRY WinDispatchMsg(HAB, const QMSG* pqmsg) {
 }
 
 MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Window* w;
-  Queue* target;
-  {
+  Queue* self = tQueue;
+  Window* w = LookupOwn(hwnd);
+  Queue* target = self;
+  if (!w) {
     TreeGuard g(TreeLock());
     w = Lookup(hwnd);
     if (!w) {
@@ -445,7 +440,6 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     target = w->queue;
   }
-  Queue* self = tQueue;
   if (!target || target == self || target->thread == std::this_thread::get_id()) {
     CallSendHooks(self, w->hwnd, msg, mp1, mp2, false);
     if (self) self->inSend++;
@@ -455,44 +449,44 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   // Another thread's window: carried out there while this thread keeps answering the sends
   // addressed to it (so a send back cannot deadlock).
-  SentMsg s{w->hwnd, msg, mp1, mp2};
-  std::mutex localM;
-  std::condition_variable localCv;
-  if (self) {
-    s.sender = self;
-  } else {
-    s.m = &localM;
-    s.cv = &localCv;
-  }
+  SentMsg s;
+  s.hwnd = w->hwnd;
+  s.msg = msg;
+  s.mp1 = mp1;
+  s.mp2 = mp2;
+  WakeEvent own;  // for a thread without a queue
+  WakeEvent* wake = self ? &self->event : &own;
+  s.wake = wake;
   {
     std::lock_guard<std::mutex> l(target->m);
     if (target->destroyed) return nullptr;
     target->sent.push_back(&s);
-    target->wake = true;
+    target->nSent.store(target->sent.size(), std::memory_order_release);
   }
-  target->cv.notify_all();
-  WakeBackend();
-  if (self) {
-    std::unique_lock<std::mutex> l(self->m);
-    while (!s.done) {
-      if (!self->sent.empty()) {
-        l.unlock();
-        DispatchSent(self);
-        l.lock();
-        continue;
-      }
-      self->cv.wait(l);
+  target->event.Signal();
+  if (target->hmq == kDisplayQueue) WakeBackend();
+  for (;;) {
+    uint32_t seen = wake->Value();
+    int state = s.state.load(std::memory_order_acquire);
+    if (state == SentMsg::kReleased) break;
+    if (state == SentMsg::kAnswered) {
+      Relax();  // the receiver is about to let go of the record
+      continue;
     }
-  } else {
-    std::unique_lock<std::mutex> l(localM);
-    localCv.wait(l, [&] { return s.done; });
+    if (self && self->nSent.load(std::memory_order_acquire)) {
+      DispatchSent(self);
+      continue;
+    }
+    wake->Wait(seen, -1);
   }
   return s.result;
 }
 
 BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Queue* q;
-  {
+  if (Window* own = LookupOwn(hwnd)) {
+    q = own->queue;
+  } else {
     TreeGuard g(TreeLock());
     Window* w = Lookup(hwnd);
     if (!w || !w->queue) {
@@ -583,9 +577,7 @@ BOOL APIENTRY WinCancelShutdown(HMQ hmq, BOOL) {
   if (!q) q = tQueue;
   if (!q) return FALSE;
   std::lock_guard<std::mutex> l(q->m);
-  q->posted.erase(std::remove_if(q->posted.begin(), q->posted.end(),
-                                 [](const QEntry& e) { return e.q.msg == WM_QUIT; }),
-                  q->posted.end());
+  q->posted.remove_if([](const QEntry& e) { return e.q.msg == WM_QUIT; });
   return TRUE;
 }
 
@@ -666,11 +658,13 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   TreeGuard g(TreeLock());
   if (hmq == 0) {
     Reg().systemHooks.push_back(HookEntry{iHook, pfnHook});
+    sHookCount++;
     return TRUE;
   }
   Queue* q = hmq == HMQ_CURRENT ? tQueue : QueueFromHmq(hmq);
   if (!q) return FALSE;
   q->hooks.push_back(HookEntry{iHook, pfnHook});
+  sHookCount++;
   return TRUE;
 }
 
@@ -687,6 +681,7 @@ BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   for (auto it = list->rbegin(); it != list->rend(); ++it)
     if (it->type == iHook && it->proc == pfnHook) {
       list->erase(std::next(it).base());
+      sHookCount--;
       return TRUE;
     }
   return FALSE;  // never set: nothing to do

@@ -5,8 +5,8 @@
 
 namespace pm {
 
-// A new window with a fresh handle, entered in the table.
-Window* NewWindow();
+// A new window of queue q with a fresh handle, entered in the table.
+Window* NewWindow(Queue* q = nullptr);
 // Takes a window out of the table and deletes it; its handle stays invalid for good.
 void FreeWindow(Window* w);
 // The class registered under a name or a number (0xFFFF00nn); null when unknown.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -25,18 +26,29 @@ constexpr int kSlotBits = 20;  // up to 1M windows alive at once
 constexpr HWND kSlotMask = (HWND(1) << kSlotBits) - 1;
 constexpr uint32_t kLastGeneration = (kHandleBit >> kSlotBits) - 1;  // generations 1 .. 2047
 
+// The fields a thread reads without the tree lock (LookupOwn) are atomic: a window enters its
+// slot before its handle does and its handle leaves first.
 struct Slot {
-  Window* window = nullptr;
-  HWND hwnd = 0;            // the live window's handle, 0 while the slot is free
-  uint32_t generation = 0;  // of the last window that held the slot
+  std::atomic<Window*> window{nullptr};
+  std::atomic<Queue*> queue{nullptr};  // the owning queue
+  std::atomic<HWND> hwnd{0};            // the live window's handle, 0 while the slot is free
+  uint32_t generation = 0;              // of the last window that held the slot
 };
 
+// Slots in chunks that never move, so a lookup without the lock reads a stable address.
+constexpr int kChunkBits = 12;
+constexpr size_t kChunkSize = size_t(1) << kChunkBits;
+constexpr size_t kChunks = (size_t(kSlotMask) + 1) >> kChunkBits;
+
 struct Tree {
-  std::vector<Slot> slots;
+  std::atomic<Slot*> chunks[kChunks] = {};
+  std::atomic<size_t> slotCount{0};
   std::vector<uint32_t> freeSlots;  // slots with generations left, taken last in first out
   std::unordered_map<std::string, WindowClass*> classes;
   Window* desktop = nullptr;
   Window* object = nullptr;
+
+  Slot& At(size_t i) { return chunks[i >> kChunkBits].load(std::memory_order_acquire)[i & (kChunkSize - 1)]; }
 };
 
 Tree& T() {
@@ -81,23 +93,31 @@ void MakeRoots() {
 
 }  // namespace
 
-Window* NewWindow() {
+Window* NewWindow(Queue* q) {
   Tree& t = T();
   uint32_t i;
   if (!t.freeSlots.empty()) {
     i = t.freeSlots.back();
     t.freeSlots.pop_back();
-  } else if (t.slots.size() <= kSlotMask) {
-    i = static_cast<uint32_t>(t.slots.size());
-    t.slots.emplace_back();
+  } else if (size_t n = t.slotCount.load(std::memory_order_relaxed); n <= kSlotMask) {
+    i = static_cast<uint32_t>(n);
+    if (!t.chunks[i >> kChunkBits].load(std::memory_order_relaxed)) {
+      Slot* chunk = new (std::nothrow) Slot[kChunkSize];
+      if (!chunk) return nullptr;
+      t.chunks[i >> kChunkBits].store(chunk, std::memory_order_release);
+    }
+    t.slotCount.store(n + 1, std::memory_order_release);
   } else {
     return nullptr;  // as many windows alive as handles can name, or every handle given out
   }
-  Slot& s = t.slots[i];
+  Slot& s = t.At(i);
   auto* w = new Window;
   s.generation++;
-  s.window = w;
-  s.hwnd = w->hwnd = kHandleBit | (HWND(s.generation) << kSlotBits) | i;
+  w->hwnd = kHandleBit | (HWND(s.generation) << kSlotBits) | i;
+  w->queue = q;
+  s.window.store(w, std::memory_order_relaxed);
+  s.queue.store(q, std::memory_order_relaxed);
+  s.hwnd.store(w->hwnd, std::memory_order_release);
   return w;
 }
 
@@ -105,9 +125,10 @@ void FreeWindow(Window* w) {
   // Windows it owned keep the handle, which QW_OWNER no longer answers.
   Tree& t = T();
   uint32_t i = w->hwnd & kSlotMask;
-  Slot& s = t.slots[i];
-  s.window = nullptr;
-  s.hwnd = 0;
+  Slot& s = t.At(i);
+  s.hwnd.store(0, std::memory_order_release);
+  s.window.store(nullptr, std::memory_order_relaxed);
+  s.queue.store(nullptr, std::memory_order_relaxed);
   if (s.generation < kLastGeneration) t.freeSlots.push_back(i);
   delete w;
 }
@@ -146,9 +167,24 @@ Window* Lookup(HWND hwnd) {
   if (hwnd == HWND_DESKTOP) return t.desktop;
   if (hwnd == HWND_OBJECT) return t.object;
   size_t i = hwnd & kSlotMask;
-  if (i >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[i];
-  return s.hwnd == hwnd ? s.window : nullptr;
+  if (i >= t.slotCount.load(std::memory_order_relaxed)) return nullptr;
+  const Slot& s = t.At(i);
+  return s.hwnd.load(std::memory_order_relaxed) == hwnd ? s.window.load(std::memory_order_relaxed)
+                                                        : nullptr;
+}
+
+Window* LookupOwn(HWND hwnd) {
+  // A handle never returns to a slot once it left, so the same handle read before and after
+  // the other fields means they were that window's; owned by this thread, it cannot go away.
+  Tree& t = T();
+  size_t i = hwnd & kSlotMask;
+  if (i >= t.slotCount.load(std::memory_order_acquire)) return nullptr;
+  Slot& s = t.At(i);
+  if (s.hwnd.load(std::memory_order_acquire) != hwnd) return nullptr;
+  Queue* q = s.queue.load(std::memory_order_acquire);
+  Window* w = s.window.load(std::memory_order_acquire);
+  if (s.hwnd.load(std::memory_order_acquire) != hwnd || !q || q != CurrentQueue()) return nullptr;
+  return w;
 }
 
 Window* Desktop() {

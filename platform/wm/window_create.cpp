@@ -57,7 +57,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
       SetLastError(q ? PMERR_INVALID_HWND : PMERR_NO_MSG_QUEUE);
       return 0;
     }
-    Window* w = NewWindow();
+    Window* w = NewWindow(q);
     if (!w) {
       SetLastError(PMERR_HEAP_OUT_OF_MEMORY);
       return 0;

@@ -3,13 +3,13 @@
 // Locking: one process-wide recursive lock guards the window tree, the classes and the desktop
 // state; each queue has its own mutex for its posted and sent messages. The tree lock is taken
 // before a queue lock, never the other way round, and no lock is held while a window procedure
-// runs or while a thread waits.
+// runs or while a thread waits. A thread reaches its own windows without the tree lock
+// (LookupOwn): only the owner destroys a window, so one of its own cannot go away meanwhile.
 #pragma once
 #include <pixman.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +19,8 @@
 #include "internal/surface.h"
 #include "pm/pm.h"
 #include "pm/win.h"
+#include "wm/ring.h"
+#include "wm/wake_event.h"
 
 namespace pm {
 
@@ -77,15 +79,17 @@ struct QEntry {
   KeySnap keys;
 };
 
+// A send waiting in another thread's queue. The sender waits on its own queue's event (or one
+// of its own when it has no queue) until state reaches kReleased: the receiver sets the
+// result, then wakes the sender, then lets go of the record, which lives on the sender's stack.
 struct SentMsg {
+  enum : int { kPending, kAnswered, kReleased };
   HWND hwnd;
   ULONG msg;
   MPARAM mp1, mp2;
   MRESULT result = nullptr;
-  bool done = false;
-  Queue* sender = nullptr;  // woken when done
-  std::condition_variable* cv = nullptr;  // for senders without a queue
-  std::mutex* m = nullptr;
+  std::atomic<int> state{kPending};
+  WakeEvent* wake = nullptr;
 };
 
 struct Timer {
@@ -106,11 +110,11 @@ struct Queue {
   std::thread::id thread;
   TID tid = 0;
   std::mutex m;
-  std::condition_variable cv;
-  std::deque<QEntry> posted;
+  WakeEvent event;  // bumped by every arrival
+  Ring<QEntry> posted;
   size_t bound = 0;
-  std::deque<SentMsg*> sent;
-  bool wake = false;
+  Ring<SentMsg*> sent;
+  std::atomic<size_t> nSent{0};  // sent.size(), read without the lock
   // Tree-lock guarded:
   std::vector<Timer> timers;
   std::vector<HWND> dirty;
@@ -124,6 +128,9 @@ struct Queue {
 
 // ---- Handles and lookups (tree lock held by the caller or not needed) ----
 Window* Lookup(HWND hwnd);  // maps HWND_DESKTOP/HWND_OBJECT; null for dead handles
+// Without the tree lock: the window when it is alive and belongs to the calling thread's
+// queue, else null (the caller then takes the tree lock and uses Lookup).
+Window* LookupOwn(HWND hwnd);
 Window* Desktop();
 Window* ObjectWindow();
 Queue* CurrentQueue();      // the calling thread's queue or null
