@@ -33,8 +33,9 @@ Registry& Reg() {
   return *r;
 }
 
-thread_local Queue* tQueue = nullptr;
-thread_local HAB tHab = 0;
+// Initial-exec: read on every message, and the general model costs a call.
+thread_local Queue* tQueue __attribute__((tls_model("initial-exec"))) = nullptr;
+thread_local HAB tHab __attribute__((tls_model("initial-exec"))) = 0;
 thread_local ERRORID tLastError = 0;
 
 bool InRange(ULONG msg, ULONG first, ULONG last) {
@@ -89,16 +90,30 @@ void WakeAllQueues() {
 }
 
 bool PostEntry(Queue* q, QEntry&& e) {
+  if (q == tQueue) {
+    // The owning thread is not waiting: it looks at its queue again before it sleeps.
+    if (q->destroyed) return false;
+    if (q->nPosted.load(std::memory_order_acquire) == 0) {
+      if (q->own.size() >= q->bound) return false;
+      q->own.push_back(std::move(e));
+      q->nOwn.store(q->own.size(), std::memory_order_relaxed);
+      return true;
+    }
+    std::lock_guard<std::mutex> l(q->m);
+    if (q->own.size() + q->posted.size() >= q->bound) return false;
+    q->posted.push_back(std::move(e));
+    q->nPosted.store(q->posted.size(), std::memory_order_release);
+    return true;
+  }
   {
     std::lock_guard<std::mutex> l(q->m);
-    if (q->destroyed || q->posted.size() >= q->bound) return false;
+    if (q->destroyed || q->nOwn.load(std::memory_order_relaxed) + q->posted.size() >= q->bound)
+      return false;
     q->posted.push_back(std::move(e));
+    q->nPosted.store(q->posted.size(), std::memory_order_release);
   }
-  // The queue's own thread is not waiting: it looks at its queue again before it sleeps.
-  if (q != tQueue) {
-    q->event.Signal();
-    if (q->hmq == kDisplayQueue) WakeBackend();
-  }
+  q->event.Signal();
+  if (q->hmq == kDisplayQueue) WakeBackend();
   return true;
 }
 
@@ -181,6 +196,25 @@ bool CallHelpHook(HAB hab, SHORT mode, SHORT topic, SHORT subtopic, PRECTL rect)
 
 namespace {
 
+// The first entry of ring that matches the filters, taken out when remove.
+bool TakePosted(Queue* q, Ring<QEntry>& ring, HWND filter, ULONG first, ULONG last, bool remove,
+                QMSG* out, bool* input) {
+  bool all = !filter && first == 0 && last == 0;
+  for (size_t i = 0, n = ring.size(); i < n; ++i) {
+    QEntry& e = ring[i];
+    if (!all) {
+      if (!InRange(e.q.msg, first, last)) continue;
+      if (filter && !MatchesWindow(e.q.hwnd, filter)) continue;
+    }
+    *out = e.q;
+    *input = e.input;
+    if (e.input) q->fetchedKeys = e.keys;  // the key snapshot is large and only input has one
+    if (remove) ring.erase(i);
+    return true;
+  }
+  return false;
+}
+
 // Looks for the next message for q that matches the filters. Sent messages are carried out
 // first; then posted messages and input in order; then WM_PAINT for an invalid window; then
 // WM_TIMER for a due timer.
@@ -188,34 +222,27 @@ bool Fetch(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remov
   for (;;) {
     DispatchSent(q);
     CursorTick();
-    QEntry found;
-    bool have = false;
-    {
+    QMSG found;
+    bool input = false;
+    bool have = TakePosted(q, q->own, filter, first, last, remove, &found, &input);
+    if (have && remove) q->nOwn.store(q->own.size(), std::memory_order_relaxed);
+    if (!have && q->nPosted.load(std::memory_order_acquire)) {
       // The tree lock only for a window filter, which walks the tree; taken before the queue's.
       std::unique_lock<std::recursive_mutex> tree(TreeLock(), std::defer_lock);
       if (filter) tree.lock();
       std::lock_guard<std::mutex> l(q->m);
-      for (size_t i = 0, n = q->posted.size(); i < n; ++i) {
-        QEntry& e = q->posted[i];
-        if (!InRange(e.q.msg, first, last)) continue;
-        if (filter && !MatchesWindow(e.q.hwnd, filter)) continue;
-        found.q = e.q;
-        found.input = e.input;
-        if (e.input) found.keys = e.keys;  // the key snapshot is large and only input has one
-        if (remove) q->posted.erase(i);
-        have = true;
-        break;
-      }
+      have = TakePosted(q, q->posted, filter, first, last, remove, &found, &input);
+      q->nPosted.store(q->posted.size(), std::memory_order_release);
     }
     if (have) {
       if (remove) {
-        if (found.input) {
-          SetSyncKeys(q, found.keys);
-          if (CallInputHooks(q, &found.q)) continue;
+        if (input) {
+          SetSyncKeys(q, q->fetchedKeys);
+          if (CallInputHooks(q, &found)) continue;
         }
-        q->last = found.q;
+        q->last = found;
       }
-      *out = found.q;
+      *out = found;
       return true;
     }
     if (InRange(WM_PAINT, first, last)) {
@@ -354,6 +381,9 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
     std::lock_guard<std::mutex> l(q->m);
     q->destroyed = true;
     q->posted.clear();
+    q->nPosted = 0;
+    q->own.clear();
+    q->nOwn = 0;
   }
   {
     Registry& r = Reg();
@@ -576,8 +606,14 @@ BOOL APIENTRY WinCancelShutdown(HMQ hmq, BOOL) {
   Queue* q = QueueFromHmq(hmq);
   if (!q) q = tQueue;
   if (!q) return FALSE;
+  auto isQuit = [](const QEntry& e) { return e.q.msg == WM_QUIT; };
+  if (q == tQueue) {  // only the owner touches its own ring
+    q->own.remove_if(isQuit);
+    q->nOwn.store(q->own.size(), std::memory_order_relaxed);
+  }
   std::lock_guard<std::mutex> l(q->m);
-  q->posted.remove_if([](const QEntry& e) { return e.q.msg == WM_QUIT; });
+  q->posted.remove_if(isQuit);
+  q->nPosted.store(q->posted.size(), std::memory_order_release);
   return TRUE;
 }
 

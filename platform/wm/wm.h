@@ -111,7 +111,13 @@ struct Queue {
   TID tid = 0;
   std::mutex m;
   WakeEvent event;  // bumped by every arrival
+  // Posted messages: those of the owning thread go into `own` without a lock while `posted`
+  // (other threads' posts, under m) is empty, so every entry of own precedes every entry of
+  // posted and taking own first keeps the order of arrival.
+  Ring<QEntry> own;
+  std::atomic<size_t> nOwn{0};  // own.size(), for other threads' bound check
   Ring<QEntry> posted;
+  std::atomic<size_t> nPosted{0};  // posted.size(), read without the lock
   size_t bound = 0;
   Ring<SentMsg*> sent;
   std::atomic<size_t> nSent{0};  // sent.size(), read without the lock
@@ -122,6 +128,7 @@ struct Queue {
   // Only touched by the owning thread:
   QMSG last{};
   KeySnap syncKeys;
+  KeySnap fetchedKeys;  // the snapshot of the input message being taken
   int inSend = 0;
   bool destroyed = false;
 };
