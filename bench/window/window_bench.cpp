@@ -1,5 +1,6 @@
-// A mouse move sent to a library window and handled by MouseMove, and a full paint of an
-// 800x600 window through Paint, each against a bare platform window doing the same work.
+// A mouse move sent to a library window and handled by MouseMove, a full paint of an 800x600
+// window through Paint, and a library Window created and destroyed under a parent, each against
+// a bare platform window doing the same work.
 // speed_vs_ref = reference time / our time for the same work (1.0 = no overhead).
 #include <benchmark/benchmark.h>
 #include <qx.h>
@@ -105,6 +106,38 @@ void BM_FullPaint800x600VsBareProc(benchmark::State& state) {
   WinDestroyWindow(hBare);
 }
 BENCHMARK(BM_FullPaint800x600VsBareProc)->UseManualTime();
+
+// The reference's procedure answers WM_CREATE and WM_DESTROY as the library's does (nothing
+// to do), so both sides make and unmake one platform window of the same styles.
+MRESULT EXPENTRY CycleProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
+void BM_WindowCycleVsPlatform(benchmark::State& state) {
+  Lib();
+  BenchWindow aParent;
+  WinRegisterClass(Lib().maData.mhAB, "BenchCycle", CycleProc, CS_MOVENOTIFY | CS_HITTEST,
+                   sizeof(void*));
+  HWND hParent = aParent.GethWnd();
+  Measure(
+      state,
+      [&] {
+        for (int i = 0; i < kBatch; ++i) {
+          Window* pWin = new Window(&aParent);
+          delete pWin;
+        }
+      },
+      [&] {
+        for (int i = 0; i < kBatch; ++i) {
+          HWND h = WinCreateWindow(hParent, "BenchCycle", "", 0, 0, 0, 0, 0, hParent, HWND_BOTTOM,
+                                   1, nullptr, nullptr);
+          WinSetWindowPtr(h, 0, &aParent);
+          WinDestroyWindow(h);
+        }
+      },
+      kBatch, "cycles_per_s");
+}
+BENCHMARK(BM_WindowCycleVsPlatform)->UseManualTime();
 
 }  // namespace
 

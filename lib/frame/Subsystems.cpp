@@ -44,15 +44,63 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kResourceSubsystem,
 };
 
+// The window procedure rows of one side (with or without object) in dispatch order, and for
+// each message below kIndexed where its first and last rows stand, so that a message no row
+// takes costs one look-up and the others visit only that stretch.
+constexpr ULONG kIndexed = 0x1200;  // the platform's messages and the library's own
+
+struct RowIndex {
+  std::vector<const internal::WndProcRow*> maRows;
+  // Per message: 0 none, n the n-th row, 255 the whole list.
+  std::vector<uint8_t> maFirst, maLast;
+
+  void Build(const std::vector<const Subsystem*>& rDispatch, BOOL bNoObject) {
+    maRows.clear();
+    for (const Subsystem* p : rDispatch)
+      for (const internal::WndProcRow& rRow : p->maRows)
+        if (rRow.mbNoObject == bNoObject) maRows.push_back(&rRow);
+    maFirst.assign(kIndexed, 0);
+    maLast.assign(kIndexed, 0);
+    bool bLong = maRows.size() >= 255;
+    for (size_t i = 0; i < maRows.size(); ++i) {
+      ULONG nLast = std::min<ULONG>(maRows[i]->mnLast, kIndexed - 1);
+      for (ULONG m = maRows[i]->mnFirst; m <= nLast; ++m) {
+        if (!maFirst[m]) maFirst[m] = bLong ? 255 : uint8_t(i + 1);
+        maLast[m] = bLong ? 255 : uint8_t(i + 1);
+      }
+    }
+  }
+  // The rows [rBegin, rEnd) that may take nMsg.
+  void Stretch(ULONG nMsg, size_t& rBegin, size_t& rEnd) const {
+    rBegin = 0;
+    rEnd = maRows.size();
+    if (nMsg >= kIndexed || maFirst[nMsg] == 255) return;
+    rBegin = maFirst[nMsg] ? maFirst[nMsg] - 1u : rEnd;
+    rEnd = maLast[nMsg];
+  }
+};
+
 struct SubsystemTable {
   std::vector<const Subsystem*> maAdded;     // in the order added
   std::vector<const Subsystem*> maDispatch;  // added (last added first), then the table
+  // The entries of maDispatch that are set, in its order.
+  std::vector<BOOL (*)(QMSG&, internal::MsgPoint)> maFilters;
+  std::vector<void (*)(const QMSG&, internal::MsgPoint)> maAfterMsg;
+  RowIndex maObjectRows, maNoObjectRows;
 };
 
 void Rebuild(SubsystemTable& r) {
   r.maDispatch.assign(r.maAdded.rbegin(), r.maAdded.rend());
   for (const Subsystem* p : kStartUpOrder)
     if (p) r.maDispatch.push_back(p);
+  r.maFilters.clear();
+  r.maAfterMsg.clear();
+  for (const Subsystem* p : r.maDispatch) {
+    if (p->mpFilter) r.maFilters.push_back(p->mpFilter);
+    if (p->mpAfterMsg) r.maAfterMsg.push_back(p->mpAfterMsg);
+  }
+  r.maObjectRows.Build(r.maDispatch, FALSE);
+  r.maNoObjectRows.Build(r.maDispatch, TRUE);
 }
 
 SubsystemTable& TheTable() {
@@ -108,26 +156,26 @@ void RemoveSubsystem(const Subsystem* pRecord) {
 }
 
 BOOL RunFilters(QMSG& rMsg, MsgPoint ePoint) {
-  for (const Subsystem* p : Subsystems())
-    if (p->mpFilter && p->mpFilter(rMsg, ePoint)) return TRUE;
+  for (auto pFilter : TheTable().maFilters)
+    if (pFilter(rMsg, ePoint)) return TRUE;
   return FALSE;
 }
 
 void RunAfterMsg(const QMSG& rMsg, MsgPoint ePoint) {
-  for (const Subsystem* p : Subsystems())
-    if (p->mpAfterMsg) p->mpAfterMsg(rMsg, ePoint);
+  for (auto pAfter : TheTable().maAfterMsg) pAfter(rMsg, ePoint);
 }
 
 RowAnswer RunRows(WndMsg& rMsg, MRESULT& rResult) {
   BOOL bNoObject = rMsg.mpWin == nullptr;
-  for (const Subsystem* p : Subsystems()) {
-    for (const WndProcRow& rRow : p->maRows) {
-      if (rMsg.mnMsg < rRow.mnFirst || rMsg.mnMsg > rRow.mnLast) continue;
-      if (rRow.mbNoObject != bNoObject) continue;
-      if (!bNoObject && rRow.mnKinds && !(rMsg.mnKind & rRow.mnKinds)) continue;
-      RowAnswer eAnswer = rRow.mpHandle(rMsg, rResult);
-      if (eAnswer != ROW_PASS || rMsg.mbDead) return eAnswer;
-    }
+  const RowIndex& rIndex = bNoObject ? TheTable().maNoObjectRows : TheTable().maObjectRows;
+  size_t nBegin, nEnd;
+  rIndex.Stretch(rMsg.mnMsg, nBegin, nEnd);
+  for (size_t i = nBegin; i < nEnd; ++i) {
+    const WndProcRow& rRow = *rIndex.maRows[i];
+    if (rMsg.mnMsg < rRow.mnFirst || rMsg.mnMsg > rRow.mnLast) continue;
+    if (!bNoObject && rRow.mnKinds && !(rMsg.mnKind & rRow.mnKinds)) continue;
+    RowAnswer eAnswer = rRow.mpHandle(rMsg, rResult);
+    if (eAnswer != ROW_PASS || rMsg.mbDead) return eAnswer;
   }
   return ROW_PASS;
 }

@@ -10,13 +10,17 @@
 
 namespace pm {
 
+thread_local Queue* tQueue __attribute__((tls_model("initial-exec"))) = nullptr;
+
 namespace {
 
 constexpr size_t kDefaultQueueBound = 4096;
 constexpr HMQ kDisplayQueue = 0x100;  // the first queue drives an interactive display
 
-// Hooks set anywhere: while there are none, a message does not look for them.
-std::atomic<int> sHookCount{0};
+// Hooks set anywhere, by type: while there are none of a type, a message does not look for them.
+std::atomic<int> sHookCount[HK_HELP + 1];
+
+bool AnyHook(LONG type) { return sHookCount[type].load(std::memory_order_acquire) > 0; }
 
 struct Registry {
   std::mutex m;
@@ -33,8 +37,6 @@ Registry& Reg() {
   return *r;
 }
 
-// Initial-exec: read on every message, and the general model costs a call.
-thread_local Queue* tQueue __attribute__((tls_model("initial-exec"))) = nullptr;
 thread_local HAB tHab __attribute__((tls_model("initial-exec"))) = 0;
 thread_local ERRORID tLastError = 0;
 
@@ -60,7 +62,6 @@ void InstallClockListener() {
 
 }  // namespace
 
-Queue* CurrentQueue() { return tQueue; }
 HAB CurrentHab() { return tHab; }
 void SetLastError(ERRORID e) { tLastError = e; }
 
@@ -152,7 +153,7 @@ void DispatchSent(Queue* q) {
 namespace {
 std::vector<HookEntry> HooksOf(Queue* q, LONG type) {
   std::vector<HookEntry> out;
-  if (sHookCount.load(std::memory_order_acquire) == 0) return out;
+  if (!AnyHook(type)) return out;
   TreeGuard g(TreeLock());
   if (q)
     for (auto it = q->hooks.rbegin(); it != q->hooks.rend(); ++it)
@@ -165,7 +166,7 @@ std::vector<HookEntry> HooksOf(Queue* q, LONG type) {
 }  // namespace
 
 bool CallInputHooks(Queue* q, QMSG* qmsg) {
-  if (sHookCount.load(std::memory_order_acquire) == 0) return false;
+  if (!AnyHook(HK_INPUT)) return false;
   for (const HookEntry& h : HooksOf(q, HK_INPUT)) {
     auto fn = reinterpret_cast<BOOL (*)(HAB, PQMSG, ULONG)>(h.proc);
     if (fn(q->hab, qmsg, PM_REMOVE)) return true;
@@ -174,7 +175,7 @@ bool CallInputHooks(Queue* q, QMSG* qmsg) {
 }
 
 void CallSendHooks(Queue* q, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool interThread) {
-  if (sHookCount.load(std::memory_order_acquire) == 0) return;
+  if (!AnyHook(HK_SENDMSG)) return;
   std::vector<HookEntry> hooks = HooksOf(q, HK_SENDMSG);
   if (hooks.empty()) return;
   SMHSTRUCT s{mp2, mp1, msg, hwnd, 0};
@@ -228,7 +229,7 @@ bool Fetch(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remov
     if (have && remove) q->nOwn.store(q->own.size(), std::memory_order_relaxed);
     if (!have && q->nPosted.load(std::memory_order_acquire)) {
       // The tree lock only for a window filter, which walks the tree; taken before the queue's.
-      std::unique_lock<std::recursive_mutex> tree(TreeLock(), std::defer_lock);
+      std::unique_lock<TreeMutex> tree(TreeLock(), std::defer_lock);
       if (filter) tree.lock();
       std::lock_guard<std::mutex> l(q->m);
       have = TakePosted(q, q->posted, filter, first, last, remove, &found, &input);
@@ -394,7 +395,7 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
   {
     TreeGuard g(TreeLock());
     q->timers.clear();
-    sHookCount -= static_cast<int>(q->hooks.size());
+    for (const HookEntry& h : q->hooks) sHookCount[h.type]--;
     q->hooks.clear();
   }
   tQueue = nullptr;
@@ -694,13 +695,13 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   TreeGuard g(TreeLock());
   if (hmq == 0) {
     Reg().systemHooks.push_back(HookEntry{iHook, pfnHook});
-    sHookCount++;
+    sHookCount[iHook]++;
     return TRUE;
   }
   Queue* q = hmq == HMQ_CURRENT ? tQueue : QueueFromHmq(hmq);
   if (!q) return FALSE;
   q->hooks.push_back(HookEntry{iHook, pfnHook});
-  sHookCount++;
+  sHookCount[iHook]++;
   return TRUE;
 }
 
@@ -717,7 +718,7 @@ BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   for (auto it = list->rbegin(); it != list->rend(); ++it)
     if (it->type == iHook && it->proc == pfnHook) {
       list->erase(std::next(it).base());
-      sHookCount--;
+      sHookCount[iHook]--;
       return TRUE;
     }
   return FALSE;  // never set: nothing to do

@@ -40,15 +40,21 @@ constexpr int kChunkBits = 12;
 constexpr size_t kChunkSize = size_t(1) << kChunkBits;
 constexpr size_t kChunks = (size_t(kSlotMask) + 1) >> kChunkBits;
 
+// Outside the tree record, constant-initialised, so that a lookup needs no guard of a static.
+constinit std::atomic<Slot*> gChunks[kChunks] = {};
+constinit std::atomic<size_t> gSlotCount{0};
+constinit std::atomic<Window*> gDesktop{nullptr};  // set when the roots are made
+constinit std::atomic<Window*> gObject{nullptr};
+
+Slot& SlotAt(size_t i) {
+  return gChunks[i >> kChunkBits].load(std::memory_order_acquire)[i & (kChunkSize - 1)];
+}
+
 struct Tree {
-  std::atomic<Slot*> chunks[kChunks] = {};
-  std::atomic<size_t> slotCount{0};
   std::vector<uint32_t> freeSlots;  // slots with generations left, taken last in first out
   std::unordered_map<std::string, WindowClass*> classes;
   Window* desktop = nullptr;
   Window* object = nullptr;
-
-  Slot& At(size_t i) { return chunks[i >> kChunkBits].load(std::memory_order_acquire)[i & (kChunkSize - 1)]; }
 };
 
 Tree& T() {
@@ -70,7 +76,7 @@ MRESULT EXPENTRY DesktopProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void MakeRoots() {
   Tree& t = T();
-  if (t.desktop) return;
+  if (gDesktop.load(std::memory_order_relaxed)) return;
   static WindowClass desktopClass{"#32766", DesktopProc, CS_CLIPCHILDREN, 0};
   static WindowClass objectClass{"#32767", WinDefWindowProc, 0, 0};
   Surface& s = ScreenSurface();
@@ -81,10 +87,12 @@ void MakeRoots() {
   t.desktop->cy = s.height;
   t.desktop->style = WS_VISIBLE | WS_CLIPCHILDREN;
   t.desktop->created = true;
+  gDesktop.store(t.desktop, std::memory_order_release);
   t.object = NewWindow();
   t.object->cls = &objectClass;
   t.object->proc = WinDefWindowProc;
   t.object->created = true;
+  gObject.store(t.object, std::memory_order_release);
   ScopedRegion all(0, 0, s.width, s.height);
   PaintDesktop(all);
   RegisterFrameClasses();
@@ -99,18 +107,18 @@ Window* NewWindow(Queue* q) {
   if (!t.freeSlots.empty()) {
     i = t.freeSlots.back();
     t.freeSlots.pop_back();
-  } else if (size_t n = t.slotCount.load(std::memory_order_relaxed); n <= kSlotMask) {
+  } else if (size_t n = gSlotCount.load(std::memory_order_relaxed); n <= kSlotMask) {
     i = static_cast<uint32_t>(n);
-    if (!t.chunks[i >> kChunkBits].load(std::memory_order_relaxed)) {
+    if (!gChunks[i >> kChunkBits].load(std::memory_order_relaxed)) {
       Slot* chunk = new (std::nothrow) Slot[kChunkSize];
       if (!chunk) return nullptr;
-      t.chunks[i >> kChunkBits].store(chunk, std::memory_order_release);
+      gChunks[i >> kChunkBits].store(chunk, std::memory_order_release);
     }
-    t.slotCount.store(n + 1, std::memory_order_release);
+    gSlotCount.store(n + 1, std::memory_order_release);
   } else {
     return nullptr;  // as many windows alive as handles can name, or every handle given out
   }
-  Slot& s = t.At(i);
+  Slot& s = SlotAt(i);
   auto* w = new Window;
   s.generation++;
   w->hwnd = kHandleBit | (HWND(s.generation) << kSlotBits) | i;
@@ -125,7 +133,7 @@ void FreeWindow(Window* w) {
   // Windows it owned keep the handle, which QW_OWNER no longer answers.
   Tree& t = T();
   uint32_t i = w->hwnd & kSlotMask;
-  Slot& s = t.At(i);
+  Slot& s = SlotAt(i);
   s.hwnd.store(0, std::memory_order_release);
   s.window.store(nullptr, std::memory_order_relaxed);
   s.queue.store(nullptr, std::memory_order_relaxed);
@@ -153,22 +161,30 @@ HWND Norm(HWND h) {
   return w ? w->hwnd : 0;
 }
 
-std::recursive_mutex& TreeLock() {
-  static std::recursive_mutex* m = new std::recursive_mutex;
-  return *m;
+constinit TreeMutex gTreeLock;
+
+void TreeMutex::LockSlow() {
+  int c = mState.exchange(2, std::memory_order_acquire);
+  while (c != 0) {
+    syscall(SYS_futex, &mState, FUTEX_WAIT_PRIVATE, 2, nullptr, nullptr, 0);
+    c = mState.exchange(2, std::memory_order_acquire);
+  }
 }
 
+void TreeMutex::WakeOne() { syscall(SYS_futex, &mState, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }
+
 Window* Lookup(HWND hwnd) {
-  Tree& t = T();
-  if (!t.desktop) {
+  Window* desktop = gDesktop.load(std::memory_order_acquire);
+  if (!desktop) {
     TreeGuard g(TreeLock());
     MakeRoots();
+    desktop = gDesktop.load(std::memory_order_acquire);
   }
-  if (hwnd == HWND_DESKTOP) return t.desktop;
-  if (hwnd == HWND_OBJECT) return t.object;
+  if (hwnd == HWND_DESKTOP) return desktop;
+  if (hwnd == HWND_OBJECT) return gObject.load(std::memory_order_acquire);
   size_t i = hwnd & kSlotMask;
-  if (i >= t.slotCount.load(std::memory_order_relaxed)) return nullptr;
-  const Slot& s = t.At(i);
+  if (i >= gSlotCount.load(std::memory_order_relaxed)) return nullptr;
+  const Slot& s = SlotAt(i);
   return s.hwnd.load(std::memory_order_relaxed) == hwnd ? s.window.load(std::memory_order_relaxed)
                                                         : nullptr;
 }
@@ -176,10 +192,9 @@ Window* Lookup(HWND hwnd) {
 Window* LookupOwn(HWND hwnd) {
   // A handle never returns to a slot once it left, so the same handle read before and after
   // the other fields means they were that window's; owned by this thread, it cannot go away.
-  Tree& t = T();
   size_t i = hwnd & kSlotMask;
-  if (i >= t.slotCount.load(std::memory_order_acquire)) return nullptr;
-  Slot& s = t.At(i);
+  if (i >= gSlotCount.load(std::memory_order_acquire)) return nullptr;
+  Slot& s = SlotAt(i);
   if (s.hwnd.load(std::memory_order_acquire) != hwnd) return nullptr;
   Queue* q = s.queue.load(std::memory_order_acquire);
   Window* w = s.window.load(std::memory_order_acquire);
@@ -188,12 +203,13 @@ Window* LookupOwn(HWND hwnd) {
 }
 
 Window* Desktop() {
-  Lookup(0);
-  return T().desktop;
+  if (Window* d = gDesktop.load(std::memory_order_acquire)) return d;
+  return Lookup(HWND_DESKTOP);
 }
 Window* ObjectWindow() {
-  Lookup(0);
-  return T().object;
+  if (Window* o = gObject.load(std::memory_order_acquire)) return o;
+  Lookup(HWND_DESKTOP);
+  return gObject.load(std::memory_order_acquire);
 }
 
 POINTL ScreenOrigin(const Window* w) {
@@ -277,6 +293,7 @@ LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
 }
 
 BOOL APIENTRY WinIsWindow(HAB, HWND hwnd) {
+  if (Window* own = LookupOwn(hwnd)) return own->created.load(std::memory_order_relaxed);
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   return w != nullptr && w->created;
@@ -399,6 +416,11 @@ BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
 // The pointer slot: index 0 (or QWL_USER) names the one pointer-sized slot of every window;
 // other indices address pointer-sized window words.
 BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
+  if (index == 0)
+    if (Window* own = LookupOwn(hwnd)) {
+      own->ptr.store(p, std::memory_order_relaxed);
+      return TRUE;
+    }
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   if (!w) return FALSE;
@@ -412,6 +434,8 @@ BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
 }
 
 PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index) {
+  if (index == 0)
+    if (Window* own = LookupOwn(hwnd)) return own->ptr.load(std::memory_order_relaxed);
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   if (!w) return nullptr;

@@ -24,8 +24,40 @@
 
 namespace pm {
 
-std::recursive_mutex& TreeLock();
-using TreeGuard = std::lock_guard<std::recursive_mutex>;
+// The tree lock: recursive and taken by nearly every call, so its uncontended paths are
+// inline, one compare-and-swap to take it and one exchange to leave it.
+class TreeMutex {
+ public:
+  constexpr TreeMutex() = default;
+  void lock() {
+    const void* me = &tSelf;
+    if (mOwner.load(std::memory_order_relaxed) == me) {  // only this thread ever stores me
+      ++mDepth;
+      return;
+    }
+    int expected = 0;
+    if (!mState.compare_exchange_strong(expected, 1, std::memory_order_acquire)) LockSlow();
+    mOwner.store(me, std::memory_order_relaxed);
+    mDepth = 1;
+  }
+  void unlock() {
+    if (--mDepth > 0) return;
+    mOwner.store(nullptr, std::memory_order_relaxed);
+    if (mState.exchange(0, std::memory_order_release) == 2) WakeOne();
+  }
+
+ private:
+  void LockSlow();
+  void WakeOne();
+  static inline thread_local char tSelf __attribute__((tls_model("initial-exec")));
+  std::atomic<int> mState{0};  // 0 free, 1 taken, 2 taken with waiters
+  std::atomic<const void*> mOwner{nullptr};
+  int mDepth = 0;
+};
+
+extern TreeMutex gTreeLock;
+inline TreeMutex& TreeLock() { return gTreeLock; }
+using TreeGuard = std::lock_guard<TreeMutex>;
 
 struct Queue;
 
@@ -53,14 +85,14 @@ struct Window {
   USHORT id = 0;
   std::string text;
   std::vector<uint8_t> words;
-  void* ptr = nullptr;
+  std::atomic<void*> ptr{nullptr};  // read by the owner without the tree lock
   ULONG focusSave = 0;
   USHORT reserved[12] = {};  // QWS_FLAGS .. QWS_YMINIMIZE
   ScopedRegion update;       // window coordinates
   bool dirty = false;        // listed in its queue's dirty list
   int updateDisabled = 0;
   bool destroying = false;
-  bool created = false;
+  std::atomic<bool> created{false};  // read by the owner without the tree lock
 
   Window() = default;
   Window(const Window&) = delete;
@@ -140,7 +172,10 @@ Window* Lookup(HWND hwnd);  // maps HWND_DESKTOP/HWND_OBJECT; null for dead hand
 Window* LookupOwn(HWND hwnd);
 Window* Desktop();
 Window* ObjectWindow();
-Queue* CurrentQueue();      // the calling thread's queue or null
+// The calling thread's queue or null. Initial-exec: read on every message, and the general
+// model costs a call.
+extern thread_local Queue* tQueue __attribute__((tls_model("initial-exec")));
+inline Queue* CurrentQueue() { return tQueue; }
 Queue* QueueFromHmq(HMQ hmq);
 HAB CurrentHab();
 void ForEachQueue(void (*fn)(Queue*, void*), void* ctx);
