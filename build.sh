@@ -2,7 +2,8 @@
 # Build, test, benchmark and fuzz the class library, its platform and tools library.
 #   ./build.sh demo [--display]   build and run the showcase (headless PNGs into build/demo/)
 #   ./build.sh test               build and run the whole test suite
-#   ./build.sh bench              build and run the benchmarks (build/bench/results.json)
+#   ./build.sh bench [--quick]    build and run the benchmarks (build/bench/results.json) and
+#                                 print every speed_vs_ref; --quick for short CI-sized runs
 #   ./build.sh fuzz [seconds]     build the fuzz targets with libFuzzer and run each a while
 #   ./build.sh build              configure and build only
 # Environment: BUILD_DIR (default build), QX_CMAKE_ARGS (extra configure arguments), JOBS.
@@ -70,15 +71,22 @@ case "$mode" in
     fi
     ;;
   bench)
+    # ./build.sh bench [--quick] [benchmark flags]: --quick runs each workload briefly (CI-sized).
     ensure_packages
     configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
     mkdir -p "$BUILD_DIR/bench/out"
+    flags=()
+    if [ "${1:-}" = "--quick" ]; then
+      shift
+      flags+=(--benchmark_min_time=0.02)
+    fi
     results=()
     for b in "$BUILD_DIR"/bench/*; do
       [ -x "$b" ] && [ -f "$b" ] || continue
       name=$(basename "$b")
       echo "== $name"
-      "$b" --benchmark_out="$BUILD_DIR/bench/out/$name.json" --benchmark_out_format=json "$@"
+      "$b" --benchmark_out="$BUILD_DIR/bench/out/$name.json" --benchmark_out_format=json \
+        ${flags[@]+"${flags[@]}"} "$@"
       results+=("$BUILD_DIR/bench/out/$name.json")
     done
     python3 - "$BUILD_DIR/bench/results.json" "${results[@]}" <<'PY'
@@ -94,6 +102,15 @@ for f in files:
         merged["benchmarks"].append(b)
 with open(out, "w") as fh:
     json.dump(merged, fh, indent=1)
+rows = [(b["program"], b["name"], b["speed_vs_ref"]) for b in merged["benchmarks"]
+        if "speed_vs_ref" in b]
+if rows:
+    wp = max(len(r[0]) for r in rows)
+    wn = max(len(r[1]) for r in rows)
+    print()
+    print(f"{'program':<{wp}}  {'benchmark':<{wn}}  speed_vs_ref")
+    for p, n, v in rows:
+        print(f"{p:<{wp}}  {n:<{wn}}  {v:12.4f}")
 print("wrote", out)
 PY
     ;;

@@ -9,6 +9,10 @@ install(TARGETS vtools pm qx221wa qxrc EXPORT QXTargets
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The platform's system profile lives beside libpm.so.
 install(FILES ${CMAKE_SOURCE_DIR}/platform/shell/pm-system.ini DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The display module goes beside libpm, where the platform looks for it.
+if(TARGET pm_sdl)
+  install(TARGETS pm_sdl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/toolslib/include/ ${CMAKE_SOURCE_DIR}/platform/include/
                   ${CMAKE_SOURCE_DIR}/lib/include/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -115,7 +115,9 @@ void BM_TimerService(benchmark::State& rState) {
   rState.SetItemsProcessed(rState.iterations() * nTimers);
   rState.counters["speed_vs_ref"] = nRef / nOurs;
 }
-BENCHMARK(BM_TimerService)->Arg(1000)->UseManualTime();
+// The reference (a thousand PM timers, each found by its own filtered look) is slow and runs
+// untimed, so the iterations are capped rather than left to the time the library's side takes.
+BENCHMARK(BM_TimerService)->Arg(1000)->UseManualTime()->Iterations(30);
 
 }  // namespace
 

@@ -1,5 +1,11 @@
-// Window services throughput against the bare-queue baseline (a deque, a hash lookup and an
-// indirect call per message), measured in the same run. speed_vs_ref = baseline time / ours.
+// Window services, each beside a reference doing the same work in the same run:
+// - posts and dispatches against a bare queue (a deque, a hash lookup and an indirect call);
+// - sends against a bare send (a handle lookup in a table and an indirect call);
+// - sends across threads against a bare hand-over between the same two threads (the request
+//   and its answer through an atomic each, the receiver spinning);
+// - invalidating and painting 1000 children against the same fills done directly.
+// speed_vs_ref = the reference's time / ours. The linearity of creating and destroying many
+// children is measured in bench_wm_children, each size in a fresh process.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -7,6 +13,7 @@
 #include <deque>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "pm/pm.h"
 #include "pm/testing.h"
@@ -68,19 +75,45 @@ double Baseline(long n) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-template <typename F>
-void Measure(benchmark::State& state, long n, F&& ours) {
+// The bare send: the handle's slot in a table, a check of the handle, an indirect call.
+struct BareSlot {
+  uint32_t handle;
+  Fn fn;
+};
+double BareSends(long n) {
+  static BareSlot table[64];
+  for (uint32_t i = 0; i < 64; ++i) table[i] = {0x80000000u | (1u << 20) | i, Target};
+  auto t0 = Clock::now();
+  long sum = 0;
+  for (long i = 0; i < n; ++i) {
+    uint32_t h = 0x80000000u | (1u << 20) | static_cast<uint32_t>(i & 63);
+    benchmark::DoNotOptimize(h);
+    const BareSlot& s = table[h & 0xFFFFF];
+    if (s.handle == h) sum += s.fn(i);
+  }
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+template <typename F, typename R>
+void MeasureAgainst(benchmark::State& state, long n, F&& ours, R&& ref) {
   double oursTotal = 0, refTotal = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     ours();
     double t = std::chrono::duration<double>(Clock::now() - t0).count();
     oursTotal += t;
-    refTotal += Baseline(n);
+    refTotal += ref();
     state.SetIterationTime(t);
   }
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["speed_vs_ref"] = oursTotal > 0 ? refTotal / oursTotal : 0;
+  state.counters["ns_each"] = oursTotal / double(state.iterations() * n) * 1e9;
+}
+
+template <typename F>
+void Measure(benchmark::State& state, long n, F&& ours) {
+  MeasureAgainst(state, n, ours, [n] { return Baseline(n); });
 }
 
 void BM_PostDispatchSameThread(benchmark::State& state) {
@@ -100,11 +133,14 @@ void BM_SendSameThread(benchmark::State& state) {
   Setup();
   const long n = 10000;
   HWND h = MakeWindow();
-  Measure(state, n, [&] {
-    long sum = 0;
-    for (long i = 0; i < n; ++i) sum += LONGFROMMR(WinSendMsg(h, WM_USER + 1, MPFROMLONG(i), MPVOID));
-    benchmark::DoNotOptimize(sum);
-  });
+  MeasureAgainst(
+      state, n,
+      [&] {
+        long sum = 0;
+        for (long i = 0; i < n; ++i) sum += LONGFROMMR(WinSendMsg(h, WM_USER + 1, MPFROMLONG(i), MPVOID));
+        benchmark::DoNotOptimize(sum);
+      },
+      [n] { return BareSends(n); });
   WinDestroyWindow(h);
 }
 BENCHMARK(BM_SendSameThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -146,52 +182,70 @@ void BM_PostAcrossThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_PostAcrossThreads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The bare hand-over: a request and its answer through an atomic each, the receiver spinning.
+double BareHandOvers(long n) {
+  std::atomic<long> request{-1}, answer{-1};
+  std::thread peer([&] {
+    for (long i = 0; i < n; ++i) {
+      while (request.load(std::memory_order_acquire) != i) {
+      }
+      answer.store(Target(i), std::memory_order_release);
+    }
+  });
+  auto t0 = Clock::now();
+  long sum = 0;
+  for (long i = 0; i < n; ++i) {
+    request.store(i, std::memory_order_release);
+    long a;
+    while ((a = answer.load(std::memory_order_acquire)) != i + 1) {
+    }
+    sum += a;
+  }
+  double t = std::chrono::duration<double>(Clock::now() - t0).count();
+  peer.join();
+  benchmark::DoNotOptimize(sum);
+  return t;
+}
+
 void BM_SendAcrossThreads(benchmark::State& state) {
   Setup();
   const long n = 2000;
   Remote r;
-  Measure(state, n, [&] {
-    long sum = 0;
-    for (long i = 0; i < n; ++i) sum += LONGFROMMR(WinSendMsg(r.hwnd, WM_USER + 1, MPFROMLONG(i), MPVOID));
-    benchmark::DoNotOptimize(sum);
-  });
+  MeasureAgainst(
+      state, n,
+      [&] {
+        long sum = 0;
+        for (long i = 0; i < n; ++i) sum += LONGFROMMR(WinSendMsg(r.hwnd, WM_USER + 1, MPFROMLONG(i), MPVOID));
+        benchmark::DoNotOptimize(sum);
+      },
+      [n] { return BareHandOvers(n); });
 }
 BENCHMARK(BM_SendAcrossThreads)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-double CreateDestroy(long n) {
-  HWND parent = MakeWindow();
-  auto t0 = Clock::now();
-  for (long i = 0; i < n; ++i) MakeWindow(parent);
-  WinDestroyWindow(parent);
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-// Creating and destroying the children of one parent: 10k measured against the baseline, 100k
-// against ten times the 10k figure of the same run (1.0 = linear).
-void BM_CreateDestroyChildren(benchmark::State& state) {
-  Setup();
-  const long n = state.range(0);
-  double oursTotal = 0, refTotal = 0;
-  for (auto _ : state) {
-    double t = CreateDestroy(n);
-    oursTotal += t;
-    refTotal += n >= 100000 ? CreateDestroy(n / 10) * 10 : Baseline(n);
-    state.SetIterationTime(t);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["speed_vs_ref"] = oursTotal > 0 ? refTotal / oursTotal : 0;
-}
-BENCHMARK(BM_CreateDestroyChildren)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InvalidateAndPaint1000(benchmark::State& state) {
   Setup();
   HWND parent = MakeWindow(HWND_DESKTOP, 0, 0, 1000, 400, WS_VISIBLE | WS_CLIPCHILDREN);
   for (int i = 0; i < 1000; ++i) MakeWindow(parent, (i % 50) * 20, (i / 50) * 20, 18, 18, WS_VISIBLE);
   PmTestRunQueues();
-  Measure(state, 1000, [&] {
-    for (HWND c = WinQueryWindow(parent, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT)) WinInvalidateRect(c, nullptr, FALSE);
-    PmTestRunQueues();
-  });
+  std::vector<HWND> children;
+  for (HWND c = WinQueryWindow(parent, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT)) children.push_back(c);
+  MeasureAgainst(
+      state, 1000,
+      [&] {
+        for (HWND c = WinQueryWindow(parent, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT)) WinInvalidateRect(c, nullptr, FALSE);
+        PmTestRunQueues();
+      },
+      [&] {
+        // The same 1000 fills done directly: each child's presentation space, its whole rectangle.
+        auto t0 = Clock::now();
+        RECTL r{0, 0, 18, 18};
+        for (HWND c : children) {
+          HPS hps = WinGetPS(c);
+          WinFillRect(hps, &r, CLR_BLUE);
+          WinReleasePS(hps);
+        }
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+      });
   WinDestroyWindow(parent);
 }
 BENCHMARK(BM_InvalidateAndPaint1000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,9 @@
 // The display backend: where the screen surface is shown and where real input comes from.
 // The headless backend (default) shows nothing and has no input of its own; the SDL backend
 // (PM_DISPLAY=sdl) shows the screen in a window and feeds SDL's mouse and keyboard into the
-// input routing below.
+// input routing below. The SDL backend is a module of its own (libpm_sdl.so, beside libpm),
+// loaded only when PM_DISPLAY asks for it, so that a headless program never loads the display
+// stack.
 #pragma once
 #include <cstdint>
 
@@ -22,12 +24,12 @@ class Backend {
   // Sounds an alarm (WA_*) where the backend can; silent without a sound device. Called from
   // any thread.
   virtual void Alarm(ULONG /*style*/) {}
+  // Wakes a Pump that is waiting; callable from any thread.
+  virtual void Wake() {}
 };
 
 // The backend chosen by PM_DISPLAY at first use ("sdl" or headless).
 Backend& CurrentBackend();
-// Made by backend/sdl; null when the SDL backend is not built or cannot open a display.
-Backend* CreateSdlBackend(int32_t width, int32_t height);
 // Wakes a Pump that is waiting (a post from another thread, a clock advance).
 void WakeBackend();
 
@@ -45,3 +47,8 @@ void ComposePointer(uint32_t* bits, int32_t width, int32_t height, int32_t strid
 void InputText(const char* text);
 
 }  // namespace pm
+
+// What a display module exports: its backend for a screen of width x height, or null when it
+// cannot open a display.
+extern "C" typedef pm::Backend* (*PmCreateDisplayBackendFn)(int32_t width, int32_t height);
+#define PM_DISPLAY_ENTRY "PmCreateDisplayBackend"

@@ -1,11 +1,15 @@
 // The headless backend (the default): the screen is memory, nothing is shown and input comes
 // only from the test API. Also the choice of backend and the screen surface itself.
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "internal/backend.h"
 #include "internal/surface.h"
@@ -37,8 +41,6 @@ void ScreenSize(int32_t* w, int32_t* h) {
 
 }  // namespace
 
-// Made by backend/sdl when it is built; this one stands in otherwise.
-__attribute__((weak)) Backend* CreateSdlBackend(int32_t, int32_t) { return nullptr; }
 
 int ChangeCount::ThreadSlot() {
   static std::atomic<int> next{0};
@@ -60,19 +62,53 @@ Surface& ScreenSurface() {
   return *s;
 }
 
+namespace {
+
+// The backend once made: wake-ups from other threads must not make it themselves.
+std::atomic<Backend*> sBackend{nullptr};
+
+// A display module: libpm_<name>.so next to libpm itself (where it is built and installed),
+// else wherever the loader finds it.
+Backend* LoadDisplayModule(const char* name, int32_t width, int32_t height) {
+  std::string file = std::string("libpm_") + name + ".so";
+  void* handle = nullptr;
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LoadDisplayModule), &info) && info.dli_fname) {
+    std::string self = info.dli_fname;
+    size_t slash = self.rfind('/');
+    if (slash != std::string::npos)
+      handle = dlopen((self.substr(0, slash + 1) + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
+  if (!handle) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "PM_DISPLAY=%s: %s\n", name, dlerror());
+    return nullptr;
+  }
+  auto create = reinterpret_cast<PmCreateDisplayBackendFn>(dlsym(handle, PM_DISPLAY_ENTRY));
+  Backend* b = create ? create(width, height) : nullptr;
+  if (!b) dlclose(handle);  // no display there: the module is not needed
+  return b;
+}
+
+}  // namespace
+
 Backend& CurrentBackend() {
   static Backend* b = [] () -> Backend* {
+    Backend* made = nullptr;
     const char* env = std::getenv("PM_DISPLAY");
     if (env && std::strcmp(env, "sdl") == 0) {
       Surface& s = ScreenSurface();
-      if (Backend* sdl = CreateSdlBackend(s.width, s.height)) return sdl;
+      made = LoadDisplayModule("sdl", s.width, s.height);
     }
-    return new HeadlessBackend;
+    if (!made) made = new HeadlessBackend;
+    sBackend.store(made, std::memory_order_release);
+    return made;
   }();
   return *b;
 }
 
-// The SDL backend wakes its own event wait; the headless one never waits.
-__attribute__((weak)) void WakeBackend() {}
+void WakeBackend() {
+  if (Backend* b = sBackend.load(std::memory_order_acquire)) b->Wake();
+}
 
 }  // namespace pm

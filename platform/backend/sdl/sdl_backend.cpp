@@ -58,6 +58,7 @@ class SdlBackend final : public Backend {
   bool IsInteractive() const override { return true; }
 
   void Alarm(ULONG style) override { SdlAlarm(style); }
+  void Wake() override { WakeSdlBackend(); }
 
  private:
   void Handle(const SDL_Event& ev) {
@@ -182,9 +183,6 @@ void WakeSdlBackend() {
   }
 }
 
-// Replaces the headless backend's wake-up, which has nothing to wake.
-void WakeBackend() { WakeSdlBackend(); }
-
 Backend* CreateSdlBackend(int32_t width, int32_t height) {
   // Signals keep their usual meaning: SIGTERM and SIGINT end the program as they end others.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -207,3 +205,9 @@ Backend* CreateSdlBackend(int32_t width, int32_t height) {
 }
 
 }  // namespace pm
+
+// The module's entry: the platform looks it up when PM_DISPLAY=sdl.
+extern "C" __attribute__((visibility("default"))) pm::Backend* PmCreateDisplayBackend(
+    int32_t width, int32_t height) {
+  return pm::CreateSdlBackend(width, height);
+}
