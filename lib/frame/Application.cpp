@@ -14,8 +14,9 @@ const internal::AppWindowEntries* AppWindow() {
 
 HWND AppWnd(HWND (*internal::AppWindowEntries::*pEntry)(WorkWindow*)) {
   QXDATA* d = internal::Data();
+  if (!d || !d->mpAppWin) return 0;  // before the table is looked at: most calls end here
   const internal::AppWindowEntries* p = AppWindow();
-  if (!d || !d->mpAppWin || !p || !(p->*pEntry)) return 0;
+  if (!p || !(p->*pEntry)) return 0;
   return (p->*pEntry)(d->mpAppWin);
 }
 

@@ -9,6 +9,44 @@ BOOL Peek(QXDATA* d, QMSG& rMsg, ULONG nFirst, ULONG nLast, ULONG nOptions = PM_
   return WinPeekMsg(d->mhAB, &rMsg, 0, nFirst, nLast, nOptions);
 }
 
+// The blocks of user events: the poster allocates one and the receiver frees it, both through
+// a free list of the calling thread (linked through the blocks' own pointer), so that a program
+// posting to itself allocates nothing in the steady state. It keeps at most as many blocks as
+// a queue holds by default.
+class UserEventBlocks {
+ public:
+  ~UserEventBlocks() {
+    while (mpFree) delete Pop();
+  }
+  QXUserEventBlock* New(ULONG nEvent, void* pData) {
+    QXUserEventBlock* p = mpFree ? Pop() : new (std::nothrow) QXUserEventBlock;
+    if (p) *p = QXUserEventBlock{nEvent, pData};
+    return p;
+  }
+  void Free(QXUserEventBlock* p) {
+    if (mnCount >= kKept) {
+      delete p;
+      return;
+    }
+    p->mpData = mpFree;
+    mpFree = p;
+    ++mnCount;
+  }
+
+ private:
+  static constexpr int kKept = 4096;
+  QXUserEventBlock* Pop() {
+    QXUserEventBlock* p = mpFree;
+    mpFree = static_cast<QXUserEventBlock*>(p->mpData);
+    --mnCount;
+    return p;
+  }
+  QXUserEventBlock* mpFree = nullptr;
+  int mnCount = 0;
+};
+
+thread_local UserEventBlocks tUserEventBlocks;
+
 }  // namespace
 
 namespace internal {
@@ -17,8 +55,10 @@ void HandleUserEventMsg(MPARAM mp2) {
   QXUserEventBlock* pBlock = (QXUserEventBlock*)PVOIDFROMMP(mp2);
   if (!pBlock) return;
   QXDATA* d = Data();
-  if (d && d->mpApp) d->mpApp->UserEvent(pBlock->mnEvent, pBlock->mpData);
-  delete pBlock;
+  ULONG nEvent = pBlock->mnEvent;
+  void* pData = pBlock->mpData;
+  tUserEventBlocks.Free(pBlock);
+  if (d && d->mpApp) d->mpApp->UserEvent(nEvent, pData);
 }
 
 void HandleAppEventMsg(MPARAM mp2) {
@@ -135,11 +175,11 @@ void Application::PostUserEvent(ULONG nEvent, void* pEventData) {
 BOOL Application::PostUserEvent(ULONG nEvent, void* pEventData, UserEventPost) {
   QXDATA* d = internal::Data();
   if (!d) return FALSE;
-  QXUserEventBlock* pBlock = new (std::nothrow) QXUserEventBlock{nEvent, pEventData};
+  QXUserEventBlock* pBlock = tUserEventBlocks.New(nEvent, pEventData);
   if (!pBlock) return FALSE;
   HWND hWnd = internal::AppClientWnd();
   BOOL bPosted = hWnd ? WinPostMsg(hWnd, QXM_USEREVENT, 0, MPFROMP(pBlock))
                       : WinPostQueueMsg(d->mhMQ, QXM_USEREVENT, 0, MPFROMP(pBlock));
-  if (!bPosted) delete pBlock;  // a full queue: nobody would free it
+  if (!bPosted) tUserEventBlocks.Free(pBlock);  // a full queue: nobody would free it
   return bPosted;
 }

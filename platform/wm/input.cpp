@@ -62,16 +62,14 @@ bool Disabled(const Window* w) {
 
 void PostInput(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!w->queue) return;
-  QEntry e;
-  e.q.hwnd = w->hwnd;
-  e.q.msg = msg;
-  e.q.mp1 = mp1;
-  e.q.mp2 = mp2;
-  e.q.time = static_cast<ULONG>(NowMs());
-  e.q.ptl = POINTL{S().x, S().y};
-  e.input = true;
-  e.keys = S().phys;
-  PostEntry(w->queue, std::move(e));
+  QMSG m{};
+  m.hwnd = w->hwnd;
+  m.msg = msg;
+  m.mp1 = mp1;
+  m.mp2 = mp2;
+  m.time = static_cast<ULONG>(NowMs());
+  m.ptl = POINTL{S().x, S().y};
+  PostEntry(w->queue, m, &S().phys);
 }
 
 // Finds the window that takes the mouse at the current position: the capture, or the topmost

@@ -66,6 +66,7 @@ HAB CurrentHab() { return tHab; }
 void SetLastError(ERRORID e) { tLastError = e; }
 
 Queue* QueueFromHmq(HMQ hmq) {
+  if (tQueue && tQueue->hmq == hmq) return tQueue;  // the common case: a program's own queue
   Registry& r = Reg();
   std::lock_guard<std::mutex> l(r.m);
   for (Queue* q : r.queues)
@@ -90,19 +91,29 @@ void WakeAllQueues() {
   WakeBackend();
 }
 
-bool PostEntry(Queue* q, QEntry&& e) {
+namespace {
+// Fills a new entry in place: the key snapshot is large and only input carries one.
+void Append(Ring<QEntry>& ring, const QMSG& m, const KeySnap* keys) {
+  QEntry& e = ring.push_slot();
+  e.q = m;
+  e.input = keys != nullptr;
+  if (keys) e.keys = *keys;
+}
+}  // namespace
+
+bool PostEntry(Queue* q, const QMSG& m, const KeySnap* keys) {
   if (q == tQueue) {
     // The owning thread is not waiting: it looks at its queue again before it sleeps.
     if (q->destroyed) return false;
     if (q->nPosted.load(std::memory_order_acquire) == 0) {
       if (q->own.size() >= q->bound) return false;
-      q->own.push_back(std::move(e));
+      Append(q->own, m, keys);
       q->nOwn.store(q->own.size(), std::memory_order_relaxed);
       return true;
     }
     std::lock_guard<std::mutex> l(q->m);
     if (q->own.size() + q->posted.size() >= q->bound) return false;
-    q->posted.push_back(std::move(e));
+    Append(q->posted, m, keys);
     q->nPosted.store(q->posted.size(), std::memory_order_release);
     return true;
   }
@@ -110,7 +121,7 @@ bool PostEntry(Queue* q, QEntry&& e) {
     std::lock_guard<std::mutex> l(q->m);
     if (q->destroyed || q->nOwn.load(std::memory_order_relaxed) + q->posted.size() >= q->bound)
       return false;
-    q->posted.push_back(std::move(e));
+    Append(q->posted, m, keys);
     q->nPosted.store(q->posted.size(), std::memory_order_release);
   }
   q->event.Signal();
@@ -288,10 +299,10 @@ void TranslateKey(PQMSG q) {
 void DisplayClosed(Queue* q) {
   static std::atomic<bool> done{false};
   if (done.exchange(true)) return;
-  QEntry e;
-  e.q.msg = WM_QUIT;
-  e.q.time = static_cast<ULONG>(NowMs());
-  PostEntry(q, std::move(e));
+  QMSG m{};
+  m.msg = WM_QUIT;
+  m.time = static_cast<ULONG>(NowMs());
+  PostEntry(q, m);
 }
 
 // Waits until something may have arrived for q since its event stood at seen (a post, a send,
@@ -527,14 +538,15 @@ BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     hwnd = w->hwnd;
     q = w->queue;
   }
-  QEntry e;
-  e.q.hwnd = hwnd;
-  e.q.msg = msg;
-  e.q.mp1 = mp1;
-  e.q.mp2 = mp2;
-  e.q.time = static_cast<ULONG>(NowMs());
-  WinQueryPointerPos(HWND_DESKTOP, &e.q.ptl);
-  if (!PostEntry(q, std::move(e))) {
+  QMSG m;
+  m.hwnd = hwnd;
+  m.msg = msg;
+  m.mp1 = mp1;
+  m.mp2 = mp2;
+  m.time = static_cast<ULONG>(NowMs());
+  WinQueryPointerPos(HWND_DESKTOP, &m.ptl);
+  m.reserved = 0;
+  if (!PostEntry(q, m)) {
     SetLastError(PMERR_QUEUE_FULL);
     return FALSE;
   }
@@ -547,13 +559,13 @@ BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
     SetLastError(PMERR_INVALID_HMQ);
     return FALSE;
   }
-  QEntry e;
-  e.q.msg = msg;
-  e.q.mp1 = mp1;
-  e.q.mp2 = mp2;
-  e.q.time = static_cast<ULONG>(NowMs());
-  WinQueryPointerPos(HWND_DESKTOP, &e.q.ptl);
-  return PostEntry(q, std::move(e)) ? TRUE : FALSE;
+  QMSG m{};
+  m.msg = msg;
+  m.mp1 = mp1;
+  m.mp2 = mp2;
+  m.time = static_cast<ULONG>(NowMs());
+  WinQueryPointerPos(HWND_DESKTOP, &m.ptl);
+  return PostEntry(q, m) ? TRUE : FALSE;
 }
 
 BOOL APIENTRY WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG rgf) {

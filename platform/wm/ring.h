@@ -20,6 +20,11 @@ class Ring {
     mItems[(mHead + mCount) & (mCap - 1)] = std::move(v);
     ++mCount;
   }
+  // A new last entry, to be filled in place.
+  T& push_slot() {
+    if (mCount == mCap) Grow();
+    return mItems[(mHead + mCount++) & (mCap - 1)];
+  }
   void pop_front() {
     mHead = (mHead + 1) & (mCap - 1);
     --mCount;

@@ -191,7 +191,8 @@ void VisibleRegion(const Window* w, bool clipChildren, bool clipSiblings, pixman
 
 // ---- Messages ----
 MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);  // hooks, spy, the procedure
-bool PostEntry(Queue* q, QEntry&& e);  // FALSE when full
+// Posts m to q, as input with the key snapshot when keys is set; FALSE when full.
+bool PostEntry(Queue* q, const QMSG& m, const KeySnap* keys = nullptr);
 void WakeQueue(Queue* q);
 void WakeAllQueues();
 void DispatchSent(Queue* q);  // runs the messages other threads sent to q
