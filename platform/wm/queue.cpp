@@ -91,29 +91,19 @@ void WakeAllQueues() {
   WakeBackend();
 }
 
-namespace {
-// Fills a new entry in place: the key snapshot is large and only input carries one.
-void Append(Ring<QEntry>& ring, const QMSG& m, const KeySnap* keys) {
-  QEntry& e = ring.push_slot();
-  e.q = m;
-  e.input = keys != nullptr;
-  if (keys) e.keys = *keys;
-}
-}  // namespace
-
 bool PostEntry(Queue* q, const QMSG& m, const KeySnap* keys) {
   if (q == tQueue) {
     // The owning thread is not waiting: it looks at its queue again before it sleeps.
     if (q->destroyed) return false;
     if (q->nPosted.load(std::memory_order_acquire) == 0) {
       if (q->own.size() >= q->bound) return false;
-      Append(q->own, m, keys);
+      q->own.Push(m, keys);
       q->nOwn.store(q->own.size(), std::memory_order_relaxed);
       return true;
     }
     std::lock_guard<std::mutex> l(q->m);
     if (q->own.size() + q->posted.size() >= q->bound) return false;
-    Append(q->posted, m, keys);
+    q->posted.Push(m, keys);
     q->nPosted.store(q->posted.size(), std::memory_order_release);
     return true;
   }
@@ -121,7 +111,7 @@ bool PostEntry(Queue* q, const QMSG& m, const KeySnap* keys) {
     std::lock_guard<std::mutex> l(q->m);
     if (q->destroyed || q->nOwn.load(std::memory_order_relaxed) + q->posted.size() >= q->bound)
       return false;
-    Append(q->posted, m, keys);
+    q->posted.Push(m, keys);
     q->nPosted.store(q->posted.size(), std::memory_order_release);
   }
   q->event.Signal();
@@ -209,19 +199,16 @@ bool CallHelpHook(HAB hab, SHORT mode, SHORT topic, SHORT subtopic, PRECTL rect)
 namespace {
 
 // The first entry of ring that matches the filters, taken out when remove.
-bool TakePosted(Queue* q, Ring<QEntry>& ring, HWND filter, ULONG first, ULONG last, bool remove,
+bool TakePosted(Queue* q, PostRing& ring, HWND filter, ULONG first, ULONG last, bool remove,
                 QMSG* out, bool* input) {
   bool all = !filter && first == 0 && last == 0;
   for (size_t i = 0, n = ring.size(); i < n; ++i) {
-    QEntry& e = ring[i];
     if (!all) {
-      if (!InRange(e.q.msg, first, last)) continue;
-      if (filter && !MatchesWindow(e.q.hwnd, filter)) continue;
+      const QMSG& m = ring[i];
+      if (!InRange(m.msg, first, last)) continue;
+      if (filter && !MatchesWindow(m.hwnd, filter)) continue;
     }
-    *out = e.q;
-    *input = e.input;
-    if (e.input) q->fetchedKeys = e.keys;  // the key snapshot is large and only input has one
-    if (remove) ring.erase(i);
+    *input = ring.Take(i, remove, out, &q->fetchedKeys);
     return true;
   }
   return false;
@@ -619,13 +606,13 @@ BOOL APIENTRY WinCancelShutdown(HMQ hmq, BOOL) {
   Queue* q = QueueFromHmq(hmq);
   if (!q) q = tQueue;
   if (!q) return FALSE;
-  auto isQuit = [](const QEntry& e) { return e.q.msg == WM_QUIT; };
+  auto isQuit = [](const QMSG& m) { return m.msg == WM_QUIT; };
   if (q == tQueue) {  // only the owner touches its own ring
-    q->own.remove_if(isQuit);
+    q->own.RemoveIf(isQuit);
     q->nOwn.store(q->own.size(), std::memory_order_relaxed);
   }
   std::lock_guard<std::mutex> l(q->m);
-  q->posted.remove_if(isQuit);
+  q->posted.RemoveIf(isQuit);
   q->nPosted.store(q->posted.size(), std::memory_order_release);
   return TRUE;
 }

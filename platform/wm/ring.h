@@ -45,6 +45,7 @@ class Ring {
       }
     mCount = kept;
   }
+  void truncate(size_t n) { mCount = n < mCount ? n : mCount; }
   void clear() { mHead = mCount = 0; }
 
  private:

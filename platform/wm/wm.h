@@ -105,10 +105,58 @@ struct KeySnap {
   uint8_t toggle[64] = {};
 };
 
-struct QEntry {
-  QMSG q{};
-  bool input = false;
-  KeySnap keys;
+// Posted messages in the order of arrival. The key snapshots of input messages sit in a ring
+// of their own in the same order, so that the entries stay small.
+class PostRing {
+ public:
+  size_t size() const { return mEntries.size(); }
+  const QMSG& operator[](size_t i) { return mEntries[i].q; }
+  void clear() {
+    mEntries.clear();
+    mKeys.clear();
+  }
+  void Push(const QMSG& m, const KeySnap* keys) {
+    Entry& e = mEntries.push_slot();
+    e.q = m;
+    e.input = keys != nullptr;
+    if (keys) mKeys.push_slot() = *keys;
+  }
+  // The i-th message, taken out when remove; TRUE when it is input, with its snapshot in *keys.
+  bool Take(size_t i, bool remove, QMSG* out, KeySnap* keys) {
+    Entry& e = mEntries[i];
+    *out = e.q;
+    bool input = e.input;
+    if (input) {
+      size_t k = 0;
+      for (size_t j = 0; j < i; ++j) k += mEntries[j].input;
+      *keys = mKeys[k];
+      if (remove) mKeys.erase(k);
+    }
+    if (remove) mEntries.erase(i);
+    return input;
+  }
+  template <typename Pred>
+  void RemoveIf(Pred pred) {
+    size_t kept = 0, k = 0;
+    for (size_t i = 0, n = mEntries.size(); i < n; ++i) {
+      Entry e = mEntries[i];
+      bool drop = pred(e.q);
+      if (e.input) {
+        if (drop) mKeys.erase(k);
+        else ++k;
+      }
+      if (!drop) mEntries[kept++] = e;
+    }
+    mEntries.truncate(kept);
+  }
+
+ private:
+  struct Entry {
+    QMSG q;
+    bool input;
+  };
+  Ring<Entry> mEntries;
+  Ring<KeySnap> mKeys;
 };
 
 // A send waiting in another thread's queue. The sender waits on its own queue's event (or one
@@ -146,9 +194,9 @@ struct Queue {
   // Posted messages: those of the owning thread go into `own` without a lock while `posted`
   // (other threads' posts, under m) is empty, so every entry of own precedes every entry of
   // posted and taking own first keeps the order of arrival.
-  Ring<QEntry> own;
+  PostRing own;
   std::atomic<size_t> nOwn{0};  // own.size(), for other threads' bound check
-  Ring<QEntry> posted;
+  PostRing posted;
   std::atomic<size_t> nPosted{0};  // posted.size(), read without the lock
   size_t bound = 0;
   Ring<SentMsg*> sent;
