@@ -1,6 +1,7 @@
 // Queues: creation order, send and post (also across threads), retrieval order and filters.
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "wm_fixture.h"
 
@@ -145,6 +146,63 @@ TEST_F(QueueTest, PostToAFullQueueFails) {
   EXPECT_TRUE(WinPostQueueMsg(hmq, WM_USER, MPVOID, MPVOID));
   EXPECT_FALSE(WinPostQueueMsg(hmq, WM_USER, MPVOID, MPVOID));
   done = true;
+  t.join();
+}
+
+// The queue's own posts and another thread's keep their order of arrival whichever way they
+// interleave, also through a filtered take from the middle and a full queue counting both.
+TEST_F(QueueTest, PostsOfTheOwnerAndOfOtherThreadsKeepTheirOrder) {
+  HWND w = Top(0, 0, 1, 1);
+  HMQ hmq = WinQueryWindowULong(w, QWL_HMQ);
+  auto other = [&](ULONG msg) {
+    std::thread t([&] { EXPECT_TRUE(WinPostMsg(w, msg, MPVOID, MPVOID)); });
+    t.join();
+  };
+  // own, other, own (behind the other's), other, own: then own posts again into an empty queue.
+  EXPECT_TRUE(WinPostMsg(w, WM_USER + 1, MPVOID, MPVOID));
+  other(WM_USER + 2);
+  EXPECT_TRUE(WinPostMsg(w, WM_USER + 3, MPVOID, MPVOID));
+  other(WM_USER + 4);
+  EXPECT_TRUE(WinPostQueueMsg(hmq, WM_USER + 5, MPVOID, MPVOID));
+  QMSG q;
+  // A filtered take from the middle leaves the others in order.
+  ASSERT_TRUE(WinPeekMsg(gHab, &q, 0, WM_USER + 4, WM_USER + 4, PM_REMOVE));
+  EXPECT_EQ(q.msg, WM_USER + 4u);
+  std::vector<ULONG> order;
+  while (WinPeekMsg(gHab, &q, 0, WM_USER, WM_USER + 10, PM_REMOVE)) order.push_back(q.msg - WM_USER);
+  EXPECT_EQ(order, (std::vector<ULONG>{1, 2, 3, 5}));
+  EXPECT_TRUE(WinPostMsg(w, WM_USER + 6, MPVOID, MPVOID));
+  other(WM_USER + 7);
+  order.clear();
+  while (WinPeekMsg(gHab, &q, 0, WM_USER, WM_USER + 10, PM_REMOVE)) order.push_back(q.msg - WM_USER);
+  EXPECT_EQ(order, (std::vector<ULONG>{6, 7}));
+}
+
+TEST_F(QueueTest, TheBoundCountsTheOwnersPostsAndOtherThreads) {
+  std::atomic<HWND> hwnd{0};
+  std::atomic<int> step{0};
+  std::thread t([&] {
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 3);
+    WinRegisterClass(hab, "WmTestBound", WinDefWindowProc, 0, 0);
+    HWND h = WinCreateWindow(HWND_OBJECT, "WmTestBound", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
+    EXPECT_TRUE(WinPostMsg(h, WM_USER, MPVOID, MPVOID));  // the owner's two
+    EXPECT_TRUE(WinPostMsg(h, WM_USER, MPVOID, MPVOID));
+    hwnd = h;
+    while (step.load() == 0) std::this_thread::yield();
+    EXPECT_FALSE(WinPostMsg(h, WM_USER, MPVOID, MPVOID));  // full: two of its own, one other
+    QMSG q;
+    int n = 0;
+    while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE)) ++n;
+    EXPECT_EQ(n, 3);
+    WinDestroyWindow(h);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+  });
+  while (!hwnd) std::this_thread::yield();
+  EXPECT_TRUE(WinPostMsg(hwnd, WM_USER, MPVOID, MPVOID));
+  EXPECT_FALSE(WinPostMsg(hwnd, WM_USER, MPVOID, MPVOID));
+  step = 1;
   t.join();
 }
 
