@@ -75,10 +75,12 @@ case "$mode" in
     ensure_packages
     configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
     mkdir -p "$BUILD_DIR/bench/out"
-    flags=()
+    # 0.2 s of our side per workload keeps the whole run within minutes on two cores (the
+    # references run untimed beside it); flags given after --quick or alone come later and win.
+    flags=(--benchmark_min_time=0.2)
     if [ "${1:-}" = "--quick" ]; then
       shift
-      flags+=(--benchmark_min_time=0.02)
+      flags=(--benchmark_min_time=0.02)
     fi
     results=()
     for b in "$BUILD_DIR"/bench/*; do
