@@ -221,6 +221,11 @@ bool Fetch(Queue* q, PQMSG out, HWND filter, ULONG first, ULONG last, bool remov
   for (;;) {
     DispatchSent(q);
     CursorTick();
+    if (remove && !filter && first == 0 && last == 0 && q->own.TakeFrontPlain(out)) {
+      q->nOwn.store(q->own.size(), std::memory_order_relaxed);
+      q->last = *out;
+      return true;
+    }
     QMSG found;
     bool input = false;
     bool have = TakePosted(q, q->own, filter, first, last, remove, &found, &input);

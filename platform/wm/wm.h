@@ -135,6 +135,13 @@ class PostRing {
     if (remove) mEntries.erase(i);
     return input;
   }
+  // The first message when it is not input (the common case of a loop), taken out.
+  bool TakeFrontPlain(QMSG* out) {
+    if (!mEntries.size() || mEntries.front().input) return false;
+    *out = mEntries.front().q;
+    mEntries.pop_front();
+    return true;
+  }
   template <typename Pred>
   void RemoveIf(Pred pred) {
     size_t kept = 0, k = 0;
