@@ -113,7 +113,7 @@ void MeasureAgainst(benchmark::State& state, long n, F&& ours, R&& ref) {
 
 template <typename F>
 void Measure(benchmark::State& state, long n, F&& ours) {
-  MeasureAgainst(state, n, ours, [n] { return Baseline(n); });
+  MeasureAgainst(state, n, ours, [&] { return Baseline(n); });
 }
 
 void BM_PostDispatchSameThread(benchmark::State& state) {
@@ -140,7 +140,7 @@ void BM_SendSameThread(benchmark::State& state) {
         for (long i = 0; i < n; ++i) sum += LONGFROMMR(WinSendMsg(h, WM_USER + 1, MPFROMLONG(i), MPVOID));
         benchmark::DoNotOptimize(sum);
       },
-      [n] { return BareSends(n); });
+      [&] { return BareSends(n); });
   WinDestroyWindow(h);
 }
 BENCHMARK(BM_SendSameThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -218,7 +218,7 @@ void BM_SendAcrossThreads(benchmark::State& state) {
         for (long i = 0; i < n; ++i) sum += LONGFROMMR(WinSendMsg(r.hwnd, WM_USER + 1, MPFROMLONG(i), MPVOID));
         benchmark::DoNotOptimize(sum);
       },
-      [n] { return BareHandOvers(n); });
+      [&] { return BareHandOvers(n); });
 }
 BENCHMARK(BM_SendAcrossThreads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
