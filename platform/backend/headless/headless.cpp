@@ -1,6 +1,7 @@
 // The headless backend (the default): the screen is memory, nothing is shown and input comes
 // only from the test API. Also the choice of backend and the screen surface itself.
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -55,8 +56,12 @@ Surface& ScreenSurface() {
     auto* surface = new Surface;
     ScreenSize(&surface->width, &surface->height);
     surface->stride = surface->width * 4;
-    surface->bits = static_cast<uint32_t*>(
-        std::calloc(static_cast<size_t>(surface->stride) * surface->height, 1));
+    // Mapped with its pages present: the desktop's first paint touches all of it, and one
+    // populating call costs much less than a fault per page (start-up time).
+    size_t bytes = static_cast<size_t>(surface->stride) * surface->height;
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                   -1, 0);
+    surface->bits = static_cast<uint32_t*>(p != MAP_FAILED ? p : std::calloc(bytes, 1));
     return surface;
   }();
   return *s;
