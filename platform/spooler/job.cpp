@@ -1,7 +1,8 @@
 // Jobs written through cairo's PDF surface, and the job log the test API reads.
 #include "spooler/job.h"
 
-#include <cairo-pdf.h>
+#include "spooler/cairo_api.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,9 @@
 
 namespace pm::spool {
 namespace {
+
+// cairo's functions; only called once Cairo() answered them (a job is opened only then).
+const CairoApi& C() { return *Cairo(); }
 
 struct LogEntry {
   PMSPOOLJOB rec{};
@@ -90,11 +94,11 @@ uint32_t Luma(uint32_t v) {
 
 // A mono page as a 1-bit mask: set bits are black.
 cairo_surface_t* MonoMask(const Page& p) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, p.width, p.height);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  int stride = cairo_image_surface_get_stride(s);
+  cairo_surface_t* s = C().cairo_image_surface_create(CAIRO_FORMAT_A1, p.width, p.height);
+  if (C().cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+  C().cairo_surface_flush(s);
+  unsigned char* data = C().cairo_image_surface_get_data(s);
+  int stride = C().cairo_image_surface_get_stride(s);
   for (LONG y = 0; y < p.height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     std::memset(row, 0, static_cast<size_t>(stride));
@@ -102,11 +106,12 @@ cairo_surface_t* MonoMask(const Page& p) {
     for (LONG x = 0; x < p.width; ++x)
       if (Luma(src[x]) < 128) row[x >> 5] |= uint32_t{1} << (x & 31);
   }
-  cairo_surface_mark_dirty(s);
+  C().cairo_surface_mark_dirty(s);
   return s;
 }
 
 void WritePagePng(const Page& p, const std::string& folder, size_t job, ULONG page) {
+  if (!Cairo()) return;
   std::vector<uint32_t> mono;
   const uint32_t* pels = p.pels;
   if (p.mono) {
@@ -114,13 +119,13 @@ void WritePagePng(const Page& p, const std::string& folder, size_t job, ULONG pa
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = Luma(p.pels[i]) < 128 ? 0 : 0xFFFFFF;
     pels = mono.data();
   }
-  cairo_surface_t* img = cairo_image_surface_create_for_data(
+  cairo_surface_t* img = C().cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pels)), CAIRO_FORMAT_RGB24, p.width,
       p.height, p.width * 4);
   std::string path = CpToUtf8(folder) + "/job" + std::to_string(job) + "-page" +
                      std::to_string(page) + ".png";
-  cairo_surface_write_to_png(img, path.c_str());
-  cairo_surface_destroy(img);
+  C().cairo_surface_write_to_png(img, path.c_str());
+  C().cairo_surface_destroy(img);
 }
 
 std::atomic<uint32_t> gJobId{0};
@@ -170,6 +175,7 @@ cairo_status_t Job::Write(void* self, const unsigned char* data, unsigned int le
 }
 
 bool Job::Open(const Page& first) {
+  if (!Cairo()) return false;  // without cairo no PDF can be written
   std::string dir = mSpec.directFile.empty() ? mSpec.portDirectory : DirectoryOf(mSpec.directFile);
   std::string base = mSpec.directFile.empty() ? SanitiseJobName(mSpec.jobName)
                                               : BaseOf(mSpec.directFile);
@@ -191,9 +197,9 @@ bool Job::Open(const Page& first) {
   }
   if (!mFile) return false;
   double mm = 72.0 / 25.4;
-  mPdf = cairo_pdf_surface_create_for_stream(&Job::Write, this, first.form.cx * mm,
+  mPdf = C().cairo_pdf_surface_create_for_stream(&Job::Write, this, first.form.cx * mm,
                                              first.form.cy * mm);
-  return cairo_surface_status(mPdf) == CAIRO_STATUS_SUCCESS;
+  return C().cairo_surface_status(mPdf) == CAIRO_STATUS_SUCCESS;
 }
 
 bool Job::AddPage(const Page& page) {
@@ -210,37 +216,37 @@ bool Job::AddPage(const Page& page) {
   const double mm = 72.0 / 25.4;
   cairo_surface_t* img = page.mono
       ? MonoMask(page)
-      : cairo_image_surface_create_for_data(
+      : C().cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(page.pels)),
             CAIRO_FORMAT_RGB24, page.width, page.height, page.width * 4);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(img);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_pattern_t* pattern = C().cairo_pattern_create_for_surface(img);
+  C().cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   for (ULONG copy = 0; copy < mSpec.copies; ++copy) {
-    cairo_pdf_surface_set_size(mPdf, page.form.cx * mm, page.form.cy * mm);
-    cairo_t* cr = cairo_create(mPdf);
-    cairo_translate(cr, page.form.xLeftClip * mm, (page.form.cy - page.form.yTopClip) * mm);
-    cairo_scale(cr, 72.0 / page.dpi, 72.0 / page.dpi);
+    C().cairo_pdf_surface_set_size(mPdf, page.form.cx * mm, page.form.cy * mm);
+    cairo_t* cr = C().cairo_create(mPdf);
+    C().cairo_translate(cr, page.form.xLeftClip * mm, (page.form.cy - page.form.yTopClip) * mm);
+    C().cairo_scale(cr, 72.0 / page.dpi, 72.0 / page.dpi);
     if (page.mono) {
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_mask(cr, pattern);
+      C().cairo_set_source_rgb(cr, 0, 0, 0);
+      C().cairo_mask(cr, pattern);
     } else {
-      cairo_set_source(cr, pattern);
-      cairo_paint(cr);
+      C().cairo_set_source(cr, pattern);
+      C().cairo_paint(cr);
     }
-    cairo_show_page(cr);
-    cairo_destroy(cr);
+    C().cairo_show_page(cr);
+    C().cairo_destroy(cr);
   }
-  cairo_pattern_destroy(pattern);
+  C().cairo_pattern_destroy(pattern);
   // The raster is the caller's and is drawn on again: nothing of it may stay with cairo.
-  cairo_surface_finish(img);
-  cairo_surface_destroy(img);
-  if (cairo_surface_status(mPdf) != CAIRO_STATUS_SUCCESS) mFailed = true;
+  C().cairo_surface_finish(img);
+  C().cairo_surface_destroy(img);
+  if (C().cairo_surface_status(mPdf) != CAIRO_STATUS_SUCCESS) mFailed = true;
   return !mFailed;
 }
 
 void Job::Discard() {
   mFailed = true;  // what cairo still writes goes nowhere
-  if (mPdf) cairo_surface_destroy(mPdf);
+  if (mPdf) C().cairo_surface_destroy(mPdf);
   mPdf = nullptr;
   if (mFile) DosClose(mFile);
   mFile = 0;
@@ -252,9 +258,9 @@ void Job::Discard() {
 bool Job::Finish(bool ok, USHORT* id) {
   if (mDone) return false;
   if (ok && !mFailed && mPdf) {
-    cairo_surface_finish(mPdf);
-    if (cairo_surface_status(mPdf) != CAIRO_STATUS_SUCCESS) mFailed = true;
-    cairo_surface_destroy(mPdf);
+    C().cairo_surface_finish(mPdf);
+    if (C().cairo_surface_status(mPdf) != CAIRO_STATUS_SUCCESS) mFailed = true;
+    C().cairo_surface_destroy(mPdf);
     mPdf = nullptr;
     if (!mFailed && DosResetBuffer(mFile) != NO_ERROR) mFailed = true;
     if (DosClose(mFile) != NO_ERROR) mFailed = true;
