@@ -389,6 +389,9 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
     q->own.clear();
     q->nOwn = 0;
   }
+  // A send that came in before the queue was marked is answered (with nothing, its window
+  // is gone) rather than left waiting for good.
+  DispatchSent(q);
   {
     Registry& r = Reg();
     std::lock_guard<std::mutex> l(r.m);
@@ -504,7 +507,7 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     int state = s.state.load(std::memory_order_acquire);
     if (state == SentMsg::kReleased) break;
     if (state == SentMsg::kAnswered) {
-      Relax();  // the receiver is about to let go of the record
+      std::this_thread::yield();  // the receiver is about to let go of the record
       continue;
     }
     if (self && self->nSent.load(std::memory_order_acquire)) {
