@@ -4,7 +4,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,7 +34,16 @@ struct Block {
 struct Memory {
   std::mutex mutex;
   std::map<uintptr_t, Block> blocks;  // by start address
+  // Read-write mappings given back, kept for the next block of their size: mapping and
+  // unmapping cost more than clearing the pages (clipboard blocks come and go in pairs).
+  std::multimap<size_t, uintptr_t> spare;
+  size_t spareBytes = 0;
 };
+
+constexpr ULONG kReadWrite = PAG_COMMIT | PAG_READ | PAG_WRITE;
+constexpr size_t kMaxSpareBlock = size_t(8) << 20;
+constexpr size_t kMaxSpareBytes = size_t(32) << 20;
+constexpr size_t kMaxSpareBlocks = 16;
 
 Memory& Mem() {
   static Memory* mem = new Memory;
@@ -61,6 +72,30 @@ std::map<uintptr_t, Block>::iterator Containing(Memory& mem, uintptr_t p) {
   return p < it->first + it->second.size ? it : mem.blocks.end();
 }
 
+// Unmaps a block or keeps its pages as spare (mutex held).
+void GiveBack(Memory& mem, uintptr_t base, const Block& b) {
+  bool readWrite = std::all_of(b.pages.begin(), b.pages.end(),
+                               [](ULONG f) { return f == kReadWrite; });
+  if (readWrite && b.size <= kMaxSpareBlock && mem.spareBytes + b.size <= kMaxSpareBytes &&
+      mem.spare.size() < kMaxSpareBlocks) {
+    mem.spare.emplace(b.size, base);
+    mem.spareBytes += b.size;
+    return;
+  }
+  munmap(reinterpret_cast<void*>(base), b.size);
+}
+
+// A spare read-write mapping of the size, cleared as a new one would be; null when none.
+void* TakeSpare(Memory& mem, size_t size) {
+  auto it = mem.spare.find(size);
+  if (it == mem.spare.end()) return nullptr;
+  void* p = reinterpret_cast<void*>(it->second);
+  mem.spare.erase(it);
+  mem.spareBytes -= size;
+  std::memset(p, 0, size);
+  return p;
+}
+
 // A program may use a shared block it has access to, and read one the clipboard holds.
 bool MayUse(const Block& b) {
   return !b.shared || b.accesses.count(pm::CurrentProgram()) || b.accesses.count(kClipboardHolder);
@@ -80,9 +115,13 @@ APIRET Allocate(PPVOID ppb, ULONG cb, ULONG flag, bool shared, PCSZ name) {
       if (b.shared && strcasecmp(b.name.c_str(), name) == 0) return ERROR_ALREADY_EXISTS;
   }
   ULONG pageFlags = (flag & PAG_COMMIT) ? (flag & kAccess) | PAG_COMMIT : 0;
-  void* p = mmap(nullptr, size, Protection(pageFlags),
-                 (shared ? MAP_SHARED : MAP_PRIVATE) | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
+  // Every program of the desktop is a thread of this process, so private pages are shared by
+  // all of them; other processes only ever get copies.
+  void* p = pageFlags == kReadWrite ? TakeSpare(mem, size) : nullptr;
+  if (!p) {
+    p = mmap(nullptr, size, Protection(pageFlags), MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
+  }
   Block b;
   b.size = size;
   b.shared = shared;
@@ -117,7 +156,7 @@ bool DropAccess(Memory& mem, std::map<uintptr_t, Block>::iterator it, PID who) {
   if (a == it->second.accesses.end()) return false;
   if (--a->second == 0) it->second.accesses.erase(a);
   if (!it->second.accesses.empty()) return false;
-  munmap(reinterpret_cast<void*>(it->first), it->second.size);
+  GiveBack(mem, it->first, it->second);
   mem.blocks.erase(it);
   return true;
 }
@@ -165,7 +204,7 @@ extern "C" APIRET DosFreeMem(PVOID pb) {
     DropAccess(mem, it, pm::CurrentProgram());
     return NO_ERROR;
   }
-  munmap(pb, it->second.size);
+  GiveBack(mem, it->first, it->second);
   mem.blocks.erase(it);
   return NO_ERROR;
 }
