@@ -11,30 +11,12 @@
 
 #include "bench_support.h"
 #include "frame/Subsystems.h"
+#include "lib_desk.h"
 
 namespace {
 
-class BenchApp : public Application {};
-
-struct Desk {
-  Desk() {
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    data.mhAB = hab;
-    data.mhMQ = hmq;
-    data.mpApp = &app;
-    data.mpAppFileName = "clipboard_bench";
-    SetQXData(&data);
-    InitQX();
-  }
-  HAB hab;
-  HMQ hmq;
-  QXDATA data{};
-  BenchApp app;
-};
-
-Desk& TheDesk() {
-  static Desk* d = new Desk;
+qxdesk::LibDesk& TheDesk() {
+  static auto* d = new qxdesk::LibDesk("clipboard_bench");
   return *d;
 }
 
@@ -51,19 +33,22 @@ void EndOfMessage() {
   internal::ProcessMessage(aMsg);
 }
 
+// One copy and paste of the text, as a program does it.
+void CopyPaste(const String& rText) {
+  Clipboard::Clear();
+  Clipboard::CopyString(rText);
+  EndOfMessage();
+  String aPasted = Clipboard::PasteString();
+  benchmark::DoNotOptimize(aPasted.GetStr());
+}
+
 void BM_CopyPasteStringVsMemcpy(benchmark::State& state) {
   TheDesk();
   String aText(Text(size_t(state.range(0))).c_str());
   std::vector<char> aCopy(aText.Len() + 1), aBack(aText.Len() + 1);
   qxbench::Measure(
       state,
-      [&] {
-        Clipboard::Clear();
-        Clipboard::CopyString(aText);
-        EndOfMessage();
-        String aPasted = Clipboard::PasteString();
-        benchmark::DoNotOptimize(aPasted.GetStr());
-      },
+      [&] { CopyPaste(aText); },
       [&] {
         std::memcpy(aCopy.data(), aText.GetStr(), aText.Len() + 1);
         std::memcpy(aBack.data(), aCopy.data(), aText.Len() + 1);
@@ -99,20 +84,14 @@ BENCHMARK(BM_CopyPasteDataVsMemcpy)->Arg(1 << 20)->UseManualTime();
 
 // speed_vs_ref here: the bare pair's time / the whole 1 KB copy and paste.
 void BM_CopyPaste1KVsOpenClose(benchmark::State& state) {
-  Desk& d = TheDesk();
+  qxdesk::LibDesk& d = TheDesk();
   String aText(Text(1024).c_str());
   qxbench::Measure(
       state,
+      [&] { CopyPaste(aText); },
       [&] {
-        Clipboard::Clear();
-        Clipboard::CopyString(aText);
-        EndOfMessage();
-        String aPasted = Clipboard::PasteString();
-        benchmark::DoNotOptimize(aPasted.GetStr());
-      },
-      [&] {
-        WinOpenClipbrd(d.hab);
-        WinCloseClipbrd(d.hab);
+        WinOpenClipbrd(d.mhAB);
+        WinCloseClipbrd(d.mhAB);
       },
       1.0, "copies_per_s");
 }

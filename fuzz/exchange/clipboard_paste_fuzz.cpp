@@ -14,6 +14,7 @@
 
 #include "clip_peer.h"
 #include "exchange/ExchangeImpl.h"
+#include "lib_desk.h"
 
 namespace {
 
@@ -22,26 +23,13 @@ namespace {
   std::abort();
 }
 
-class FuzzApp : public Application {};
-
 struct Desk {
   Desk() {
-    PmTestSetVirtualClock(TRUE);
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    data.mhAB = hab;
-    data.mhMQ = hmq;
-    data.mpApp = &app;
-    data.mpAppFileName = "clipboard_paste_fuzz";
-    SetQXData(&data);
-    if (!InitQX()) Fail("start-up");
+    if (!desk.IsStarted()) Fail("start-up");
     format = Exchange::RegisterFormatName(String("Fuzz Format"));
     peer = std::make_unique<cliptest::ClipPeer>();
   }
-  HAB hab;
-  HMQ hmq;
-  QXDATA data{};
-  FuzzApp app;
+  qxdesk::LibDesk desk{"clipboard_paste_fuzz"};
   ULONG format;
   std::unique_ptr<cliptest::ClipPeer> peer;
 };
@@ -186,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BOOL bMtf = Clipboard::PasteGDIMetaFile(aMtf);
   if (!(flags & 8) && bMtf) Fail("a metafile from nowhere");
   AfterMessage();
-  if (d.data.mbClipboardOpen) Fail("the library still holds the clipboard open");
+  if (d.desk.maData.mbClipboardOpen) Fail("the library still holds the clipboard open");
   if (!peer.Open()) Fail("the clipboard stayed open");
   peer.Close();
   return 0;

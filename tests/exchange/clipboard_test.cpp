@@ -9,6 +9,7 @@
 
 #include "clip_peer.h"
 #include "exchange/ExchangeImpl.h"
+#include "lib_desk.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ BOOL FakeClose(WorkWindow*) { return TRUE; }
 const internal::AppWindowEntries kFakeAppWindow = {FakeWnd, FakeWnd, FakeClose, nullptr};
 const internal::Subsystem kFakeFrameWindows = {.mpName = "fake frame windows",
                                                .mpAppWindow = &kFakeAppWindow};
-
-class TestApp : public Application {};
 
 // Records its requests and cleared notifications into one shared log, and renders text.
 class TestClipboard : public Clipboard {
@@ -48,32 +47,22 @@ class TestClipboard : public Clipboard {
 class ClipboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PmTestSetVirtualClock(TRUE);
-    mhAB = WinInitialize(0);
-    mhMQ = WinCreateMsgQueue(mhAB, 0);
-    maData.mhAB = mhAB;
-    maData.mhMQ = mhMQ;
-    maData.mpApp = &maApp;
-    maData.mpAppFileName = "/opt/cliptest/bin/cliptest";
-    SetQXData(&maData);
-    ASSERT_TRUE(InitQX());
+    mpDesk = std::make_unique<qxdesk::LibDesk>("/opt/cliptest/bin/cliptest");
+    ASSERT_TRUE(mpDesk->IsStarted());
     internal::AddSubsystem(&kFakeFrameWindows);
     mpWin = std::make_unique<Window>(nullptr);
     maAppWin.mhWnd = mpWin->GethWnd();
-    maData.mpAppWin = reinterpret_cast<WorkWindow*>(&maAppWin);
+    Data().mpAppWin = reinterpret_cast<WorkWindow*>(&maAppWin);
     mpPeer = std::make_unique<ClipPeer>();
     ASSERT_TRUE(mpPeer->OpenEmptyOwn());
     ASSERT_TRUE(mpPeer->Close());
   }
   void TearDown() override {
     mpPeer.reset();
-    maData.mpAppWin = nullptr;
+    Data().mpAppWin = nullptr;
     mpWin.reset();
-    DeInitQX();
-    SetQXData(nullptr);
     internal::RemoveSubsystem(&kFakeFrameWindows);
-    WinDestroyMsgQueue(mhMQ);
-    WinTerminate(mhAB);
+    mpDesk.reset();
   }
   // A message dispatched to the application window, as the event loop would.
   void Dispatch() {
@@ -81,10 +70,8 @@ class ClipboardTest : public ::testing::Test {
     PmTestRunQueues();
   }
 
-  HAB mhAB = 0;
-  HMQ mhMQ = 0;
-  QXDATA maData{};
-  TestApp maApp;
+  std::unique_ptr<qxdesk::LibDesk> mpDesk;
+  QXDATA& Data() { return mpDesk->maData; }
   FakeAppWindow maAppWin;
   std::unique_ptr<Window> mpWin;
   std::unique_ptr<ClipPeer> mpPeer;
@@ -101,7 +88,7 @@ TEST_F(ClipboardTest, CopiesBeforeTheLoopMakeOneContentOwnedByTheApplicationWind
   EXPECT_FALSE(mpPeer->Open());  // held open by the library until the message is done
   Dispatch();
   EXPECT_EQ(mpPeer->Formats(), (std::vector<ULONG>{CF_TEXT, CF_BITMAP}));
-  EXPECT_EQ(WinQueryClipbrdOwner(mhAB), maAppWin.mhWnd);
+  EXPECT_EQ(WinQueryClipbrdOwner(mpDesk->mhAB), maAppWin.mhWnd);
   EXPECT_EQ(mpPeer->Text(), "hello");
   Bitmap aPasted = Clipboard::PasteBitmap();
   EXPECT_EQ(aPasted.GetSizePixel(), Size(8, 6));
@@ -205,15 +192,15 @@ TEST_F(ClipboardTest, PrivateDataUntilAnotherProgramEmptiesTheClipboard) {
 
 TEST_F(ClipboardTest, DispatchedMessagesCloseTheClipboard) {
   ASSERT_TRUE(Clipboard::CopyString(String("a")));
-  EXPECT_TRUE(maData.mbClipboardOpen);
+  EXPECT_TRUE(Data().mbClipboardOpen);
   Dispatch();  // the window procedure's epilogue
-  EXPECT_FALSE(maData.mbClipboardOpen);
+  EXPECT_FALSE(Data().mbClipboardOpen);
   ASSERT_TRUE(Clipboard::CopyString(String("b")));
   QMSG aMsg{};
   aMsg.hwnd = maAppWin.mhWnd;
   aMsg.msg = WM_USER + 2;
   internal::ProcessMessage(aMsg);  // the event loop's step after each message
-  EXPECT_FALSE(maData.mbClipboardOpen);
+  EXPECT_FALSE(Data().mbClipboardOpen);
   EXPECT_EQ(mpPeer->Text(), "b");
 }
 
@@ -227,14 +214,14 @@ TEST_F(ClipboardTest, DelayedFormatsAreRenderedWhenAnotherProgramAsks) {
   Dispatch();
   EXPECT_TRUE(maLog.empty());
   ULONG nInfo = 0;
-  ASSERT_TRUE(WinQueryClipbrdFmtInfo(mhAB, nFmt, &nInfo));
+  ASSERT_TRUE(WinQueryClipbrdFmtInfo(mpDesk->mhAB, nFmt, &nInfo));
   EXPECT_EQ(nInfo, ULONG(CFI_POINTER));
   // The peer asks while this thread waits in Run: the request is answered here meanwhile.
   EXPECT_EQ(mpPeer->Text(), "rendered");
   EXPECT_EQ(mpPeer->Text(nFmt), "raw");
   EXPECT_EQ(maLog, (std::vector<std::string>{"clip request 1", "clip request " + std::to_string(nFmt)}));
   EXPECT_EQ(Clipboard::GetRequestFormat(), 0u);
-  EXPECT_EQ(WinQueryClipbrdOwner(mhAB), maAppWin.mhWnd);  // requests set no owner
+  EXPECT_EQ(WinQueryClipbrdOwner(mpDesk->mhAB), maAppWin.mhWnd);  // requests set no owner
 }
 
 TEST_F(ClipboardTest, DestroyingTheApplicationWindowRendersWhatIsPending) {
@@ -242,7 +229,7 @@ TEST_F(ClipboardTest, DestroyingTheApplicationWindowRendersWhatIsPending) {
   Clipboard::Clear();
   ASSERT_TRUE(Clipboard::CopyRequest(FORMAT_STRING));
   Dispatch();
-  maData.mpAppWin = nullptr;
+  Data().mpAppWin = nullptr;
   mpWin.reset();
   EXPECT_EQ(maLog, std::vector<std::string>{"clip request 1"});
   EXPECT_EQ(mpPeer->Text(), "rendered");
