@@ -44,6 +44,8 @@ struct Clipboard {
   bool offerPending = false;
   std::string offer;           // UTF-8 text for the desktop, taken by the backend
   std::string lastOffered;     // what we gave the desktop last, so that it does not echo back
+  bool hasDesktopPending = false;
+  std::string desktopPending;  // desktop text that came while the clipboard was open
 };
 
 Clipboard& Clip() {
@@ -220,11 +222,19 @@ void DesktopTextChanged(const char* utf8, size_t len) {
   HWND owner;
   {
     std::lock_guard<std::mutex> g(c.m);
-    old.swap(c.formats);
-    owner = c.owner;
-    c.owner = 0;
-    c.formats.push_back(Entry{CF_TEXT, reinterpret_cast<uintptr_t>(block), CFI_POINTER});
-    c.lastOffered.assign(utf8, len);
+    if (c.openBy) {
+      // A program is changing the clipboard: the desktop's text waits until it closes.
+      c.desktopPending.assign(utf8, len);
+      c.hasDesktopPending = true;
+      old.push_back(Entry{CF_TEXT, reinterpret_cast<uintptr_t>(block), CFI_POINTER});
+      owner = 0;
+    } else {
+      old.swap(c.formats);
+      owner = c.owner;
+      c.owner = 0;
+      c.formats.push_back(Entry{CF_TEXT, reinterpret_cast<uintptr_t>(block), CFI_POINTER});
+      c.lastOffered.assign(utf8, len);
+    }
   }
   SendDestroyClipboard(owner);
   for (const Entry& e : old) Release(e);
@@ -293,8 +303,18 @@ BOOL APIENTRY WinCloseClipbrd(HAB) {
   }
   // Still open here while delayed text is rendered for the desktop.
   if (changed) OfferToDesktop(c);
-  std::lock_guard<std::mutex> g(c.m);
-  c.openBy = nullptr;
+  std::string pending;
+  bool apply;
+  {
+    std::lock_guard<std::mutex> g(c.m);
+    c.openBy = nullptr;
+    // Desktop text that came meanwhile replaces an unchanged clipboard; a changed one is
+    // newer and has gone to the desktop itself.
+    apply = c.hasDesktopPending && !changed;
+    c.hasDesktopPending = false;
+    pending.swap(c.desktopPending);
+  }
+  if (apply) DesktopTextChanged(pending.data(), pending.size());
   return TRUE;
 }
 

@@ -257,6 +257,20 @@ TEST_F(ClipboardTest, DesktopTextReplacesOurClipboardInTheCodePage) {
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_EQ(msgs[0].first, ULONG(WM_DESTROYCLIPBOARD));
   EXPECT_EQ(WinQueryClipbrdOwner(gHab), 0u);
+
+  // While a program holds the clipboard open, desktop text waits for it to close; text it
+  // changed meanwhile is newer and stays.
+  ASSERT_TRUE(peer.Open());
+  ASSERT_TRUE(PmTestSetDesktopText("later"));
+  ASSERT_TRUE(peer.Close());
+  EXPECT_EQ(Text(), "later");
+  ASSERT_TRUE(peer.OpenEmptyOwn());
+  ASSERT_TRUE(PmTestSetDesktopText("lost"));
+  ASSERT_TRUE(peer.PutText("peer's"));
+  ASSERT_TRUE(peer.Close());
+  EXPECT_EQ(Text(), "peer's");
+  EXPECT_EQ(WinQueryClipbrdOwner(gHab), peer.Hwnd());
+  EXPECT_EQ(peer.OwnerMessages().size(), 1u);  // the first replacement's WM_DESTROYCLIPBOARD
 }
 
 TEST_F(ClipboardTest, OurTextGoesToTheDesktopAtClosingWithoutComingBack) {
