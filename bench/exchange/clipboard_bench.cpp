@@ -47,8 +47,7 @@ void BM_CopyPasteStringVsMemcpy(benchmark::State& state) {
   String aText(Text(size_t(state.range(0))).c_str());
   std::vector<char> aCopy(aText.Len() + 1), aBack(aText.Len() + 1);
   qxbench::Measure(
-      state,
-      [&] { CopyPaste(aText); },
+      state, [&] { CopyPaste(aText); },
       [&] {
         std::memcpy(aCopy.data(), aText.GetStr(), aText.Len() + 1);
         std::memcpy(aBack.data(), aCopy.data(), aText.Len() + 1);
@@ -87,8 +86,7 @@ void BM_CopyPaste1KVsOpenClose(benchmark::State& state) {
   qxdesk::LibDesk& d = TheDesk();
   String aText(Text(1024).c_str());
   qxbench::Measure(
-      state,
-      [&] { CopyPaste(aText); },
+      state, [&] { CopyPaste(aText); },
       [&] {
         WinOpenClipbrd(d.mhAB);
         WinCloseClipbrd(d.mhAB);

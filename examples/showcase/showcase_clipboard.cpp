@@ -43,7 +43,8 @@ void PasteWindow::Paste() {
 }
 
 void PasteWindow::Paint(const Rectangle&) {
-  Caption(*this, Point(10, 8), String("pasted from the clipboard (Ctrl+C, Ctrl+V in the showcase)"));
+  Caption(*this, Point(10, 8),
+          String("pasted from the clipboard (Ctrl+C, Ctrl+V in the showcase)"));
   Font aFont(String("Helvetica"), Size(0, 12));
   ChangeFont(aFont);
   // One line of text per CR LF.
@@ -51,7 +52,8 @@ void PasteWindow::Paint(const Rectangle&) {
   USHORT nStart = 0;
   for (;;) {
     USHORT nEnd = maText.Search("\r\n", nStart);
-    DrawText(Point(10, nY), String(maText, nStart, nEnd == STRING_NOTFOUND ? STRING_LEN : nEnd - nStart));
+    DrawText(Point(10, nY),
+             String(maText, nStart, nEnd == STRING_NOTFOUND ? STRING_LEN : nEnd - nStart));
     nY += 18;
     if (nEnd == STRING_NOTFOUND) break;
     nStart = nEnd + 2;

@@ -37,8 +37,7 @@ BOOL SetData(uintptr_t nData, ULONG nPMFormat, ULONG nInfo) {
   HAB hAB = AnchorBlock();
   if (!WinSetClipbrdData(hAB, nData, nPMFormat, nInfo)) return FALSE;
   QXDATA* d = internal::Data();
-  if (d && d->mbClipboardOpen && !sRequestFormat)
-    WinSetClipbrdOwner(hAB, internal::AppClientWnd());
+  if (d && d->mbClipboardOpen && !sRequestFormat) WinSetClipbrdOwner(hAB, internal::AppClientWnd());
   return TRUE;
 }
 
@@ -52,8 +51,7 @@ BOOL CopyBytes(const void* pData, ULONG nSize, ULONG nPMFormat, BOOL bZeroEnd) {
   if (!Open()) return FALSE;
   ULONG nAlloc = nSize + (bZeroEnd ? 1 : 0);
   PVOID pBlock = nullptr;
-  if (nAlloc == 0 || DosAllocSharedMem(&pBlock, nullptr, nAlloc, kShared) != NO_ERROR)
-    return FALSE;
+  if (nAlloc == 0 || DosAllocSharedMem(&pBlock, nullptr, nAlloc, kShared) != NO_ERROR) return FALSE;
   if (nSize) std::memcpy(pBlock, pData, nSize);
   if (bZeroEnd) static_cast<char*>(pBlock)[nSize] = 0;
   if (!SetData(reinterpret_cast<uintptr_t>(pBlock), nPMFormat, CFI_POINTER)) {
@@ -133,7 +131,8 @@ BOOL HandleClipboardMsg(ULONG nMsg, MPARAM mp1, MRESULT& rResult) {
     case WM_DESTROYCLIPBOARD:
       ForEachClipboard([](Clipboard& r) { r.Cleared(); });
       return TRUE;
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 
@@ -206,8 +205,7 @@ BOOL Clipboard::CopyGDIMetaFile(const GDIMetaFile& rMtf) {
 BOOL Clipboard::CopyPrivateData(void* pData) {
   // Other programs see that something is there; the data itself stays in the process.
   static const char kZeros[32] = {};
-  if (!CopyBytes(kZeros, sizeof kZeros, internal::ToPMFormat(FORMAT_PRIVATE), FALSE))
-    return FALSE;
+  if (!CopyBytes(kZeros, sizeof kZeros, internal::ToPMFormat(FORMAT_PRIVATE), FALSE)) return FALSE;
   sbPrivate = TRUE;
   spPrivate = pData;
   return TRUE;
@@ -224,7 +222,9 @@ BOOL Clipboard::CopyRequest(ULONG nFormat) {
   return SetData(0, nPMFormat, IsHandleFormat(nPMFormat) ? CFI_HANDLE : CFI_POINTER);
 }
 
-ULONG Clipboard::GetRequestFormat() { return sRequestFormat; }
+ULONG Clipboard::GetRequestFormat() {
+  return sRequestFormat;
+}
 
 USHORT Clipboard::GetFormatCount() {
   if (!Open()) return 0;
@@ -273,7 +273,9 @@ Bitmap Clipboard::PasteBitmap() {
   return aBitmap;
 }
 
-void* Clipboard::PastePrivateData() { return sbPrivate ? spPrivate : nullptr; }
+void* Clipboard::PastePrivateData() {
+  return sbPrivate ? spPrivate : nullptr;
+}
 
 ULONG Clipboard::GetDataLen(ULONG nFormat) {
   if (!Open()) return 0;

@@ -94,7 +94,9 @@ String Exchange::GetFormatName(ULONG nFormat) {
   return nLen ? String(aName) : String();
 }
 
-void Exchange::Request() { maRequestHdl.Call(this); }
+void Exchange::Request() {
+  maRequestHdl.Call(this);
+}
 
 Link Exchange::ChangeRequestHdl(const Link& rLink) {
   Link aOld = maRequestHdl;

@@ -25,7 +25,7 @@ void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
 
 internal::RowAnswer OwnerMessage(internal::WndMsg& rMsg, MRESULT& rResult) {
   return internal::HandleClipboardMsg(rMsg.mnMsg, rMsg.mp1, rResult) ? internal::ROW_RETURN
-                                                                      : internal::ROW_PASS;
+                                                                     : internal::ROW_PASS;
 }
 
 const internal::WndProcRow kRows[] = {

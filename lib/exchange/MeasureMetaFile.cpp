@@ -5,6 +5,8 @@
 
 namespace internal {
 
-BOOL MeasureSysMetaFile(HMF, LONG&, LONG&, ULONG&) { return FALSE; }
+BOOL MeasureSysMetaFile(HMF, LONG&, LONG&, ULONG&) {
+  return FALSE;
+}
 
 }  // namespace internal

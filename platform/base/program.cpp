@@ -31,9 +31,13 @@ Programs& Progs() {
 
 }  // namespace
 
-PID CurrentProgram() { return tProgram ? tProgram : static_cast<PID>(getpid()); }
+PID CurrentProgram() {
+  return tProgram ? tProgram : static_cast<PID>(getpid());
+}
 
-void SetThreadProgram(PID pid) { tProgram = pid == static_cast<PID>(getpid()) ? 0 : pid; }
+void SetThreadProgram(PID pid) {
+  tProgram = pid == static_cast<PID>(getpid()) ? 0 : pid;
+}
 
 bool ProgramAlive(PID pid) {
   if (pid == static_cast<PID>(getpid())) return true;

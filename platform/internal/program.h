@@ -14,7 +14,9 @@ PID CurrentProgram();
 void SetThreadProgram(PID pid);
 // TRUE for program 1 and for simulated programs whose function has not returned.
 bool ProgramAlive(PID pid);
-inline bool IsSimulatedProgram(PID pid) { return pid >= kFirstSimulatedProgram; }
+inline bool IsSimulatedProgram(PID pid) {
+  return pid >= kFirstSimulatedProgram;
+}
 
 // Shared memory held by the clipboard (base/memory.cpp). The caller's access to the block
 // moves to the clipboard; FALSE when the caller has none or the block is not giveable

@@ -26,13 +26,17 @@ AtomTable& Table() {
   return *t;
 }
 
-bool ValidName(PCSZ name) { return name && name[0] && strnlen(name, kMaxName + 1) <= kMaxName; }
+bool ValidName(PCSZ name) {
+  return name && name[0] && strnlen(name, kMaxName + 1) <= kMaxName;
+}
 
 }  // namespace
 
 extern "C" {
 
-HATOMTBL APIENTRY WinQuerySystemAtomTable(VOID) { return kSystemTable; }
+HATOMTBL APIENTRY WinQuerySystemAtomTable(VOID) {
+  return kSystemTable;
+}
 
 ATOM APIENTRY WinAddAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
   if (hAtomTbl != kSystemTable || !ValidName(pszAtomName)) return 0;

@@ -39,11 +39,11 @@ struct Clipboard {
   Queue* renderFor = nullptr;  // the owner's queue while it renders a request
   std::vector<Entry> formats;  // in the order set
   HWND owner = 0;
-  bool changed = false;        // set or emptied since it was opened
+  bool changed = false;  // set or emptied since it was opened
   // The desktop bridge.
   bool offerPending = false;
-  std::string offer;           // UTF-8 text for the desktop, taken by the backend
-  std::string lastOffered;     // what we gave the desktop last, so that it does not echo back
+  std::string offer;        // UTF-8 text for the desktop, taken by the backend
+  std::string lastOffered;  // what we gave the desktop last, so that it does not echo back
   bool hasDesktopPending = false;
   std::string desktopPending;  // desktop text that came while the clipboard was open
 };
@@ -52,7 +52,6 @@ Clipboard& Clip() {
   static auto* c = new Clipboard;
   return *c;
 }
-
 
 // Gives back what an entry held (no lock held).
 void Release(const Entry& e) {
@@ -63,10 +62,15 @@ void Release(const Entry& e) {
   }
   switch (e.fmt) {
     case CF_BITMAP:
-    case CF_DSPBITMAP: GpiDeleteBitmap(static_cast<HBITMAP>(e.data)); break;
+    case CF_DSPBITMAP:
+      GpiDeleteBitmap(static_cast<HBITMAP>(e.data));
+      break;
     case CF_METAFILE:
-    case CF_DSPMETAFILE: GpiDeleteMetaFile(static_cast<HMF>(e.data)); break;
-    default: break;  // other handles stay their maker's
+    case CF_DSPMETAFILE:
+      GpiDeleteMetaFile(static_cast<HMF>(e.data));
+      break;
+    default:
+      break;  // other handles stay their maker's
   }
 }
 
@@ -429,7 +433,9 @@ HWND APIENTRY WinQueryClipbrdOwner(HAB) {
   return c.owner;
 }
 
-void PmTestEnableDesktopClipboard(BOOL fOn) { SetTestDesktopClipboard(fOn != FALSE); }
+void PmTestEnableDesktopClipboard(BOOL fOn) {
+  SetTestDesktopClipboard(fOn != FALSE);
+}
 
 BOOL PmTestSetDesktopText(PCSZ pszUtf8) {
   if (!pszUtf8 || !CurrentBackend().HasDesktopClipboard()) return FALSE;

@@ -18,8 +18,12 @@ using cliptest::ClipPeer;
 struct FakeAppWindow {
   HWND mhWnd = 0;
 };
-HWND FakeWnd(WorkWindow* p) { return reinterpret_cast<FakeAppWindow*>(p)->mhWnd; }
-BOOL FakeClose(WorkWindow*) { return TRUE; }
+HWND FakeWnd(WorkWindow* p) {
+  return reinterpret_cast<FakeAppWindow*>(p)->mhWnd;
+}
+BOOL FakeClose(WorkWindow*) {
+  return TRUE;
+}
 const internal::AppWindowEntries kFakeAppWindow = {FakeWnd, FakeWnd, FakeClose, nullptr};
 const internal::Subsystem kFakeFrameWindows = {.mpName = "fake frame windows",
                                                .mpAppWindow = &kFakeAppWindow};
@@ -107,8 +111,8 @@ TEST_F(ClipboardTest, FormatRegistry) {
   const struct {
     const char* mpName;
     ULONG mnFormat;
-  } kKnown[] = {{"Text", 1}, {"DSPText", 1}, {"Bitmap", 2}, {"GDIMetaFile", 3},
-                {"DSPMetafile", 3}, {"Private", 4}, {"File", 5}, {"Palette", 9}};
+  } kKnown[] = {{"Text", 1},        {"DSPText", 1}, {"Bitmap", 2}, {"GDIMetaFile", 3},
+                {"DSPMetafile", 3}, {"Private", 4}, {"File", 5},   {"Palette", 9}};
   for (const auto& k : kKnown)
     EXPECT_EQ(Exchange::RegisterFormatName(String(k.mpName)), k.mnFormat) << k.mpName;
   EXPECT_STREQ(Exchange::GetFormatName(1).GetStr(), "Text");
@@ -140,7 +144,7 @@ TEST_F(ClipboardTest, FormatsOfAnotherProgram) {
   EXPECT_FALSE(Clipboard::HasFormat(FORMAT_BITMAP));
 
   EXPECT_STREQ(Clipboard::PasteString().GetStr(), "abc");  // ends with the block
-  EXPECT_EQ(Clipboard::GetDataLen(FORMAT_STRING), 4u);      // with the zero a copy ends in
+  EXPECT_EQ(Clipboard::GetDataLen(FORMAT_STRING), 4u);     // with the zero a copy ends in
   EXPECT_EQ(Clipboard::GetDataLen(nFmt), 5u);
   EXPECT_EQ(Clipboard::GetDataLen(FORMAT_BITMAP), 0u);
   EXPECT_EQ(Clipboard::GetDataLen(CF_DSPTEXT), 0u);
@@ -219,7 +223,8 @@ TEST_F(ClipboardTest, DelayedFormatsAreRenderedWhenAnotherProgramAsks) {
   // The peer asks while this thread waits in Run: the request is answered here meanwhile.
   EXPECT_EQ(mpPeer->Text(), "rendered");
   EXPECT_EQ(mpPeer->Text(nFmt), "raw");
-  EXPECT_EQ(maLog, (std::vector<std::string>{"clip request 1", "clip request " + std::to_string(nFmt)}));
+  EXPECT_EQ(maLog,
+            (std::vector<std::string>{"clip request 1", "clip request " + std::to_string(nFmt)}));
   EXPECT_EQ(Clipboard::GetRequestFormat(), 0u);
   EXPECT_EQ(WinQueryClipbrdOwner(mpDesk->mhAB), maAppWin.mhWnd);  // requests set no owner
 }

@@ -4,8 +4,8 @@
 // owns the clipboard when told to, renders delayed formats through a handler and records the
 // owner messages it gets.
 #pragma once
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,9 +31,7 @@ class ClipPeer {
   ClipPeer& operator=(const ClipPeer&) = delete;
 
   // Runs f on the peer's thread and waits for it.
-  void Run(const std::function<void()>& f) {
-    WinSendMsg(mHwnd, kRun, MPFROMP(&f), MPVOID);
-  }
+  void Run(const std::function<void()>& f) { WinSendMsg(mHwnd, kRun, MPFROMP(&f), MPVOID); }
   template <typename T>
   T Get(const std::function<T()>& f) {
     T v{};
@@ -41,8 +39,12 @@ class ClipPeer {
     return v;
   }
 
-  BOOL Open() { return Get<BOOL>([this] { return WinOpenClipbrd(mHab); }); }
-  BOOL Close() { return Get<BOOL>([this] { return WinCloseClipbrd(mHab); }); }
+  BOOL Open() {
+    return Get<BOOL>([this] { return WinOpenClipbrd(mHab); });
+  }
+  BOOL Close() {
+    return Get<BOOL>([this] { return WinCloseClipbrd(mHab); });
+  }
   // Opens, empties and owns the clipboard, and leaves it open.
   BOOL OpenEmptyOwn() {
     return Get<BOOL>([this] {
@@ -57,7 +59,8 @@ class ClipPeer {
                             PAG_COMMIT | PAG_READ | PAG_WRITE | OBJ_GIVEABLE))
         return FALSE;
       if (size) std::memcpy(block, data, size);
-      if (WinSetClipbrdData(mHab, reinterpret_cast<uintptr_t>(block), fmt, CFI_POINTER)) return TRUE;
+      if (WinSetClipbrdData(mHab, reinterpret_cast<uintptr_t>(block), fmt, CFI_POINTER))
+        return TRUE;
       DosFreeMem(block);
       return FALSE;
     });
@@ -74,7 +77,8 @@ class ClipPeer {
     std::vector<ULONG> out;
     Run([&] {
       if (!WinOpenClipbrd(mHab)) return;
-      for (ULONG f = WinEnumClipbrdFmts(mHab, 0); f; f = WinEnumClipbrdFmts(mHab, f)) out.push_back(f);
+      for (ULONG f = WinEnumClipbrdFmts(mHab, 0); f; f = WinEnumClipbrdFmts(mHab, f))
+        out.push_back(f);
       WinCloseClipbrd(mHab);
     });
     return out;
@@ -115,8 +119,8 @@ class ClipPeer {
     self->mHab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(self->mHab, 0);
     WinRegisterClass(self->mHab, "ClipPeerWindow", &ClipPeer::Proc, 0, sizeof(void*));
-    self->mHwnd = WinCreateWindow(HWND_DESKTOP, "ClipPeerWindow", "", 0, 0, 0, 1, 1, 0,
-                                  HWND_TOP, 1, nullptr, nullptr);
+    self->mHwnd = WinCreateWindow(HWND_DESKTOP, "ClipPeerWindow", "", 0, 0, 0, 1, 1, 0, HWND_TOP, 1,
+                                  nullptr, nullptr);
     WinSetWindowPtr(self->mHwnd, 0, self);
     {
       std::lock_guard<std::mutex> l(self->mMutex);

@@ -2,8 +2,8 @@
 // own (fuzz targets, benchmarks, the clipboard tests): the anchor block and queue of the
 // calling thread, a global data record, InitQX; undone in reverse.
 #pragma once
-#include <qx.h>
 #include <pm/testing.h>
+#include <qx.h>
 
 namespace qxdesk {
 

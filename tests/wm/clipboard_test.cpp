@@ -186,7 +186,8 @@ TEST_F(ClipboardTest, AtomsAreSharedAndStartAt0xC000) {
   ClipPeer peer;
   ATOM a = WinAddAtom(table, "ClipTest Atom");
   EXPECT_GE(a, 0xC000u);
-  EXPECT_EQ(peer.Get<ATOM>([] { return WinAddAtom(WinQuerySystemAtomTable(), "ClipTest Atom"); }), a);
+  EXPECT_EQ(peer.Get<ATOM>([] { return WinAddAtom(WinQuerySystemAtomTable(), "ClipTest Atom"); }),
+            a);
   ATOM b = WinAddAtom(table, "ClipTest Atom 2");
   EXPECT_NE(a, b);
   EXPECT_GE(b, 0xC000u);
@@ -251,8 +252,12 @@ TEST_F(ClipboardTest, DesktopTextReplacesOurClipboardInTheCodePage) {
   ASSERT_TRUE(peer.Close());
   EXPECT_FALSE(PmTestSetDesktopText("off"));  // no desktop clipboard yet
   PmTestEnableDesktopClipboard(TRUE);
-  ASSERT_TRUE(PmTestSetDesktopText("Gr\xC3\xBC\xC3\x9F" "e\n\xE2\x82\xAC"));  // "Grüße\n€"
-  EXPECT_EQ(Text(), "Gr\x81\xE1" "e\r\n?");  // code page 850; the euro sign has no place there
+  ASSERT_TRUE(
+      PmTestSetDesktopText("Gr\xC3\xBC\xC3\x9F"
+                           "e\n\xE2\x82\xAC"));  // "Grüße\n€"
+  EXPECT_EQ(Text(),
+            "Gr\x81\xE1"
+            "e\r\n?");  // code page 850; the euro sign has no place there
   auto msgs = peer.OwnerMessages();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_EQ(msgs[0].first, ULONG(WM_DESTROYCLIPBOARD));
@@ -276,13 +281,19 @@ TEST_F(ClipboardTest, DesktopTextReplacesOurClipboardInTheCodePage) {
 TEST_F(ClipboardTest, OurTextGoesToTheDesktopAtClosingWithoutComingBack) {
   PmTestEnableDesktopClipboard(TRUE);
   ASSERT_TRUE(WinOpenClipbrd(gHab));
-  ASSERT_TRUE(SetText("Gr\x81\xE1" "e\r\nzwei"));
+  ASSERT_TRUE(
+      SetText("Gr\x81\xE1"
+              "e\r\nzwei"));
   char buf[64];
   PmTestQueryDesktopText(buf, sizeof buf);
-  EXPECT_STRNE(buf, "Gr\xC3\xBC\xC3\x9F" "e\nzwei");  // not before closing
+  EXPECT_STRNE(buf,
+               "Gr\xC3\xBC\xC3\x9F"
+               "e\nzwei");  // not before closing
   ASSERT_TRUE(WinCloseClipbrd(gHab));
   PmTestQueryDesktopText(buf, sizeof buf);
-  EXPECT_STREQ(buf, "Gr\xC3\xBC\xC3\x9F" "e\nzwei");
+  EXPECT_STREQ(buf,
+               "Gr\xC3\xBC\xC3\x9F"
+               "e\nzwei");
 
   // The desktop reports our own text back: nothing changes here.
   HWND owner = Top(0, 0, 10, 10);
@@ -290,7 +301,9 @@ TEST_F(ClipboardTest, OurTextGoesToTheDesktopAtClosingWithoutComingBack) {
   ASSERT_TRUE(WinSetClipbrdOwner(gHab, owner));
   WinCloseClipbrd(gHab);
   gLog.clear();
-  ASSERT_TRUE(PmTestSetDesktopText("Gr\xC3\xBC\xC3\x9F" "e\nzwei"));
+  ASSERT_TRUE(
+      PmTestSetDesktopText("Gr\xC3\xBC\xC3\x9F"
+                           "e\nzwei"));
   EXPECT_TRUE(Of(WM_DESTROYCLIPBOARD).empty());
   EXPECT_EQ(WinQueryClipbrdOwner(gHab), owner);
 }
