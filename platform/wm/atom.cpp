@@ -30,6 +30,20 @@ bool ValidName(PCSZ name) {
   return name && name[0] && strnlen(name, kMaxName + 1) <= kMaxName;
 }
 
+// The atom of a name; with bAdd a new one when the name has none (0 when the table is full).
+ATOM FindOrAdd(HATOMTBL hAtomTbl, PCSZ pszName, bool bAdd) {
+  if (hAtomTbl != kSystemTable || !ValidName(pszName)) return 0;
+  AtomTable& t = Table();
+  std::lock_guard<std::mutex> g(t.m);
+  auto it = t.byName.find(pszName);
+  if (it != t.byName.end()) return it->second;
+  if (!bAdd || t.names.size() > kLastAtom - kFirstAtom) return 0;
+  ATOM atom = kFirstAtom + static_cast<ATOM>(t.names.size());
+  t.names.emplace_back(pszName);
+  t.byName.emplace(t.names.back(), atom);
+  return atom;
+}
+
 }  // namespace
 
 extern "C" {
@@ -39,24 +53,11 @@ HATOMTBL APIENTRY WinQuerySystemAtomTable(VOID) {
 }
 
 ATOM APIENTRY WinAddAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
-  if (hAtomTbl != kSystemTable || !ValidName(pszAtomName)) return 0;
-  AtomTable& t = Table();
-  std::lock_guard<std::mutex> g(t.m);
-  auto it = t.byName.find(pszAtomName);
-  if (it != t.byName.end()) return it->second;
-  if (t.names.size() > kLastAtom - kFirstAtom) return 0;
-  ATOM atom = kFirstAtom + static_cast<ATOM>(t.names.size());
-  t.names.emplace_back(pszAtomName);
-  t.byName.emplace(t.names.back(), atom);
-  return atom;
+  return FindOrAdd(hAtomTbl, pszAtomName, true);
 }
 
 ATOM APIENTRY WinFindAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
-  if (hAtomTbl != kSystemTable || !ValidName(pszAtomName)) return 0;
-  AtomTable& t = Table();
-  std::lock_guard<std::mutex> g(t.m);
-  auto it = t.byName.find(pszAtomName);
-  return it == t.byName.end() ? 0 : it->second;
+  return FindOrAdd(hAtomTbl, pszAtomName, false);
 }
 
 ULONG APIENTRY WinQueryAtomName(HATOMTBL hAtomTbl, ATOM atom, PSZ pchBuffer, ULONG cchBufferMax) {
