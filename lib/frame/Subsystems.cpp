@@ -36,7 +36,6 @@ const Subsystem* const kStartUpOrder[] = {
 };
 
 // The shutdown order: the clipboard the library holds open closes first, then the frame's
-// The shutdown order: the clipboard the library holds open closes first, then the frame's
 // timers and loop (their timers still reach the timer list), the frame windows' lists and the
 // windows' registries, then the fonts and their tables, the resource managers last (everything
 // above may still read resources).
