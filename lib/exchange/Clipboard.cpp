@@ -354,6 +354,7 @@ BOOL Clipboard::PasteGDIMetaFile(GDIMetaFile& rMtf) {
   Sysdepen::SethMetaFile(rMtf, hCopy);
   LONG nWidth = 0, nHeight = 0;
   ULONG nOptions = 0;
+  // A metafile that cannot be measured keeps its preferred size and map mode.
   if (internal::MeasureSysMetaFile(hCopy, nWidth, nHeight, nOptions)) {
     internal::MetaFileMeasure a = internal::MeasureMetaFile(nWidth, nHeight, nOptions);
     MapMode aMap(a.meUnit);

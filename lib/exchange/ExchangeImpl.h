@@ -45,7 +45,7 @@ struct MetaFileMeasure {
 };
 MetaFileMeasure MeasureMetaFile(LONG nWidth, LONG nHeight, ULONG nOptions);
 // Plays a PM metafile on a presentation space of the screen's size without drawing and
-// measures its boundary; FALSE when the platform has no player for it.
+// measures its boundary, with the options the reset play left; FALSE when it cannot be played.
 BOOL MeasureSysMetaFile(HMF hMtf, LONG& rnWidth, LONG& rnHeight, ULONG& rnOptions);
 
 }  // namespace internal

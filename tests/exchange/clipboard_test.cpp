@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "clip_peer.h"
+#include "mtf_fixture.h"
+#include "reference_image.h"
 #include "exchange/ExchangeImpl.h"
 #include "lib_desk.h"
 
@@ -238,6 +240,59 @@ TEST_F(ClipboardTest, DestroyingTheApplicationWindowRendersWhatIsPending) {
   mpWin.reset();
   EXPECT_EQ(maLog, std::vector<std::string>{"clip request 1"});
   EXPECT_EQ(mpPeer->Text(), "rendered");
+}
+
+// A picture of boxes, lines and an ellipse on white, 80 x 60.
+void DrawPicture(OutputDevice& rDev) {
+  rDev.ChangePen(Pen(Color(COL_BLUE)));
+  rDev.ChangeFillInBrush(Brush(Color(COL_YELLOW), BRUSH_SOLID));
+  rDev.DrawRect(Rectangle(4, 4, 50, 36));
+  rDev.ChangeFillInBrush(Brush(Color(COL_LIGHTRED), BRUSH_SOLID));
+  rDev.DrawEllipse(Rectangle(30, 20, 76, 56));
+  rDev.ChangePen(Pen(Color(COL_GREEN)));
+  rDev.DrawLine(Point(0, 59), Point(79, 0));
+}
+
+TEST_F(ClipboardTest, PictureRoundTripThroughThePMMetaFile) {
+  const Size kSize(80, 60);
+  VirtualDevice aRec;
+  mtftest::White(aRec, kSize.Width(), kSize.Height());
+  GDIMetaFile aMtf;
+  aMtf.Record(&aRec);
+  DrawPicture(aRec);
+  aMtf.Stop();
+  aMtf.ChangePrefSize(kSize);
+  ULONG nMetaFiles = PmTestQueryMetaFileCount();
+
+  Clipboard::Clear();
+  ASSERT_TRUE(Clipboard::CopyGDIMetaFile(aMtf));
+  Dispatch();
+  EXPECT_EQ(mpPeer->Formats(), std::vector<ULONG>{CF_METAFILE});
+  EXPECT_FALSE(Sysdepen::IsSysMetaFile(aMtf));  // the original keeps its actions
+  EXPECT_EQ(PmTestQueryMetaFileCount(), nMetaFiles + 1);  // only the clipboard's copy lives
+  EXPECT_EQ(Clipboard::GetDataLen(FORMAT_GDIMETAFILE), 0u);  // a handle, no memory block
+
+  GDIMetaFile aPasted;
+  ASSERT_TRUE(Clipboard::PasteGDIMetaFile(aPasted));
+  EXPECT_FALSE(Data().mbClipboardOpen);
+  ASSERT_TRUE(Sysdepen::IsSysMetaFile(aPasted));
+  // Measured in pels (the picture's boundary reaches from corner to corner), given in 1/10 mm.
+  EXPECT_EQ(aPasted.GetPrefMapMode().GetMapUnit(), MAP_10TH_MM);
+  EXPECT_EQ(aPasted.GetPrefSize(), VirtualDevice().PixelToLogic(kSize, MapMode(MAP_10TH_MM)));
+  Sysdepen::ConvertToQXMetaFile(aPasted);
+  ASSERT_GT(aPasted.GetActionCount(), 0u);
+
+  VirtualDevice aOriginal, aCopy;
+  mtftest::White(aOriginal, kSize.Width(), kSize.Height());
+  mtftest::White(aCopy, kSize.Width(), kSize.Height());
+  DrawPicture(aOriginal);
+  aPasted.WindStart();
+  aPasted.Play(&aCopy, Point(0, 0), kSize);
+  mtftest::Pels aWant = mtftest::PelsOf(aOriginal), aGot = mtftest::PelsOf(aCopy);
+  EXPECT_EQ(aGot, aWant);
+  std::vector<uint32_t> aPels(aGot.begin(), aGot.end());
+  qxtest::CheckReferenceImage(aPels, kSize.Width(), kSize.Height(),
+                              "exchange/reference/picture_round_trip.png", "picture_round_trip");
 }
 
 TEST(MetaFileMeasure, HalvedUntilBothFitThenTheUnit) {
