@@ -1,7 +1,9 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
 // metafile replayed at three scales, F3 what System tells of the machine. A second work window
-// beside it is moved, sized, minimized, restored and maximized by its frame. It keeps its window
+// beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
+// copy a text and the pictures through the clipboard into a third window (on a display, text
+// also to and from other programs of the desktop). It keeps its window
 // position, the screen shown and a count of its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
@@ -69,6 +71,9 @@ class ShowcaseApp : public Application {
     std::printf(" (run %lu)\n", (unsigned long)nRuns);
     NotesWindow aNotes;
     aNotes.SetPosSizePixel(Point(560, 300), Size(360, 200));
+    PasteWindow aPaste;  // shown by the first paste
+    aPaste.SetPosSizePixel(Point(80, 440), Size(420, 230));
+    aWin.SetPasteWindow(&aPaste);
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
@@ -80,6 +85,7 @@ class ShowcaseApp : public Application {
     } else {
       nResult = RunScript(aWin);  // always from the canvas, so that its screens stay the same
       nResult |= RunFrameScript(aWin, aNotes);
+      nResult |= RunClipboardScript(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -188,6 +194,17 @@ class ShowcaseApp : public Application {
       nErr = 1;
     }
     return nErr;
+  }
+
+  // Copy (Ctrl+C) in the application window, paste (Ctrl+V) into the paste window.
+  int RunClipboardScript(ShowcaseWindow& rWin) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestKeyDown(VK_CTRL, 0);
+    PmTestKeyPress(0, 'c');
+    PmTestKeyPress(0, 'v');
+    PmTestKeyUp(VK_CTRL, 0);
+    return ShotScreen("18-copy-paste");
   }
 
   int RunScript(ShowcaseWindow& rWin) {

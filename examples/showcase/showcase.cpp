@@ -356,6 +356,16 @@ void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
   }
   // The other function keys have no use here: the user hears so.
   if (nCode >= KEY_F1 && nCode <= KEY_F24) Sound::Beep(SOUND_WARNING);
+  if (rKEvt.GetKeyCode().IsMod1() && !rKEvt.GetKeyCode().IsShift()) {
+    if (rKEvt.GetKeyCode().GetCode() == KEY_C) {
+      CopyToClipboard();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_V && mpPasteWin) {
+      mpPasteWin->Paste();
+      return;
+    }
+  }
   maLastKey = rKEvt.GetKeyCode();
   mcLastChar = rKEvt.GetCharCode();
   Invalidate();

@@ -4,15 +4,33 @@
 // pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing recorded once into
 // a metafile and replayed at three scales, and the same picture after a trip through a PM
 // metafile file (converted, saved, loaded back and imported); F3 to the system screen: what
-// System tells of the machine and the platform. A function key without a use beeps.
+// System tells of the machine and the platform. A function key without a use beeps. Ctrl+C
+// copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
 #pragma once
 #include <qx.h>
 
 #include <string>
 
+// Shows what was pasted from the clipboard: its text, its bitmap and its metafile.
+class PasteWindow : public WorkWindow {
+ public:
+  PasteWindow();
+  void Paint(const Rectangle& rRect) override;
+  void Resize() override { Invalidate(); }
+  // Pastes, and shows the window on top.
+  void Paste();
+
+ private:
+  String maText;
+  Bitmap maBitmap;
+  GDIMetaFile maPicture;
+  BOOL mbPicture = FALSE;
+};
+
 class ShowcaseWindow : public WorkWindow {
  public:
   ShowcaseWindow();
+  void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
 
@@ -44,6 +62,7 @@ class ShowcaseWindow : public WorkWindow {
   void RecordPicture();
   void ImportPicture();
   Rectangle MarkerRect() const;
+  void CopyToClipboard();
 
   Point maMouse{-100, -100};
   BOOL mbPressed = FALSE;
@@ -58,6 +77,7 @@ class ShowcaseWindow : public WorkWindow {
   String maConfigName;
   GDIMetaFile maPicture;
   GDIMetaFile maImported;
+  PasteWindow* mpPasteWin = nullptr;
 };
 
 // A second work window beside the application window: notes on what the frames can do, and

@@ -15,6 +15,7 @@ extern const Subsystem kWindowSubsystem __attribute__((weak));
 extern const Subsystem kFrameWinSubsystem __attribute__((weak));
 extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
+extern const Subsystem kExchangeSubsystem __attribute__((weak));
 
 }  // namespace internal
 
@@ -24,19 +25,22 @@ using internal::Subsystem;
 
 // The start-up order: the window classes come first (without them nothing else is worth
 // making), with the frame windows on them, then the fonts and colours, then the frame's
-// registries, loop and metrics.
+// registries, loop and metrics; the exchange makes its registry on first use.
 const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kFrameWinSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
+    &internal::kExchangeSubsystem,
 };
 
-// The shutdown order: the frame's timers and loop first (their timers still reach the timer
-// list), the frame windows' lists and the windows' registries, then the fonts and their
-// tables, the resource managers last (everything above may still read resources).
+// The shutdown order: the clipboard the library holds open closes first, then the frame's
+// timers and loop (their timers still reach the timer list), the frame windows' lists and the
+// windows' registries, then the fonts and their tables, the resource managers last (everything
+// above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
+    &internal::kExchangeSubsystem,
     &internal::kFrameSubsystem,
     &internal::kFrameWinSubsystem,
     &internal::kWindowSubsystem,

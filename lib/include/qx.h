@@ -7,3 +7,4 @@
 #include <qx/graphics.h>
 #include <qx/metafile.h>
 #include <qx/window.h>
+#include <qx/exchange.h>

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "internal/program.h"
 #include "pm/dos.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct StartBlock {
   PFNTHREAD pfn;
   ULONGPTR param;
   TID tid;
+  PID program;
   std::shared_ptr<ThreadRecord> record;
 };
 
@@ -55,6 +57,7 @@ void* ThreadMain(void* arg) {
   std::unique_ptr<StartBlock> start(static_cast<StartBlock*>(arg));
   tCurrentTid = start->tid;
   tStartedHere = true;
+  pm::SetThreadProgram(start->program);
   EndGuard guard{start->record};
   PFNTHREAD pfn = start->pfn;
   ULONGPTR param = start->param;
@@ -76,7 +79,7 @@ extern "C" TID DosQueryCurrentThread(VOID) {
   return tCurrentTid;
 }
 
-extern "C" PID DosQueryCurrentProcess(VOID) { return static_cast<PID>(getpid()); }
+extern "C" PID DosQueryCurrentProcess(VOID) { return pm::CurrentProgram(); }
 
 extern "C" VOID DosExit(ULONG action, ULONG result) {
   if (action == EXIT_THREAD && tStartedHere) pthread_exit(nullptr);
@@ -92,7 +95,7 @@ extern "C" APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONGPTR param, ULON
   DosQueryCurrentThread();  // the creator gets its number first (thread 1 stays the main one)
   auto record = std::make_shared<ThreadRecord>();
   TID tid = sNextTid.fetch_add(1);
-  auto* start = new StartBlock{pfn, param, tid, record};
+  auto* start = new StartBlock{pfn, param, tid, pm::CurrentProgram(), record};
 
   pthread_attr_t attr;
   pthread_attr_init(&attr);

@@ -3,6 +3,7 @@
 #include "gpi/bitmap.h"
 
 #include "pm/dos.h"
+#include "pm/testing.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -315,6 +316,12 @@ HBITMAP APIENTRY GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULON
     if (SetRows(bm.get(), 0, rows, pbInitData, pbmiInfoTable, srcCx) < 0) return 0;
   }
   return BmTable().Add(std::move(bm));
+}
+
+ULONG PmTestQueryBitmapCount(void) {
+  ULONG n = 0;
+  BmTable().ForEach([&n](ULONG, BitmapRec&) { ++n; });
+  return n;
 }
 
 BOOL APIENTRY GpiDeleteBitmap(HBITMAP hbm) {

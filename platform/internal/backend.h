@@ -6,6 +6,7 @@
 // stack.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "pm/types.h"
 
@@ -26,6 +27,11 @@ class Backend {
   virtual void Alarm(ULONG /*style*/) {}
   // Wakes a Pump that is waiting; callable from any thread.
   virtual void Wake() {}
+  // TRUE when the desktop has a clipboard of its own that text crosses to and from.
+  virtual bool HasDesktopClipboard() const { return false; }
+  // Our clipboard has text for the desktop: the backend takes it with TakeDesktopOffer on
+  // its own thread.
+  virtual void DesktopTextOffered() {}
 };
 
 // The backend chosen by PM_DISPLAY at first use ("sdl" or headless).
@@ -45,6 +51,16 @@ void InputKey(USHORT vk, UCHAR scan, USHORT ch, bool down);
 void ComposePointer(uint32_t* bits, int32_t width, int32_t height, int32_t stride);
 // Text typed as a whole (SDL text input, the test API's typing), in the process code page.
 void InputText(const char* text);
+
+// The desktop clipboard bridge (wm/clipboard.cpp). Text another desktop program put on the
+// desktop clipboard (UTF-8) replaces ours; our own text coming back is recognised and left.
+void DesktopTextChanged(const char* utf8, size_t len);
+// The text our clipboard offers the desktop (UTF-8), taken once; FALSE when none is pending.
+bool TakeDesktopOffer(std::string* utf8);
+// The headless desktop clipboard of the test API (off until switched on).
+void SetTestDesktopClipboard(bool on);
+void SetTestDesktopText(const char* utf8);
+std::string TestDesktopText();
 
 }  // namespace pm
 

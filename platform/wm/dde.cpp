@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "internal/program.h"
 #include "pm/dde.h"
 #include "pm/dos.h"
 #include "pm/win.h"
@@ -119,19 +120,27 @@ PDDEINIT MakeInit(const char* app, const char* topic, const Context& ctx) {
 
 // The windows that hear an initiation: the client of each top-level window, or the window
 // itself when it has none. Taken before sending, since receivers may change the tree.
-std::vector<HWND> InitiationTargets() {
+// A window of a simulated program, which no other OS process may talk to.
+bool OfSimulatedProgram(HWND hwnd) {
+  PID pid = 0;
+  return WinQueryWindowProcess(hwnd, &pid, nullptr) && IsSimulatedProgram(pid);
+}
+
+std::vector<HWND> InitiationTargets(bool fromOtherProcess) {
   std::vector<HWND> targets;
   for (HWND w = WinQueryWindow(HWND_DESKTOP, QW_TOP); w; w = WinQueryWindow(w, QW_NEXT)) {
+    if (fromOtherProcess && OfSimulatedProgram(w)) continue;
     HWND client = WinWindowFromID(w, FID_CLIENT);
     targets.push_back(client ? client : w);
   }
   return targets;
 }
 
-void SendInitiate(HWND client, const char* app, const char* topic, const Context& ctx) {
+void SendInitiate(HWND client, const char* app, const char* topic, const Context& ctx,
+                  bool fromOtherProcess) {
   PDDEINIT init = MakeInit(app, topic, ctx);
   if (!init) return;
-  for (HWND target : InitiationTargets())
+  for (HWND target : InitiationTargets(fromOtherProcess))
     if (WinIsWindow(0, target)) WinSendMsg(target, WM_DDE_INITIATE, MPFROMHWND(client), init);
   DosFreeMem(init);
 }
@@ -157,7 +166,7 @@ std::optional<Frame> HandleFrame(const Frame& f, uint32_t peerPid) {
       std::lock_guard<std::mutex> lock(s.mutex);
       s.collecting[client] = &reply.answers;
     }
-    SendInitiate(client, f.app.c_str(), f.topic.c_str(), f.context);
+    SendInitiate(client, f.app.c_str(), f.topic.c_str(), f.context, true);
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.collecting.erase(client);
@@ -165,7 +174,8 @@ std::optional<Frame> HandleFrame(const Frame& f, uint32_t peerPid) {
   }
   if (f.type != FrameType::Post) return std::nullopt;
   reply.type = FrameType::PostReply;
-  if (IsRemote(f.hwndTo) || !WinIsWindow(0, f.hwndTo)) return reply;
+  if (IsRemote(f.hwndTo) || !WinIsWindow(0, f.hwndTo) || OfSimulatedProgram(f.hwndTo))
+    return reply;
   HWND from = ProxyFor(peerPid, f.hwndFrom);
   PVOID block = nullptr;
   if (f.hasBlock) {
@@ -202,7 +212,9 @@ extern "C" BOOL WinDdeInitiate(HWND hwndClient, PCSZ pszAppName, PCSZ pszTopicNa
     return FALSE;
   StartDdeService();
   Context ctx = ToContext(pcctxt);
-  SendInitiate(hwndClient, pszAppName, pszTopicName, ctx);
+  SendInitiate(hwndClient, pszAppName, pszTopicName, ctx, false);
+  // Simulated programs live in this process only: other OS processes are not theirs to ask.
+  if (OfSimulatedProgram(hwndClient)) return TRUE;
 
   Frame f;
   f.type = FrameType::Initiate;

@@ -356,6 +356,7 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
   Registry& r = Reg();
   q->hmq = r.nextHmq.fetch_add(1);
   q->hab = hab;
+  q->program = DosQueryCurrentProcess();
   q->thread = std::this_thread::get_id();
   q->tid = r.nextTid.fetch_add(1);
   q->bound = cmsg > 0 ? static_cast<size_t>(cmsg) : kDefaultQueueBound;
@@ -381,6 +382,7 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
   }
   for (HWND h : mine) WinDestroyWindow(h);
   DispatchSent(q);
+  ClipboardQueueGone(q);
   {
     std::lock_guard<std::mutex> l(q->m);
     q->destroyed = true;

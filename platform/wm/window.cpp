@@ -330,7 +330,7 @@ BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid) {
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   if (!w) return FALSE;
-  if (ppid) *ppid = static_cast<PID>(getpid());
+  if (ppid) *ppid = w->queue ? w->queue->program : static_cast<PID>(getpid());
   if (ptid) *ptid = w->queue ? w->queue->tid : 0;
   return TRUE;
 }

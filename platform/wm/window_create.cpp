@@ -10,6 +10,12 @@ namespace {
 
 void DestroyTree(Window* w) {
   HWND h = w->hwnd;
+  ClipboardWindowGoing(w);
+  {
+    TreeGuard g(TreeLock());
+    w = Lookup(h);
+    if (!w) return;
+  }
   CallProc(w, WM_DESTROY, MPVOID, MPVOID);
   // Children go after their parent heard of its end (a frame destroys its client first).
   for (;;) {

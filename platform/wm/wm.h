@@ -194,6 +194,7 @@ struct HookEntry {
 struct Queue {
   HMQ hmq = 0;
   HAB hab = 0;
+  PID program = 0;  // the program that made the queue
   std::thread::id thread;
   TID tid = 0;
   std::mutex m;
@@ -301,6 +302,13 @@ HPOINTER MakeSystemIcon(LONG id);
 // The pels of a pointer, rows top first: kind 0 leaves the pel, 1 sets color, 2 inverts it.
 bool PointerPels(HPOINTER hptr, LONG* cx, LONG* cy, std::vector<uint8_t>* kind,
                  std::vector<uint32_t>* color);
+
+// ---- Clipboard ----
+// Before WM_DESTROY: a clipboard owner with delayed formats renders them (WM_RENDERALLFMTS)
+// and stops being the owner.
+void ClipboardWindowGoing(Window* w);
+// A queue going away closes the clipboard it held open.
+void ClipboardQueueGone(Queue* q);
 
 // ---- Message spy (test API) ----
 void SpyRecord(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -19,11 +19,28 @@ namespace pm {
 
 namespace {
 
+// The test API's desktop clipboard: the text the desktop holds, UTF-8.
+struct TestDesktopClipboard {
+  std::mutex m;
+  std::atomic<bool> on{false};
+  std::string text;
+};
+
+TestDesktopClipboard& TestDesktop() {
+  static auto* d = new TestDesktopClipboard;
+  return *d;
+}
+
 class HeadlessBackend : public Backend {
  public:
   void Present() override {}
   bool Pump(int32_t) override { return true; }
   bool IsInteractive() const override { return false; }
+  bool HasDesktopClipboard() const override { return TestDesktop().on.load(); }
+  void DesktopTextOffered() override {
+    std::string text;
+    if (TakeDesktopOffer(&text)) SetTestDesktopText(text.c_str());
+  }
 };
 
 void ScreenSize(int32_t* w, int32_t* h) {
@@ -114,6 +131,20 @@ Backend& CurrentBackend() {
 
 void WakeBackend() {
   if (Backend* b = sBackend.load(std::memory_order_acquire)) b->Wake();
+}
+
+void SetTestDesktopClipboard(bool on) { TestDesktop().on = on; }
+
+void SetTestDesktopText(const char* utf8) {
+  TestDesktopClipboard& d = TestDesktop();
+  std::lock_guard<std::mutex> g(d.m);
+  d.text = utf8 ? utf8 : "";
+}
+
+std::string TestDesktopText() {
+  TestDesktopClipboard& d = TestDesktop();
+  std::lock_guard<std::mutex> g(d.m);
+  return d.text;
 }
 
 }  // namespace pm

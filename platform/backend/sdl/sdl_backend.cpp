@@ -14,6 +14,7 @@
 #include "internal/surface.h"
 
 namespace pm {
+
 namespace {
 
 std::atomic<Uint32> sWakeEvent{0};
@@ -48,14 +49,19 @@ class SdlBackend final : public Backend {
 
   bool Pump(int32_t timeoutMs) override {
     SDL_Event ev;
+    OfferClipboardText();
     if (!SDL_WaitEventTimeout(&ev, timeoutMs < 0 ? -1 : timeoutMs)) return !mClosed;
     do {
       Handle(ev);
     } while (!mClosed && SDL_PollEvent(&ev));
+    OfferClipboardText();
     return !mClosed;
   }
 
   bool IsInteractive() const override { return true; }
+  bool HasDesktopClipboard() const override { return true; }
+  // Any thread: the text is taken and handed to SDL on the pumping thread.
+  void DesktopTextOffered() override { WakeSdlBackend(); }
 
   void Alarm(ULONG style) override { SdlAlarm(style); }
   void Wake() override { WakeSdlBackend(); }
@@ -85,6 +91,9 @@ class SdlBackend final : public Backend {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         Key(ev.key);
+        break;
+      case SDL_CLIPBOARDUPDATE:
+        ClipboardUpdated();
         break;
       case SDL_TEXTINPUT: {
         std::string text = Utf8ToCp(ev.text.text, std::strlen(ev.text.text));
@@ -148,6 +157,23 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // The desktop clipboard: our text goes there; another program's text comes to us. What we
+  // set ourselves comes back as an update and is recognised.
+  void OfferClipboardText() {
+    std::string text;
+    if (!TakeDesktopOffer(&text)) return;
+    mClipboardSet = text;
+    SDL_SetClipboardText(text.c_str());
+  }
+
+  void ClipboardUpdated() {
+    if (!SDL_HasClipboardText()) return;
+    char* text = SDL_GetClipboardText();
+    if (!text) return;
+    if (mClipboardSet != text) DesktopTextChanged(text, std::strlen(text));
+    SDL_free(text);
+  }
+
   static int PmMouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
       case SDL_BUTTON_LEFT: return 1;
@@ -165,6 +191,7 @@ class SdlBackend final : public Backend {
   bool mExposed = true;
   bool mClosed = false;
   std::string mSwallowText;
+  std::string mClipboardSet;
   UCHAR mTextScan = 0;
   UCHAR mCharOfScan[256] = {};
   bool mHeld[256] = {};

@@ -184,11 +184,14 @@ APIRET DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout);
 APIRET DosReleaseMutexSem(HMTX hmtx);
 
 /* ---- Memory ----
- * Sizes are rounded up to whole host pages (4096 bytes on x86-64), as DosQueryMem reports them.
- * Shared memory is shared between the threads of this process: DosGetSharedMem and
- * DosGiveSharedMem (to this process) add one access that DosFreeMem takes away again; the
- * block goes when the last access is freed. Other processes receive copies of the bytes
- * through the transports that carry them (DDE). */
+ * Sizes are rounded up to whole host pages (4096 bytes on x86-64), as DosQueryMem reports them
+ * for private memory; a shared block reports the exact size asked for.
+ * Shared memory is shared by the programs of this process (program 1 and the simulated ones of
+ * the test API), each with its own accesses: the allocator has one, DosGetSharedMem and
+ * DosGiveSharedMem add one that DosFreeMem takes away again; a program without access is
+ * refused (ERROR_ACCESS_DENIED), a program that ends gives up its accesses, and the block goes
+ * when the last access is freed. Other OS processes receive copies of the bytes through the
+ * transports that carry them (DDE). */
 typedef PVOID* PPVOID;
 
 #define PAG_READ 0x0001
@@ -211,7 +214,8 @@ APIRET DosAllocSharedMem(PPVOID ppb, PCSZ pszName, ULONG cb, ULONG flag);
 APIRET DosGetNamedSharedMem(PPVOID ppb, PCSZ pszName, ULONG flag);
 /* pb: start of a gettable shared block. */
 APIRET DosGetSharedMem(PVOID pb, ULONG flag);
-/* pb: start of a giveable shared block; pid: this process (others: ERROR_INVALID_PROCID). */
+/* pb: start of a giveable shared block the caller has access to; pid: a live program of this
+ * process (others: ERROR_INVALID_PROCID). */
 APIRET DosGiveSharedMem(PVOID pb, PID pid, ULONG flag);
 /* pb: the start of a block. */
 APIRET DosFreeMem(PVOID pb);

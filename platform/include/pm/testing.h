@@ -113,6 +113,31 @@ void PmTestReportFontChange(void);
 /* The answer of WinQueryTaskSizePos from now on (null: the platform's own suggestions again). */
 void PmTestSetTaskSizePos(const SWP* pswp);
 
+/* ---- Programs ----
+ * The process's own code is program 1 (its id is the process number). A simulated program
+ * runs pfn(pArg) on a thread of its own under a new program id, above every real process
+ * number; it makes its own anchor block and queue, and threads it creates belong to it. It
+ * sees the same desktop, clipboard, atoms and shared memory. */
+typedef void (*PFNPMTESTPROGRAM)(void* pArg);
+/* The new program's id, 0 when no thread could be had. */
+PID PmTestStartProgram(PFNPMTESTPROGRAM pfn, void* pArg);
+/* Waits until the program's function returned (it then gave up its shared memory); FALSE for
+ * an id that was not started or was waited for already. */
+BOOL PmTestWaitProgram(PID pid);
+/* The number of live shared memory blocks and of live bitmaps. */
+ULONG PmTestQuerySharedMemCount(void);
+ULONG PmTestQueryBitmapCount(void);
+
+/* ---- The desktop clipboard ----
+ * What a real display's clipboard is to the other programs of the host, headless: text in
+ * UTF-8. Off until switched on; while on, text our clipboard holds when it is closed after a
+ * change goes there. */
+void PmTestEnableDesktopClipboard(BOOL fOn);
+/* Another desktop program puts text there: it replaces our clipboard. FALSE when off. */
+BOOL PmTestSetDesktopText(PCSZ pszUtf8);
+/* The desktop's text into pszBuf (cut to cbBuf - 1 bytes, zero-ended); answers its length. */
+ULONG PmTestQueryDesktopText(PSZ pszBuf, ULONG cbBuf);
+
 /* ---- Message spy ---- */
 typedef struct _PMSPYMSG {
   HWND hwnd;

@@ -1063,7 +1063,8 @@ ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, 
 BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
 /* ==== end of presentation parameters ==== */
 
-/* ==== Clipboard (text) ==== */
+/* ==== Clipboard ==== */
+/* One clipboard for the whole desktop, seen by every program. */
 #define CF_TEXT 1
 #define CF_BITMAP 2
 #define CF_DSPTEXT 3
@@ -1076,16 +1077,45 @@ BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
 #define CFI_HANDLE 0x0200
 #define CFI_POINTER 0x0400
 /* One queue at a time holds the clipboard open; WinOpenClipbrd waits for nobody and answers
- * FALSE while another queue has it. */
+ * FALSE while another queue holds it. */
 BOOL APIENTRY WinOpenClipbrd(HAB hab);
+/* After a change that offers CF_TEXT, closing renders delayed text and gives it to the
+ * desktop's clipboard when the display has one. */
 BOOL APIENTRY WinCloseClipbrd(HAB hab);
+/* Sends WM_DESTROYCLIPBOARD to the owner, which is then none, and frees what was held. */
 BOOL APIENTRY WinEmptyClipbrd(HAB hab);
-/* CFI_POINTER data is a giveable shared block (DosAllocSharedMem) that the clipboard then owns
- * and frees when emptied; the data word is pointer-sized. */
+/* The caller must have it open (or be the owner rendering a request). ulData: giveable shared
+ * memory (DosAllocSharedMem with OBJ_GIVEABLE) with CFI_POINTER, whose access moves from the
+ * caller to the clipboard; an HBITMAP (CF_BITMAP, CF_DSPBITMAP) or HMF (CF_METAFILE,
+ * CF_DSPMETAFILE) with CFI_HANDLE, deleted when the clipboard lets go of it; or 0 to announce
+ * the format for delayed rendering. Setting a format again replaces its data in its place. */
 BOOL APIENTRY WinSetClipbrdData(HAB hab, uintptr_t ulData, ULONG fmt, ULONG rgfFmtInfo);
+/* Open by the caller. A delayed format is first rendered: WM_RENDERFMT (mp1 = format) is sent
+ * to the owner, on its thread, with the clipboard held open for it. 0 when absent. Every
+ * program may read (and DosQueryMem) a block the clipboard holds. */
 uintptr_t APIENTRY WinQueryClipbrdData(HAB hab, ULONG fmt);
+/* Needs no opening: TRUE when the format is there, with its CFI flags. */
 BOOL APIENTRY WinQueryClipbrdFmtInfo(HAB hab, ULONG fmt, PULONG prgfFmtInfo);
-/* ==== end of clipboard ==== */
+/* Open by the caller: the format after fmt (0 = the first) in the order set, 0 after the last. */
+ULONG APIENTRY WinEnumClipbrdFmts(HAB hab, ULONG fmt);
+/* Open by the caller. The owner receives WM_RENDERFMT, WM_RENDERALLFMTS (when it is destroyed
+ * with delayed formats left) and WM_DESTROYCLIPBOARD; hwnd 0 = none. */
+BOOL APIENTRY WinSetClipbrdOwner(HAB hab, HWND hwnd);
+HWND APIENTRY WinQueryClipbrdOwner(HAB hab);
+
+/* ==== Atoms ==== */
+/* The system atom table, shared by all programs. Atoms are 0xC000 and up, never one of the
+ * predefined clipboard formats; the same name (compared exactly) gives the same atom. */
+typedef ULONG ATOM;
+typedef LHANDLE HATOMTBL;
+HATOMTBL APIENTRY WinQuerySystemAtomTable(VOID);
+/* 0 for a null or empty name or one longer than 255 bytes, or when the table is full. */
+ATOM APIENTRY WinAddAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName);
+ATOM APIENTRY WinFindAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName);
+/* The name into pchBuffer (cut to cchBufferMax - 1 bytes, zero-ended); answers the length
+ * copied, 0 for an unknown atom. */
+ULONG APIENTRY WinQueryAtomName(HATOMTBL hAtomTbl, ATOM atom, PSZ pchBuffer, ULONG cchBufferMax);
+/* ==== end of clipboard and atoms ==== */
 
 /* ==== Standard control classes (PM's class numbers) ==== */
 /* (WC_FRAME, WC_MENU and WC_TITLEBAR stand with the frame above.) */
