@@ -5,6 +5,7 @@
 #include "internal/backend.h"
 #include "internal/clock.h"
 #include "wm/wm.h"
+#include "wm/controls/dialog.h"
 
 namespace pm {
 
@@ -117,6 +118,10 @@ void RouteMouse(ULONG msg) {
       break;
     }
     if (!target) return;
+  }
+  {
+    TreeGuard g(TreeLock());
+    if (SysModalBlocks(Lookup(target))) return;
   }
   bool isDown = msg == WM_BUTTON1DOWN || msg == WM_BUTTON2DOWN || msg == WM_BUTTON3DOWN;
   if (isDown) {
@@ -245,7 +250,7 @@ void InputKey(USHORT vk, UCHAR scan, USHORT ch, bool down) {
   HWND target = s.focus ? s.focus : s.active;
   TreeGuard g(TreeLock());
   Window* w = Lookup(target);
-  if (!w || Disabled(w)) return;
+  if (!w || Disabled(w) || SysModalBlocks(w)) return;
   PostInput(w, WM_CHAR, MPFROMLONG(static_cast<ULONG>(fl) | (1u << 16) | (static_cast<ULONG>(scan) << 24)),
             MPFROM2SHORT(ch & 0xFF, vk));
 }
@@ -257,7 +262,7 @@ void InputText(const char* text) {
     HWND target = s.focus ? s.focus : s.active;
     TreeGuard g(TreeLock());
     Window* w = Lookup(target);
-    if (!w || Disabled(w)) return;
+    if (!w || Disabled(w) || SysModalBlocks(w)) return;
     USHORT fl = static_cast<USHORT>(KC_CHAR | (Modifiers(s.phys) & KC_SHIFT));
     PostInput(w, WM_CHAR, MPFROMLONG(static_cast<ULONG>(fl) | (1u << 16)), MPFROM2SHORT(*p, 0));
   }
@@ -467,6 +472,9 @@ BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
     // itself gives the focus to its client.
     Window* saved = Lookup(f->focusSave);
     focus = (saved && IsDescendant(saved, f) && !Disabled(saved)) ? saved->hwnd : w->hwnd;
+    // A dialog gives it to its first tab item.
+    if (focus == frame && IsDialogFrame(frame))
+      if (HWND item = FirstTabItem(frame)) focus = item;
     if (focus == frame)
       for (Window* c = f->firstChild; c; c = c->next)
         if (c->id == FID_CLIENT && !Disabled(c)) {

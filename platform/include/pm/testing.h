@@ -97,6 +97,12 @@ BOOL PmTestSpoolJobQuery(ULONG index, PPMSPOOLJOB pJob);
  * (the job's log index, pages from 1); null switches it off. */
 void PmTestSpoolPagePngs(PCSZ pszFolder);
 
+/* ---- Modal loops ---- */
+/* Called by the platform's modal loops (dialogs, message boxes) each time they find their queue
+ * empty, before they wait for a message: a test's script goes on from there. Null removes it. */
+typedef void (*PFNMODALIDLE)(PVOID pv);
+void PmTestSetModalIdle(PFNMODALIDLE pfn, PVOID pv);
+
 /* ---- Alarms ---- */
 /* Every WinAlarm that sounded, in order (at most the last 1024): its style (WA_*) and the
  * platform clock when it sounded. */

@@ -928,8 +928,90 @@ LONG APIENTRY WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
 BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst,
                               ULONG cColor, const LONG* alColorTable);
 
-/* ==== Message box (WinMessageBox; the text-only version in wm/controls/msgbox.cpp stands in
- * until the dialog manager brings the real window) ==== */
+/* ==== Dialog manager (wm/controls/dialog.cpp) ====
+ * A dialog template is little-endian bytes, read field by field; every length, offset and count
+ * is checked against cbTemplate, and a template that does not hold together creates nothing.
+ *   header (14 bytes): u16 cbTemplate, u16 type (0), u16 code page, u16 offadlgti (the first
+ *     item), u16 fsTemplateStatus, u16 iItemFocus (0xFFFF: none), u16 coffPresParams
+ *   item (30 bytes each, from offadlgti, in pre-order: an item, then its cChildren children):
+ *     u16 fsItemStatus, u16 cChildren, u16 cchClassName, u16 offClassName (with cchClassName 0
+ *     the class number, WC_FRAME = 1), u16 cchText, u16 offText, u32 flStyle, s16 x, y, cx, cy
+ *     (pels, relative to the parent item; the first item relative to its parent window), u16 id,
+ *     u16 offPresParams (0: none; else u32 cb and cb bytes of u32 id, u32 cb, cb bytes entries),
+ *     u16 offCtlData (0: none; for a frame item a u32 of FCF_* flags, for other items a u16
+ *     length, itself included, and the bytes).
+ * The first item must be a frame (WC_FRAME); FS_* bits in its style add the matching FCF_*
+ * flags. Children are created in order below each other (the first at the top of the z-order),
+ * owned by the dialog. */
+#define FS_ICON 0x00000001L
+#define FS_ACCELTABLE 0x00000002L
+#define FS_SHELLPOSITION 0x00000004L
+#define FS_TASKLIST 0x00000008L
+#define FS_NOBYTEALIGN 0x00000010L
+#define FS_NOMOVEWITHOWNER 0x00000020L
+#define FS_SYSMODAL 0x00000040L
+#define FS_DLGBORDER 0x00000080L
+#define FS_BORDER 0x00000100L
+#define FS_SCREENALIGN 0x00000200L
+#define FS_MOUSEALIGN 0x00000400L
+#define FS_SIZEBORDER 0x00000800L
+/* QWS_FLAGS of a dialog frame */
+#define FF_DLGDISMISSED 0x0010
+#define FF_OWNERDISABLED 0x0020
+#define RT_DIALOG 5
+/* WinEnumDlgItem codes */
+#define EDI_FIRSTTABITEM 0
+#define EDI_LASTTABITEM 1
+#define EDI_NEXTTABITEM 2
+#define EDI_PREVTABITEM 3
+#define EDI_FIRSTGROUPITEM 4
+#define EDI_LASTGROUPITEM 5
+#define EDI_NEXTGROUPITEM 6
+#define EDI_PREVGROUPITEM 7
+
+typedef const void* PDLGTEMPLATE;
+
+/* A hidden dialog frame (visible when the frame item has WS_VISIBLE) with its children, whose
+ * window procedure is pfnDlgProc (WinDefDlgProc when null). WM_INITDLG (mp1 the focus item or 0,
+ * mp2 pCreateParams) reaches the procedure before the call returns. 0 for a broken template, a
+ * failed creation or a dialog destroyed during WM_INITDLG. */
+HWND APIENTRY WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PDLGTEMPLATE pdlgt,
+                           PVOID pCreateParams);
+/* WinCreateDlg from the RT_DIALOG resource idDlg of hmod, WinProcessDlg, WinDestroyWindow. */
+ULONG APIENTRY WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
+                         ULONG idDlg, PVOID pCreateParams);
+/* Runs the dialog modally: shown and activated, its owner's top-level frame disabled, every
+ * message offered to the HK_MSGFILTER hooks (MSGF_DIALOGBOX) and dispatched unless a hook took
+ * it, until WinDismissDlg. Answers the result; DID_ERROR for a null or dead window; at once the
+ * stored result of a dialog already dismissed (FF_DLGDISMISSED in QWS_FLAGS). A WM_QUIT in the
+ * loop dismisses the dialog with DID_CANCEL and is posted again for the loop outside. */
+ULONG APIENTRY WinProcessDlg(HWND hwndDlg);
+/* Marks the dialog dismissed with the result (QWS_FLAGS, QWS_RESULT), enables the owner the
+ * loop disabled, then hides the dialog (the activation goes back to the owner). */
+BOOL APIENTRY WinDismissDlg(HWND hwndDlg, ULONG usResult);
+/* The default dialog procedure: the frame's processing with forwarding to FID_CLIENT (no
+ * dismissal on WM_COMMAND); WM_CLOSE goes to the client, or without one becomes WM_COMMAND
+ * DID_CANCEL; the keys of dialogs: Tab and Shift+Tab over the tab items, arrows within the
+ * group (checking an auto radio button), Enter for the focused or the default push button, Esc
+ * as WM_COMMAND DID_CANCEL, mnemonics by WM_MATCHMNEMONIC; the default emphasis follows the
+ * focused push button. */
+MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+/* The dialog's direct children in z-order from the top, skipping hidden and disabled ones (and
+ * the frame controls): tab items have WS_TABSTOP, a group runs from a WS_GROUP window to the next
+ * one. hwnd null starts from the first. */
+HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code);
+/* While the system modal window is shown no other window receives mouse or keyboard input
+ * (windows it owns, such as its menus, do). 0 ends it. */
+BOOL APIENTRY WinSetSysModalWindow(HWND hwndDesktop, HWND hwnd);
+HWND APIENTRY WinQuerySysModalWindow(HWND hwndDesktop);
+/* ==== end of dialog manager ==== */
+
+/* ==== Message box (wm/controls/msgbox.cpp): a dialog of the dialog manager with an icon,
+ * the text (broken at \n, wrapped at spaces, over-long words broken; a read-only MLE when it is
+ * taller than the screen allows) and push buttons; centred on the screen and kept on it; the
+ * title, or "Error" ("Fehler") without one; English texts, German for countries 49 and 41.
+ * Runs the modal loop with MSGF_MESSAGEBOX; Esc and Close answer MBID_CANCEL; the Help button
+ * and F1 call the HK_HELP hooks (HLPM_WINDOW, idWindow) and leave the box open. ==== */
 /* Button sets (low 4 bits of the style). */
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
@@ -967,7 +1049,7 @@ BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat,
 #define MBID_ERROR 0xFFFF
 
 /* Shows pszText with the caption and the buttons of flStyle; answers the MBID_ of the button
- * pressed. */
+ * pressed, MBID_ERROR when the box could not be made. */
 ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
                              ULONG idWindow, ULONG flStyle);
 /* ==== end of message box ==== */

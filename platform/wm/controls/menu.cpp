@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "internal/clock.h"
+#include "wm/controls/dialog.h"
 #include "wm/controls/frame_controls.h"
 #include "wm/wm.h"
 
@@ -641,16 +642,18 @@ MRESULT EXPENTRY MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
+bool German() { return GermanTexts(); }
+
+}  // namespace
+
 // The platform's own texts: German for countries 49 and 41, English otherwise (code page 850).
-bool German() {
+bool GermanTexts() {
   COUNTRYCODE cc{0, 0};
   COUNTRYINFO ci{};
   ULONG got = 0;
   if (DosQueryCtryInfo(sizeof ci, &cc, &ci, &got) != 0) return false;
   return ci.country == 49 || ci.country == 41;
 }
-
-}  // namespace
 
 HWND CreateSystemMenu(HWND frame) {
   HWND top = WinCreateWindow(frame, WC_MENU, "", MS_TITLEBUTTON | WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP,
