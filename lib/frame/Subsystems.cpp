@@ -13,6 +13,7 @@ namespace internal {
 extern const Subsystem kFrameSubsystem __attribute__((weak));
 extern const Subsystem kWindowSubsystem __attribute__((weak));
 extern const Subsystem kFrameWinSubsystem __attribute__((weak));
+extern const Subsystem kDialogSubsystem __attribute__((weak));
 extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
@@ -28,6 +29,7 @@ using internal::Subsystem;
 // registries, loop and metrics; the exchange makes its registry on first use.
 const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
+    &internal::kDialogSubsystem,
     &internal::kFrameWinSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
@@ -42,6 +44,7 @@ const Subsystem* const kStartUpOrder[] = {
 const Subsystem* const kShutDownOrder[] = {
     &internal::kExchangeSubsystem,
     &internal::kFrameSubsystem,
+    &internal::kDialogSubsystem,
     &internal::kFrameWinSubsystem,
     &internal::kWindowSubsystem,
     &internal::kGraphicsSubsystem,

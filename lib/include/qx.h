@@ -8,3 +8,4 @@
 #include <qx/metafile.h>
 #include <qx/window.h>
 #include <qx/exchange.h>
+#include <qx/dialogs.h>

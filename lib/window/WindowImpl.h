@@ -94,6 +94,7 @@ struct WindowAccess {
   static HWND& PSWindow(Window& r) { return r.mhPSWindow; }
   static short& LastX(Window& r) { return r.mnLastX; }
   static short& LastY(Window& r) { return r.mnLastY; }
+  static USHORT& PrevChildType(Window& r) { return r.mnPrevChildType; }
   // Painting of the inner window (WM_PAINT); TRUE when Paint was handled.
   static BOOL DoPaint(Window& r);
   // Fills a PM rectangle of the inner window with the window's background.
@@ -116,6 +117,14 @@ extern const WindowTypeRow kWindowTypes[];
 extern const size_t kWindowTypeCount;
 // A Window built from a child record (the window type's maker from resources).
 Window* MakeWindowFromRes(Window* pParent, const ResId& rResId);
+
+// The common prologue of the library's window procedures: the window procedure hook and the
+// filters; TRUE when one of them took the message, with rResult its answer.
+BOOL RunPrologue(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult);
+// A shifted virtual key other than Esc, which the accelerators leave to the window.
+BOOL IsKeptShiftedKey(const QMSG* pMsg);
+// The dialog window types' maker (dialogs subsystem).
+void CreateDialogFrame(Window& rWin, short nType, WindowStyle nStyle);
 
 // The Window bound to a library window (its window words), or null.
 Window* WindowFromHWND(HWND hWnd);

@@ -247,12 +247,7 @@ RowAnswer ControlPointerRow(WndMsg& m, MRESULT& rResult) {
 
 // A key press with virtual key and Shift (but Esc) is not translated into a PM accelerator.
 RowAnswer TranslateAccelRow(WndMsg& m, MRESULT& rResult) {
-  const QMSG* pMsg = static_cast<const QMSG*>(PVOIDFROMMP(m.mp1));
-  if (!pMsg || pMsg->msg != WM_CHAR) return ROW_PASS;
-  ULONG nFlags = SHORT1FROMMP(pMsg->mp1);
-  if ((nFlags & KC_KEYUP) || !(nFlags & KC_VIRTUALKEY) || !(nFlags & KC_SHIFT) ||
-      SHORT2FROMMP(pMsg->mp2) == VK_ESC)
-    return ROW_PASS;
+  if (!internal::IsKeptShiftedKey(static_cast<const QMSG*>(PVOIDFROMMP(m.mp1)))) return ROW_PASS;
   rResult = 0;
   return ROW_CONSUMED;
 }
@@ -312,6 +307,13 @@ void RecomputeMinimizedFocus() {
   SWP aSwp{};
   d->mbMinimizedFocus = pWork && WinQueryWindowPos(pWork->GethFrameWnd(), &aSwp) &&
                         (aSwp.fl & SWP_MINIMIZE);
+}
+
+BOOL IsKeptShiftedKey(const QMSG* pMsg) {
+  if (!pMsg || pMsg->msg != WM_CHAR) return FALSE;
+  ULONG nFlags = SHORT1FROMMP(pMsg->mp1);
+  return !(nFlags & KC_KEYUP) && (nFlags & KC_VIRTUALKEY) && (nFlags & KC_SHIFT) &&
+         SHORT2FROMMP(pMsg->mp2) != VK_ESC;
 }
 
 extern const WndProcRow kWindowRows[] = {

@@ -4,7 +4,7 @@
 
 #include <pm/shl.h>
 
-#include "window/WindowImpl.h"
+#include "window/DialogImpl.h"
 
 namespace {
 
@@ -94,6 +94,15 @@ void Window::SetPosSizePixel(const Point& rPos, const Size& rSize) {
 Size Window::ChangeOutputSizePixel(const Size& rSize) {
   if ((mnKind & WINKIND_CONTROL) && !(mnKind & WINKIND_LIBCONTROL)) return ChangeSizePixel(rSize);
   Size aOldOut = GetOutputSizePixel();
+  QXDATA* d = internal::Data();
+  if ((mnKind & WINKIND_DIALOG) && mhFrameWnd && d) {
+    // The dialog border around the output area, and the title bar only when there is one.
+    long nW = (rSize.Width() < 0 ? 0 : rSize.Width()) + 2 * d->mnDlgFrameWidth;
+    long nH = (rSize.Height() < 0 ? 0 : rSize.Height()) + 2 * d->mnDlgFrameHeight;
+    if (WinWindowFromID(mhFrameWnd, FID_TITLEBAR)) nH += WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+    ChangeSizePixel(Size((short)nW, (short)nH));
+    return aOldOut;
+  }
   if ((mnKind & WINKIND_SYSWIN) && mhFrameWnd != mhWnd) {
     // A platform frame: its controls and border around the output area.
     RECTL aRect{0, 0, rSize.Width() < 0 ? 0 : rSize.Width(),
@@ -127,9 +136,15 @@ void Window::Show() {
     mnState = (mnState & ~WINSTATE_BUILDING) | nBuilding;
   }
   if ((mnKind & WINKIND_WORKWIN) && !(mnKind & WINKIND_MDIWIN)) Resize();
+  BOOL bDialog = (mnKind & WINKIND_DIALOG) && mhFrameWnd;
+  if (bDialog) {
+    internal::PlaceDialog(*this);
+    internal::EnableDialogClose(*this);
+  }
   ULONG nFlags = SWP_SHOW;
   if ((mnKind & WINKIND_SYSWIN) && (mnState & WINSTATE_ACTIVATEONSHOW)) nFlags |= SWP_ACTIVATE;
   WinSetWindowPos(mhFrameWnd, 0, 0, 0, 0, 0, nFlags);
+  if (bDialog) internal::FocusFirstTabItem(*this);
   mnState |= WINSTATE_VISIBLE;
   mnState &= ~WINSTATE_SHOWING;
 }
@@ -146,6 +161,7 @@ BOOL Window::IsVisible() const {
 }
 
 void Window::Enable() {
+  mnState &= ~WINSTATE_MODALDISABLED;
   if (mpInnerField) mpInnerField->Enable();
   WinEnableWindow(mhFrameWnd, TRUE);
   if (mhWnd != mhFrameWnd) WinEnableWindow(mhWnd, TRUE);

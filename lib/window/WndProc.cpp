@@ -49,6 +49,28 @@ void DeferFocus(HWND hWnd) {
   WinPostMsg(hTarget, QXM_DEFERFOCUS, MPFROMHWND(hWnd), MPFROMHWND(WinQueryFocus(HWND_DESKTOP)));
 }
 
+BOOL RunPrologue(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult) {
+  QXDATA* d = Data();
+  // The window procedure hook and the filters (help mode) see every message first.
+  if (d && d->mpWndProcHook) {
+    void* pResult = nullptr;
+    if (d->mpWndProcHook(hWnd, nMsg, mp1, mp2, pResult)) {
+      rResult = (MRESULT)pResult;
+      return TRUE;
+    }
+  }
+  QMSG aQMsg{};
+  aQMsg.hwnd = hWnd;
+  aQMsg.msg = nMsg;
+  aQMsg.mp1 = mp1;
+  aQMsg.mp2 = mp2;
+  if (RunFilters(aQMsg, MSGPOINT_WINDOW)) {
+    rResult = (MRESULT)1;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 }  // namespace internal
 
 MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
@@ -57,19 +79,14 @@ MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
     if (d) WinSetWindowPtr(hWnd, 0, d->mpCreateWin);
     return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
   }
-  // The window procedure hook and the filters (help mode) see every message first.
-  if (d && d->mpWndProcHook) {
-    void* pResult = nullptr;
-    if (d->mpWndProcHook(hWnd, nMsg, mp1, mp2, pResult)) return (MRESULT)pResult;
-  }
+  MRESULT nResult = 0;
+  if (internal::RunPrologue(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
   QMSG aQMsg{};
   aQMsg.hwnd = hWnd;
   aQMsg.msg = nMsg;
   aQMsg.mp1 = mp1;
   aQMsg.mp2 = mp2;
-  if (internal::RunFilters(aQMsg, internal::MSGPOINT_WINDOW)) return (MRESULT)1;
 
-  MRESULT nResult = 0;
   internal::WndMsg aMsg{hWnd, nMsg, mp1, mp2, nullptr, 0};
   if (internal::RunRows(aMsg, nResult) != internal::ROW_PASS) return nResult;
   Window* pWin = internal::WindowFromHWND(hWnd);

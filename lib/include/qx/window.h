@@ -7,6 +7,7 @@
 //   5. Window           WindowStyle (WINSTYLE_*), the window core with its virtual handlers
 //   6. Frame windows    SysWin (activation, closing, palette), WorkWindow (the application
 //                       window with WINSTYLE_APP)
+//   7. Dialogs          Dialog, ModelessDialog, ModalDialog (WINSTYLE_SYSMODAL)
 //
 // Positions of windows are pixels relative to the parent's output area, origin top left, y
 // downwards; drawing and the rectangles handed to Paint are in the window's logical coordinates.
@@ -317,10 +318,15 @@ typedef USHORT WindowStyle;
 #define WINSTYLE_MAXABLE ((WindowStyle)0x0080)
 #define WINSTYLE_CLOSEABLE ((WindowStyle)0x0100)
 #define WINSTYLE_APP ((WindowStyle)0x0400)
+// Dialogs: system modal (WINSTYLE_MOVEABLE gives them a title bar and system menu).
+#define WINSTYLE_SYSMODAL ((WindowStyle)0x4000)
 
 // Window types (the same numbers as the resource types).
 #define WINDOW_WINDOW 0x135
 #define WINDOW_WORKWINDOW 0x137
+#define WINDOW_DIALOG 0x139
+#define WINDOW_MODELESSDIALOG 0x13A
+#define WINDOW_MODALDIALOG 0x13B
 
 class Window : public OutputDevice {
  public:
@@ -527,4 +533,66 @@ class WorkWindow : public SysWin {
   Icon maIcon;
   Size maMinOutSize{0, 0};
   Size maOptOutSize{0, 0};
+};
+
+// ==== 7. Dialogs ====
+
+// A system window on a platform dialog frame whose children are controls, walked with the
+// keyboard (Tab, arrows, Enter for the default button, Esc to cancel). Children are placed
+// inside the dialog border. Created hidden; placed centred over the application window (or
+// the screen) when first shown without a position of its own.
+class Dialog : public SysWin {
+ public:
+  Dialog(Window* pParent, WindowStyle nStyle);
+  // A dialog record: the window's part with its children.
+  Dialog(Window* pParent, const ResId& rResId);
+  ~Dialog() override;
+
+ protected:
+  // For derived classes: their window type.
+  Dialog(short nType, Window* pParent, WindowStyle nStyle);
+  // For the resource constructors of derived classes: the record stays open.
+  Dialog(Window* pParent, const ResId& rResId, ResKeep);
+
+ private:
+  friend struct DialogAccess;
+  void ImplInitDialog();
+
+  Window* mpOKButton = nullptr;      // set by an OKButton made in the dialog
+  Window* mpCancelButton = nullptr;  // set by a CancelButton made in the dialog
+};
+
+// A dialog beside the other windows. From a record it is shown unless WINSTYLE_HIDE.
+class ModelessDialog : public Dialog {
+ public:
+  ModelessDialog(Window* pParent, WindowStyle nStyle);
+  ModelessDialog(Window* pParent, const ResId& rResId);
+  BOOL IsPinIn() const { return TRUE; }
+};
+
+// A dialog run modally by Execute until EndDialog; the application's other top-level windows
+// are disabled meanwhile. It may be executed again.
+class ModalDialog : public Dialog {
+ public:
+  ModalDialog(Window* pParent, WindowStyle nStyle);
+  ModalDialog(Window* pParent, const ResId& rResId);
+  ~ModalDialog() override;
+
+  // Runs the dialog and answers the value given to EndDialog (-1 for a dialog whose frame
+  // could not be made).
+  virtual short Execute();
+  void EndDialog(short nResult = 0);
+  // EndDialog (0); TRUE.
+  BOOL Close() override;
+  BOOL IsInExecute() const { return mbInExecute; }
+
+ protected:
+  ModalDialog(short nType, Window* pParent, WindowStyle nStyle);
+  ModalDialog(Window* pParent, const ResId& rResId, ResKeep);
+
+ private:
+  friend struct DialogAccess;
+  BOOL mbInExecute = FALSE;
+  short mnStdDlgResult = 0;      // the result of a platform standard dialog's run
+  BOOL mbStdDlgRunning = FALSE;  // a platform standard dialog runs for this object
 };

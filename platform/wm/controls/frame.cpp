@@ -334,7 +334,7 @@ void Paint(HWND hwnd) {
   RECTL clientArea{inner.xLeft, inner.yBottom, inner.xRight, inner.yTop - m.title - m.menu};
   HWND client = ClientOf(hwnd);
   if (!client || WinSendMsg(client, WM_ERASEBACKGROUND, MPFROMLONG(hps), MPFROMP(&clientArea)))
-    WinFillRect(hps, &clientArea, client ? SYSCLR_WINDOW : SYSCLR_DIALOGBACKGROUND);
+    WinFillRect(hps, &clientArea, client && !(d.fcf & FCF_DLGBORDER) ? SYSCLR_WINDOW : SYSCLR_DIALOGBACKGROUND);
   WinEndPaint(hps);
 }
 
