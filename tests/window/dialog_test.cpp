@@ -287,6 +287,41 @@ TEST_F(DialogTest, DialogActiveFlagFollowsAPlainDialogsActivation) {
   EXPECT_FALSE(f->mbDialogActive);
 }
 
+TEST_F(DialogTest, DialogsFromRecords) {
+  {
+    ModalDialog aDlg(nullptr, ResId(400));
+    EXPECT_TRUE(maApp.maErrors.empty());
+    EXPECT_EQ(aDlg.GetText(), String("From a record"));
+    EXPECT_EQ(aDlg.GetOutputSizePixel(), Size(200, 120));
+    EXPECT_FALSE(aDlg.IsVisible());
+    // The children lie at their positions inside the border, below the title.
+    HWND hFirst = 0, hSecond = 0;
+    for (HWND h = WinQueryWindow(Frame(aDlg), QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+      Window* p = internal::WindowFromHWND(h);
+      if (p && p->GetText() == String("first")) hFirst = h;
+      if (p && p->GetText() == String("second")) hSecond = h;
+    }
+    ASSERT_NE(hFirst, 0u);
+    ASSERT_NE(hSecond, 0u);
+    EXPECT_EQ(internal::WindowFromHWND(hFirst)->GetPosPixel(), Point(10, 10));
+    EXPECT_EQ(internal::WindowFromHWND(hSecond)->GetPosPixel(), Point(100, 50));
+    SWP aSwp{};
+    WinQueryWindowPos(hFirst, &aSwp);
+    EXPECT_EQ(aSwp.x, 10 + SV(SV_CXDLGFRAME));
+    EXPECT_EQ(aSwp.y + aSwp.cy, Pos(aDlg).cy - SV(SV_CYDLGFRAME) - SV(SV_CYTITLEBAR) - 10);
+  }
+  // The children went with the dialog.
+  ModelessDialog aShown(nullptr, ResId(401));
+  ModelessDialog aHidden(nullptr, ResId(402));
+  Dialog aPlain(nullptr, ResId(403));
+  EXPECT_TRUE(aShown.IsVisible());
+  EXPECT_TRUE(WinIsWindowVisible(Frame(aShown)));
+  EXPECT_FALSE(aHidden.IsVisible());
+  EXPECT_FALSE(aPlain.IsVisible());
+  EXPECT_EQ(aPlain.GetText(), String("Plain"));
+  EXPECT_TRUE(maApp.maErrors.empty());
+}
+
 TEST_F(DialogTest, ExecuteOfADialogWithoutFrameAnswersMinusOne) {
   ModalDialog aDlg(nullptr, 0);
   HWND hFrame = aDlg.GethFrameWnd();

@@ -19,6 +19,15 @@ TEST(RcWindow, RecordBytes) {
       {"pointer 2 { image 300; }", {2, 0, 0x14, 1, 16, 0, 16, 0, 0, 0, 0, 0, 0x2C, 1, 0, 0}},
       // Device flags, then mask, options, style, help id high and low word.
       {"window 3 { }", {3, 0, 0x35, 1, 20, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // Dialogs are windows of their own types.
+      {"modaldialog 3 { }", {3, 0, 0x3B, 1, 20, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"modelessdialog 3 { style WINSTYLE_SYSMODAL; }",
+       {3, 0, 0x3A, 1, 20, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0}},
+      // Message boxes: the style words, the help id high and low, the system modal flag, 10
+      // bytes, the title, the text and the help text.
+      {"infobox 7 { style MSGBOX_OK | MSGBOX_DEFOK; helpid 0x10002; sysmodal 1; title \"T\"; text \"ab\"; }",
+       {7, 0, 0x31, 1, 36, 0, 36, 0, 0x10, 0x02, 0, 0, 1, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        'T', 0, 'a', 'b', 0, 0, 0, 0}},
       // The items in mask order whatever the script's order; a unit takes a 2-byte slot.
       {"window 4 { text \"ab\"; size MAP_MM 7, -1; x 5; helpid 0x10002; disabled yes;"
        " style WINSTYLE_BORDER | WINSTYLE_HIDE; outputsize yes; }",

@@ -59,6 +59,14 @@ const std::map<std::string, KindParser>& Kinds() {
       {"icon", ParseImageRecord},
       {"window", ParseWindow},
       {"workwindow", ParseWindow},
+      {"dialog", ParseWindow},
+      {"modelessdialog", ParseWindow},
+      {"modaldialog", ParseWindow},
+      {"messbox", ParseMessBox},
+      {"infobox", ParseMessBox},
+      {"warningbox", ParseMessBox},
+      {"errorbox", ParseMessBox},
+      {"querybox", ParseMessBox},
       {"pointer", ParsePointer},
   };
   return m;
@@ -78,7 +86,7 @@ const std::map<std::string, int64_t>& Predefined() {
 // The names the record kinds predefine (COL_, PEN_, WINSTYLE_ ...).
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
-      DrawingName, ImageRecordName, WindowName, FontName};
+      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;
@@ -393,6 +401,14 @@ const char* TypeName(uint16_t nType) {
     case 0x11F: return "KeyCode";
     case kTypeWindow: return "Window";
     case kTypeWorkWindow: return "WorkWindow";
+    case kTypeDialog: return "Dialog";
+    case kTypeModelessDialog: return "ModelessDialog";
+    case kTypeModalDialog: return "ModalDialog";
+    case kTypeMessBox: return "MessBox";
+    case kTypeMessBox + 1: return "InfoBox";
+    case kTypeMessBox + 2: return "WarningBox";
+    case kTypeMessBox + 3: return "ErrorBox";
+    case kTypeMessBox + 4: return "QueryBox";
     case kTypeTime: return "Time";
     case kTypeDate: return "Date";
     case kTypeInternational: return "International";

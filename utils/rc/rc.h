@@ -97,6 +97,10 @@ enum : uint16_t {
   kTypePointerRecord = 0x114,
   kTypeWindow = 0x135,
   kTypeWorkWindow = 0x137,
+  kTypeDialog = 0x139,
+  kTypeModelessDialog = 0x13A,
+  kTypeModalDialog = 0x13B,
+  kTypeMessBox = 0x130,
 };
 constexpr uint16_t kMarkerId = 131;
 const char* TypeName(uint16_t nType);  // null when the type has no name

@@ -121,6 +121,8 @@ void ParseFont(Parser& p, const std::string& rKeyword, Record& r);           // 
 void ParseImageRecord(Parser& p, const std::string& rKeyword, Record& r);    // imagerecords.cpp
 void ParseWindow(Parser& p, const std::string& rKeyword, Record& r);         // window.cpp
 void ParsePointer(Parser& p, const std::string& rKeyword, Record& r);        // window.cpp
+void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // messbox.cpp
+bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
 
 // Bodies that other kinds embed.
 void DrawingBody(Parser& p, const std::string& rKind, Record& r);  // pen, brush, mapmode ...

@@ -20,7 +20,7 @@ const std::map<std::string, int64_t>& Names() {
       {"WINSTYLE_SIZEABLE", 0x0010},       {"WINSTYLE_MOVEABLE", 0x0020},
       {"WINSTYLE_MINABLE", 0x0040},        {"WINSTYLE_MAXABLE", 0x0080},
       {"WINSTYLE_CLOSEABLE", 0x0100},      {"WINSTYLE_APP", 0x0400},
-      {"WINSTYLE_HIDEWHENINACTIVE", 0x0040},
+      {"WINSTYLE_HIDEWHENINACTIVE", 0x0040}, {"WINSTYLE_SYSMODAL", 0x4000},
       {"WORKWIN_NORMAL", 0},               {"WORKWIN_MINIMIZED", 1},
       {"WORKWIN_MAXIMIZED", 2},
       {"POINTERSTYLE_ARROW", 0},           {"POINTERSTYLE_WAIT", 1},
@@ -239,9 +239,14 @@ void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork) {
 
 // window <id> { <output device part> <window fields> <child records> }
 // workwindow <id> { ... as a window ...; state <n>; icon { ... } }
+// dialog, modelessdialog, modaldialog <id> { ... as a window ... }
 void ParseWindow(Parser& p, const std::string& rKeyword, Record& r) {
   bool bWork = rKeyword == "workwindow";
-  r.type = bWork ? kTypeWorkWindow : kTypeWindow;
+  r.type = bWork                          ? kTypeWorkWindow
+           : rKeyword == "dialog"         ? kTypeDialog
+           : rKeyword == "modelessdialog" ? kTypeModelessDialog
+           : rKeyword == "modaldialog"    ? kTypeModalDialog
+                                          : kTypeWindow;
   r.id = p.Id();
   WorkWindowFields work;
   WindowBody(p, r.local, bWork ? &work : nullptr);

@@ -21,6 +21,7 @@ constexpr LONG kIconSize = 32;
 constexpr LONG kMaxTextWidth = 360;  // where lines are wrapped
 constexpr LONG kMinButtonWidth = 64;
 constexpr USHORT kIconId = 0x7F00, kTextId = 0x7F01;  // the lines follow kTextId
+constexpr size_t kMaxTemplateText = 16000;
 
 struct ButtonSpec {
   USHORT id;
@@ -193,7 +194,8 @@ HWND CreateMessageBox(HWND parent, HWND owner, PCSZ pszText, PCSZ pszCaption, UL
   LONG chrome = 2 * by + titleH + 3 * kMargin + buttonH;
   LONG roomH = screenCy - chrome - 2 * kMargin;
   LONG textH = static_cast<LONG>(lines.size()) * lineH;
-  bool mle = textH > roomH;
+  // The template's length is 16 bits: a long text goes into the edit after it is made.
+  bool mle = textH > roomH || text.size() > kMaxTemplateText;
   if (mle) {
     textH = std::max<LONG>(lineH, roomH);
     textW = maxText;
@@ -215,7 +217,7 @@ HWND CreateMessageBox(HWND parent, HWND owner, PCSZ pszText, PCSZ pszCaption, UL
           kIconSize, kIconId);
   LONG textX = left + iconW;
   if (mle) {
-    w.Add(WC_MLE, text, MLS_READONLY | MLS_WORDWRAP | MLS_VSCROLL | MLS_BORDER | WS_VISIBLE | WS_TABSTOP, textX,
+    w.Add(WC_MLE, "", MLS_READONLY | MLS_WORDWRAP | MLS_VSCROLL | MLS_BORDER | WS_VISIBLE | WS_TABSTOP, textX,
           top - textH, textW, textH, kTextId);
   } else {
     for (size_t i = 0; i < lines.size(); ++i)
@@ -237,6 +239,7 @@ HWND CreateMessageBox(HWND parent, HWND owner, PCSZ pszText, PCSZ pszCaption, UL
   if (bytes.size() > 0xFFFF) return 0;
   HWND dlg = WinCreateDlg(parent, owner, MsgBoxProc, bytes.data(), nullptr);
   if (!dlg) return 0;
+  if (mle) WinSetWindowText(WinWindowFromID(dlg, kTextId), text.c_str());
   {
     TreeGuard g(TreeLock());
     BoxData& d = TableOf<BoxData>()[dlg];
