@@ -1,5 +1,6 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, Pointer, Window and WorkWindow read it as
+// Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, the dialogs
+// and the message boxes read it as
 // every record kind, as the enclosing record of sub-records and as records inline at each read
 // position. Under AddressSanitizer a read
 // outside the block is caught: the block is the last thing in an allocation of exact size.
@@ -26,7 +27,8 @@ void Put(std::vector<uint8_t>& r, size_t at, uint32_t v, int n) {
 
 const uint16_t kTypes[] = {RSC_STRING, RSC_TIME,  RSC_DATE,    RSC_INTERNATIONAL, RSC_WINDOW,
                            RSC_COLOR,  RSC_PEN,   RSC_BRUSH,   RSC_MAPMODE,       RSC_OUTPUTDEVICE,
-                           RSC_POINTER, RSC_WORKWIN};
+                           RSC_POINTER, RSC_WORKWIN, RSC_DIALOG, RSC_MODELESSDIALOG, RSC_MODALDIALOG,
+                           RSC_MESSBOX, RSC_INFOBOX, RSC_QUERYBOX};
 
 }  // namespace
 
@@ -74,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Pointer ptr{ResId(USHORT(1))};
       Window win(nullptr, ResId(USHORT(1)));
       WorkWindow work(nullptr, ResId(USHORT(1)));
+      ModalDialog modal(nullptr, ResId(USHORT(1)));
+      ModelessDialog modeless(nullptr, ResId(USHORT(1)));
+      Dialog dialog(nullptr, ResId(USHORT(1)));
+      MessBox box(nullptr, ResId(USHORT(1)));
+      InfoBox info(nullptr, ResId(USHORT(1)));
+      QueryBox query(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     // The input as an enclosing record: its sub-records by type and id, then records inline

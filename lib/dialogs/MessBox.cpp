@@ -16,6 +16,7 @@ constexpr ULONG kKindMessBox = 0x00000008UL;
 constexpr ULONG kBoxId = 0x7070;
 // Two style words, the help id (high, low), the system modal flag, then 10 bytes.
 constexpr USHORT kFixedFields = 20;
+constexpr USHORT kHeaderSize = 8;
 
 // The buttons and the default button: the first button bit that is set decides.
 ULONG ButtonStyle(USHORT n) {
@@ -57,9 +58,18 @@ MessBox::MessBox(Window* pParent, const ResId& rResId) : ModalDialog(RSC_NOTYPE,
   mnKind = kKindMessBox;
   if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(RSC_MESSBOX);
   ULONG nErrors = internal::ResErrorCount();
-  GetRes(rResId);
+  ResMgr* pMgr = GetResManager();
+  short nDepth = pMgr ? pMgr->GetDepth() : 0;
+  BOOL bOk = pMgr && pMgr->GetResource(short(rResId.GetRT()), rResId.GetId(), rResId.GetpResource(), this);
+  // A record refused after it was opened leaves no context behind.
+  if (pMgr && pMgr->GetDepth() > nDepth) {
+    if (bOk)
+      pMgr->Increment(kHeaderSize);
+    else
+      pMgr->PopContext(this);
+  }
   USHORT nStyle = 0;
-  if (!IsResOpen()) {
+  if (!bOk || !IsResOpen()) {
     if (internal::ResErrorCount() == nErrors) internal::ResError();
     mbResOk = FALSE;
   } else {

@@ -4,10 +4,13 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "frame_fixture.h"
+#include "modal_script.h"
+#include "pm_controls.h"
 
 // Registration fails for the class named here; the library's calls reach this first.
 namespace {
@@ -209,7 +212,22 @@ TEST(AbortTest, AbortShowsTheTextAndEndsTheProcess) {
   // The platform runs threads of its own: the dying child starts afresh rather than forked.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TestApp aApp;
-  EXPECT_EXIT(aApp.Abort("disk on fire"), ::testing::ExitedWithCode(0xFF), "disk on fire");
+  // The text comes in the system modal error box; the child answers it and says what it saw.
+  auto aAbort = [&] {
+    HAB hAB = WinInitialize(0);
+    WinCreateMsgQueue(hAB, 0);
+    PmTestSetVirtualClock(TRUE);
+    qxtest::ModalScript aScript;
+    aScript.Then([] {
+      HWND hBox = WinQueryActiveWindow(HWND_DESKTOP);
+      char aText[64] = {};
+      WinQueryWindowText(qxtest::FindControl(hBox, WC_STATIC, "disk on fire"), sizeof aText, aText);
+      std::fprintf(stderr, "%s %s\n", aText, WinQuerySysModalWindow(HWND_DESKTOP) == hBox ? "sysmodal" : "");
+      PmTestKeyPress(VK_ENTER, 0);
+    });
+    aApp.Abort("disk on fire");
+  };
+  EXPECT_EXIT(aAbort(), ::testing::ExitedWithCode(0xFF), "disk on fire sysmodal");
   // The default Exception aborts without a text.
   EXPECT_EXIT(aApp.Application::Exception(0x100), ::testing::ExitedWithCode(0xFF), "^$");
 }
