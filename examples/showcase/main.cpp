@@ -7,13 +7,18 @@
 // position, the screen shown and a count of its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
-// window is closed. It starts by printing how a few locales write dates and numbers.
+// window is closed; the script ends with the About box (a modal dialog from the resources), a
+// modeless Find dialog and message boxes in English and German. It starts by printing how a few
+// locales write dates and numbers.
 #include <qx.h>
 #include <pm/testing.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "showcase.h"
 
@@ -53,6 +58,44 @@ void PrintLocales() {
 
 std::string sOutDir = "build/demo";
 
+// The About box, from the showcase's resources: its inner window says what this is.
+class AboutDialog : public ModalDialog {
+ public:
+  explicit AboutDialog(Window* pParent) : ModalDialog(pParent, ResId(300)) {}
+  void Paint(const Rectangle&) override {
+    DrawText(Point(20, 20), String("Showcase of the class library"));
+    DrawText(Point(20, 45), String("Dialogs, message boxes and the platform beneath."));
+    DrawText(Point(20, 75), String("Esc closes this box."));
+  }
+};
+
+// A modeless Find dialog beside the windows.
+class FindDialog : public ModelessDialog {
+ public:
+  explicit FindDialog(Window* pParent) : ModelessDialog(pParent, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE) {
+    SetText(String("Find"));
+    ChangeOutputSizePixel(Size(260, 70));
+  }
+  void Paint(const Rectangle&) override { DrawText(Point(15, 25), String("Find what: house")); }
+};
+
+// The steps the platform's modal loops run while they wait (dialogs and message boxes).
+struct ModalSteps {
+  std::vector<std::function<void()>> maSteps;
+  size_t mnNext = 0;
+  int mnErr = 0;
+  static void Idle(PVOID pv) {
+    auto* p = static_cast<ModalSteps*>(pv);
+    if (p->mnNext < p->maSteps.size()) {
+      p->maSteps[p->mnNext++]();
+      return;
+    }
+    std::fprintf(stderr, "showcase: a modal loop waits with no step left\n");
+    p->mnErr = 1;
+    PmTestKeyPress(VK_ESC, 0);
+  }
+};
+
 class ShowcaseApp : public Application {
  public:
   int Main() override {
@@ -86,6 +129,7 @@ class ShowcaseApp : public Application {
       nResult = RunScript(aWin);  // always from the canvas, so that its screens stay the same
       nResult |= RunFrameScript(aWin, aNotes);
       nResult |= RunClipboardScript(aWin);
+      nResult |= RunDialogScript(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -205,6 +249,73 @@ class ShowcaseApp : public Application {
     PmTestKeyPress(0, 'v');
     PmTestKeyUp(VK_CTRL, 0);
     return ShotScreen("18-copy-paste");
+  }
+
+  // One modal run with its steps; the result of pRun.
+  static short Modal(ModalSteps& rSteps, const std::function<short()>& rRun) {
+    PmTestSetModalIdle(&ModalSteps::Idle, &rSteps);
+    short nResult = rRun();
+    PmTestSetModalIdle(nullptr, nullptr);
+    return nResult;
+  }
+  static void Press(USHORT nVKey) {
+    PmTestKeyPress(nVKey, 0);
+    PmTestRunQueues();
+  }
+  // The dialogs: the About box from the resources, a modeless Find dialog, and an
+  // information, a query and an error box answered by the script, then in German.
+  int RunDialogScript(ShowcaseWindow& rWin) {
+    rWin.ToTop();
+    ModalSteps aSteps;
+    AboutDialog aAbout(&rWin);
+    aSteps.maSteps = {[&] { aSteps.mnErr |= ShotScreen("19-about"); Press(VK_ESC); }};
+    short nAbout = Modal(aSteps, [&] { return aAbout.Execute(); });
+    FindDialog aFind(&rWin);
+    aFind.Show();
+    int nErr = ShotScreen("20-find");
+    aFind.Hide();
+    rWin.ToTop();
+    struct Box {
+      const char* mpShot;
+      const char* mpCountry;
+      short nWant;
+    };
+    const Box aBoxes[] = {{"21-info", "1", MSGRET_OK}, {"22-query", "1", MSGRET_NO}, {"23-error", "1", MSGRET_RETRY},
+                          {"24-query-de", "49", MSGRET_YES}, {"25-info-de", "49", MSGRET_OK}};
+    for (const Box& b : aBoxes) {
+      setenv("PM_COUNTRY", b.mpCountry, 1);
+      ModalSteps aBoxSteps;
+      aBoxSteps.maSteps = {[&] {
+        aBoxSteps.mnErr |= ShotScreen(b.mpShot);
+        if (b.nWant == MSGRET_NO) {
+          Press(VK_TAB);  // from Yes to No
+        }
+        Press(VK_ENTER);
+      }};
+      short nGot;
+      if (!std::strncmp(b.mpShot + 3, "info", 4)) {
+        InfoBox aBox(&rWin, String(b.mpCountry[0] == '4' ? "Die Datei wurde gespeichert." : "The picture was saved."));
+        nGot = Modal(aBoxSteps, [&] { return aBox.Execute(); });
+      } else if (!std::strncmp(b.mpShot + 3, "query", 5)) {
+        QueryBox aBox(&rWin, MSGBOX_YESNO | MSGBOX_DEFYES,
+                      String(b.mpCountry[0] == '4' ? "\x8Enderungen sichern?" : "Save the changes?"));
+        nGot = Modal(aBoxSteps, [&] { return aBox.Execute(); });
+      } else {
+        ErrorBox aBox(&rWin, MSGBOX_RETRYCANCEL | MSGBOX_DEFRETRY, String("The printer does not answer."));
+        nGot = Modal(aBoxSteps, [&] { return aBox.Execute(); });
+      }
+      nErr |= aBoxSteps.mnErr;
+      if (nGot != b.nWant) {
+        std::fprintf(stderr, "showcase: %s answered %d\n", b.mpShot, nGot);
+        nErr = 1;
+      }
+    }
+    unsetenv("PM_COUNTRY");
+    if (nAbout != 0 || aSteps.mnErr) {
+      std::fprintf(stderr, "showcase: the About box did not close with Esc\n");
+      nErr = 1;
+    }
+    return nErr;
   }
 
   int RunScript(ShowcaseWindow& rWin) {
