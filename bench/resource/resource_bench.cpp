@@ -2,11 +2,15 @@
 //   OpenReadClose    100k small module records opened, read and closed (auto-close)
 //   NestedByAddress  a record of 200 sub-records read inline at the read position
 //   NestedById       the same 200 sub-records looked up by type and id, as dialogs do
+//   DialogById/n     a dialog record of n controls built one by one by id (n = 50, 500), also
+//                    reporting ns_per_control: the lookup of the k-th control costs about what
+//                    the first one's does, so the figure at 500 stays near the one at 50
 // Each reports speed_vs_ref = reference time / ours for the same work.
 #include <benchmark/benchmark.h>
 #include <qx.h>
 
 #include <chrono>
+#include <map>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +41,7 @@ struct Fixture {
   std::vector<uint8_t> table;
   std::vector<size_t> offsets;  // of each small record in the table
   size_t nested = 0;            // offset of the record with 200 sub-records
+  std::map<int, size_t> dialogs;  // offsets of the dialog records by their control count
   ResMgr* mgr = nullptr;
 
   Fixture() {
@@ -53,6 +58,15 @@ struct Fixture {
       outer.insert(outer.end(), s.begin(), s.end());
     }
     res.push_back(outer), types.push_back(RSC_WINDOW), ids.push_back(1);
+    for (int n : {50, 500}) {
+      std::vector<uint8_t> dlg;
+      Put16(dlg, uint16_t(n)), Put16(dlg, RSC_MODALDIALOG), Put16(dlg, uint16_t(8 + 14 * n)), Put16(dlg, 8);
+      for (int i = 0; i < n; ++i) {
+        auto c = Small(uint16_t(i), RSC_PUSHBUTTON);
+        dlg.insert(dlg.end(), c.begin(), c.end());
+      }
+      res.push_back(dlg), types.push_back(RSC_MODALDIALOG), ids.push_back(uint16_t(n));
+    }
     res.push_back({131, 0, 2, 1, 8, 0, 8, 0}), types.push_back(RSC_MARKER), ids.push_back(131);
     table.assign(24 + res.size() * 12, 0);
     std::memcpy(table.data(), "QXRESTBL", 8);
@@ -66,6 +80,7 @@ struct Fixture {
       while (table.size() % 4) table.push_back(0);
       if (i < size_t(kRecords)) offsets.push_back(off);
       if (types[i] == RSC_WINDOW) nested = off;
+      if (types[i] == RSC_MODALDIALOG) dialogs[ids[i]] = off;
     }
     Put32At(table, 8, 1);
     Put32At(table, 12, uint32_t(table.size()));
@@ -148,6 +163,33 @@ long PlainNested() {
   return sum;
 }
 
+int sControls = 50;
+
+// The controls of a dialog record looked up by id while the dialog's record is open.
+long ManagerDialogById() {
+  ResMgr& m = *F().mgr;
+  Owner o, s;
+  long sum = 0;
+  m.GetResource(RSC_MODALDIALOG, USHORT(sControls), nullptr, &o);
+  m.Increment(8);
+  for (int i = 0; i < sControls; ++i) {
+    m.GetResource(RSC_PUSHBUTTON, USHORT(i), nullptr, &s);
+    const uint8_t* p = static_cast<const uint8_t*>(m.Increment(8));
+    sum += Get16(p) + Get16(p + 2) + Get16(p + 4);
+    m.Increment(6);
+  }
+  m.PopContext(&o);
+  return sum;
+}
+long PlainDialog() {
+  const uint8_t* rec = F().table.data() + F().dialogs.at(sControls);
+  const uint8_t* end = rec + Get16(rec + 4);
+  long sum = 0;
+  for (const uint8_t* p = rec + Get16(rec + 6); p < end; p += Get16(p + 4))
+    sum += Get16(p + 8) + Get16(p + 10) + Get16(p + 12);
+  return sum;
+}
+
 double Seconds(long (*fn)(), long& rSum) {
   auto t0 = std::chrono::steady_clock::now();
   rSum += fn();
@@ -172,7 +214,24 @@ void BM_OpenReadClose100k(benchmark::State& s) { Run(s, ManagerOpenReadClose, Pl
 void BM_NestedByAddress200(benchmark::State& s) { Run(s, ManagerNestedByAddress, PlainNested); }
 void BM_NestedById200(benchmark::State& s) { Run(s, ManagerNestedById, PlainNested); }
 
+void BM_DialogById(benchmark::State& state) {
+  sControls = int(state.range(0));
+  double tOurs = 0, tRef = 0;
+  long sum = 0;
+  for (auto _ : state) {
+    tOurs += Seconds(ManagerDialogById, sum);
+    state.PauseTiming();
+    tRef += Seconds(PlainDialog, sum);
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
+  state.counters["ns_per_control"] = tOurs * 1e9 / (double(state.iterations()) * sControls);
+  if (ManagerDialogById() != PlainDialog()) state.SkipWithError("the walks disagree");
+}
+
 BENCHMARK(BM_OpenReadClose100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogById)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NestedByAddress200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NestedById200)->Unit(benchmark::kMicrosecond);
 

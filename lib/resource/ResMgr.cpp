@@ -1,6 +1,9 @@
 // The resource manager: one module's resources and the stack of open records.
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "resource/ResImpl.h"
 
@@ -20,7 +23,20 @@ USHORT Local(const BYTE* p) { return ReadU16(p + 6); }
 USHORT Type(const BYTE* p) { return ReadU16(p + 2); }
 USHORT Id(const BYTE* p) { return ReadU16(p); }
 
+uint32_t Key(USHORT nRT, USHORT nId) { return uint32_t(nRT) << 16 | nId; }
+
 }  // namespace
+
+// The sound sub-records of one record in walk order, sorted by type and id and then by their
+// place, so that the first of equal type and id is found first.
+struct ResSubIndex {
+  std::vector<std::pair<uint32_t, uint32_t>> maEntries;  // key, offset in the record
+};
+
+void ResMgr::ClearContext(ResContext& rCtx) {
+  delete rCtx.mpIndex;
+  rCtx = ResContext();
+}
 
 ResMgr::ResMgr(const char* pModuleName) {
   mnTop = 0;
@@ -76,12 +92,32 @@ const BYTE* ResMgr::FindSubRecord(const ResContext& rCtx, USHORT nRT, USHORT nId
   if (!rCtx.mpResource || !rCtx.mpPos) return nullptr;
   const BYTE* rec = reinterpret_cast<const BYTE*>(rCtx.mpResource);
   const BYTE* end = rec + Glob(rec);
-  const BYTE* p = rec + Local(rec);
-  // The walk stops at a record that does not fit: a zero or overrunning size ends it.
-  while (p < end) {
+  if (!rCtx.mpIndex) {
+    // One walk, every record checked; it stops at a record that does not fit (a zero or
+    // overrunning size), so the records after it are never found.
+    ResSubIndex* pIndex = new (std::nothrow) ResSubIndex;
+    if (pIndex) {
+      try {
+        for (const BYTE* p = rec + Local(rec); p < end && IsSound(p, end - p); p += Glob(p))
+          pIndex->maEntries.emplace_back(Key(Type(p), Id(p)), uint32_t(p - rec));
+        std::stable_sort(pIndex->maEntries.begin(), pIndex->maEntries.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        rCtx.mpIndex = pIndex;
+      } catch (...) {
+        delete pIndex;
+      }
+    }
+  }
+  if (const ResSubIndex* pIndex = rCtx.mpIndex) {
+    uint32_t nKey = Key(nRT, nId);
+    auto it = std::lower_bound(pIndex->maEntries.begin(), pIndex->maEntries.end(), nKey,
+                               [](const auto& e, uint32_t k) { return e.first < k; });
+    return it != pIndex->maEntries.end() && it->first == nKey ? rec + it->second : nullptr;
+  }
+  // Without memory for the index: the walk itself.
+  for (const BYTE* p = rec + Local(rec); p < end; p += Glob(p)) {
     if (!IsSound(p, end - p)) return nullptr;
     if (Type(p) == nRT && Id(p) == nId) return p;
-    p += Glob(p);
   }
   return nullptr;
 }
@@ -95,7 +131,7 @@ BOOL ResMgr::GetResource(short nRT, USHORT nId, RSHEADER_TYPE* pResource,
   }
   const ResContext& rOuter = maStack[mnTop];
   ResContext& rCtx = maStack[++mnTop];
-  rCtx = ResContext();
+  ClearContext(rCtx);
   rCtx.mpOwner = pOwner;
   rCtx.mnId = nId;
 
@@ -166,7 +202,7 @@ void ResMgr::PopContext(const Resource*) {
   ResContext& rCtx = maStack[mnTop];
   if ((rCtx.mnFlags & RSC_FROMMODULE) && mhModule != RSC_FAILMODULE && rCtx.mpResource)
     DosFreeResource(rCtx.mpLoaded);
-  rCtx = ResContext();
+  ClearContext(rCtx);
   --mnTop;
 }
 

@@ -189,6 +189,41 @@ TEST_F(ResMgrTest, SubRecordsByTypeThenIdFirstWins) {
   m.PopContext(&o);
 }
 
+TEST_F(ResMgrTest, ManySubRecordsByIdInAnyOrder) {
+  // A dialog-like record: 200 controls (id i, first word i), then a second record of id 7
+  // (first word 9999), a record that does not fit, and one after it that is never reached.
+  std::vector<BYTE> aRec;
+  auto put = [&](USHORT n) { aRec.push_back(BYTE(n)), aRec.push_back(BYTE(n >> 8)); };
+  auto sub = [&](USHORT nId, USHORT nWord, USHORT nGlobal = 10) {
+    put(nId), put(RSC_PUSHBUTTON), put(nGlobal), put(10), put(nWord);
+  };
+  put(1), put(RSC_MODALDIALOG), put(0), put(8);
+  for (USHORT i = 0; i < 200; ++i) sub(i, i);
+  sub(7, 9999);
+  sub(300, 1, 0);  // a zero global size ends the walk
+  sub(301, 2);
+  aRec[4] = BYTE(aRec.size()), aRec[5] = BYTE(aRec.size() >> 8);
+  ResMgr m(nullptr);
+  Owner o, s;
+  ASSERT_TRUE(m.GetResource(RSC_MODALDIALOG, 0, reinterpret_cast<RSHEADER_TYPE*>(aRec.data()), &o));
+  for (int i = 199; i >= 0; --i) {
+    ASSERT_TRUE(m.GetResource(RSC_PUSHBUTTON, USHORT(i), nullptr, &s)) << i;
+    EXPECT_EQ(Word(m.GetPosition(), 8), USHORT(i));
+    m.PopContext(&s);
+  }
+  EXPECT_EQ(sErrors, 0);
+  for (USHORT nId : {300, 301}) {
+    EXPECT_FALSE(m.IsAvailable(RSC_PUSHBUTTON, nId, nullptr, &o)) << nId;
+  }
+  m.PopContext(&o);
+  // The same bytes again in a new context: the first record of id 7 still wins.
+  ASSERT_TRUE(m.GetResource(RSC_MODALDIALOG, 0, reinterpret_cast<RSHEADER_TYPE*>(aRec.data()), &o));
+  ASSERT_TRUE(m.GetResource(RSC_PUSHBUTTON, 7, nullptr, &s));
+  EXPECT_EQ(Word(m.GetPosition(), 8), 7);
+  m.PopContext(&s);
+  m.PopContext(&o);
+}
+
 TEST_F(ResMgrTest, Availability) {
   ResMgr m(nullptr);
   Owner o, other;
@@ -323,7 +358,11 @@ TEST_F(ResMgrTest, BoundsOfRecords) {
   outer[12] = 40;  // the sub-record now claims more than its parent holds
   EXPECT_FALSE(m.GetResource(RSC_RESOURCE, 0, reinterpret_cast<RSHEADER_TYPE*>(outer + 8), &s));
   m.PopContext(&s);
-  outer[12] = 0;  // a zero size ends the walk
+  // A zero size ends the walk (the sub-records are indexed when the record is first asked, so
+  // the changed bytes are opened afresh).
+  m.PopContext(&o);
+  outer[12] = 0;
+  ASSERT_TRUE(m.GetResource(RSC_RESOURCE, 0, reinterpret_cast<RSHEADER_TYPE*>(outer), &o));
   EXPECT_FALSE(m.GetResource(RSC_RESOURCE, 2, nullptr, &s));
   m.PopContext(&s);
   m.PopContext(&o);

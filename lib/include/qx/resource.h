@@ -161,6 +161,9 @@ struct ResContext {
   void* mpLoaded = nullptr;             // the block from DosGetResource
   const Resource* mpOwner = nullptr;
   USHORT mnId = 0;
+  // The record's sub-records by type and id, made on the first lookup by id and dropped with
+  // the context, so that building a dialog's controls one by one costs one walk in all.
+  mutable struct ResSubIndex* mpIndex = nullptr;
 };
 
 class ResMgr {
@@ -209,6 +212,7 @@ class ResMgr {
   ResContext maStack[RSC_MAXCONTEXT];
 
   const BYTE* FindSubRecord(const ResContext& rCtx, USHORT nRT, USHORT nId) const;
+  static void ClearContext(ResContext& rCtx);
   long LimitOf(const BYTE* pAddr) const;
   BOOL IsSound(const BYTE* pRec, long nLimit) const;
 };
