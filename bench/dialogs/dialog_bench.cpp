@@ -13,6 +13,7 @@
 #include <pm/testing.h>
 
 #include "bench_support.h"
+#include "bench_library.h"
 #include "window/DialogImpl.h"
 #include "wm/controls/dialog.h"
 
@@ -20,22 +21,14 @@ namespace {
 
 constexpr ULONG kEndMsg = WM_USER + 77;
 
-struct Library {
-  QXDATA maData{};
-  Application maApp;
-  Library() {
-    maData.mhAB = WinInitialize(0);
-    maData.mhMQ = WinCreateMsgQueue(maData.mhAB, 0);
-    maData.mpApp = &maApp;
-    maData.mpAppFileName = "dialog_bench";
-    SetQXData(&maData);
-    InitQX();
+// The library started once, on the virtual clock.
+qxbench::Library& Lib() {
+  static qxbench::Library& r = [] () -> qxbench::Library& {
+    qxbench::Library& rLib = qxbench::Lib();
     PmTestSetVirtualClock(TRUE);
-  }
-};
-Library& Lib() {
-  static Library sLib;
-  return sLib;
+    return rLib;
+  }();
+  return r;
 }
 
 // The loop's first wait posts the message that ends it.
@@ -80,7 +73,7 @@ void PlatformRoundTrip() {
 }
 
 void BM_ModalRoundTrip(benchmark::State& state) {
-  Library& r = Lib();
+  qxbench::Library& r = Lib();
   r.maData.mpWndProcHook = EndHook;
   PmTestSetModalIdle(PostEnd, nullptr);
   qxbench::Measure(state, LibraryRoundTrip, PlatformRoundTrip, 1, "round_trips_per_s");

@@ -138,14 +138,15 @@ long ManagerNestedByAddress() {
   m.PopContext(&o);
   return sum;
 }
-long ManagerNestedById() {
+// The n sub-records of type nSubType of one record, looked up by id while it is open.
+long ManagerById(USHORT nType, USHORT nId, USHORT nSubType, int n) {
   ResMgr& m = *F().mgr;
   Owner o, s;
   long sum = 0;
-  m.GetResource(RSC_WINDOW, 1, nullptr, &o);
+  m.GetResource(short(nType), nId, nullptr, &o);
   m.Increment(8);
-  for (int i = 0; i < kSubs; ++i) {
-    m.GetResource(RSC_RESOURCE, USHORT(i), nullptr, &s);
+  for (int i = 0; i < n; ++i) {
+    m.GetResource(short(nSubType), USHORT(i), nullptr, &s);
     const uint8_t* p = static_cast<const uint8_t*>(m.Increment(8));
     sum += Get16(p) + Get16(p + 2) + Get16(p + 4);
     m.Increment(6);
@@ -153,42 +154,23 @@ long ManagerNestedById() {
   m.PopContext(&o);
   return sum;
 }
-long PlainNested() {
-  const Fixture& f = F();
-  const uint8_t* rec = f.table.data() + f.nested;
+// The same sub-records read by a plain walk over the record's bytes.
+long PlainSubRecords(size_t nOffset) {
+  const uint8_t* rec = F().table.data() + nOffset;
   const uint8_t* end = rec + Get16(rec + 4);
   long sum = 0;
   for (const uint8_t* p = rec + Get16(rec + 6); p < end; p += Get16(p + 4))
     sum += Get16(p + 8) + Get16(p + 10) + Get16(p + 12);
   return sum;
 }
+long ManagerNestedById() { return ManagerById(RSC_WINDOW, 1, RSC_RESOURCE, kSubs); }
+long PlainNested() { return PlainSubRecords(F().nested); }
 
 int sControls = 50;
 
-// The controls of a dialog record looked up by id while the dialog's record is open.
-long ManagerDialogById() {
-  ResMgr& m = *F().mgr;
-  Owner o, s;
-  long sum = 0;
-  m.GetResource(RSC_MODALDIALOG, USHORT(sControls), nullptr, &o);
-  m.Increment(8);
-  for (int i = 0; i < sControls; ++i) {
-    m.GetResource(RSC_PUSHBUTTON, USHORT(i), nullptr, &s);
-    const uint8_t* p = static_cast<const uint8_t*>(m.Increment(8));
-    sum += Get16(p) + Get16(p + 2) + Get16(p + 4);
-    m.Increment(6);
-  }
-  m.PopContext(&o);
-  return sum;
-}
-long PlainDialog() {
-  const uint8_t* rec = F().table.data() + F().dialogs.at(sControls);
-  const uint8_t* end = rec + Get16(rec + 4);
-  long sum = 0;
-  for (const uint8_t* p = rec + Get16(rec + 6); p < end; p += Get16(p + 4))
-    sum += Get16(p + 8) + Get16(p + 10) + Get16(p + 12);
-  return sum;
-}
+// The controls of a dialog record built one by one by id, as a dialog's constructors do.
+long ManagerDialogById() { return ManagerById(RSC_MODALDIALOG, USHORT(sControls), RSC_PUSHBUTTON, sControls); }
+long PlainDialog() { return PlainSubRecords(F().dialogs.at(sControls)); }
 
 double Seconds(long (*fn)(), long& rSum) {
   auto t0 = std::chrono::steady_clock::now();
@@ -196,7 +178,8 @@ double Seconds(long (*fn)(), long& rSum) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void Run(benchmark::State& state, long (*ours)(), long (*ref)()) {
+// Our time in all.
+double Run(benchmark::State& state, long (*ours)(), long (*ref)()) {
   double tOurs = 0, tRef = 0;
   long sum = 0;
   for (auto _ : state) {
@@ -208,6 +191,7 @@ void Run(benchmark::State& state, long (*ours)(), long (*ref)()) {
   benchmark::DoNotOptimize(sum);
   state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
   if (ours() != ref()) state.SkipWithError("the walks disagree");
+  return tOurs;
 }
 
 void BM_OpenReadClose100k(benchmark::State& s) { Run(s, ManagerOpenReadClose, PlainOpenReadClose); }
@@ -216,18 +200,8 @@ void BM_NestedById200(benchmark::State& s) { Run(s, ManagerNestedById, PlainNest
 
 void BM_DialogById(benchmark::State& state) {
   sControls = int(state.range(0));
-  double tOurs = 0, tRef = 0;
-  long sum = 0;
-  for (auto _ : state) {
-    tOurs += Seconds(ManagerDialogById, sum);
-    state.PauseTiming();
-    tRef += Seconds(PlainDialog, sum);
-    state.ResumeTiming();
-  }
-  benchmark::DoNotOptimize(sum);
-  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
+  double tOurs = Run(state, ManagerDialogById, PlainDialog);
   state.counters["ns_per_control"] = tOurs * 1e9 / (double(state.iterations()) * sControls);
-  if (ManagerDialogById() != PlainDialog()) state.SkipWithError("the walks disagree");
 }
 
 BENCHMARK(BM_OpenReadClose100k)->Unit(benchmark::kMillisecond);

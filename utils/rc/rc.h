@@ -70,6 +70,12 @@ inline void Put32(Bytes& r, uint32_t v) {
   Put16(r, v & 0xFFFF);
   Put16(r, v >> 16);
 }
+// A string field: the text, its zero, and a pad byte to an even length.
+inline void PutText(Bytes& r, const std::string& rText) {
+  r.insert(r.end(), rText.begin(), rText.end());
+  r.push_back(0);
+  if (r.size() % 2) r.push_back(0);
+}
 inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 inline uint32_t Get32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;

@@ -33,12 +33,6 @@ const std::map<std::string, int64_t>& Names() {
   return m;
 }
 
-void PutText(Bytes& r, const std::string& rText) {
-  r.insert(r.end(), rText.begin(), rText.end());
-  r.push_back(0);
-  if (r.size() % 2) r.push_back(0);
-}
-
 }  // namespace
 
 bool WindowName(const std::string& rName, int64_t& rValue) {

@@ -434,14 +434,7 @@ HWND TopFrameOf(HWND hwnd) {
 DlgTemplateWriter::DlgTemplateWriter(const std::string& title, ULONG style, LONG x, LONG y, LONG cx,
                                      LONG cy, USHORT id, ULONG fcf)
     : mFcf(fcf) {
-  Item it;
-  it.number = 1;
-  it.text = title;
-  it.style = style;
-  it.x = static_cast<SHORT>(x), it.y = static_cast<SHORT>(y);
-  it.cx = static_cast<SHORT>(cx), it.cy = static_cast<SHORT>(cy);
-  it.id = id;
-  mItems.push_back(it);
+  Add(WC_FRAME, title, style, x, y, cx, cy, id);
 }
 
 void DlgTemplateWriter::Add(PCSZ cls, const std::string& text, ULONG style, LONG x, LONG y, LONG cx,
