@@ -21,6 +21,7 @@ MRESULT EXPENTRY TestDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 class DialogTest : public WmTest {
  protected:
   void TearDown() override {
+    gHandler = nullptr;  // it may hold the test's locals
     for (HWND h : mDialogs)
       if (WinIsWindow(gHab, h)) WinDestroyWindow(h);
     WmTest::TearDown();
