@@ -28,6 +28,7 @@ BOOL Open() {
   if (!d) return FALSE;
   if (d->mbClipboardOpen || sRequestFormat) return TRUE;
   d->mbClipboardOpen = WinOpenClipbrd(d->mhAB) ? TRUE : FALSE;
+  if (d->mbClipboardOpen) internal::AfterMsgDue();  // closed after the message
   return d->mbClipboardOpen;
 }
 

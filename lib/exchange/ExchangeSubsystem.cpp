@@ -17,9 +17,14 @@ void ShutDown(QXDATA& r) {
 
 // The library holds the clipboard open across copy calls until the message that made them
 // is done; the owner messages run inside another program's request and leave it as it is.
+// Due while the library holds it open (Open says so).
 void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
-  if (ePoint == internal::MSGPOINT_TIMERS) return;
-  if (rMsg.msg >= WM_RENDERFMT && rMsg.msg <= WM_DESTROYCLIPBOARD) return;
+  QXDATA* d = internal::Data();
+  if (ePoint == internal::MSGPOINT_TIMERS ||
+      (rMsg.msg >= WM_RENDERFMT && rMsg.msg <= WM_DESTROYCLIPBOARD)) {
+    if (d && d->mbClipboardOpen) internal::AfterMsgDue();
+    return;
+  }
   internal::CloseClipboard();
 }
 
@@ -40,6 +45,7 @@ extern const Subsystem kExchangeSubsystem = {
     .mpName = "exchange",
     .mpShutDown = ShutDown,
     .mpAfterMsg = AfterMsg,
+    .mbAfterMsgWhenDue = TRUE,
     .maRows = kRows,
 };
 

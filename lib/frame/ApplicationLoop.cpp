@@ -12,40 +12,58 @@ BOOL Peek(QXDATA* d, QMSG& rMsg, ULONG nFirst, ULONG nLast, ULONG nOptions = PM_
 // The blocks of user events: the poster allocates one and the receiver frees it, both through
 // a free list of the calling thread (linked through the blocks' own pointer), so that a program
 // posting to itself allocates nothing in the steady state. It keeps at most as many blocks as
-// a queue holds by default.
-class UserEventBlocks {
- public:
-  ~UserEventBlocks() {
-    while (mpFree) delete Pop();
-  }
-  QXUserEventBlock* New(ULONG nEvent, void* pData) {
-    QXUserEventBlock* p = mpFree ? Pop() : new (std::nothrow) QXUserEventBlock;
-    if (p) *p = QXUserEventBlock{nEvent, pData};
-    return p;
-  }
-  void Free(QXUserEventBlock* p) {
-    if (mnCount >= kKept) {
-      delete p;
-      return;
-    }
-    p->mpData = mpFree;
-    mpFree = p;
-    ++mnCount;
-  }
+// a queue holds by default. The list is plain data in the static thread-local block (the
+// library is loaded with the program, never opened later), reached from the thread pointer
+// without a call; what frees it at the thread's end is made only when a block is first made.
+struct UserEventBlocks {
+  QXUserEventBlock* mpFree;
+  int mnCount;
+  bool mbCleanup;
+};
+__attribute__((tls_model("initial-exec"))) thread_local UserEventBlocks tUserEventBlocks;
 
- private:
-  static constexpr int kKept = 4096;
-  QXUserEventBlock* Pop() {
-    QXUserEventBlock* p = mpFree;
-    mpFree = static_cast<QXUserEventBlock*>(p->mpData);
-    --mnCount;
-    return p;
+constexpr int kKeptBlocks = 4096;
+
+QXUserEventBlock* PopBlock() {
+  UserEventBlocks& r = tUserEventBlocks;
+  QXUserEventBlock* p = r.mpFree;
+  r.mpFree = static_cast<QXUserEventBlock*>(p->mpData);
+  --r.mnCount;
+  return p;
+}
+
+struct UserEventBlocksCleanup {
+  ~UserEventBlocksCleanup() {
+    while (tUserEventBlocks.mpFree) delete PopBlock();
   }
-  QXUserEventBlock* mpFree = nullptr;
-  int mnCount = 0;
 };
 
-thread_local UserEventBlocks tUserEventBlocks;
+QXUserEventBlock* NewBlock(ULONG nEvent, void* pData) {
+  QXUserEventBlock* p;
+  if (tUserEventBlocks.mpFree) {
+    p = PopBlock();
+  } else {
+    if (!tUserEventBlocks.mbCleanup) {
+      static thread_local UserEventBlocksCleanup tCleanup;
+      (void)&tCleanup;
+      tUserEventBlocks.mbCleanup = true;
+    }
+    p = new (std::nothrow) QXUserEventBlock;
+  }
+  if (p) *p = QXUserEventBlock{nEvent, pData};
+  return p;
+}
+
+void FreeBlock(QXUserEventBlock* p) {
+  UserEventBlocks& r = tUserEventBlocks;
+  if (r.mnCount >= kKeptBlocks) {
+    delete p;
+    return;
+  }
+  p->mpData = r.mpFree;
+  r.mpFree = p;
+  ++r.mnCount;
+}
 
 }  // namespace
 
@@ -57,7 +75,7 @@ void HandleUserEventMsg(MPARAM mp2) {
   QXDATA* d = Data();
   ULONG nEvent = pBlock->mnEvent;
   void* pData = pBlock->mpData;
-  tUserEventBlocks.Free(pBlock);
+  FreeBlock(pBlock);
   if (d && d->mpApp) d->mpApp->UserEvent(nEvent, pData);
 }
 
@@ -175,11 +193,11 @@ void Application::PostUserEvent(ULONG nEvent, void* pEventData) {
 BOOL Application::PostUserEvent(ULONG nEvent, void* pEventData, UserEventPost) {
   QXDATA* d = internal::Data();
   if (!d) return FALSE;
-  QXUserEventBlock* pBlock = tUserEventBlocks.New(nEvent, pEventData);
+  QXUserEventBlock* pBlock = NewBlock(nEvent, pEventData);
   if (!pBlock) return FALSE;
   HWND hWnd = internal::AppClientWnd();
   BOOL bPosted = hWnd ? WinPostMsg(hWnd, QXM_USEREVENT, 0, MPFROMP(pBlock))
                       : WinPostQueueMsg(d->mhMQ, QXM_USEREVENT, 0, MPFROMP(pBlock));
-  if (!bPosted) tUserEventBlocks.Free(pBlock);  // a full queue: nobody would free it
+  if (!bPosted) FreeBlock(pBlock);  // a full queue: nobody would free it
   return bPosted;
 }

@@ -93,6 +93,8 @@ struct SubsystemTable {
   // The entries of maDispatch that are set, in its order.
   std::vector<BOOL (*)(QMSG&, internal::MsgPoint)> maFilters;
   std::vector<void (*)(const QMSG&, internal::MsgPoint)> maAfterMsg;
+  // The subset of maAfterMsg that runs only when due.
+  std::vector<BOOL> maAfterWhenDue;
   RowIndex maObjectRows, maNoObjectRows;
 };
 
@@ -102,10 +104,20 @@ void Rebuild(SubsystemTable& r) {
     if (p) r.maDispatch.push_back(p);
   r.maFilters.clear();
   r.maAfterMsg.clear();
+  r.maAfterWhenDue.clear();
+  BOOL bAlways = FALSE;
   for (const Subsystem* p : r.maDispatch) {
     if (p->mpFilter) r.maFilters.push_back(p->mpFilter);
-    if (p->mpAfterMsg) r.maAfterMsg.push_back(p->mpAfterMsg);
+    if (p->mpAfterMsg) {
+      r.maAfterMsg.push_back(p->mpAfterMsg);
+      r.maAfterWhenDue.push_back(p->mbAfterMsgWhenDue);
+      if (!p->mbAfterMsgWhenDue) bAlways = TRUE;
+    }
   }
+  internal::gMsgSteps.mbFilters = !r.maFilters.empty();
+  internal::gMsgSteps.mbAlwaysAfter = bAlways;
+  // A record added or removed meets the state as it is: the steps run when due look once.
+  internal::gMsgSteps.mbDue = TRUE;
   r.maObjectRows.Build(r.maDispatch, FALSE);
   r.maNoObjectRows.Build(r.maDispatch, TRUE);
 }
@@ -146,6 +158,9 @@ void ShutDown(QXDATA& rData, const std::vector<const Subsystem*>& rOnly) {
 
 namespace internal {
 
+// Until the table is built, every call goes out (and builds it).
+MsgSteps gMsgSteps = {TRUE, TRUE, TRUE};
+
 std::span<const Subsystem* const> Subsystems() { return TheTable().maDispatch; }
 
 void AddSubsystem(const Subsystem* pRecord) {
@@ -162,14 +177,19 @@ void RemoveSubsystem(const Subsystem* pRecord) {
   Rebuild(r);
 }
 
-BOOL RunFilters(QMSG& rMsg, MsgPoint ePoint) {
+BOOL RunFilterSteps(QMSG& rMsg, MsgPoint ePoint) {
   for (auto pFilter : TheTable().maFilters)
     if (pFilter(rMsg, ePoint)) return TRUE;
   return FALSE;
 }
 
-void RunAfterMsg(const QMSG& rMsg, MsgPoint ePoint) {
-  for (auto pAfter : TheTable().maAfterMsg) pAfter(rMsg, ePoint);
+void RunAfterMsgSteps(const QMSG& rMsg, MsgPoint ePoint) {
+  const SubsystemTable& r = TheTable();
+  // Cleared first: a step that still holds something, or a nested message's, sets it again.
+  BOOL bDue = gMsgSteps.mbDue;
+  gMsgSteps.mbDue = FALSE;
+  for (size_t i = 0; i < r.maAfterMsg.size(); ++i)
+    if (bDue || !r.maAfterWhenDue[i]) r.maAfterMsg[i](rMsg, ePoint);
 }
 
 RowAnswer RunRows(WndMsg& rMsg, MRESULT& rResult) {

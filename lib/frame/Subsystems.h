@@ -91,8 +91,11 @@ struct Subsystem {
   void (*mpShutDown)(QXDATA& rData) = nullptr;
   // Offered a message at a point; TRUE when the subsystem took it.
   BOOL (*mpFilter)(QMSG& rMsg, MsgPoint ePoint) = nullptr;
-  // Runs after each message at MSGPOINT_QUEUE, MSGPOINT_WINDOW and MSGPOINT_TIMERS.
+  // Runs after each message at MSGPOINT_QUEUE, MSGPOINT_WINDOW and MSGPOINT_TIMERS; with
+  // mbAfterMsgWhenDue only after the subsystem called AfterMsgDue since its step last ran (a
+  // step that leaves something for a later message calls it again).
   void (*mpAfterMsg)(const QMSG& rMsg, MsgPoint ePoint) = nullptr;
+  BOOL mbAfterMsgWhenDue = FALSE;
   std::span<const WndProcRow> maRows = {};
   std::span<const WindowTypeRow> maTypes = {};
   const AppWindowEntries* mpAppWindow = nullptr;
@@ -105,9 +108,26 @@ std::span<const Subsystem* const> Subsystems();
 void AddSubsystem(const Subsystem* pRecord);
 void RemoveSubsystem(const Subsystem* pRecord);
 
+// What the loop and the window procedures test before calling out for the filters and the
+// steps after a message, so that a message that needs neither costs two loads.
+struct MsgSteps {
+  BOOL mbFilters;      // a record has a filter
+  BOOL mbAlwaysAfter;  // a record has a step after every message
+  BOOL mbDue;          // AfterMsgDue was called since the steps run when due last ran
+};
+extern MsgSteps gMsgSteps;
+
+BOOL RunFilterSteps(QMSG& rMsg, MsgPoint ePoint);
+void RunAfterMsgSteps(const QMSG& rMsg, MsgPoint ePoint);
 // TRUE when a record's filter took the message.
-BOOL RunFilters(QMSG& rMsg, MsgPoint ePoint);
-void RunAfterMsg(const QMSG& rMsg, MsgPoint ePoint);
+inline BOOL RunFilters(QMSG& rMsg, MsgPoint ePoint) {
+  return gMsgSteps.mbFilters && RunFilterSteps(rMsg, ePoint);
+}
+inline void RunAfterMsg(const QMSG& rMsg, MsgPoint ePoint) {
+  if (gMsgSteps.mbAlwaysAfter || gMsgSteps.mbDue) RunAfterMsgSteps(rMsg, ePoint);
+}
+// A subsystem whose step runs when due has something to do after the message in progress.
+inline void AfterMsgDue() { gMsgSteps.mbDue = TRUE; }
 // The rows for rMsg (the object rows when rMsg.mpWin is set, else the rows without object),
 // in dispatch order until one takes it.
 RowAnswer RunRows(WndMsg& rMsg, MRESULT& rResult);

@@ -25,11 +25,13 @@ void ShutDown(QXDATA& r) {
   internal::DeInitFonts();
 }
 
+// Due while a window PS is cached (ImplGetPS says so when it hands one out).
 void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
   // A window's parameters are set and queried while its PS may be in use.
   if ((ePoint == internal::MSGPOINT_WINDOW && rMsg.msg != WM_SETWINDOWPARAMS) ||
       ePoint == internal::MSGPOINT_TIMERS)
     internal::ReleaseCachedPS();
+  if (internal::GetPSCacheSlot(0)) internal::AfterMsgDue();
 }
 
 }  // namespace
@@ -41,6 +43,7 @@ extern const Subsystem kGraphicsSubsystem = {
     .mpStartUp = StartUp,
     .mpShutDown = ShutDown,
     .mpAfterMsg = AfterMsg,
+    .mbAfterMsgWhenDue = TRUE,
 };
 
 }  // namespace internal

@@ -4,6 +4,7 @@
 
 #include <qx/frame.h>
 
+#include "frame/Subsystems.h"
 #include "graphics/FontImpl.h"
 
 namespace {
@@ -106,6 +107,7 @@ BOOL OutputDevice::ImplGetPS() {
       if (!hPS) return FALSE;
       pCache[nSlot] = this;
       mhPS = hPS;
+      internal::AfterMsgDue();  // released after the message
       break;
     }
     case OUTDEV_PRINTER:
