@@ -54,7 +54,7 @@ const Subsystem* const kShutDownOrder[] = {
 // The window procedure rows of one side (with or without object) in dispatch order, and for
 // each message below kIndexed where its first and last rows stand, so that a message no row
 // takes costs one look-up and the others visit only that stretch.
-constexpr ULONG kIndexed = 0x1200;  // the platform's messages and the library's own
+constexpr ULONG kIndexed = internal::kIndexedMsgs;
 
 struct RowIndex {
   std::vector<const internal::WndProcRow*> maRows;
@@ -96,6 +96,7 @@ struct SubsystemTable {
   // The subset of maAfterMsg that runs only when due.
   std::vector<BOOL> maAfterWhenDue;
   RowIndex maObjectRows, maNoObjectRows;
+  std::vector<uint8_t> maRowsFor;  // what gpRowsFor points to
 };
 
 void Rebuild(SubsystemTable& r) {
@@ -120,6 +121,11 @@ void Rebuild(SubsystemTable& r) {
   internal::gMsgSteps.mbDue = TRUE;
   r.maObjectRows.Build(r.maDispatch, FALSE);
   r.maNoObjectRows.Build(r.maDispatch, TRUE);
+  r.maRowsFor.assign(kIndexed, 0);
+  for (ULONG m = 0; m < kIndexed; ++m)
+    r.maRowsFor[m] = uint8_t((r.maNoObjectRows.maFirst[m] ? internal::ROWS_NOOBJECT : 0) |
+                             (r.maObjectRows.maFirst[m] ? internal::ROWS_OBJECT : 0));
+  internal::gpRowsFor = r.maRowsFor.data();
 }
 
 SubsystemTable& TheTable() {
@@ -160,6 +166,7 @@ namespace internal {
 
 // Until the table is built, every call goes out (and builds it).
 MsgSteps gMsgSteps = {TRUE, TRUE, TRUE};
+const uint8_t* gpRowsFor = nullptr;
 
 std::span<const Subsystem* const> Subsystems() { return TheTable().maDispatch; }
 

@@ -5,6 +5,7 @@
 // the creation of windows by type to the rows they contribute. Also the few services of the
 // frame that the subsystems call.
 #pragma once
+#include <cstdint>
 #include <span>
 
 #include <qx/frame.h>
@@ -131,6 +132,15 @@ inline void AfterMsgDue() { gMsgSteps.mbDue = TRUE; }
 // The rows for rMsg (the object rows when rMsg.mpWin is set, else the rows without object),
 // in dispatch order until one takes it.
 RowAnswer RunRows(WndMsg& rMsg, MRESULT& rResult);
+// For each message below kIndexedMsgs: ROWS_NOOBJECT when a row without object may take it,
+// ROWS_OBJECT when a row with object may (null until the table is built).
+constexpr ULONG kIndexedMsgs = 0x1200;  // the platform's messages and the library's own
+enum { ROWS_NOOBJECT = 1, ROWS_OBJECT = 2 };
+extern const uint8_t* gpRowsFor;
+// FALSE when no row of that side can take nMsg, so the window procedure need not ask.
+inline BOOL MayHaveRows(ULONG nMsg, int nSide) {
+  return !gpRowsFor || nMsg >= kIndexedMsgs || (gpRowsFor[nMsg] & nSide);
+}
 // The row for a window type, or null.
 const WindowTypeRow* FindWindowType(USHORT nType);
 

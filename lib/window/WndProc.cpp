@@ -49,6 +49,17 @@ void DeferFocus(HWND hWnd) {
   WinPostMsg(hTarget, QXM_DEFERFOCUS, MPFROMHWND(hWnd), MPFROMHWND(WinQueryFocus(HWND_DESKTOP)));
 }
 
+// The queue form of a message at a window procedure, for the filters and the steps after it:
+// made only when there are some to run.
+static QMSG QueueForm(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  QMSG aQMsg{};
+  aQMsg.hwnd = hWnd;
+  aQMsg.msg = nMsg;
+  aQMsg.mp1 = mp1;
+  aQMsg.mp2 = mp2;
+  return aQMsg;
+}
+
 BOOL RunPrologue(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult) {
   QXDATA* d = Data();
   // The window procedure hook and the filters (help mode) see every message first.
@@ -59,12 +70,9 @@ BOOL RunPrologue(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult
       return TRUE;
     }
   }
-  QMSG aQMsg{};
-  aQMsg.hwnd = hWnd;
-  aQMsg.msg = nMsg;
-  aQMsg.mp1 = mp1;
-  aQMsg.mp2 = mp2;
-  if (RunFilters(aQMsg, MSGPOINT_WINDOW)) {
+  if (!gMsgSteps.mbFilters) return FALSE;
+  QMSG aQMsg = QueueForm(hWnd, nMsg, mp1, mp2);
+  if (RunFilterSteps(aQMsg, MSGPOINT_WINDOW)) {
     rResult = (MRESULT)1;
     return TRUE;
   }
@@ -81,26 +89,29 @@ MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   }
   MRESULT nResult = 0;
   if (internal::RunPrologue(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
-  QMSG aQMsg{};
-  aQMsg.hwnd = hWnd;
-  aQMsg.msg = nMsg;
-  aQMsg.mp1 = mp1;
-  aQMsg.mp2 = mp2;
 
   internal::WndMsg aMsg{hWnd, nMsg, mp1, mp2, nullptr, 0};
-  if (internal::RunRows(aMsg, nResult) != internal::ROW_PASS) return nResult;
+  if (internal::MayHaveRows(nMsg, internal::ROWS_NOOBJECT) &&
+      internal::RunRows(aMsg, nResult) != internal::ROW_PASS)
+    return nResult;
+  // A message no object row takes, with no step due after it, needs no object.
+  BOOL bObjectRows = internal::MayHaveRows(nMsg, internal::ROWS_OBJECT);
+  if (!bObjectRows && !internal::gMsgSteps.mbAlwaysAfter && !internal::gMsgSteps.mbDue)
+    return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
   Window* pWin = internal::WindowFromHWND(hWnd);
   if (!pWin || !WindowAccess::Kind(*pWin)) return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
 
   aMsg.mpWin = pWin;
   aMsg.mnKind = WindowAccess::Kind(*pWin);
-  internal::RowAnswer eAnswer;
-  {
+  internal::RowAnswer eAnswer = internal::ROW_PASS;
+  if (bObjectRows) {
     Guard aGuard(aMsg);
     eAnswer = internal::RunRows(aMsg, nResult);
   }
   if (eAnswer == internal::ROW_RETURN) return nResult;
-  internal::RunAfterMsg(aQMsg, internal::MSGPOINT_WINDOW);
+  if (internal::gMsgSteps.mbAlwaysAfter || internal::gMsgSteps.mbDue)
+    internal::RunAfterMsgSteps(internal::QueueForm(hWnd, nMsg, mp1, mp2),
+                               internal::MSGPOINT_WINDOW);
   if (eAnswer == internal::ROW_CONSUMED) return nResult;
   return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
 }

@@ -62,43 +62,69 @@ void FontEngine::Init() {
   FT_UInt interpreter = TT_INTERPRETER_VERSION_40;
   FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
 
-  // A private configuration that knows only our files; fontconfig finds each one by family
-  // and weight in it.
-  FcConfig* config = FcConfigCreate();
   std::string dir = PM_FONT_DIR;
   if (const char* env = std::getenv("PM_FONT_DIR"); env && *env) dir = env;
-  for (const char* name : kFileNames) {
-    std::string path = dir + "/" + name;
-    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
-  }
+  // Each file is opened by its name first and taken when it is the upright face of its family
+  // at its weight: the face fontconfig would choose from our files, without the scan of every
+  // file's coverage that a fontconfig configuration makes (most of a program's start). When a
+  // file is missing or another face stands under its name, fontconfig chooses among the files.
+  FcConfig* config = nullptr;
   for (size_t i = 0; i < sizeof kFiles / sizeof kFiles[0]; ++i) {
     FaceFile f;
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFiles[i].family));
-    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-    FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, nullptr);
-    FcFontSet* set = FcFontList(config, pat, os);
-    if (set) {
-      // The upright face of the family nearest the weight wanted.
-      const int want = kFiles[i].bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
-      int bestDiff = 1 << 30;
-      for (int k = 0; k < set->nfont; ++k) {
-        FcChar8* file = nullptr;
-        int index = 0, weight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(set->fonts[k], FC_WEIGHT, 0, &weight);
-        if (std::abs(weight - want) >= bestDiff) continue;
-        if (FcPatternGetString(set->fonts[k], FC_FILE, 0, &file) == FcResultMatch) {
-          bestDiff = std::abs(weight - want);
-          FcPatternGetInteger(set->fonts[k], FC_INDEX, 0, &index);
-          f.path = reinterpret_cast<const char*>(file);
-          f.index = index;
+    std::string named = dir + "/" + kFileNames[i];
+    FT_Face face = nullptr;
+    if (!FT_New_Face(library, named.c_str(), 0, &face)) {
+      auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+      if (face->family_name && std::strcmp(face->family_name, kFiles[i].family) == 0 &&
+          !(face->style_flags & FT_STYLE_FLAG_ITALIC) && bold == kFiles[i].bold && os2 &&
+          os2->usWeightClass == (kFiles[i].bold ? 700 : 400)) {
+        f.path = named;
+        f.index = 0;
+        f.face = face;
+      } else {
+        FT_Done_Face(face);
+      }
+    }
+    if (f.path.empty()) {
+      // A private configuration that knows only our files; fontconfig finds each one by
+      // family and weight in it.
+      if (!config) {
+        config = FcConfigCreate();
+        for (const char* name : kFileNames) {
+          std::string path = dir + "/" + name;
+          FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
         }
       }
-      FcFontSetDestroy(set);
+      FcPattern* pat = FcPatternCreate();
+      FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFiles[i].family));
+      FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+      FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, nullptr);
+      FcFontSet* set = FcFontList(config, pat, os);
+      if (set) {
+        // The upright face of the family nearest the weight wanted.
+        const int want = kFiles[i].bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+        int bestDiff = 1 << 30;
+        for (int k = 0; k < set->nfont; ++k) {
+          FcChar8* file = nullptr;
+          int index = 0, weight = FC_WEIGHT_REGULAR;
+          FcPatternGetInteger(set->fonts[k], FC_WEIGHT, 0, &weight);
+          if (std::abs(weight - want) >= bestDiff) continue;
+          if (FcPatternGetString(set->fonts[k], FC_FILE, 0, &file) == FcResultMatch) {
+            bestDiff = std::abs(weight - want);
+            FcPatternGetInteger(set->fonts[k], FC_INDEX, 0, &index);
+            f.path = reinterpret_cast<const char*>(file);
+            f.index = index;
+          }
+        }
+        FcFontSetDestroy(set);
+      }
+      FcObjectSetDestroy(os);
+      FcPatternDestroy(pat);
     }
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(pat);
-    if (!f.path.empty() && !FT_New_Face(library, f.path.c_str(), f.index, &f.face)) {
+    if (!f.face && !f.path.empty() && FT_New_Face(library, f.path.c_str(), f.index, &f.face))
+      f.face = nullptr;
+    if (f.face) {
       f.upem = f.face->units_per_EM;
       f.ascender = f.face->ascender;
       f.descender = -f.face->descender;
@@ -130,7 +156,7 @@ void FontEngine::Init() {
     }
     files.push_back(std::move(f));
   }
-  FcConfigDestroy(config);
+  if (config) FcConfigDestroy(config);
   BuildCatalogue();
 }
 
