@@ -1309,6 +1309,78 @@ ULONG APIENTRY WinQueryAtomName(HATOMTBL hAtomTbl, ATOM atom, PSZ pchBuffer, ULO
 #define EN_SCROLL 0x0008
 #define EN_OVERFLOW 0x0020
 
+/* List boxes: items of text and a 32-bit handle. Sorted insertion compares case-folded in
+ * the process code page (DosMapCase), equal folds by their bytes; equal texts keep their
+ * insertion order. */
+#define LS_MULTIPLESEL 0x0001L
+#define LS_OWNERDRAW 0x0002L   /* also later through QWL_STYLE */
+#define LS_NOADJUSTPOS 0x0004L
+#define LS_HORZSCROLL 0x0008L
+#define LS_EXTENDEDSEL 0x0010L
+#define LIT_END (-1)
+#define LIT_SORTASCENDING (-2)
+#define LIT_FIRST (-1)
+#define LIT_MEMERROR (-2)
+#define LIT_ERROR (-3)
+#define LIT_NONE 0xFFFF
+#define LM_QUERYITEMCOUNT 0x0160
+#define LM_INSERTITEM 0x0161       /* mp1 index or LIT_END/LIT_SORTASCENDING, mp2 PSZ; the index */
+#define LM_SETTOPINDEX 0x0162
+#define LM_DELETEITEM 0x0163       /* answers the items left */
+#define LM_SELECTITEM 0x0164       /* mp1 index (LIT_NONE: deselect all), mp2 TRUE/FALSE */
+#define LM_QUERYSELECTION 0x0165   /* mp1 LIT_FIRST or the index to search after */
+#define LM_SETITEMTEXT 0x0166
+#define LM_QUERYITEMTEXTLENGTH 0x0167
+#define LM_QUERYITEMTEXT 0x0168    /* mp1 index (low), buffer size (high); mp2 buffer */
+#define LM_SETITEMHANDLE 0x0169
+#define LM_QUERYITEMHANDLE 0x016A
+#define LM_SEARCHSTRING 0x016B     /* mp1 LSS_* (low), start (high; LIT_FIRST); mp2 PSZ */
+#define LM_SETITEMHEIGHT 0x016C    /* of every item */
+#define LM_QUERYTOPINDEX 0x016D
+#define LM_DELETEALL 0x016E
+#define LSS_SUBSTRING 0x0001
+#define LSS_PREFIX 0x0002
+#define LSS_CASESENSITIVE 0x0004
+#define LN_SELECT 1
+#define LN_SETFOCUS 2
+#define LN_KILLFOCUS 3
+#define LN_SCROLL 4
+#define LN_ENTER 5
+#define DLGC_LISTBOX 0x0800
+/* WM_MEASUREITEM: mp1 the id, mp2 the index; the owner answers height (low), width (high).
+ * WM_DRAWITEM: mp1 the id, mp2 POWNERITEM; TRUE when the owner drew the item. The list asks
+ * only for whole items: fsState == fsStateOld, the item's selection. */
+typedef struct _OWNERITEM {
+  HWND hwnd;
+  HPS hps;
+  ULONG fsState;
+  ULONG fsAttribute;
+  ULONG fsStateOld;
+  ULONG fsAttributeOld;
+  RECTL rclItem;
+  LONG idItem;
+  ULONG hItem;
+} OWNERITEM, *POWNERITEM;
+
+/* Combo boxes: an entry field (CBID_EDIT), a drop button and a list (CBID_LIST); LM_* act on
+ * the list, EM_* and the window text on the entry field. The drop-down list is a window owned
+ * by the combo box, below HWND_OBJECT while hidden and HWND_DESKTOP while shown. */
+#define CBS_SIMPLE 0x0001L
+#define CBS_DROPDOWN 0x0002L
+#define CBS_DROPDOWNLIST 0x0004L
+#define CBID_LIST 0x029A
+#define CBID_EDIT 0x029B
+#define CBM_SHOWLIST 0x0170        /* mp1 TRUE/FALSE */
+#define CBM_HILITE 0x0171
+#define CBM_ISLISTSHOWING 0x0172
+#define CBN_EFCHANGE 1
+#define CBN_EFSCROLL 2
+#define CBN_MEMERROR 3
+#define CBN_LBSELECT 4
+#define CBN_LBSCROLL 5
+#define CBN_SHOWLIST 6
+#define CBN_ENTER 7
+
 /* Multi-line entry fields */
 #define MLS_WORDWRAP 0x0001L
 #define MLS_BORDER 0x0002L

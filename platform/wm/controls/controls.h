@@ -10,8 +10,8 @@
 
 namespace pm {
 
-// Registers "#3" (button), "#5" (static), "#6" (entry field), "#8" (scroll bar) and "#10"
-// (multi-line edit); called once when the desktop is made.
+// Registers "#2" (combo box), "#3" (button), "#5" (static), "#6" (entry field), "#7" (list
+// box), "#8" (scroll bar) and "#10" (multi-line edit); called once when the desktop is made.
 void RegisterControlClasses();
 
 MRESULT EXPENTRY ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -19,6 +19,8 @@ MRESULT EXPENTRY StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 namespace ctl {
 
@@ -26,6 +28,9 @@ namespace ctl {
 // pointer-sized word after them holds the control's state.
 constexpr LONG kStateWord = 8;
 constexpr ULONG kWords = 8 + sizeof(void*);
+
+// To a combo box's list (mp1 TRUE): clicks leave the focus in the combo box's entry field.
+constexpr ULONG LM_KEEPFOCUS = 0x016F;
 
 template <class T>
 T* StateOf(HWND hwnd) {

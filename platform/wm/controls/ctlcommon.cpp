@@ -16,6 +16,8 @@ void RegisterControlClasses() {
   WinRegisterClass(0, "#6", EntryFieldProc, CS_SIZEREDRAW | CS_PARENTCLIP, kWords);
   WinRegisterClass(0, "#8", ScrollBarProc, CS_SIZEREDRAW | CS_PARENTCLIP, kWords);
   WinRegisterClass(0, "#10", MleProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, kWords);
+  WinRegisterClass(0, "#7", ListBoxProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, kWords);
+  WinRegisterClass(0, "#2", ComboBoxProc, CS_SIZEREDRAW | CS_CLIPCHILDREN, kWords);
 }
 
 namespace ctl {
