@@ -86,6 +86,7 @@ void ShowList(HWND hwnd, ComboState* s, bool show, bool byMouse) {
   if (!Drops(hwnd) || show == s->showing || !s->list) return;
   if (!show) {
     s->showing = false;
+    if (WinQueryCapture(HWND_DESKTOP) == s->list) WinSetCapture(HWND_DESKTOP, 0);
     WinShowWindow(s->list, FALSE);
     WinSetParent(s->list, HWND_OBJECT, FALSE);
     WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -111,6 +112,7 @@ void ShowList(HWND hwnd, ComboState* s, bool show, bool byMouse) {
   WinSetParent(s->list, HWND_DESKTOP, FALSE);
   WinSetWindowPos(s->list, HWND_TOP, below.x, y, r.xRight, h, SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
   s->showing = true;
+  WinSetCapture(HWND_DESKTOP, s->list);  // a press outside it closes it
   WinInvalidateRect(hwnd, nullptr, FALSE);
   LONG sel = SHORT1FROMMR(ToList(hwnd, s, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
   if (sel != LIT_NONE) {
@@ -186,7 +188,7 @@ MRESULT EXPENTRY EditFront(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!s || !s->editProc) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   PFNWP own = s->editProc;
   if (msg == WM_CHAR && SHORT1FROMMR(WinSendMsg(combo, WM_CHAR, mp1, mp2))) return MRFROMSHORT(TRUE);
-  if (msg == WM_BUTTON1DOWN && Form(combo) == CBS_DROPDOWNLIST && WinIsWindowEnabled(hwnd)) {
+  if ((msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK) && Form(combo) == CBS_DROPDOWNLIST && WinIsWindowEnabled(hwnd)) {
     if (!HasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
     if ((s = StateOf<ComboState>(combo))) ShowList(combo, s, !s->showing, true);
     return MRFROMSHORT(TRUE);
@@ -205,7 +207,7 @@ void DrawButton(const Paint& p, const RECTL& r, bool down) {
   LONG h = std::max<LONG>(2, std::min(r.xRight - r.xLeft, r.yTop - r.yBottom) / 4);
   GpiSetColor(hps, p.enabled ? WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWTEXT, 0) : dark);
   for (LONG i = 0; i < h; ++i) {  // a triangle pointing down
-    POINTL a{cx - (h - 1 - i), cy - h / 2 + i}, b{cx + (h - 1 - i), cy - h / 2 + i};
+    POINTL a{cx - (h - 1 - i), cy + h / 2 - i}, b{cx + (h - 1 - i), cy + h / 2 - i};
     GpiMove(hps, &a);
     GpiLine(hps, &b);
   }
@@ -280,7 +282,8 @@ MRESULT EXPENTRY ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_MEASUREITEM: return MRFROMLONG(0);
     case WM_DRAWITEM: return MRFROMSHORT(FALSE);
-    case WM_BUTTON1DOWN: {
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK: {  // a quick second press on the drop button is a press too
       if (!WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
       Layout l = LayoutOf(hwnd);
       POINTL pt{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};

@@ -426,6 +426,12 @@ bool Follow(HWND hwnd, ListState* s, LONG i, bool shift, bool ctrl) {
   return SetSel(hwnd, s, i, true) || changed;
 }
 
+// A combo box's list shown on the desktop: it keeps the pointer while it is open.
+bool Popup(HWND hwnd, const ListState* s) {
+  return s->keepFocus && WinQueryWindow(hwnd, QW_PARENT) == WinQueryDesktopWindow(0, 0) &&
+         WinIsWindowVisible(hwnd);
+}
+
 LONG IndexAt(HWND hwnd, ListState* s, const Layout& l, LONG y) {
   LONG h = ItemHeight(hwnd, s);
   LONG i = s->top + (l.items.yTop - 1 - y) / h;
@@ -514,6 +520,7 @@ bool Key(HWND hwnd, ListState* s, USHORT fs, USHORT ch, USHORT vk) {
       to = std::clamp<LONG>(to, 0, count - 1);
       // A single-selection list with nothing selected selects the cursor item itself.
       bool fresh = !Multiple(hwnd) && !Extended(hwnd) && FirstSelected(s->root, 0) < 0;
+      if (fresh && (vk == VK_UP || vk == VK_DOWN)) to = s->cursor;  // the cursor item first
       if ((to != s->cursor || fresh) && Follow(hwnd, s, to, shift, ctrl)) Notify(hwnd, LN_SELECT);
       return true;
     }
@@ -641,6 +648,7 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_VSCROLL:
     case WM_HSCROLL:
       Scroll(hwnd, s, msg == WM_VSCROLL, SHORT2FROMMP(mp2), static_cast<SHORT>(SHORT1FROMMP(mp2)));
+      if (SHORT2FROMMP(mp2) == SB_ENDSCROLL && Popup(hwnd, s)) WinSetCapture(HWND_DESKTOP, hwnd);
       return nullptr;
     case LM_QUERYITEMCOUNT: return MRFROMLONG(Count(*s));
     case LM_INSERTITEM:
@@ -752,6 +760,25 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_BUTTON1DOWN: {
       if (!WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
+      if (Popup(hwnd, s)) {
+        // A combo box's open list holds the pointer: a press outside closes it, one on a
+        // scroll bar goes to the scroll bar.
+        POINTL pt{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
+        RECTL all;
+        WinQueryWindowRect(hwnd, &all);
+        if (!WinPtInRect(0, &all, &pt)) {
+          WinSendMsg(WinQueryWindow(hwnd, QW_OWNER), CBM_SHOWLIST, MPFROMSHORT(FALSE), MPVOID);
+          return MRFROMSHORT(TRUE);
+        }
+        for (HWND sb : {s->vsb, s->hsb}) {
+          SWP swp;
+          if (!sb || !WinIsWindowVisible(sb) || !WinQueryWindowPos(sb, &swp)) continue;
+          if (pt.x >= swp.x && pt.x < swp.x + swp.cx && pt.y >= swp.y && pt.y < swp.y + swp.cy) {
+            WinSetCapture(HWND_DESKTOP, 0);
+            return WinSendMsg(sb, msg, MPFROM2SHORT(pt.x - swp.x, pt.y - swp.y), mp2);
+          }
+        }
+      }
       if (!s->keepFocus && !HasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
       if (!StateOf<ListState>(hwnd)) return MRFROMSHORT(TRUE);  // the owner destroyed it
       s->acted = false;
@@ -768,7 +795,7 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP:
       if (s->tracking) {
         s->tracking = false;
-        WinSetCapture(HWND_DESKTOP, 0);
+        if (!Popup(hwnd, s)) WinSetCapture(HWND_DESKTOP, 0);
         if (s->acted) {
           s->acted = false;
           Notify(hwnd, LN_SELECT);
