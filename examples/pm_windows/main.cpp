@@ -456,7 +456,7 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 // ---- A form of the standard controls ----
 constexpr const char* kFormClass = "PmWindowsForm";
-constexpr LONG kFormW = 420, kFormH = 300;
+constexpr LONG kFormW = 600, kFormH = 300;
 
 MRESULT EXPENTRY FormProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
@@ -518,6 +518,8 @@ HWND MakeForm(bool visible) {
       {WC_BUTTON, "OK", BS_PUSHBUTTON | BS_DEFAULT | WS_GROUP | WS_TABSTOP, 10, 10, 90, 30},
       {WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 110, 10, 90, 30},
       {WC_BUTTON, "Help", BS_PUSHBUTTON | BS_NOPOINTERFOCUS | WS_TABSTOP, 210, 10, 90, 30},
+      {WC_LISTBOX, "", LS_EXTENDEDSEL | LS_HORZSCROLL | WS_TABSTOP, 420, 60, 170, 120},  // id 117
+      {WC_COMBOBOX, "", CBS_DROPDOWN | WS_TABSTOP, 420, 190, 170, 100},                  // id 118
   };
   ULONG id = 100;
   for (const auto& k : kids) {
@@ -528,6 +530,16 @@ HWND MakeForm(bool visible) {
       WinSendMsg(h, SBM_SETTHUMBSIZE, MPFROM2SHORT(20, 120), MPVOID);
     }
   }
+  // The list box and the combo box: the code pages' names, two selected; colours to pick.
+  HWND list = WinWindowFromID(f, 117), combo = WinWindowFromID(f, 118);
+  for (const char* t : {"Westeuropa (850)", "Vereinigte Staaten (437)", "Mehrsprachig Lateinisch 1 und 2",
+                        "Kyrillisch (866)", "Griechisch (869)", "T\x81rkisch (857)", "Nordisch (865)",
+                        "Portugiesisch (860)", "Kanadisch-Franz\x94sisch (863)", "Isl\x84ndisch (861)"})
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP(t));
+  WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+  for (const char* t : {"Rot", "Gr\x81n", "Blau", "Gelb", "Schwarz", "Wei\xe1"})
+    WinSendMsg(combo, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(t));
+  WinSetWindowText(combo, "Blau");
   WinSendMsg(WinWindowFromID(f, 101), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
   WinSendMsg(WinWindowFromID(f, 102), BM_SETCHECK, MPFROMSHORT(2), MPVOID);
   WinSendMsg(WinWindowFromID(f, 104), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
@@ -658,6 +670,22 @@ int main(int argc, char** argv) {
     PmTestMouseMove(8, 8);
     PmTestRunQueues();
     if (!Shot(out, "pm_windows_8.png")) rc = 1;
+    // The list box: Ctrl+click adds an entry; the combo box: its list opened by the keys.
+    HWND list = WinWindowFromID(form, 117);
+    POINTL entry{60, 120 - 40};
+    WinMapWindowPoints(list, HWND_DESKTOP, &entry, 1);
+    PmTestKeyDown(VK_CTRL, 0);
+    PmTestClick(entry.x, entry.y, 1);
+    PmTestKeyUp(VK_CTRL, 0);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(form, 118));
+    PmTestKeyDown(VK_ALT, 0);
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestKeyUp(VK_ALT, 0);
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestRunQueues();
+    if (!Shot(out, "pm_windows_9.png")) rc = 1;
+    PmTestKeyPress(VK_ENTER, 0);
+    PmTestRunQueues();
   }
   WinDestroyWindow(form);
   WinDestroyWindow(frame);
