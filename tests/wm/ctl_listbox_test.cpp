@@ -28,12 +28,12 @@ class ListBoxTest : public ControlTest {
   }
   static std::vector<LONG> Selection(HWND h) {
     std::vector<LONG> out;
-    SHORT at = LIT_FIRST;
+    LONG at = LIT_FIRST;  // as a 32-bit word, which lists of any length take
     for (;;) {
-      LONG i = SHORT1FROMMR(WinSendMsg(h, LM_QUERYSELECTION, MPFROMSHORT(at), MPVOID));
-      if (i == LIT_NONE || out.size() > 100) break;
+      LONG i = LONGFROMMR(WinSendMsg(h, LM_QUERYSELECTION, MPFROMLONG(at), MPVOID));
+      if (i == LIT_NONE || i == -1 || out.size() > 100) break;
       out.push_back(i);
-      at = static_cast<SHORT>(i);
+      at = i;
     }
     return out;
   }
@@ -235,10 +235,16 @@ TEST_F(ListBoxTest, OwnerDrawnItemsAreMeasuredOnInsertionAndDrawnWhole) {
 
 TEST_F(ListBoxTest, ALongListScrollsAndKeepsUp) {
   HWND h = List(0, {}, 80);
-  for (int i = 0; i < 100000; ++i) Insert(h, ("item " + std::to_string(i)).c_str());
+  for (int i = 0; i < 100000; ++i)
+    WinSendMsg(h, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(("item " + std::to_string(i)).c_str()));
   EXPECT_EQ(LONGFROMMR(WinSendMsg(h, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 100000);
   EXPECT_EQ(Text(h, 54321), "item 54321");
   EXPECT_EQ(LONGFROMMR(WinSendMsg(h, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(99999), MPVOID)), 10);
+  // Past 65532 items the 16-bit LIT_* words are positions; the 32-bit ones stay special.
+  WinSendMsg(h, LM_SELECTITEM, MPFROMLONG(0xFFFE), MPFROMSHORT(TRUE));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(h, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), MPVOID)), 0xFFFE);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(h, LM_QUERYSELECTION, MPFROMLONG(0xFFFE), MPVOID)), -1);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(h, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP("last"))), 100000);
   WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(30000), MPFROMSHORT(TRUE));
   EXPECT_EQ(Selection(h), std::vector<LONG>{30000});
   LONG top = LONGFROMMR(WinSendMsg(h, LM_QUERYTOPINDEX, MPVOID, MPVOID));

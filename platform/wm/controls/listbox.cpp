@@ -147,18 +147,21 @@ struct ListState {
   HWND vsb = 0, hsb = 0;
   bool tracking = false;
   bool acted = false;      // a mouse action under way: one LN_SELECT at its release
+  bool stale = false;      // Arrange is due
   bool keepFocus = false;  // a combo box's list: clicks leave the focus where it is
   LONG fontHeight = 0;
 };
 
 LONG Count(const ListState& s) { return Size(s.root); }
-// An index in a message word: the 16-bit forms with LIT_* as 0xFFFD to 0xFFFF, or a whole
-// 32-bit word for lists past 65535 items.
-LONG Index(ULONG v) {
-  if ((v & 0xFFFF0000u) == 0 && v >= 0xFFF0u) return static_cast<SHORT>(v);
+// An index in a message word. Lists of up to kShortItems items take the LIT_* values as 16-bit
+// words (0xFFFD to 0xFFFF); longer ones, whose positions reach those values, take them as
+// whole 32-bit words only, and answer "none" as 0xFFFFFFFF.
+constexpr LONG kShortItems = 0xFFFC;
+LONG Index(ULONG v, LONG count) {
+  if (v >= 0xFFFDu && v <= 0xFFFFu && count <= kShortItems) return static_cast<SHORT>(v);
   return static_cast<LONG>(v);
 }
-LONG Index(MPARAM mp) { return Index(LONGFROMMP(mp)); }
+ULONG NoneFor(LONG count) { return count <= kShortItems ? LIT_NONE : 0xFFFFFFFFu; }
 ULONG Style(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 bool Multiple(HWND hwnd) { return (Style(hwnd) & LS_MULTIPLESEL) != 0; }
 bool Extended(HWND hwnd) { return (Style(hwnd) & LS_EXTENDEDSEL) != 0; }
@@ -231,6 +234,7 @@ RECTL ItemRect(HWND hwnd, ListState* s, const Layout& l, LONG i) {
 
 // Places and sets the scroll bars after any change of items, size or position.
 void Arrange(HWND hwnd, ListState* s) {
+  s->stale = false;
   Layout l = LayoutOf(hwnd, s);
   s->top = std::clamp<LONG>(s->top, 0, MaxTop(*s, l));
   LONG width = l.items.xRight - l.items.xLeft;
@@ -266,6 +270,18 @@ void Arrange(HWND hwnd, ListState* s) {
     }
   }
   WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// Item changes in bulk: the scroll bars and the first item shown are set once, before the
+// next paint or whatever reads them.
+void Later(HWND hwnd, ListState* s) {
+  s->stale = true;
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+void Settle(HWND hwnd, ListState* s) {
+  if (!s->stale) return;
+  s->stale = false;
+  Arrange(hwnd, s);
 }
 
 void Reveal(HWND hwnd, ListState* s, LONG i) {
@@ -363,7 +379,7 @@ LONG Insert(HWND hwnd, ListState* s, LONG where, const char* text) {
       for (auto it = path.rbegin(); it != path.rend(); ++it) Update(*it);
     }
   }
-  Arrange(hwnd, s);
+  Later(hwnd, s);
   return pos;
 }
 
@@ -379,7 +395,7 @@ LONG Delete(HWND hwnd, ListState* s, LONG i) {
   if (s->anchor > i) --s->anchor;
   if (s->top > i) --s->top;
   s->cursor = std::clamp<LONG>(s->cursor, 0, std::max<LONG>(0, count - 2));
-  Arrange(hwnd, s);
+  Later(hwnd, s);
   return count - 1;
 }
 
@@ -387,7 +403,7 @@ void DeleteAll(HWND hwnd, ListState* s) {
   FreeAll(s->root);
   s->root = nullptr;
   s->top = s->cursor = s->anchor = s->xoff = 0;
-  Arrange(hwnd, s);
+  Later(hwnd, s);
 }
 
 // LM_SEARCHSTRING: from the item after `start` round to it; LIT_ERROR-free: -1 when none.
@@ -626,6 +642,9 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   if (Common(hwnd, msg, mp1, mp2)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   if (!s && msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  if (s && msg != WM_CREATE && msg != WM_DESTROY && msg != LM_INSERTITEM && msg != LM_DELETEITEM &&
+      msg != LM_DELETEALL)
+    Settle(hwnd, s);
   switch (msg) {
     case WM_CREATE: {
       s = MakeState<ListState>(hwnd);
@@ -652,16 +671,16 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case LM_QUERYITEMCOUNT: return MRFROMLONG(Count(*s));
     case LM_INSERTITEM:
-      return MRFROMLONG(Insert(hwnd, s, Index(mp1),
+      return MRFROMLONG(Insert(hwnd, s, Index(LONGFROMMP(mp1), Count(*s)),
                                static_cast<const char*>(PVOIDFROMMP(mp2))));
-    case LM_DELETEITEM: return MRFROMLONG(Delete(hwnd, s, Index(mp1)));
+    case LM_DELETEITEM: return MRFROMLONG(Delete(hwnd, s, Index(LONGFROMMP(mp1), Count(*s))));
     case LM_DELETEALL:
       DeleteAll(hwnd, s);
       return MRFROMSHORT(TRUE);
     case LM_SELECTITEM: {
-      LONG i = Index(mp1);
+      LONG i = Index(LONGFROMMP(mp1), Count(*s));
       bool on = SHORT1FROMMP(mp2) != 0;
-      if (LONGFROMMP(mp1) == LIT_NONE) {
+      if (LONGFROMMP(mp1) == NoneFor(Count(*s))) {
         DeselectAll(hwnd, s);
       } else if (i < 0 || i >= Count(*s)) {
         return MRFROMSHORT(FALSE);
@@ -678,20 +697,20 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMSHORT(TRUE);
     }
     case LM_QUERYSELECTION: {
-      LONG after = Index(mp1);
+      LONG after = Index(LONGFROMMP(mp1), Count(*s));
       LONG i = FirstSelected(s->root, after < 0 ? 0 : after + 1);
-      return MRFROMLONG(i < 0 ? LIT_NONE : i);
+      return MRFROMLONG(i < 0 ? NoneFor(Count(*s)) : static_cast<ULONG>(i));
     }
     case LM_SEARCHSTRING:
       return MRFROMLONG(Search(*s, SHORT1FROMMP(mp1), static_cast<SHORT>(SHORT2FROMMP(mp1)),
                                static_cast<const char*>(PVOIDFROMMP(mp2))));
     case LM_QUERYITEMTEXTLENGTH: {
-      Node* n = At(s->root, Index(mp1));
-      return MRFROMLONG(n && Index(mp1) >= 0 ? static_cast<LONG>(n->text.size())
+      Node* n = At(s->root, Index(LONGFROMMP(mp1), Count(*s)));
+      return MRFROMLONG(n && Index(LONGFROMMP(mp1), Count(*s)) >= 0 ? static_cast<LONG>(n->text.size())
                                                                        : LIT_ERROR);
     }
     case LM_QUERYITEMTEXT: {
-      LONG i = Index(SHORT1FROMMP(mp1));
+      LONG i = Index(SHORT1FROMMP(mp1), Count(*s));
       size_t size = SHORT2FROMMP(mp1);
       char* buf = static_cast<char*>(PVOIDFROMMP(mp2));
       Node* n = i >= 0 ? At(s->root, i) : nullptr;
@@ -706,7 +725,7 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(static_cast<LONG>(k));
     }
     case LM_SETITEMTEXT: {
-      LONG i = Index(mp1);
+      LONG i = Index(LONGFROMMP(mp1), Count(*s));
       Node* n = i >= 0 ? At(s->root, i) : nullptr;
       if (!n) return MRFROMSHORT(FALSE);
       const char* t = static_cast<const char*>(PVOIDFROMMP(mp2));
@@ -716,7 +735,7 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMSHORT(TRUE);
     }
     case LM_SETITEMHANDLE: {
-      LONG i = Index(mp1);
+      LONG i = Index(LONGFROMMP(mp1), Count(*s));
       Node* n = i >= 0 ? At(s->root, i) : nullptr;
       if (!n) return MRFROMSHORT(FALSE);
       n->handle = LONGFROMMP(mp2);
@@ -724,21 +743,21 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMSHORT(TRUE);
     }
     case LM_QUERYITEMHANDLE: {
-      LONG i = Index(mp1);
+      LONG i = Index(LONGFROMMP(mp1), Count(*s));
       Node* n = i >= 0 ? At(s->root, i) : nullptr;
       return MRFROMLONG(n ? n->handle : 0);
     }
     case LM_SETITEMHEIGHT: {
-      LONG h = Index(mp1);
+      LONG h = static_cast<SHORT>(SHORT1FROMMP(mp1));
       if (h <= 0) return MRFROMSHORT(FALSE);
       s->height = h;
       s->ownHeight = true;
       Arrange(hwnd, s);
       return MRFROMSHORT(TRUE);
     }
-    case LM_QUERYTOPINDEX: return MRFROMLONG(Count(*s) ? s->top : LIT_NONE);
+    case LM_QUERYTOPINDEX: return MRFROMLONG(Count(*s) ? static_cast<ULONG>(s->top) : LIT_NONE);
     case LM_SETTOPINDEX: {
-      LONG i = Index(mp1);
+      LONG i = Index(LONGFROMMP(mp1), Count(*s));
       if (i < 0 || i >= Count(*s)) return MRFROMSHORT(FALSE);
       s->top = i;
       Arrange(hwnd, s);
