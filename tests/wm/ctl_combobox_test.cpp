@@ -118,6 +118,14 @@ TEST_F(ComboBoxTest, KeysStepTheClosedListAndLettersFind) {
   EXPECT_EQ(Selected(c), 1);
   EXPECT_EQ(pm::ctl::WindowText(c), "Gr\x81n");
   EXPECT_EQ(Of90(), (std::vector<USHORT>{CBN_LBSELECT, CBN_LBSELECT}));
+  // A key neither takes reaches the owner once.
+  PmTestKeyPress(VK_TAB, 0);
+  Run();
+  size_t tabs = 0;
+  for (const Msg& m : Of(WM_CHAR, mClient))
+    tabs += (SHORT1FROMMP(m.mp1) & KC_VIRTUALKEY) && SHORT2FROMMP(m.mp2) == VK_TAB &&
+            !(SHORT1FROMMP(m.mp1) & KC_KEYUP);
+  EXPECT_EQ(tabs, 1u);
   PmTestKeyDown(VK_ALT, 0);
   PmTestKeyPress(VK_DOWN, 0);
   PmTestKeyUp(VK_ALT, 0);

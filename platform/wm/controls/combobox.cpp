@@ -18,6 +18,7 @@ struct ComboState {
   HWND edit = 0, list = 0;
   PFNWP editProc = nullptr;
   bool showing = false;
+  bool fromEdit = false;  // a key the entry field shows the combo box before acting on it
   int quiet = 0;   // LM_* of the combo box's own or keys passed on: an LN_SELECT is no choice
   LONG dropHeight = 0;
 };
@@ -185,9 +186,15 @@ bool Key(HWND hwnd, ComboState* s, MPARAM mp1, MPARAM mp2) {
 MRESULT EXPENTRY EditFront(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   HWND combo = WinQueryWindow(hwnd, QW_PARENT);
   ComboState* s = StateOf<ComboState>(combo);
-  if (!s || !s->editProc) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  PFNWP own = s->editProc;
-  if (msg == WM_CHAR && SHORT1FROMMR(WinSendMsg(combo, WM_CHAR, mp1, mp2))) return MRFROMSHORT(TRUE);
+  // The field outlives the combo box's state while both are destroyed: its own procedure then.
+  PFNWP own = s && s->editProc ? s->editProc : EntryFieldProc;
+  if (!s) return own(hwnd, msg, mp1, mp2);
+  if (msg == WM_CHAR) {
+    s->fromEdit = true;
+    bool taken = SHORT1FROMMR(WinSendMsg(combo, WM_CHAR, mp1, mp2));
+    if ((s = StateOf<ComboState>(combo))) s->fromEdit = false;
+    if (taken) return MRFROMSHORT(TRUE);
+  }
   if ((msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK) && Form(combo) == CBS_DROPDOWNLIST && WinIsWindowEnabled(hwnd)) {
     if (!HasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
     if ((s = StateOf<ComboState>(combo))) ShowList(combo, s, !s->showing, true);
@@ -293,7 +300,8 @@ MRESULT EXPENTRY ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_CHAR:
       if (WinIsWindowEnabled(hwnd) && Key(hwnd, s, mp1, mp2)) return MRFROMSHORT(TRUE);
-      return MRFROMSHORT(FALSE);  // the entry field goes on with it
+      if (s->fromEdit) return MRFROMSHORT(FALSE);  // the entry field goes on with it
+      break;  // passed up by the entry field: the owner's (Tab, Enter, Esc)
     case CBM_ISLISTSHOWING: return MRFROMSHORT(s->showing);
     case CBM_SHOWLIST:
       ShowList(hwnd, s, SHORT1FROMMP(mp1) != 0, false);
