@@ -67,6 +67,21 @@ Node* Merge(Node* a, Node* b) {
   Update(b);
   return b;
 }
+// Puts n at position pos of t: down one path to where n's priority places it, splitting only
+// the subtree below.
+Node* InsertAt(Node* t, LONG pos, Node* n) {
+  if (!t) return n;
+  if (n->prio > t->prio) {
+    Split(t, pos, &n->l, &n->r);
+    Update(n);
+    return n;
+  }
+  LONG ls = Size(t->l);
+  if (pos <= ls) t->l = InsertAt(t->l, pos, n);
+  else t->r = InsertAt(t->r, pos - ls - 1, n);
+  Update(t);
+  return t;
+}
 void FreeAll(Node* t) {
   if (!t) return;
   FreeAll(t->l);
@@ -351,9 +366,7 @@ LONG Insert(HWND hwnd, ListState* s, LONG where, const char* text) {
   }
   n->prio = s->rng();
   Update(n);
-  Node *a, *b;
-  Split(s->root, pos, &a, &b);
-  s->root = Merge(Merge(a, n), b);
+  s->root = InsertAt(s->root, pos, n);
   if (count > 0 && s->cursor >= pos) ++s->cursor;
   if (count > 0 && s->anchor >= pos) ++s->anchor;
   if (pos < s->top) ++s->top;
