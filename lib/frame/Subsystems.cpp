@@ -13,6 +13,7 @@ namespace internal {
 extern const Subsystem kFrameSubsystem __attribute__((weak));
 extern const Subsystem kWindowSubsystem __attribute__((weak));
 extern const Subsystem kFrameWinSubsystem __attribute__((weak));
+extern const Subsystem kMDISubsystem __attribute__((weak));
 extern const Subsystem kDialogSubsystem __attribute__((weak));
 extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
@@ -25,12 +26,14 @@ namespace {
 using internal::Subsystem;
 
 // The start-up order: the window classes come first (without them nothing else is worth
-// making), with the frame windows on them, then the fonts and colours, then the frame's
-// registries, loop and metrics; the exchange makes its registry on first use.
+// making), with the frame windows, the dialogs and the MDI windows on them, then the fonts
+// and colours, then the frame's registries, loop and metrics; the exchange makes its registry
+// on first use.
 const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFrameWinSubsystem,
+    &internal::kMDISubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
@@ -45,6 +48,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kExchangeSubsystem,
     &internal::kFrameSubsystem,
     &internal::kDialogSubsystem,
+    &internal::kMDISubsystem,
     &internal::kFrameWinSubsystem,
     &internal::kWindowSubsystem,
     &internal::kGraphicsSubsystem,

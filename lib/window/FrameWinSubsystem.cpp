@@ -41,12 +41,15 @@ RowAnswer ActivateRow(WndMsg& m, MRESULT&) {
   if (!d || (WindowAccess::State(r) & WINSTATE_BUILDING)) return ROW_PASS;
   BOOL bOn = SHORT1FROMMP(m.mp1) != 0;
   SysWin& rSys = static_cast<SysWin&>(r);
+  auto pfnActivation = internal::FrameHooks().mpActivation;
+  if (pfnActivation) pfnActivation(rSys, bOn, FALSE);
   SysWinAccess::Active(rSys) = bOn;
   if (bOn)
     rSys.Activate();
   else
     rSys.Deactivate();
   if (m.mbDead) return ROW_PASS;
+  if (pfnActivation) pfnActivation(rSys, bOn, TRUE);
   QXFloatRecords* f = internal::FloatRecords();
   if (f && (m.mnKind & WINKIND_PLAINDIALOG)) f->mbDialogActive = bOn;
   if (WindowAccess::State(r) & WINSTATE_APPFRAME) {
@@ -163,6 +166,21 @@ QXFloatRecords* FloatRecords() {
 FrameWinHooks& FrameHooks() {
   static FrameWinHooks sHooks;
   return sHooks;
+}
+
+// Every platform frame and every menu share one class procedure: one slot each holds it.
+void KeepFrameProc(PFNWP pfnPrev) {
+  QXFloatRecords* f = FloatRecords();
+  if (f && pfnPrev && pfnPrev != WorkWinFrameProc && pfnPrev != MDIFrameProc)
+    f->mpfnFrameProc = pfnPrev;
+}
+
+void SubclassSysMenu(HWND hFrame) {
+  QXDATA* d = Data();
+  HWND hSysMenu = WinWindowFromID(hFrame, FID_SYSMENU);
+  if (!d || !hSysMenu) return;
+  PFNWP pfnMenu = WinSubclassWindow(hSysMenu, SysMenuProc);
+  if (pfnMenu && pfnMenu != SysMenuProc) d->mpfnSysMenuProc = pfnMenu;
 }
 
 void CheckActivation(BOOL bFromPoller) {

@@ -176,6 +176,9 @@ Window::~Window() {
       WinDestroyAccelTable(hAccel);
     }
   }
+  // An MDI application's client gives the room back before the window goes.
+  BOOL bLayout = d && d->mbMDIApp && !(mnKind & WINKIND_SYSWIN) && IsVisible() && mpParent &&
+                 mpParent->mhWnd && mpParent->mhWnd == internal::AppClientWnd();
   // From here on the window procedures see a window of no kind.
   mnKind = 0;
   // The outer window takes the inner one with it.
@@ -194,6 +197,7 @@ Window::~Window() {
     WinDestroyWindow(hOuter);
   }
   mhWnd = mhFrameWnd = 0;
+  if (bLayout) internal::LayoutMDIClient();
 }
 
 Size Window::GetOutputSizePixel() const {
@@ -232,8 +236,13 @@ Window* Window::ChangeParent(Window* pParent) {
       hParent = hOwner = pParent->mhWnd;
     }
   }
+  BOOL bWasAppChild = pOld && pOld->mhWnd && pOld->mhWnd == internal::AppClientWnd();
   mpParent = pParent;
   WinSetParent(mhFrameWnd, hParent, TRUE);
   WinSetOwner(mhFrameWnd, hOwner);
+  if (bWasAppChild && IsVisible() && !(mnKind & WINKIND_SYSWIN))
+    internal::LayoutMDIClient();
+  else
+    internal::MDIChildChanged(*this);
   return pOld;
 }

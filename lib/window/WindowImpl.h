@@ -155,6 +155,23 @@ HPOINTER LoadPointer(HMODULE hMod, USHORT nId);
 HPOINTER PointerFromRecord(const BYTE* pData, ULONG nSize);
 HPOINTER LoadLibraryPointer(ULONG nId);
 
+// MDI applications (MDIClient.cpp, MDIWindow.cpp): what the window core tells them.
+// The WM_CREATE of a library window: the application window's inner window makes the client.
+void MDICreated(Window& rWin, HWND hWnd);
+// An MDI window about to be shown with rFlags; then shown, or hidden.
+void MDIBeforeShow(Window& rWin, ULONG& rFlags);
+void MDIAfterShow(Window& rWin);
+void MDIAfterHide(Window& rWin);
+// A child of the application window changed: the MDI client takes the free area.
+void MDIChildChanged(Window& rWin);
+// WM_SIZE of a library window around its Resize (bAfter FALSE, then TRUE with null when the
+// window went during it).
+void MDISized(Window* pWin, BOOL bAfter);
+// The MDI key check (Ctrl+Tab, Ctrl+Shift+Tab): TRUE when it took the key.
+BOOL MDIKeyCheck(USHORT nVKey);
+// The MDI client layout.
+void LayoutMDIClient();
+
 // Click counting state of the last press.
 struct ClickState {
   USHORT mnButtons = 0;  // buttons and modifiers of the last press

@@ -96,7 +96,8 @@ BOOL CharMsg(Window& r, MPARAM mp1, MPARAM mp2) {
   QXDATA* d = internal::Data();
   ULONG nFlags = SHORT1FROMMP(mp1);
   if (nFlags & KC_KEYUP) return FALSE;
-  if (d && d->mbMinimizedFocus) return FALSE;
+  USHORT nVKey = (nFlags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
+  if (d && d->mbMinimizedFocus) return d->mbMDIApp && internal::MDIKeyCheck(nVKey);
   if (d && (WindowAccess::Kind(r) & WINKIND_PLAIN)) d->mbDiscardKeyRelease = TRUE;
   USHORT nCode;
   char cChar;
@@ -108,7 +109,8 @@ BOOL CharMsg(Window& r, MPARAM mp1, MPARAM mp2) {
   WindowAccess::State(r) &= ~WINSTATE_KEY_NH;
   r.KeyInput(aEvt);
   if (d) d->mbDiscardKeyRelease = FALSE;
-  return !(WindowAccess::State(r) & WINSTATE_KEY_NH);
+  if (!(WindowAccess::State(r) & WINSTATE_KEY_NH)) return TRUE;
+  return d && d->mbMDIApp && internal::MDIKeyCheck(nVKey);
 }
 
 void SetFocusMsg(Window& r, MPARAM mp1, MPARAM mp2) {
@@ -145,6 +147,7 @@ void SizeMsg(Window& r, MPARAM mp2) {
   WindowAccess::OutWidth(r) = (short)SHORT1FROMMP(mp2);
   WindowAccess::OutHeight(r) = (short)SHORT2FROMMP(mp2);
   if (WindowAccess::State(r) & WINSTATE_BUILDING) return;
+  internal::MDISized(&r, FALSE);
   if (WindowAccess::Kind(r) & WINKIND_WORKWIN) internal::RecomputeMinimizedFocus();
   QXDATA* d = internal::Data();
   // The PM cursor keeps its place counted from the top.
@@ -192,6 +195,7 @@ RowAnswer MoveRow(WndMsg& m, MRESULT&) {
 
 RowAnswer SizeRow(WndMsg& m, MRESULT&) {
   SizeMsg(*m.mpWin, m.mp2);
+  internal::MDISized(m.mbDead ? nullptr : m.mpWin, TRUE);
   return ROW_PASS;
 }
 

@@ -36,6 +36,7 @@ void Window::ImplSetPos(long nX, long nY, long nWidth, long nHeight, ULONG nFlag
     nPMY += d->mnDlgFrameHeight;
   }
   WinSetWindowPos(mhFrameWnd, 0, nX, nPMY, nWidth, nHeight, nFlags | NoAdjust(mnKind));
+  internal::MDIChildChanged(*this);
 }
 
 Point Window::GetPosPixel() const {
@@ -143,10 +144,15 @@ void Window::Show() {
   }
   ULONG nFlags = SWP_SHOW;
   if ((mnKind & WINKIND_SYSWIN) && (mnState & WINSTATE_ACTIVATEONSHOW)) nFlags |= SWP_ACTIVATE;
+  ULONG nBuilding = mnState & WINSTATE_BUILDING;
+  if (mnKind & WINKIND_MDIWIN) internal::MDIBeforeShow(*this, nFlags);
   WinSetWindowPos(mhFrameWnd, 0, 0, 0, 0, 0, nFlags);
   if (bDialog) internal::FocusFirstTabItem(*this);
   mnState |= WINSTATE_VISIBLE;
   mnState &= ~WINSTATE_SHOWING;
+  if (mnKind & WINKIND_MDIWIN) internal::MDIAfterShow(*this);
+  mnState = (mnState & ~WINSTATE_BUILDING) | nBuilding;
+  internal::MDIChildChanged(*this);
 }
 
 void Window::Hide() {
@@ -154,6 +160,8 @@ void Window::Hide() {
   mnState &= ~WINSTATE_VISIBLE;
   WinSetWindowPos(mhFrameWnd, 0, 0, 0, 0, 0,
                   SWP_HIDE | ((mnKind & WINKIND_DIALOG) ? SWP_DEACTIVATE : 0));
+  if (mnKind & WINKIND_MDIWIN) internal::MDIAfterHide(*this);
+  internal::MDIChildChanged(*this);
 }
 
 BOOL Window::IsVisible() const {

@@ -85,6 +85,7 @@ MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   QXDATA* d = internal::Data();
   if (nMsg == WM_CREATE) {
     if (d) WinSetWindowPtr(hWnd, 0, d->mpCreateWin);
+    if (d && d->mbMDIApp && d->mpCreateWin) internal::MDICreated(*d->mpCreateWin, hWnd);
     return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
   }
   MRESULT nResult = 0;
@@ -174,10 +175,5 @@ MRESULT EXPENTRY FrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
     case WM_ERASEBACKGROUND: return 0;
     default: break;
   }
-  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
-}
-
-// The MDI client: its messages are those of the frame windows.
-MRESULT EXPENTRY MDIProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
 }

@@ -15,9 +15,13 @@ void ReportNotCreated() {
   if (Application* pApp = GetpApp()) pApp->Exception(EXC_SYSOBJNOTCREATED);
 }
 
+}  // namespace
+
+namespace internal {
+
 // The frame creation flags of the style bits.
-ULONG FrameFlags(WindowStyle nStyle) {
-  ULONG nFlags = FCF_SCREENALIGN | FCF_NOMOVEWITHOWNER | FCF_NOBYTEALIGN;
+ULONG StyleFrameFlags(WindowStyle nStyle) {
+  ULONG nFlags = 0;
   BOOL bSizeable = (nStyle & WINSTYLE_SIZEABLE) != 0;
   if (bSizeable) nFlags |= FCF_SIZEBORDER | FCF_SYSMENU;
   if (!bSizeable && (nStyle & (WINSTYLE_BORDER | WINSTYLE_MOVEABLE))) nFlags |= FCF_BORDER;
@@ -27,6 +31,10 @@ ULONG FrameFlags(WindowStyle nStyle) {
   if (nStyle & WINSTYLE_APP) nFlags |= FCF_TASKLIST;
   return nFlags;
 }
+
+}  // namespace internal
+
+namespace {
 
 // A ResId without type names a work window's record.
 const ResId& WorkWinRes(const ResId& rResId) {
@@ -46,9 +54,12 @@ void CreateWorkWindow(Window& rWin, short, WindowStyle nStyle) {
   BOOL bApp = (nStyle & WINSTYLE_APP) != 0;
   if (nStyle & WINSTYLE_SIZEABLE) rState |= WINSTATE_KEEPBITS;
 
-  ULONG nFlags = FrameFlags(nStyle);
+  ULONG nFlags = FCF_SCREENALIGN | FCF_NOMOVEWITHOWNER | FCF_NOBYTEALIGN | StyleFrameFlags(nStyle);
   ULONG nInnerStyle = WS_CLIPSIBLINGS | ((nStyle & WINSTYLE_CLIPCHILDREN) ? WS_CLIPCHILDREN : 0);
   HWND hClient = 0;
+  // Set before the frame is made: the inner window's WM_CREATE makes an MDI application's
+  // client. The global data record names it the application window in ImplInitWorkWin.
+  if (bApp) rState |= WINSTATE_APPFRAME;
   Window* pSaved = d->mpCreateWin;
   d->mpCreateWin = &rWin;
   HWND hFrame = WinCreateStdWindow(HWND_DESKTOP, d->mbSaveBits ? WS_SAVEBITS : 0, &nFlags,
@@ -56,13 +67,12 @@ void CreateWorkWindow(Window& rWin, short, WindowStyle nStyle) {
   d->mpCreateWin = pSaved;
   if (!hFrame || !hClient) {
     if (hFrame) WinDestroyWindow(hFrame);
+    rState &= ~WINSTATE_APPFRAME;
     ReportNotCreated();
     return;
   }
   WindowAccess::Wnd(rWin) = hClient;
   WindowAccess::FrameWnd(rWin) = hFrame;
-  // The work window becomes the application window once it is one (ImplInitWorkWin).
-  if (bApp) rState |= WINSTATE_APPFRAME;
   if (Window* pParent = rWin.GetParent()) WinSetOwner(hFrame, pParent->GethWnd());
 
   if (bApp) {
@@ -76,14 +86,8 @@ void CreateWorkWindow(Window& rWin, short, WindowStyle nStyle) {
                     SWP_MOVE | SWP_SIZE);
   }
 
-  // Every platform frame and every menu share one class procedure: one slot each holds it.
-  QXFloatRecords* pRecords = FloatRecords();
-  PFNWP pfnFrame = WinSubclassWindow(hFrame, WorkWinFrameProc);
-  if (pRecords && pfnFrame && pfnFrame != WorkWinFrameProc) pRecords->mpfnFrameProc = pfnFrame;
-  if (HWND hSysMenu = WinWindowFromID(hFrame, FID_SYSMENU)) {
-    PFNWP pfnMenu = WinSubclassWindow(hSysMenu, SysMenuProc);
-    if (pfnMenu && pfnMenu != SysMenuProc) d->mpfnSysMenuProc = pfnMenu;
-  }
+  KeepFrameProc(WinSubclassWindow(hFrame, WorkWinFrameProc));
+  SubclassSysMenu(hFrame);
   if (nStyle & (WINSTYLE_SIZEABLE | WINSTYLE_MOVEABLE))
     rState |= WINSTATE_ACTIVATEONSHOW;
   else
@@ -190,8 +194,15 @@ WorkWindow::~WorkWindow() {
 }
 
 void WorkWindow::ImplSetState(ULONG nFlag) {
-  // The library's own change: the position and size still count as unset.
+  // The library's own change: the position and size still count as unset. An MDI window not
+  // placed yet is placed when it is shown: nothing reports the change before.
+  ULONG nBuilding = mnState & WINSTATE_BUILDING;
+  if ((mnKind & WINKIND_MDIWIN) && !IsVisible() &&
+      (mnState & (WINSTATE_POSUNSET | WINSTATE_SIZEUNSET)) ==
+          (WINSTATE_POSUNSET | WINSTATE_SIZEUNSET))
+    mnState |= WINSTATE_BUILDING;
   WinSetWindowPos(mhFrameWnd, 0, 0, 0, 0, 0, nFlag);
+  mnState = (mnState & ~WINSTATE_BUILDING) | nBuilding;
 }
 
 void WorkWindow::Minimize() { ImplSetState(SWP_MINIMIZE); }

@@ -287,45 +287,6 @@ TEST_F(FrameWinTest, ApplicationFrameActivationReachesTheFloatingWindows) {
   maData.mpFloatWinList = nullptr;
 }
 
-// A frame on a thread of its own with its own queue, pumping until told to end.
-class OtherThreadFrame {
- public:
-  explicit OtherThreadFrame(BOOL bShown = TRUE) {
-    mThread = std::thread([this, bShown] {
-      HAB hAB = WinInitialize(0);
-      HMQ hMQ = WinCreateMsgQueue(hAB, 0);
-      ULONG nFlags = FCF_TITLEBAR | FCF_SIZEBORDER;
-      HWND hFrame =
-          WinCreateStdWindow(HWND_DESKTOP, 0, &nFlags, nullptr, "other", 0, 0, 0, nullptr);
-      WinSetWindowPos(hFrame, 0, 600, 400, 200, 150, SWP_MOVE | SWP_SIZE | (bShown ? SWP_SHOW : 0));
-      mhFrame = hFrame;
-      QMSG aMsg;
-      while (WinGetMsg(hAB, &aMsg, 0, 0, 0)) WinDispatchMsg(hAB, &aMsg);
-      WinDestroyWindow(hFrame);
-      WinDestroyMsgQueue(hMQ);
-      WinTerminate(hAB);
-      mbDone = true;
-    });
-    while (!mhFrame) std::this_thread::yield();
-  }
-  // The frame's destruction may send to this thread's windows (the activation moves on):
-  // this thread answers until the other one is done.
-  ~OtherThreadFrame() {
-    WinPostMsg(mhFrame, WM_QUIT, 0, 0);
-    while (!mbDone) {
-      PmTestRunQueues();
-      std::this_thread::yield();
-    }
-    mThread.join();
-  }
-  HWND Frame() const { return mhFrame; }
-
- private:
-  std::thread mThread;
-  std::atomic<HWND> mhFrame{0};
-  std::atomic<bool> mbDone{false};
-};
-
 TEST_F(FrameWinTest, AnotherQueueTakingTheActivationMakesTheApplicationInactive) {
   std::string aLog;
   LogWorkWin aWin(&aLog, "w", kAllControls | WINSTYLE_APP);

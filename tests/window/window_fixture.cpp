@@ -13,6 +13,7 @@ void WindowTest::SetUp() {
   maData.mhMQ = mhMQ;
   maData.mpApp = &maApp;
   maData.mpAppFileName = "/opt/window/bin/wintest";
+  BeforeInit(maData);
   SetQXData(&maData);
   ASSERT_TRUE(InitQX());
   PmTestMouseMove(1000, 5);

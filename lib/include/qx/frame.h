@@ -362,10 +362,26 @@ class Application : public LinkHdl {
 };
 
 // An application whose windows are MDI windows inside the application window.
+// The arrangements place the visible MDI windows that are not minimized inside the MDI client,
+// taken in z-order from the top; Arrange lines up the minimized ones along its bottom.
 class MDIApplication : public Application {
  public:
+  void Tile();
+  void Horizontal();
+  void Vertical();
+  void Cascade();
+  void Arrange();
+  // Asks every MDI window that may be closed to close, each at most once: FALSE when one
+  // refused.
+  BOOL CloseAll();
+  // Brings pWin to the top when it is in the MDI window list; answers the active MDI window.
+  MDIWindow* ChangeActiveWindow(MDIWindow* pWin);
   MDIWindow* GetActiveWindow() const;
+  // Brings the window after the active one in the list to the top (the first after the
+  // last); answers the active MDI window afterwards.
+  MDIWindow* ActivateNextWindow();
   USHORT GetWindowCount() const;
+  USHORT GetVisibleWindowCount() const;
 };
 
 // The application object registered by the start-up code.

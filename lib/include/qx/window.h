@@ -6,7 +6,8 @@
 //   4. Pointer          PointerStyle; the mouse pointer shape and the pointer on the screen
 //   5. Window           WindowStyle (WINSTYLE_*), the window core with its virtual handlers
 //   6. Frame windows    SysWin (activation, closing, palette), WorkWindow (the application
-//                       window with WINSTYLE_APP)
+//                       window with WINSTYLE_APP), MDIWindow (a document frame inside the
+//                       application window of an MDIApplication)
 //   7. Dialogs          Dialog, ModelessDialog, ModalDialog (WINSTYLE_SYSMODAL)
 //
 // Positions of windows are pixels relative to the parent's output area, origin top left, y
@@ -324,6 +325,7 @@ typedef USHORT WindowStyle;
 // Window types (the same numbers as the resource types).
 #define WINDOW_WINDOW 0x135
 #define WINDOW_WORKWINDOW 0x137
+#define WINDOW_MDIWINDOW 0x138
 #define WINDOW_DIALOG 0x139
 #define WINDOW_MODELESSDIALOG 0x13A
 #define WINDOW_MODALDIALOG 0x13B
@@ -533,6 +535,25 @@ class WorkWindow : public SysWin {
   Icon maIcon;
   Size maMinOutSize{0, 0};
   Size maOptOutSize{0, 0};
+};
+
+// A document frame inside the application window of an MDIApplication: the application
+// window becomes its parent whatever is given. Ctrl with F4 to F10 are its system commands.
+class MDIWindow : public WorkWindow {
+ public:
+  MDIWindow(WorkWindow* pParent, WindowStyle nStyle);
+  // The work window's record; shown unless WINSTYLE_HIDE.
+  MDIWindow(WorkWindow* pParent, const ResId& rResId);
+  ~MDIWindow() override;
+
+  // TRUE while Activate or Deactivate runs because the activation moved between MDI windows.
+  BOOL IsMDIActivate() const { return mbMDIActivate; }
+
+ private:
+  friend struct MDIWinAccess;
+  void ImplInitMDIWin();
+
+  BOOL mbMDIActivate = FALSE;
 };
 
 // ==== 7. Dialogs ====
