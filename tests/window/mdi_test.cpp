@@ -299,5 +299,25 @@ TEST_F(MDITest, HidingTheLastVisibleWindowClearsTheActiveOneAndTheCascade) {
   EXPECT_EQ(Active(), &aC);
 }
 
+TEST_F(MDITest, MDIWindowsFromTheirRecords) {
+  MDIWindow aLetter(nullptr, ResId(320));
+  EXPECT_TRUE(maMDIApp.maErrors.empty());
+  EXPECT_TRUE(aLetter.IsVisible());
+  EXPECT_TRUE(aLetter.IsMaximized());
+  EXPECT_TRUE(aLetter.IsCloseable());
+  EXPECT_EQ(std::string(aLetter.GetText().GetStr()), "Letter");
+  EXPECT_EQ(WinQueryWindow(aLetter.GethFrameWnd(), QW_PARENT), Client());
+  EXPECT_EQ(Active(), &aLetter);
+  aLetter.Restore();
+  EXPECT_EQ(aLetter.GetSizePixel(), Size(300, 200));
+  MDIWindow aDraft(nullptr, ResId(321));
+  EXPECT_FALSE(aDraft.IsVisible());
+  EXPECT_EQ(maMDIApp.GetWindowCount(), 2);
+  // Cut short before the state: the resource error, and the window stays hidden.
+  MDIWindow aBroken(nullptr, ResId(322));
+  EXPECT_EQ(maMDIApp.maErrors, std::vector<short>{EXC_RSCNOTLOADED});
+  EXPECT_FALSE(aBroken.IsVisible());
+}
+
 }  // namespace
 }  // namespace wintest

@@ -67,6 +67,17 @@ TEST(RcWindow, WorkWindowRecord) {
   EXPECT_EQ(aWork[10], 0x40);  // the children bit of the window's mask
 }
 
+TEST(RcWindow, MDIWindowRecordIsAWorkWindowRecordOfItsOwnType) {
+  Bytes aWork, aMDI;
+  ASSERT_TRUE(CompileOne("workwindow 6 { state WORKWIN_MAXIMIZED; text \"d\"; }", aWork));
+  ASSERT_TRUE(CompileOne("mdiwindow 6 { state WORKWIN_MAXIMIZED; text \"d\"; }", aMDI));
+  ASSERT_EQ(aMDI.size(), aWork.size());
+  EXPECT_EQ(aMDI[2], 0x38);
+  EXPECT_EQ(aMDI[3], 1);
+  aMDI[2] = 0x37;
+  EXPECT_EQ(aMDI, aWork);
+}
+
 TEST(RcWindow, RefusedScripts) {
   const char* const kBad[] = {
       "window 1 { text \"a\"; text \"b\"; }",      // a field twice

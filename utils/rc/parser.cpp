@@ -67,6 +67,7 @@ const std::map<std::string, KindParser>& Kinds() {
       {"warningbox", ParseMessBox},
       {"errorbox", ParseMessBox},
       {"querybox", ParseMessBox},
+      {"mdiwindow", ParseWindow},
       {"pointer", ParsePointer},
   };
   return m;
@@ -409,6 +410,7 @@ const char* TypeName(uint16_t nType) {
     case kTypeMessBox + 2: return "WarningBox";
     case kTypeMessBox + 3: return "ErrorBox";
     case kTypeMessBox + 4: return "QueryBox";
+    case kTypeMDIWindow: return "MDIWindow";
     case kTypeTime: return "Time";
     case kTypeDate: return "Date";
     case kTypeInternational: return "International";

@@ -107,6 +107,7 @@ enum : uint16_t {
   kTypeModelessDialog = 0x13A,
   kTypeModalDialog = 0x13B,
   kTypeMessBox = 0x130,
+  kTypeMDIWindow = 0x138,
 };
 constexpr uint16_t kMarkerId = 131;
 const char* TypeName(uint16_t nType);  // null when the type has no name

@@ -1,4 +1,5 @@
-// Window records (0x135), WorkWindow records (0x137) and Pointer records (0x114). A window's
+// Window records (0x135), WorkWindow and MDIWindow records (0x137, 0x138) and Pointer records
+// (0x114). A window's
 // local data is the output device's part (flags and embedded drawing records), then mask,
 // options, style, help id (high word first) and the optional items in mask-bit order;
 // children are complete records inline in the local data. A work window adds a mask (bit 0:
@@ -234,9 +235,12 @@ void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork) {
 // window <id> { <output device part> <window fields> <child records> }
 // workwindow <id> { ... as a window ...; state <n>; icon { ... } }
 // dialog, modelessdialog, modaldialog <id> { ... as a window ... }
+// mdiwindow <id> { ... as a work window ... }
 void ParseWindow(Parser& p, const std::string& rKeyword, Record& r) {
-  bool bWork = rKeyword == "workwindow";
-  r.type = bWork                          ? kTypeWorkWindow
+  bool bMDI = rKeyword == "mdiwindow";
+  bool bWork = bMDI || rKeyword == "workwindow";
+  r.type = bMDI                           ? kTypeMDIWindow
+           : bWork                        ? kTypeWorkWindow
            : rKeyword == "dialog"         ? kTypeDialog
            : rKeyword == "modelessdialog" ? kTypeModelessDialog
            : rKeyword == "modaldialog"    ? kTypeModalDialog
