@@ -14,6 +14,7 @@ extern const Subsystem kFrameSubsystem __attribute__((weak));
 extern const Subsystem kWindowSubsystem __attribute__((weak));
 extern const Subsystem kFrameWinSubsystem __attribute__((weak));
 extern const Subsystem kMDISubsystem __attribute__((weak));
+extern const Subsystem kFloatSubsystem __attribute__((weak));
 extern const Subsystem kDialogSubsystem __attribute__((weak));
 extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
@@ -26,14 +27,15 @@ namespace {
 using internal::Subsystem;
 
 // The start-up order: the window classes come first (without them nothing else is worth
-// making), with the frame windows, the dialogs and the MDI windows on them, then the fonts
-// and colours, then the frame's registries, loop and metrics; the exchange makes its registry
-// on first use.
+// making), with the frame windows, the dialogs, the MDI and floating windows on them, then the
+// fonts and colours, then the frame's registries, loop and metrics; the exchange makes its
+// registry on first use.
 const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFrameWinSubsystem,
     &internal::kMDISubsystem,
+    &internal::kFloatSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
@@ -48,6 +50,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kExchangeSubsystem,
     &internal::kFrameSubsystem,
     &internal::kDialogSubsystem,
+    &internal::kFloatSubsystem,
     &internal::kMDISubsystem,
     &internal::kFrameWinSubsystem,
     &internal::kWindowSubsystem,

@@ -4,7 +4,18 @@
 #pragma once
 #include "window/WindowImpl.h"
 
+#define QXM_FLOATFRAMEACTIVATE 0x1171
 #define QXM_FLOATACTIVATE 0x1172
+
+// Float flags of floating windows.
+#define FLOAT_HIDEINACTIVE 0x01
+#define FLOAT_HIDDENINACTIVE 0x02
+#define FLOAT_ZOOMABLE 0x04
+#define FLOAT_ZOOMEDIN 0x08
+#define FLOAT_ZOOMING 0x10
+#define FLOAT_ZOOMPRESSED 0x20
+#define FLOAT_CLOSEPRESSED 0x40
+#define FLOAT_BUTTONSONLY 0x80
 
 // The activation state of the frame windows, kept in the global data record.
 struct QXFloatRecords {
@@ -21,6 +32,18 @@ struct QXFloatRecords {
   USHORT mnCascadeCounter = 0;          // the cascade step of the next MDI window shown
   BOOL mbSizeInProgress = FALSE;        // a WM_SIZE runs: the MDI client layout waits
   BOOL mbMDIClientSizing = FALSE;       // the MDI client layout moves the MDI client
+  // Floating windows: their title and border, and the six button bitmaps (close, zoom in,
+  // zoom out, then each pressed), loaded while any floating window exists.
+  LONG mnFloatTitle = 12;
+  LONG mnFloatBorder = 1;
+  HBITMAP mahFloatBitmaps[6] = {};
+};
+
+// Access to FloatingWindow's fields for its frame procedure.
+struct FloatWinAccess {
+  static USHORT& Flags(FloatingWindow& r) { return r.mnFloatFlags; }
+  // The button held with the mouse captured (its pressed flag), 0 while none is.
+  static BOOL& Tracking(FloatingWindow& r) { return r.mbTracking; }
 };
 
 // Access to MDIWindow's fields for the window procedures.
@@ -72,8 +95,13 @@ USHORT CascadeSteps(LONG nHeight, LONG nTitleHeight);
 MDIWindow* MDIWindowFromHWND(HWND hWnd);
 ULONG VisibleMDICount(QXDATA& rData);
 
+// Floating windows (FloatingWindow.cpp, FloatProc.cpp): the one of a PM window (its frame or
+// its client), null for others.
+FloatingWindow* FloatingWindowFromHWND(HWND hWnd);
+
 }  // namespace internal
 
 MRESULT EXPENTRY WorkWinFrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY SysMenuProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY MDIFrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY FloatProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);

@@ -171,7 +171,8 @@ FrameWinHooks& FrameHooks() {
 // Every platform frame and every menu share one class procedure: one slot each holds it.
 void KeepFrameProc(PFNWP pfnPrev) {
   QXFloatRecords* f = FloatRecords();
-  if (f && pfnPrev && pfnPrev != WorkWinFrameProc && pfnPrev != MDIFrameProc)
+  if (f && pfnPrev && pfnPrev != WorkWinFrameProc && pfnPrev != MDIFrameProc &&
+      pfnPrev != FloatProc)
     f->mpfnFrameProc = pfnPrev;
 }
 

@@ -80,6 +80,7 @@
 #define QXM_HELPREQUEST 0x1100
 #define QXM_DEFERFOCUS 0x1110
 #define QXM_TOTOP 0x1120
+#define QXM_FLOATFOCUSRETURN 0x1170
 #define QXM_ACTIVATECHECK 0x1180
 
 // Access to the window fields for the window procedures, the cursor and the pointer.
@@ -171,6 +172,8 @@ void MDISized(Window* pWin, BOOL bAfter);
 BOOL MDIKeyCheck(USHORT nVKey);
 // The MDI client layout.
 void LayoutMDIClient();
+// A zoomed-in floating window about to be sized by the program zooms out first.
+void FloatBeforeSizing(Window& rWin);
 
 // Click counting state of the last press.
 struct ClickState {

@@ -210,7 +210,18 @@ RowAnswer CalcValidRectsRow(WndMsg& m, MRESULT& rResult) {
   return ROW_CONSUMED;
 }
 
-RowAnswer SetFocusRow(WndMsg& m, MRESULT&) {
+RowAnswer SetFocusRow(WndMsg& m, MRESULT& rResult) {
+  // A floating window hands the focus back at once (its frame posts the return to itself).
+  if ((m.mnKind & WINKIND_FLOATWIN) && SHORT1FROMMP(m.mp2)) {
+    WinPostMsg(m.mpWin->GethFrameWnd(), QXM_FLOATFOCUSRETURN, m.mp1, 0);
+    rResult = 0;
+    return ROW_RETURN;
+  }
+  QXDATA* d = internal::Data();
+  // The application window of an MDI application passes the focus on to the active document.
+  if (d && d->mbMDIApp && SHORT1FROMMP(m.mp2) && d->mpActiveMDIWin &&
+      (WindowAccess::State(*m.mpWin) & WINSTATE_APPFRAME))
+    internal::DeferFocus(d->mpActiveMDIWin->GethWnd());
   SetFocusMsg(*m.mpWin, m.mp1, m.mp2);
   return ROW_PASS;
 }

@@ -67,6 +67,7 @@ Point Window::ChangePosPixel(const Point& rPos) {
 }
 
 Size Window::ChangeSizePixel(const Size& rSize) {
+  if (mnKind & WINKIND_FLOATWIN) internal::FloatBeforeSizing(*this);
   Size aOld = GetSizePixel();
   Point aPos = GetPosPixel();
   mnState &= ~WINSTATE_SIZEUNSET;
@@ -82,6 +83,7 @@ Size Window::ChangeSizePixel(const Size& rSize) {
 }
 
 void Window::SetPosSizePixel(const Point& rPos, const Size& rSize) {
+  if (mnKind & WINKIND_FLOATWIN) internal::FloatBeforeSizing(*this);
   mnState &= ~(WINSTATE_POSUNSET | WINSTATE_SIZEUNSET);
   long nW = rSize.Width() < 0 ? 0 : rSize.Width();
   long nH = rSize.Height() < 0 ? 0 : rSize.Height();
@@ -94,6 +96,7 @@ void Window::SetPosSizePixel(const Point& rPos, const Size& rSize) {
 
 Size Window::ChangeOutputSizePixel(const Size& rSize) {
   if ((mnKind & WINKIND_CONTROL) && !(mnKind & WINKIND_LIBCONTROL)) return ChangeSizePixel(rSize);
+  if (mnKind & WINKIND_FLOATWIN) internal::FloatBeforeSizing(*this);
   Size aOldOut = GetOutputSizePixel();
   QXDATA* d = internal::Data();
   if ((mnKind & WINKIND_DIALOG) && mhFrameWnd && d) {

@@ -7,7 +7,8 @@
 //   5. Window           WindowStyle (WINSTYLE_*), the window core with its virtual handlers
 //   6. Frame windows    SysWin (activation, closing, palette), WorkWindow (the application
 //                       window with WINSTYLE_APP), MDIWindow (a document frame inside the
-//                       application window of an MDIApplication)
+//                       application window of an MDIApplication), FloatingWindow (a
+//                       tool frame with its own small title that follows the application)
 //   7. Dialogs          Dialog, ModelessDialog, ModalDialog (WINSTYLE_SYSMODAL)
 //
 // Positions of windows are pixels relative to the parent's output area, origin top left, y
@@ -317,6 +318,7 @@ typedef USHORT WindowStyle;
 #define WINSTYLE_MINABLE ((WindowStyle)0x0040)
 #define WINSTYLE_HIDEWHENINACTIVE ((WindowStyle)0x0040)  // floating windows
 #define WINSTYLE_MAXABLE ((WindowStyle)0x0080)
+#define WINSTYLE_ZOOMABLE ((WindowStyle)0x0080)  // floating windows
 #define WINSTYLE_CLOSEABLE ((WindowStyle)0x0100)
 #define WINSTYLE_APP ((WindowStyle)0x0400)
 // Dialogs: system modal (WINSTYLE_MOVEABLE gives them a title bar and system menu).
@@ -326,6 +328,7 @@ typedef USHORT WindowStyle;
 #define WINDOW_WINDOW 0x135
 #define WINDOW_WORKWINDOW 0x137
 #define WINDOW_MDIWINDOW 0x138
+#define WINDOW_FLOATINGWINDOW 0x16C
 #define WINDOW_DIALOG 0x139
 #define WINDOW_MODELESSDIALOG 0x13A
 #define WINDOW_MODALDIALOG 0x13B
@@ -554,6 +557,39 @@ class MDIWindow : public WorkWindow {
   void ImplInitMDIWin();
 
   BOOL mbMDIActivate = FALSE;
+};
+
+// A small tool frame with a title drawn by the library, a close button (WINSTYLE_CLOSEABLE)
+// and a zoom button (WINSTYLE_ZOOMABLE), owned by the application window; with
+// WINSTYLE_HIDEWHENINACTIVE it is hidden while the application is not the active one.
+// Zoomed in, its output area takes the zoom-in size (a width of 0: the frame's width).
+class FloatingWindow : public SysWin {
+ public:
+  FloatingWindow(Window* pParent, WindowStyle nStyle);
+  // The system window's record, then a mask: bits 0 to 2 the zoom-in output size (unit,
+  // width, height), bit 3 a zoomed-in flag. Shown unless WINSTYLE_HIDE.
+  FloatingWindow(Window* pParent, const ResId& rResId);
+  ~FloatingWindow() override;
+
+  void ZoomIn();
+  void ZoomOut();
+  void Zoom();
+  BOOL IsZoomedIn() const;
+
+  Size ChangeZoomInOutputSizePixel(const Size& rSize);
+  Size GetZoomInOutputSizePixel() const { return maZoomInOutSize; }
+
+ private:
+  friend struct FloatWinAccess;
+  void ImplInitFloatWin(WindowStyle nStyle);
+  void ImplApplyZoomIn();
+  BOOL ImplReadRes();
+
+  Size maZoomInOutSize{0, 0};
+  Size maSavedOuterSize{0, 0};
+  Size maSavedOutSize{0, 0};
+  USHORT mnFloatFlags = 0;
+  BOOL mbTracking = FALSE;
 };
 
 // ==== 7. Dialogs ====
