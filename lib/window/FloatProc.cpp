@@ -230,6 +230,14 @@ MRESULT EXPENTRY FloatProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
         pInfo->ptlMinTrackSize.y = f->mnFloatTitle + 2 * f->mnFloatBorder;
       return nResult;
     }
+    case WM_BUTTON1DBLCLK:
+      // A second press on a button is a press; elsewhere a zoomable window zooms.
+      if (!ButtonAt(hWnd, r, *f, mp1)) {
+        if (!(rFlags & FLOAT_ZOOMABLE)) break;
+        ZoomAndResize(r);
+        return (MRESULT)1;
+      }
+      [[fallthrough]];
     case WM_BUTTON1DOWN: {
       USHORT nButton = ButtonAt(hWnd, r, *f, mp1);
       if (!nButton) return Previous(hWnd, WM_TRACKFRAME, MPFROMSHORT(TF_MOVE), 0);
@@ -239,12 +247,6 @@ MRESULT EXPENTRY FloatProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
       WinSetCapture(HWND_DESKTOP, hWnd);
       return (MRESULT)1;
     }
-    case WM_BUTTON1DBLCLK:
-      if ((rFlags & FLOAT_ZOOMABLE) && ButtonAt(hWnd, r, *f, mp1) != FLOAT_ZOOMPRESSED) {
-        ZoomAndResize(r);
-        return (MRESULT)1;
-      }
-      break;
     case WM_MOUSEMOVE:
       if (rTracking) {
         // The pressed look follows the mouse in and out of the button held.
