@@ -239,6 +239,38 @@ TEST_F(FloatTest, TheLastFloatingWindowTakesTheBitmapsWithIt) {
   for (HBITMAP h : maData.mpFloatRecords->mahFloatBitmaps) EXPECT_EQ(h, 0u);
 }
 
+TEST_F(FloatTest, ReferenceImagesOfTheFrameInEveryState) {
+  auto pFloat = MakeFloat();
+  WinSetActiveWindow(HWND_DESKTOP, mpAppWin->GethFrameWnd());
+  Run();
+  CheckReference(pFloat->GethFrameWnd(), "float_active");
+  POINTL aClose = ButtonPoint(*pFloat, FALSE), aZoom = ButtonPoint(*pFloat, TRUE);
+  PmTestMouseMove(aClose.x, aClose.y);
+  PmTestMouseDown(1);
+  Run();
+  CheckReference(pFloat->GethFrameWnd(), "float_close_pressed");
+  PmTestMouseMove(aClose.x + 50, aClose.y - 40);
+  PmTestMouseUp(1);
+  PmTestAdvanceClock(2000);
+  PmTestMouseMove(aZoom.x, aZoom.y);
+  PmTestMouseDown(1);
+  Run();
+  CheckReference(pFloat->GethFrameWnd(), "float_zoom_pressed");
+  PmTestMouseUp(1);
+  Run();
+  ASSERT_TRUE(pFloat->IsZoomedIn());
+  CheckReference(pFloat->GethFrameWnd(), "float_zoomed_in");
+  pFloat->ZoomOut();
+  {
+    OtherThreadFrame aOther(FALSE);
+    WinSetActiveWindow(HWND_DESKTOP, aOther.Frame());
+    Run();
+    ASSERT_FALSE(maData.mbAppActive);
+    CheckReference(pFloat->GethFrameWnd(), "float_inactive");
+  }
+  Run();
+}
+
 TEST_F(FloatTest, FloatingWindowsFromTheirRecords) {
   FloatingWindow aZoomed(nullptr, ResId(330));
   EXPECT_TRUE(maApp.maErrors.empty());

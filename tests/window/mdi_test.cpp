@@ -299,6 +299,31 @@ TEST_F(MDITest, HidingTheLastVisibleWindowClearsTheActiveOneAndTheCascade) {
   EXPECT_EQ(Active(), &aC);
 }
 
+TEST_F(MDITest, ReferenceImagesOfTiledAndCascadedWindows) {
+  mpAppWin->SetText(String("Documents"));
+  mpAppWin->SetPosSizePixel(Point(0, 0), Size(420, 320));
+  std::vector<std::unique_ptr<LogMDIWin>> aWins;
+  const char* aNames[] = {"One", "Two", "Three", "Four"};
+  for (const char* p : aNames) {
+    aWins.push_back(std::make_unique<LogMDIWin>(nullptr, p));
+    aWins.back()->SetText(String(p));
+    aWins.back()->Show();
+  }
+  Run();
+  maMDIApp.Tile();
+  Run();
+  CheckReference(mpAppWin->GethFrameWnd(), "mdi_tiled");
+  aWins[0]->Minimize();
+  Run();
+  maMDIApp.Cascade();
+  Run();
+  EXPECT_TRUE(aWins[0]->IsMinimized());
+  CheckReference(mpAppWin->GethFrameWnd(), "mdi_cascaded");
+  aWins[2]->Maximize();
+  Run();
+  CheckReference(mpAppWin->GethFrameWnd(), "mdi_maximized");
+}
+
 TEST_F(MDITest, MDIWindowsFromTheirRecords) {
   MDIWindow aLetter(nullptr, ResId(320));
   EXPECT_TRUE(maMDIApp.maErrors.empty());
