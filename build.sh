@@ -65,8 +65,10 @@ case "$mode" in
     "$BUILD_DIR/bin/hello_app" demo-file.txt
     if [ "${1:-}" = "--display" ]; then
       PM_DISPLAY=sdl "$BUILD_DIR/bin/showcase" --display
+      PM_DISPLAY=sdl "$BUILD_DIR/bin/showcase_mdi" --display
     else
       "$BUILD_DIR/bin/showcase" --out "$BUILD_DIR/demo"
+      "$BUILD_DIR/bin/showcase_mdi" --out "$BUILD_DIR/demo"
       if [ -x "$BUILD_DIR/bin/pm_windows" ]; then "$BUILD_DIR/bin/pm_windows" --out "$BUILD_DIR/demo"; fi
     fi
     ;;

@@ -218,6 +218,8 @@ MRESULT EXPENTRY WorkWinFrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2)
   PFNWP pfn = f ? f->mpfnFrameProc : nullptr;
   switch (nMsg) {
     case WM_ACTIVATE:
+      // Active again: a deactivation held back for it is void.
+      if (SHORT1FROMMP(mp1) && f && f->mhHeldBackFrame == hWnd) f->mhHeldBackFrame = 0;
       // The focus went to a floating window of the application: the application frame keeps
       // its title until the application itself becomes inactive.
       if (!SHORT1FROMMP(mp1) && f && f->mbFloatFocus && hWnd == internal::AppFrameWnd()) {

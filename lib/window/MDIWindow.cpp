@@ -316,6 +316,7 @@ MRESULT EXPENTRY MDIFrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
       }
       break;
     case WM_ACTIVATE:
+      if (SHORT1FROMMP(mp1) && f && f->mhHeldBackFrame == hWnd) f->mhHeldBackFrame = 0;
       // The focus went to a floating window: the frame is activated again when it returns.
       if (!SHORT1FROMMP(mp1) && f && f->mbFloatFocus) {
         f->mhHeldBackFrame = hWnd;
