@@ -1,8 +1,8 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, the dialogs
-// and the message boxes read it as
-// every record kind, as the enclosing record of sub-records and as records inline at each read
-// position. Under AddressSanitizer a read
+// Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, MDIWindow,
+// FloatingWindow, the dialogs and the message boxes read it as every record kind, as the
+// enclosing record of sub-records and as records inline at each read position. Under
+// AddressSanitizer a read
 // outside the block is caught: the block is the last thing in an allocation of exact size.
 #include <cstdint>
 #include <cstring>
@@ -28,7 +28,8 @@ void Put(std::vector<uint8_t>& r, size_t at, uint32_t v, int n) {
 const uint16_t kTypes[] = {RSC_STRING, RSC_TIME,  RSC_DATE,    RSC_INTERNATIONAL, RSC_WINDOW,
                            RSC_COLOR,  RSC_PEN,   RSC_BRUSH,   RSC_MAPMODE,       RSC_OUTPUTDEVICE,
                            RSC_POINTER, RSC_WORKWIN, RSC_DIALOG, RSC_MODELESSDIALOG, RSC_MODALDIALOG,
-                           RSC_MESSBOX, RSC_INFOBOX, RSC_QUERYBOX};
+                           RSC_MESSBOX, RSC_INFOBOX, RSC_QUERYBOX, RSC_MDIWINDOW,
+                           RSC_FLOATINGWINDOW};
 
 }  // namespace
 
@@ -82,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MessBox box(nullptr, ResId(USHORT(1)));
       InfoBox info(nullptr, ResId(USHORT(1)));
       QueryBox query(nullptr, ResId(USHORT(1)));
+      MDIWindow mdi(nullptr, ResId(USHORT(1)));
+      FloatingWindow floating(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     // The input as an enclosing record: its sub-records by type and id, then records inline
