@@ -1,7 +1,7 @@
 // MDIApplication: the arrangements of the MDI windows inside the MDI client (tiled, side by
 // side, one above the other, cascaded, the icons in rows), closing them all, and the
 // activation through the MDI window list.
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "window/FrameWinImpl.h"
@@ -157,17 +157,17 @@ BOOL MDIApplication::CloseAll() {
   if (!d || !d->mhMDIClient) return TRUE;
   // Close may destroy windows (the walk starts again) or only hide them (they are still
   // there): each window is asked once, known by its frame, whose handle is never reused.
-  std::vector<HWND> aAsked;
+  std::unordered_set<HWND> aAsked;
   for (;;) {
     MDIWindow* pNext = nullptr;
     for (HWND h = WinQueryWindow(d->mhMDIClient, QW_TOP); h && !pNext;
          h = WinQueryWindow(h, QW_NEXT)) {
       MDIWindow* p = internal::MDIWindowFromHWND(h);
-      if (p && p->IsCloseable() && std::find(aAsked.begin(), aAsked.end(), h) == aAsked.end())
+      if (p && p->IsCloseable() && !aAsked.count(h))
         pNext = p;
     }
     if (!pNext) return TRUE;
-    aAsked.push_back(pNext->GethFrameWnd());
+    aAsked.insert(pNext->GethFrameWnd());
     if (!pNext->Close()) return FALSE;
   }
 }

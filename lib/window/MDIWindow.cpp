@@ -188,14 +188,18 @@ ULONG VisibleMDICount(QXDATA& d) {
   return n;
 }
 
+// Through the client's window words: the arrangements ask for every window on the client.
+// Only the library's own windows hold an object in their words.
 MDIWindow* MDIWindowFromHWND(HWND hWnd) {
-  QXDATA* d = Data();
-  if (!d || !d->mpMDIWinList || !hWnd) return nullptr;
-  for (ULONG i = 0; i < d->mpMDIWinList->Count(); ++i) {
-    MDIWindow* p = static_cast<MDIWindow*>(d->mpMDIWinList->GetObject(i));
-    if (p->GethFrameWnd() == hWnd || p->GethWnd() == hWnd) return p;
-  }
-  return nullptr;
+  auto IsLibWindow = [](HWND h) {
+    char aClass[16] = {0};
+    return h && WinQueryClassName(h, sizeof(aClass), aClass) &&
+           std::strcmp(aClass, "QXWORK221WA") == 0;
+  };
+  if (!IsLibWindow(hWnd)) hWnd = hWnd ? WinWindowFromID(hWnd, FID_CLIENT) : 0;
+  Window* p = IsLibWindow(hWnd) ? WindowFromHWND(hWnd) : nullptr;
+  if (!p || !(WindowAccess::Kind(*p) & WINKIND_MDIWIN)) return nullptr;
+  return static_cast<MDIWindow*>(p);
 }
 
 void MDIBeforeShow(Window& rWin, ULONG& rFlags) {
