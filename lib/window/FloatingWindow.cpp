@@ -13,10 +13,6 @@ namespace {
 constexpr USHORT kResUnit = 0x0001, kResWidth = 0x0002, kResHeight = 0x0004, kResZoomed = 0x0008;
 constexpr ULONG kFirstBitmap = 20000;
 
-void ReportNotCreated() {
-  if (Application* pApp = GetpApp()) pApp->Exception(EXC_SYSOBJNOTCREATED);
-}
-
 // The six bitmaps from the library's own module, each load on a module loaded for it alone.
 // A bitmap that cannot be loaded stays 0 and its button undrawn.
 void LoadBitmaps(QXFloatRecords& f) {
@@ -42,25 +38,11 @@ void DeleteBitmaps(QXFloatRecords& f) {
 
 // The window type's maker: a frame without controls of its own, owned by the application.
 void CreateFloatingWindow(Window& rWin, short, WindowStyle nStyle) {
-  QXDATA* d = internal::Data();
   WindowAccess::Kind(rWin) = WINKIND_SYSWIN | WINKIND_FLOATWIN;
   WindowAccess::State(rWin) |= WINSTATE_ACTIVATEONSHOW;
-  if (!d) return;
-  ULONG nFlags = FCF_NOMOVEWITHOWNER;
   ULONG nInner = (nStyle & WINSTYLE_CLIPCHILDREN) ? WS_CLIPCHILDREN : 0;
-  HWND hClient = 0;
-  Window* pSaved = d->mpCreateWin;
-  d->mpCreateWin = &rWin;
-  HWND hFrame =
-      WinCreateStdWindow(HWND_DESKTOP, 0, &nFlags, "QXWORK221WA", "", nInner, 0, 0, &hClient);
-  d->mpCreateWin = pSaved;
-  if (!hFrame || !hClient) {
-    if (hFrame) WinDestroyWindow(hFrame);
-    ReportNotCreated();
-    return;
-  }
-  WindowAccess::Wnd(rWin) = hClient;
-  WindowAccess::FrameWnd(rWin) = hFrame;
+  if (!internal::CreateFrame(rWin, HWND_DESKTOP, 0, FCF_NOMOVEWITHOWNER, nInner)) return;
+  HWND hFrame = rWin.GethFrameWnd();
   if (HWND hApp = internal::AppClientWnd()) WinSetOwner(hFrame, hApp);
   internal::KeepFrameProc(WinSubclassWindow(hFrame, FloatProc));
   // The client now takes the room inside the library's title and border.

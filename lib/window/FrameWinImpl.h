@@ -86,6 +86,9 @@ void CheckActivation(BOOL bFromPoller);
 
 // The saved procedure of the platform frames, kept once for every subclass of them.
 void KeepFrameProc(PFNWP pfnPrev);
+// A frame window's platform frame with the library's inner window as its client, made with
+// the window in the creation slot. FALSE (Application::Exception reported) when either fails.
+BOOL CreateFrame(Window& rWin, HWND hParent, ULONG nFrameStyle, ULONG nFlags, ULONG nInnerStyle);
 // Subclasses a frame's system menu with SysMenuProc, keeping the menus' procedure.
 void SubclassSysMenu(HWND hFrame);
 

@@ -176,6 +176,25 @@ void KeepFrameProc(PFNWP pfnPrev) {
     f->mpfnFrameProc = pfnPrev;
 }
 
+BOOL CreateFrame(Window& rWin, HWND hParent, ULONG nFrameStyle, ULONG nFlags, ULONG nInnerStyle) {
+  QXDATA* d = Data();
+  if (!d) return FALSE;
+  HWND hClient = 0;
+  Window* pSaved = d->mpCreateWin;
+  d->mpCreateWin = &rWin;
+  HWND hFrame = WinCreateStdWindow(hParent, nFrameStyle, &nFlags, "QXWORK221WA", "",
+                                   nInnerStyle, 0, 0, &hClient);
+  d->mpCreateWin = pSaved;
+  if (!hFrame || !hClient) {
+    if (hFrame) WinDestroyWindow(hFrame);
+    if (Application* pApp = GetpApp()) pApp->Exception(EXC_SYSOBJNOTCREATED);
+    return FALSE;
+  }
+  WindowAccess::Wnd(rWin) = hClient;
+  WindowAccess::FrameWnd(rWin) = hFrame;
+  return TRUE;
+}
+
 void SubclassSysMenu(HWND hFrame) {
   QXDATA* d = Data();
   HWND hSysMenu = WinWindowFromID(hFrame, FID_SYSMENU);

@@ -164,16 +164,8 @@ void LayoutMDIClient() {
 // The MDI client: the frame windows' messages, on the application workspace colour.
 MRESULT EXPENTRY MDIProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   QXDATA* d = internal::Data();
-  if (d && d->mpWndProcHook) {
-    void* pResult = nullptr;
-    if (d->mpWndProcHook(hWnd, nMsg, mp1, mp2, pResult)) return (MRESULT)pResult;
-  }
-  QMSG aQMsg{};
-  aQMsg.hwnd = hWnd;
-  aQMsg.msg = nMsg;
-  aQMsg.mp1 = mp1;
-  aQMsg.mp2 = mp2;
-  if (internal::RunFilters(aQMsg, internal::MSGPOINT_WINDOW)) return (MRESULT)1;
+  MRESULT nPrologue = 0;
+  if (internal::RunPrologue(hWnd, nMsg, mp1, mp2, nPrologue)) return nPrologue;
   switch (nMsg) {
     case WM_SIZE:
       if (d) {

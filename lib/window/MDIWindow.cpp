@@ -95,19 +95,8 @@ void CreateMDIWindow(Window& rWin, short, WindowStyle nStyle) {
   }
   ULONG nFlags = internal::StyleFrameFlags(nStyle & ~WINSTYLE_APP) | kMDIFrameFlags;
   ULONG nInner = (nStyle & WINSTYLE_CLIPCHILDREN) ? WS_CLIPCHILDREN : 0;
-  HWND hClient = 0;
-  Window* pSaved = d->mpCreateWin;
-  d->mpCreateWin = &rWin;
-  HWND hFrame = WinCreateStdWindow(d->mhMDIClient, 0, &nFlags, "QXWORK221WA", "", nInner, 0, 0,
-                                   &hClient);
-  d->mpCreateWin = pSaved;
-  if (!hFrame || !hClient) {
-    if (hFrame) WinDestroyWindow(hFrame);
-    ReportNotCreated();
-    return;
-  }
-  WindowAccess::Wnd(rWin) = hClient;
-  WindowAccess::FrameWnd(rWin) = hFrame;
+  if (!internal::CreateFrame(rWin, d->mhMDIClient, 0, nFlags, nInner)) return;
+  HWND hFrame = rWin.GethFrameWnd();
   SetAccelTable(hFrame);
   SetMenuKeyTexts(hFrame);
   internal::KeepFrameProc(WinSubclassWindow(hFrame, MDIFrameProc));

@@ -11,10 +11,6 @@ namespace {
 constexpr USHORT kResIcon = 0x0001;
 constexpr USHORT kStateMinimized = 1, kStateMaximized = 2;
 
-void ReportNotCreated() {
-  if (Application* pApp = GetpApp()) pApp->Exception(EXC_SYSOBJNOTCREATED);
-}
-
 }  // namespace
 
 namespace internal {
@@ -56,23 +52,14 @@ void CreateWorkWindow(Window& rWin, short, WindowStyle nStyle) {
 
   ULONG nFlags = FCF_SCREENALIGN | FCF_NOMOVEWITHOWNER | FCF_NOBYTEALIGN | StyleFrameFlags(nStyle);
   ULONG nInnerStyle = WS_CLIPSIBLINGS | ((nStyle & WINSTYLE_CLIPCHILDREN) ? WS_CLIPCHILDREN : 0);
-  HWND hClient = 0;
   // Set before the frame is made: the inner window's WM_CREATE makes an MDI application's
   // client. The global data record names it the application window in ImplInitWorkWin.
   if (bApp) rState |= WINSTATE_APPFRAME;
-  Window* pSaved = d->mpCreateWin;
-  d->mpCreateWin = &rWin;
-  HWND hFrame = WinCreateStdWindow(HWND_DESKTOP, d->mbSaveBits ? WS_SAVEBITS : 0, &nFlags,
-                                   "QXWORK221WA", "", nInnerStyle, 0, 0, &hClient);
-  d->mpCreateWin = pSaved;
-  if (!hFrame || !hClient) {
-    if (hFrame) WinDestroyWindow(hFrame);
+  if (!CreateFrame(rWin, HWND_DESKTOP, d->mbSaveBits ? WS_SAVEBITS : 0, nFlags, nInnerStyle)) {
     rState &= ~WINSTATE_APPFRAME;
-    ReportNotCreated();
     return;
   }
-  WindowAccess::Wnd(rWin) = hClient;
-  WindowAccess::FrameWnd(rWin) = hFrame;
+  HWND hFrame = rWin.GethFrameWnd();
   if (Window* pParent = rWin.GetParent()) WinSetOwner(hFrame, pParent->GethWnd());
 
   if (bApp) {
