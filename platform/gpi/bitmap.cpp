@@ -445,9 +445,3 @@ static_assert(offsetof(BITMAPINFOHEADER2, cSize1) == 48);
 static_assert(offsetof(BITMAPINFOHEADER2, ulIdentifier) == 60);
 static_assert(offsetof(BITMAPINFO2, argbColor) == 64);
 static_assert(sizeof(RGB2) == 4);
-
-extern "C" ULONG PmTestQueryBitmapCount(void) {
-  ULONG n = 0;
-  pm::BmTable().ForEach([&](ULONG, pm::BitmapRec&) { ++n; });
-  return n;
-}

@@ -70,10 +70,6 @@ HMF PmTestCreateMetaFile(const BYTE* pbData, ULONG cbData);
 /* The number of live metafile handles. */
 ULONG PmTestQueryMetaFileCount(void);
 
-/* ---- Bitmaps ---- */
-/* The number of live bitmap handles. */
-ULONG PmTestQueryBitmapCount(void);
-
 /* ---- Files ---- */
 /* Makes DosWrite fail with ERROR_DISK_FULL once cb more bytes have been written (the write
  * that crosses the mark writes up to it); (ULONG)-1 switches the failure off. */
