@@ -67,6 +67,19 @@ TEST(RcWindow, WorkWindowRecord) {
   EXPECT_EQ(aWork[10], 0x40);  // the children bit of the window's mask
 }
 
+TEST(RcWindow, FloatingWindowRecord) {
+  // The window's part, then the mask and the items it names in mask order.
+  Bytes b;
+  ASSERT_TRUE(CompileOne("floatingwindow 8 { zoomedin 1; zoominsize MAP_MM 20, 5; }", b));
+  EXPECT_EQ(b, (Bytes{8, 0, 0x6C, 1, 30, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                      0x0F, 0, 2, 0, 20, 0, 5, 0, 1, 0}));
+  // A size without unit sets bits 1 and 2 only; nothing given, the mask alone.
+  ASSERT_TRUE(CompileOne("floatingwindow 9 { zoominsize 0, 30; }", b));
+  EXPECT_EQ(Bytes(b.end() - 6, b.end()), (Bytes{0x06, 0, 0, 0, 30, 0}));
+  ASSERT_TRUE(CompileOne("floatingwindow 9 { }", b));
+  EXPECT_EQ(Bytes(b.end() - 2, b.end()), (Bytes{0, 0}));
+}
+
 TEST(RcWindow, MDIWindowRecordIsAWorkWindowRecordOfItsOwnType) {
   Bytes aWork, aMDI;
   ASSERT_TRUE(CompileOne("workwindow 6 { state WORKWIN_MAXIMIZED; text \"d\"; }", aWork));

@@ -68,6 +68,7 @@ const std::map<std::string, KindParser>& Kinds() {
       {"errorbox", ParseMessBox},
       {"querybox", ParseMessBox},
       {"mdiwindow", ParseWindow},
+      {"floatingwindow", ParseWindow},
       {"pointer", ParsePointer},
   };
   return m;
@@ -411,6 +412,7 @@ const char* TypeName(uint16_t nType) {
     case kTypeMessBox + 3: return "ErrorBox";
     case kTypeMessBox + 4: return "QueryBox";
     case kTypeMDIWindow: return "MDIWindow";
+    case kTypeFloatingWindow: return "FloatingWindow";
     case kTypeTime: return "Time";
     case kTypeDate: return "Date";
     case kTypeInternational: return "International";

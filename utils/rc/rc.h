@@ -108,6 +108,7 @@ enum : uint16_t {
   kTypeModalDialog = 0x13B,
   kTypeMessBox = 0x130,
   kTypeMDIWindow = 0x138,
+  kTypeFloatingWindow = 0x16C,
 };
 constexpr uint16_t kMarkerId = 131;
 const char* TypeName(uint16_t nType);  // null when the type has no name
@@ -186,6 +187,13 @@ struct WorkWindowFields {
   Bytes icon;
 };
 void WorkWindowLocal(const WorkWindowFields& rFields, Bytes& rLocal);
+// A FloatingWindow's fields after the window's: the mask (bit 0 unit, bits 1 and 2 the zoom-in
+// width and height, bit 3 zoomed in) and the items it names.
+struct FloatWindowFields {
+  uint16_t mask = 0;
+  uint16_t unit = 0, width = 0, height = 0, zoomed = 0;
+};
+void FloatWindowLocal(const FloatWindowFields& rFields, Bytes& rLocal);
 // A Pointer record's local data: the style, or the id of a pointer resource (0xFFFF: none).
 void PointerLocal(uint8_t nStyle, uint16_t nImage, Bytes& rLocal);
 

@@ -1,5 +1,5 @@
-// Window records (0x135), WorkWindow and MDIWindow records (0x137, 0x138) and Pointer records
-// (0x114). A window's
+// Window records (0x135), WorkWindow, MDIWindow and FloatingWindow records (0x137, 0x138,
+// 0x16C) and Pointer records (0x114). A window's
 // local data is the output device's part (flags and embedded drawing records), then mask,
 // options, style, help id (high word first) and the optional items in mask-bit order;
 // children are complete records inline in the local data. A work window adds a mask (bit 0:
@@ -22,6 +22,7 @@ const std::map<std::string, int64_t>& Names() {
       {"WINSTYLE_MINABLE", 0x0040},        {"WINSTYLE_MAXABLE", 0x0080},
       {"WINSTYLE_CLOSEABLE", 0x0100},      {"WINSTYLE_APP", 0x0400},
       {"WINSTYLE_HIDEWHENINACTIVE", 0x0040}, {"WINSTYLE_SYSMODAL", 0x4000},
+      {"WINSTYLE_ZOOMABLE", 0x0080},
       {"WORKWIN_NORMAL", 0},               {"WORKWIN_MINIMIZED", 1},
       {"WORKWIN_MAXIMIZED", 2},
       {"POINTERSTYLE_ARROW", 0},           {"POINTERSTYLE_WAIT", 1},
@@ -83,6 +84,13 @@ void WindowLocal(const WindowFields& f, Bytes& rLocal) {
   if (has(kWinPointer)) rLocal.insert(rLocal.end(), f.pointer.begin(), f.pointer.end());
 }
 
+void FloatWindowLocal(const FloatWindowFields& f, Bytes& rLocal) {
+  Put16(rLocal, f.mask);
+  const uint16_t aItems[4] = {f.unit, f.width, f.height, f.zoomed};
+  for (int i = 0; i < 4; ++i)
+    if (f.mask & (1u << i)) Put16(rLocal, aItems[i]);
+}
+
 void WorkWindowLocal(const WorkWindowFields& f, Bytes& rLocal) {
   Put16(rLocal, f.icon.empty() ? 0 : 1);
   Put16(rLocal, f.state);
@@ -117,13 +125,16 @@ void PointerBody(Parser& p, Bytes& rLocal) {
 
 namespace {
 
-// The window's fields; with pWork also the work window's state and icon.
-void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork) {
+// The window's fields; with pWork also the work window's state and icon, with pFloat the
+// floating window's zoom-in size and zoomed-in flag.
+void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork,
+                FloatWindowFields* pFloat) {
   WindowFields w;
   DrawingFields device;
   unsigned given = 0;  // fields of the window's own part, by the mask bit or option they set
   constexpr unsigned kStyle = 1u << 16, kHelpId = 1u << 17, kDisabled = 1u << 18,
-                     kOutputSize = 1u << 19, kState = 1u << 20, kIcon = 1u << 21;
+                     kOutputSize = 1u << 19, kState = 1u << 20, kIcon = 1u << 21,
+                     kZoomSize = 1u << 22, kZoomed = 1u << 23;
   auto once = [&](const Token& rAt, unsigned nBits) {
     if (given & nBits) p.Fail(rAt, "field '" + rAt.text + "' given twice");
     given |= nBits;
@@ -193,6 +204,26 @@ void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork) {
       p.Advance();
       once(at, kState);
       pWork->state = uint16_t(p.Value(0, 0xFFFF, "state"));
+    } else if (pFloat && name == "zoominsize") {
+      // zoominsize [unit] width, height
+      p.Advance();
+      once(at, kZoomSize);
+      int64_t first = p.Value(-0x8000, 0x7FFF, "width");
+      pFloat->mask |= 0x0006;
+      if (!p.IsPunct(",")) {
+        if (first < 0 || first > 12) p.Fail(at, "map unit out of range (0 to 12)");
+        pFloat->unit = uint16_t(first);
+        pFloat->mask |= 0x0001;
+        first = coord("width");
+      }
+      p.Expect(",");
+      pFloat->width = uint16_t(first);
+      pFloat->height = uint16_t(coord("height"));
+    } else if (pFloat && name == "zoomedin") {
+      p.Advance();
+      once(at, kZoomed);
+      pFloat->zoomed = uint16_t(p.Value(0, 1, "zoomedin"));
+      pFloat->mask |= 0x0008;
     } else if (pWork && name == "icon") {
       // icon { resource; name; style } without an id: the work window's icon.
       p.Advance();
@@ -236,10 +267,12 @@ void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork) {
 // workwindow <id> { ... as a window ...; state <n>; icon { ... } }
 // dialog, modelessdialog, modaldialog <id> { ... as a window ... }
 // mdiwindow <id> { ... as a work window ... }
+// floatingwindow <id> { ... as a window ...; zoominsize [unit] w, h; zoomedin 0|1; }
 void ParseWindow(Parser& p, const std::string& rKeyword, Record& r) {
-  bool bMDI = rKeyword == "mdiwindow";
+  bool bMDI = rKeyword == "mdiwindow", bFloat = rKeyword == "floatingwindow";
   bool bWork = bMDI || rKeyword == "workwindow";
-  r.type = bMDI                           ? kTypeMDIWindow
+  r.type = bFloat                         ? kTypeFloatingWindow
+           : bMDI                         ? kTypeMDIWindow
            : bWork                        ? kTypeWorkWindow
            : rKeyword == "dialog"         ? kTypeDialog
            : rKeyword == "modelessdialog" ? kTypeModelessDialog
@@ -247,8 +280,10 @@ void ParseWindow(Parser& p, const std::string& rKeyword, Record& r) {
                                           : kTypeWindow;
   r.id = p.Id();
   WorkWindowFields work;
-  WindowBody(p, r.local, bWork ? &work : nullptr);
+  FloatWindowFields floating;
+  WindowBody(p, r.local, bWork ? &work : nullptr, bFloat ? &floating : nullptr);
   if (bWork) WorkWindowLocal(work, r.local);
+  if (bFloat) FloatWindowLocal(floating, r.local);
   p.OptionalSemicolon();
 }
 
