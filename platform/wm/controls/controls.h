@@ -167,6 +167,33 @@ bool EditMouse(HWND hwnd, E& e, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* resu
   }
 }
 
+// Reach a control state's own ReadOnly, Copy, Clear and Paste, found by the state's type (EditingOf's
+// members of the same names would hide them inside the class).
+template <class State>
+bool ReadOnlyOf(HWND hwnd, const State* s) { return ReadOnly(hwnd, s); }
+template <class State>
+bool CopyOf(HWND hwnd, State* s) { return Copy(hwnd, s); }
+template <class State>
+bool ClearOf(HWND hwnd, State* s) { return Clear(hwnd, s); }
+template <class State>
+bool PasteOf(HWND hwnd, State* s) { return Paste(hwnd, s); }
+
+// A control's state as EditKey sees it; the state's own file gives ReadOnly (hwnd, state),
+// TextLength (state), Copy, Clear and Paste (hwnd, state).
+template <class State>
+struct EditingOf {
+  HWND hwnd;
+  State* s;
+  size_t& anchor;
+  size_t& cursor;
+  bool& insert;
+  bool ReadOnly() const { return ReadOnlyOf(hwnd, s); }
+  size_t Length() const { return TextLength(*s); }
+  bool Copy() { return CopyOf(hwnd, s); }
+  bool Clear() { return ClearOf(hwnd, s); }
+  bool Paste() { return PasteOf(hwnd, s); }
+};
+
 // The editing keys entry fields and multi-line edits share: Backspace and Delete (Shift: cut),
 // Insert (Ctrl: copy, Shift: paste, alone: insert or overwrite). E gives ReadOnly(), Length(),
 // the anchor and cursor, Copy(), Clear(), Paste() and insert. FALSE for other keys.

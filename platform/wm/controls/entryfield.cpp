@@ -197,19 +197,10 @@ bool Paste(HWND hwnd, EntryState* s) {
   return Replace(hwnd, s, t);
 }
 
-// The field as EditKey sees it.
-struct Editing {
-  HWND hwnd;
-  EntryState* s;
-  size_t& anchor;
-  size_t& cursor;
-  bool& insert;
-  bool ReadOnly() const { return pm::ReadOnly(hwnd); }
-  size_t Length() const { return s->text.size(); }
-  bool Copy() { return pm::Copy(hwnd, s); }
-  bool Clear() { return pm::Clear(hwnd, s); }
-  bool Paste() { return pm::Paste(hwnd, s); }
-};
+// The control as EditKey sees it.
+bool ReadOnly(HWND hwnd, const EntryState*) { return ReadOnly(hwnd); }
+size_t TextLength(const EntryState& s) { return s.text.size(); }
+using Editing = EditingOf<EntryState>;
 
 // The field as EditMouse sees it.
 struct Pointing {

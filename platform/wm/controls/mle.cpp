@@ -327,18 +327,9 @@ void TypeText(HWND hwnd, MleState* s, const std::string& t) {
 }
 
 // The control as EditKey sees it.
-struct Editing {
-  HWND hwnd;
-  MleState* s;
-  size_t& anchor;
-  size_t& cursor;
-  bool& insert;
-  bool ReadOnly() const { return pm::ReadOnly(hwnd); }
-  size_t Length() const { return s->text.Length(); }
-  bool Copy() { return pm::Copy(hwnd, s); }
-  bool Clear() { return pm::Clear(hwnd, s); }
-  bool Paste() { return pm::Paste(hwnd, s); }
-};
+bool ReadOnly(HWND hwnd, const MleState*) { return ReadOnly(hwnd); }
+size_t TextLength(const MleState& s) { return s.text.Length(); }
+using Editing = EditingOf<MleState>;
 
 bool Key(HWND hwnd, MleState* s, USHORT fs, USHORT ch, USHORT vk) {
   if ((fs & KC_KEYUP) || (fs & KC_ALT)) return false;
