@@ -19,6 +19,7 @@ extern const Subsystem kDialogSubsystem __attribute__((weak));
 extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
+extern const Subsystem kPrintSubsystem __attribute__((weak));
 
 }  // namespace internal
 
@@ -40,13 +41,16 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
     &internal::kExchangeSubsystem,
+    &internal::kPrintSubsystem,
 };
 
-// The shutdown order: the clipboard the library holds open closes first, then the frame's
+// The shutdown order: the printer list goes first, then the clipboard the library holds open
+// closes, then the frame's
 // timers and loop (their timers still reach the timer list), the frame windows' lists and the
 // windows' registries, then the fonts and their tables, the resource managers last (everything
 // above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
+    &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
     &internal::kFrameSubsystem,
     &internal::kDialogSubsystem,

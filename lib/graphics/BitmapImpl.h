@@ -5,13 +5,13 @@
 struct ImplBitmap {
   HBITMAP mhBitmap = 0;
   BmpData* mpData = nullptr;  // the device-independent image; null when absent
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   BOOL mbOwnHandle = FALSE;
 };
 
 struct ImplIcon {
   HPOINTER mhPointer = 0;
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   BOOL mbOwnHandle = FALSE;
   BOOL mbStatic = FALSE;
   BOOL mbFetched = FALSE;  // static records fetch their system pointer on first use

@@ -6,7 +6,7 @@
 #include "graphics/GraphicsImpl.h"
 
 struct ImplFont {
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   Color maColor = Color(COL_BLACK);
   Color maFillColor = Color(COL_WHITE);
   String maName;
@@ -28,7 +28,7 @@ struct ImplFont {
 };
 
 struct ImplFontMetric {
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   Font maFont;
   BYTE mnType = 0;
   BOOL mbDevice = FALSE;

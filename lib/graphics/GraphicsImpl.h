@@ -2,10 +2,35 @@
 #pragma once
 #include <qx/graphics.h>
 
+#include <atomic>
+
+namespace internal {
+
+// The use count of a shared record. A printed page recorded on the application's thread is
+// played on a print thread, so pens, brushes, fonts, regions, bitmaps, map modes and polygons
+// are shared between threads and counted atomically; copy on write stays correct.
+class ShareCount {
+ public:
+  ShareCount() : mn(1) {}
+  ShareCount(const ShareCount& r) : mn(USHORT(r)) {}
+  ShareCount& operator=(USHORT n) {
+    mn.store(n, std::memory_order_relaxed);
+    return *this;
+  }
+  USHORT operator++() { return USHORT(mn.fetch_add(1, std::memory_order_relaxed) + 1); }
+  USHORT operator--() { return USHORT(mn.fetch_sub(1, std::memory_order_acq_rel) - 1); }
+  operator USHORT() const { return mn.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<USHORT> mn;
+};
+
+}  // namespace internal
+
 // ==== shared records ====
 
 struct ImplPen {
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   Color maColor;
   USHORT mnWidth = 0;
   PenStyle meStyle = PEN_SOLID;
@@ -13,7 +38,7 @@ struct ImplPen {
 };
 
 struct ImplBrush {
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   Color maColor = Color(COL_WHITE);
   Color maFillColor = Color(COL_WHITE);
   BrushStyle meStyle = BRUSH_SOLID;
@@ -23,7 +48,7 @@ struct ImplBrush {
 };
 
 struct ImplMapMode {
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   MapUnit meUnit = MAP_PIXEL;
   Point maOrigin;
   Fraction maScaleX = Fraction(1, 1);
@@ -223,10 +248,16 @@ struct DeviceAccess {
     r.mnOutWidth = cx;
     r.mnOutHeight = cy;
   }
+  // The resolution is asked of the device again at the next conversion.
+  static void ForgetResolution(OutputDevice& r) { r.mbResolutionKnown = FALSE; }
   // The matched font instance (null before the font is selected) and the text offset.
   static const FontInstance* FontInst(const OutputDevice& r) { return r.mpFontInst; }
   static short TextOffset(const OutputDevice& r) { return r.mnTextOffset; }
 };
+
+// A printer opens its device context when it needs a PS; the printing subsystem installs it.
+typedef BOOL (*PrinterDCOpener)(OutputDevice& rPrinter);
+void SetPrinterDCOpener(PrinterDCOpener pOpen);
 
 // ==== point buffer ====
 

@@ -4,6 +4,7 @@
 
 #include <qx/metafile.h>
 
+#include "graphics/FontImpl.h"
 #include "graphics/GraphicsImpl.h"
 
 struct ImplAttrRecord {
@@ -69,6 +70,7 @@ OutputDevice::~OutputDevice() {
   }
   ImplReleasePS();
   ImplReleaseFont();
+  delete mpPrinterFontTable;
   if (mhClipRegion) GpiDestroyRegion(0, mhClipRegion);
   if (mhPalette) GpiDeletePalette(mhPalette);
   while (mpAttrStack) {

@@ -41,7 +41,12 @@ void OutputDevice::ImplRealizeFontColors() {
 }
 
 QXFontTable* OutputDevice::ImplFontTable() const {
-  // Printers keep their own table once they exist; every other device shares the screen's.
+  // Each printer keeps its own table, enumerated on its information or output context; every
+  // other device shares the screen's.
+  if (mnOutDevType == OUTDEV_PRINTER) {
+    if (!mpPrinterFontTable) mpPrinterFontTable = new (std::nothrow) QXFontTable;
+    return mpPrinterFontTable;
+  }
   return internal::ScreenFontTable();
 }
 

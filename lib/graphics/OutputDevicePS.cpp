@@ -1,5 +1,6 @@
 // Presentation spaces of output devices: obtaining and releasing them by device kind, the
 // cache of window PSes, the y flip into the platform's rows and the point buffer.
+#include <atomic>
 #include <new>
 
 #include <qx/frame.h>
@@ -10,6 +11,7 @@
 namespace {
 
 internal::DragPSFuncs sDragFuncs;
+std::atomic<internal::PrinterDCOpener> sPrinterDCOpener{nullptr};
 BOOL sDragPS = FALSE;
 // The cache lives in the global data record once there is one; before, in the module.
 OutputDevice* sLocalPSCache[internal::kPSCacheSlots] = {nullptr, nullptr, nullptr};
@@ -40,6 +42,8 @@ void SetDragPS(BOOL bDrag, const DragPSFuncs& rFuncs) {
   sDragPS = bDrag && rFuncs.pfnGetPS && rFuncs.pfnReleasePS;
   sDragFuncs = rFuncs;
 }
+void SetPrinterDCOpener(PrinterDCOpener pOpen) { sPrinterDCOpener.store(pOpen); }
+
 OutputDevice* GetPSCacheSlot(int n) { return n >= 0 && n < kPSCacheSlots ? PSCache()[n] : nullptr; }
 
 void DeviceAccess::SetFixedPS(OutputDevice& r, HPS hPS) {
@@ -112,6 +116,10 @@ BOOL OutputDevice::ImplGetPS() {
     }
     case OUTDEV_PRINTER:
     case OUTDEV_VIRDEV: {
+      if (!mhDevDC && mnOutDevType == OUTDEV_PRINTER) {
+        internal::PrinterDCOpener pOpen = sPrinterDCOpener.load();
+        if (pOpen) pOpen(*this);
+      }
       if (!mhDevDC) return FALSE;
       SIZEL aSize{0, 0};
       ULONG nOptions = PU_PELS | GPIA_ASSOC | (mnOutDevType == OUTDEV_VIRDEV ? GPIT_MICRO : 0);
@@ -148,6 +156,10 @@ void OutputDevice::ImplReleasePS() {
       DevCloseDC(mhDevDC);
       mhDevDC = 0;
       mnFontState = 3;
+      // The printer's own font list and instances go with its PS.
+      ImplReleaseFont();
+      delete mpPrinterFontTable;
+      mpPrinterFontTable = nullptr;
       break;
     case OUTDEV_VIRDEV:
       GpiSetBitmap(mhPS, 0);

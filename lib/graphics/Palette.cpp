@@ -9,7 +9,7 @@ struct ImplPaletteEntry {
 };
 
 struct ImplPalette {
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   USHORT mnCount = 0;
   ImplPaletteEntry* mpEntries = nullptr;
   ~ImplPalette() { delete[] mpEntries; }

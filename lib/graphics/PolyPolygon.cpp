@@ -3,7 +3,7 @@
 
 struct ImplPolyPolygon {
   Container maList;
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   ImplPolyPolygon(USHORT nInit, USHORT nResize) : maList(1024, nInit, nResize) {}
   ImplPolyPolygon(const ImplPolyPolygon& r) : maList(1024, r.maList.GetInitSize(), r.maList.GetReSize()) {
     for (uint32_t i = 0; i < r.maList.Count(); ++i)

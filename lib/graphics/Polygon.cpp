@@ -6,7 +6,7 @@
 
 struct ImplPolygon {
   std::vector<Point> maPoints;
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
 };
 
 namespace {

@@ -2,7 +2,7 @@
 #include "graphics/GraphicsImpl.h"
 
 struct ImplRegion {
-  USHORT mnRefCount = 1;
+  internal::ShareCount mnRefCount;
   RegionType meType = REGION_RECTANGLE;
   Rectangle maRect;
   Polygon maPoly;

@@ -9,3 +9,4 @@
 #include <qx/window.h>
 #include <qx/exchange.h>
 #include <qx/dialogs.h>
+#include <qx/print.h>

@@ -162,7 +162,11 @@ ULONG APIENTRY PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ p
     }
   }
   if (!pszApp || !pszKey) return Answer(list, true, pBuffer, cchBufferMax);
-  return Answer(pszDefault ? pszDefault : "", false, pBuffer, cchBufferMax);
+  if (!pszDefault) {  // nothing found and no default: 0, as callers test for a missing key
+    static_cast<char*>(pBuffer)[0] = '\0';
+    return 0;
+  }
+  return Answer(pszDefault, false, pBuffer, cchBufferMax);
 }
 
 }  // extern "C"

@@ -93,7 +93,6 @@ TEST_F(Profile, StringsUserFirstThenSystem) {
       {HINI_SYSTEMPROFILE, "Spooler", "Queue", "-", "System"},
       {HINI_USERPROFILE, "Spooler", "Driver", "-", "-"},
       {HINI_PROFILE, "Colours", "Name", "-", "Gr\x81n"},     // code page 850
-      {HINI_PROFILE, "Spooler", "none", nullptr, ""},
       {HINI_PROFILE, "none", "Queue", "dflt", "dflt"},
   };
   for (const Case& c : cases) {
@@ -108,6 +107,9 @@ TEST_F(Profile, StringsUserFirstThenSystem) {
   ULONG n = 0;
   EXPECT_EQ(Query(HINI_PROFILE, "Spooler", "Queue", "", 3, &n), "PD");
   EXPECT_EQ(n, 3u);
+  // A missing key with a null default answers 0, with an empty buffer.
+  EXPECT_EQ(Query(HINI_PROFILE, "Spooler", "none", nullptr, 8, &n), "");
+  EXPECT_EQ(n, 0u);
   char b[4];
   EXPECT_EQ(PrfQueryProfileString(HINI(7), "Spooler", "Queue", "", b, 4), 0u);
   EXPECT_EQ(PrfQueryProfileString(HINI_PROFILE, "Spooler", "Queue", "", nullptr, 4), 0u);

@@ -224,6 +224,8 @@ struct QXDATA {
   ResMgr* mpCurResMgr;
   ResMgr* mpDefResMgr;
   Container* mpPrinterList;     // String* per print queue
+  LONG mnPrintThreads;          // print threads running
+  LONG mnSavedMultiThread;      // the multi-thread setting before the first of them
   Container* mpClipFormatList;  // clipboard and drag state
   Container* mpDragServerList;
   QXFormatNames* mpFormatNames;
@@ -432,6 +434,11 @@ class System {
   static Font GetSystemFont();
   // The host's name of the user, in the code page; empty when it is not known.
   static String GetUserName();
+  // The print queues: their number, the printer name of one (empty past the end), and the
+  // printer name of the profile's default print device (empty when it is not listed).
+  static USHORT GetPrinterCount();
+  static String GetPrinterName(USHORT nPrinter);
+  static String GetDefaultPrinterName();
 };
 
 // ==== 7. Sysdepen ====

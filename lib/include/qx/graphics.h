@@ -724,6 +724,8 @@ class OutputDevice : public Resource {
   internal::FontInstance* mpFontInst = nullptr;
   short mnTextOffset = 0;
   mutable internal::DevFontLists* mpDevFontLists = nullptr;
+  // A printer's own device font list and instance cache, made with its PS and freed with it.
+  mutable QXFontTable* mpPrinterFontTable = nullptr;
 };
 
 // 32-bit conversions under the device's current conversion, always exact; a result that

@@ -30,9 +30,9 @@ typedef struct _PRFPROFILE {
  * fills in both names; FALSE, with the lengths set to what is needed, when one does not fit. */
 BOOL APIENTRY PrfQueryProfile(HAB hab, PPRFPROFILE pPrfProfile);
 
-/* Copies the value of pszKey in application pszApp (or pszDefault when there is none; an
- * empty text for a null default) into pBuffer, cut to cchBufferMax - 1 bytes and ended by a
- * zero; answers the bytes written, the zero included. A null key lists the keys of the
+/* Copies the value of pszKey in application pszApp (or pszDefault when there is none) into
+ * pBuffer, cut to cchBufferMax - 1 bytes and ended by a zero; answers the bytes written, the
+ * zero included. A missing key with a null default answers 0 with an empty buffer. A null key lists the keys of the
  * application, a null application the applications, each name ended by a zero and the list
  * by one more. 0 for a bad profile handle or no buffer. */
 ULONG APIENTRY PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault,
