@@ -52,6 +52,7 @@ struct LogicalFont {
   bool underscore = false;  // FATTR_SEL_UNDERSCORE
   bool strikeout = false;
   USHORT codePage = 850;
+  bool device = false;  // a printer's device font: its metrics carry its own name
 };
 
 // Matches an FATTRS against the catalogue; answers FONT_MATCH or FONT_DEFAULT.

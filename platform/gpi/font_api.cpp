@@ -148,6 +148,7 @@ LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG pl
       std::memset(fm.szFacename, 0, sizeof fm.szFacename);
       std::strncpy(fm.szFamilyname, face.c_str(), FACESIZE - 1);
       std::strncpy(fm.szFacename, face.c_str(), FACESIZE - 1);
+      fm.fsDefn &= static_cast<USHORT>(~FM_DEFN_GENERIC);  // the printer's own, not generic
       size_t n = std::min<size_t>(sizeof fm, static_cast<size_t>(lMetricsLength));
       if (n) std::memcpy(reinterpret_cast<BYTE*>(afmMetrics) + static_cast<size_t>(given) * lMetricsLength, &fm, n);
       ++given;
@@ -187,17 +188,20 @@ LONG APIENTRY GpiCreateLogFont(HPS hps, const void* /*pName*/, LONG lLcid, const
   auto lf = std::make_shared<LogicalFont>();
   // A printer's device font is matched as the face it renders with, keeping its own name.
   FATTRS fat = *pfat;
+  bool device = false;
   if (DeviceContext* dc = LookupDC(ps->hdc)) {
     for (const auto& [face, base] : dc->deviceFonts) {
       if (strncasecmp(face.c_str(), pfat->szFacename, FACESIZE) != 0) continue;
       std::memset(fat.szFacename, 0, sizeof fat.szFacename);
       std::strncpy(fat.szFacename, base.c_str(), FACESIZE - 1);
       fat.lMatch = 0;
+      device = true;
       break;
     }
   }
   LONG r = MatchLogicalFont(fat, lf.get());
   if (r != GPI_ERROR) std::memcpy(lf->attrs.szFacename, pfat->szFacename, FACESIZE);
+  lf->device = device;
   if (r == GPI_ERROR) return GPI_ERROR;
   ps->fontIds[lLcid] = std::move(lf);
   return r;
@@ -289,6 +293,13 @@ BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfm
   if (!ps || lMetricsLength < 0 || (lMetricsLength && !pfmMetrics)) return FALSE;
   TextFont tf;
   if (!RealiseFont(ps, &tf)) return FALSE;
+  if (tf.font && tf.font->device) {  // the device font as GpiQueryFonts lists it
+    std::memset(tf.fm.szFamilyname, 0, sizeof tf.fm.szFamilyname);
+    std::memset(tf.fm.szFacename, 0, sizeof tf.fm.szFacename);
+    std::strncpy(tf.fm.szFamilyname, tf.font->attrs.szFacename, FACESIZE - 1);
+    std::strncpy(tf.fm.szFacename, tf.font->attrs.szFacename, FACESIZE - 1);
+    tf.fm.fsDefn &= static_cast<USHORT>(~FM_DEFN_GENERIC);
+  }
   std::memcpy(pfmMetrics, &tf.fm, std::min<size_t>(sizeof tf.fm, static_cast<size_t>(lMetricsLength)));
   return TRUE;
 }

@@ -57,6 +57,7 @@ void PrintTest::DrawPage(OutputDevice& rDev, int nPage) {
   rDev.DrawText(Point(4, 30), String(("Page " + std::to_string(nPage)).c_str()));
   rDev.IntersectClipRegion(Rectangle(Point(40, 0), Size(40, 40)));
   rDev.DrawEllipse(Rectangle(Point(30, 5), Size(40, 30)));
+  rDev.ChangeClipRegion();
 }
 
 }  // namespace printtest
