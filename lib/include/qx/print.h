@@ -220,3 +220,61 @@ class Printer : public OutputDevice, public LinkHdl {
   // Wakes the print thread when a page or the end of the job arrives.
   HEV mhPageEvent = 0;
 };
+
+// ==== 4. Preview ====
+
+// A window showing one page of a job at a zoom: the printer part (the default printer)
+// records each page the window needs through the preview job, asking the application for it
+// with RequestPage; the last pages stay in the page queue.
+class Preview : public Window, public Printer {
+ public:
+  Preview(Window* pParent, WindowStyle nStyle = 0);
+  ~Preview() override;
+
+  // Shows page n (0 shows none); answers the previous page number.
+  USHORT ChangeCurPage(USHORT nPage);
+  // 0/1 fits the whole paper into the window.
+  Fraction ChangeZoomFactor(const Fraction& rZoom);
+  // The point of the page at the window's top left, in the printer part's logical units.
+  Point ChangePageOffset(const Point& rOffset);
+  USHORT GetRequestPage() const { return mnRequestPage; }
+  USHORT GetCurPageNumber() const { return mnCurPageNumber; }
+  const Fraction& GetZoomFactor() const { return maZoom; }
+  const Point& GetPageOffset() const { return maPageOffset; }
+
+  // The part of the page the window shows, in the printer part's logical units.
+  Size GetVisibleSize() const;
+  // The window size in pixels showing the paper at the zoom, within the maximum.
+  Size CalcWindowSizePixel(const Size& rMaximum) const;
+
+  virtual void RequestPage();
+  Link ChangeRequestPageHdl(const Link& rLink);
+  const Link& GetRequestPageHdl() const { return maRequestPageHdl; }
+
+  void Paint(const Rectangle& rRect) override;
+  void InsertNewPage(PageMetaFile* pPage) override;
+  void SetPageQueueSize(USHORT nSize) override;
+
+  using Printer::IsJobActive;
+  using Window::GetOutputSizePixel;
+
+ private:
+  PageMetaFile* ImplFindPage(USHORT nPage) const;
+  long ImplHook(MetaFile* pMtf);
+  Size ImplViaTenthMM(const Size& rPrinterPixel, const Fraction& rZoom);
+  void ImplClipToPrintable();
+
+  USHORT mnRequestPage = 0;
+  USHORT mnCurPageNumber = 1;
+  PageMetaFile* mpCurPage = nullptr;
+  USHORT mnLastKind = 0;
+  Point maPageOffset;
+  Size maPaperSize;
+  Size maPrintOffset;
+  Size maPrintSize;
+  Region maPageClip;
+  BOOL mbPageClipActive = FALSE;
+  Fraction maZoom{0, 1};
+  Fraction maEffZoom{1, 1};
+  Link maRequestPageHdl;
+};
