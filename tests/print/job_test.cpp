@@ -1,5 +1,6 @@
 // Print jobs: direct and queued through the print thread into PDF files, their handlers and
 // end timer, aborts and failures, the preview marker job, and the page queue under load.
+#include <atomic>
 #include <random>
 
 #include "print_fixture.h"
@@ -218,11 +219,17 @@ TEST_F(Jobs, PreviewMarkerJobRecordsOnly) {
 }
 
 // A printer destroyed while its queue printer still prints: the thread is stopped and waited
-// for first, and nothing is left behind.
+// for first, and nothing is left behind. (A derived printer must end its job in its own
+// destructor: its handlers would otherwise run on a half-destroyed object.)
 TEST_F(Jobs, DestroyedWhilePrinting) {
   Queues({kSmall}, "SMALL");
+  struct Pages : LinkHdl {
+    long Page(Printer*) { return ++mnPages; }
+    std::atomic<int> mnPages{0};
+  } aPages;
   {
-    LogPrinter aPrinter;
+    Printer aPrinter;
+    aPrinter.ChangePrintPageHdl(LINK(&aPages, Pages, Page));
     aPrinter.SetPageQueueSize(1);
     ASSERT_TRUE(aPrinter.StartJob(String("gone")));
     for (int n = 1; n <= 5; ++n) {
@@ -233,10 +240,14 @@ TEST_F(Jobs, DestroyedWhilePrinting) {
     ASSERT_TRUE(aPrinter.EndJob());
   }
   EXPECT_EQ(GetQXData()->mnPrintThreads, 0);
+  EXPECT_GE(aPages.mnPages, 2);
+  // The end the thread may have handed over finds no printer any more.
   Pump();
   PmTestAdvanceClock(100);
   Pump();
-  EXPECT_TRUE(Files(Port("SMALL")).empty() || LastJob().usState == PMSJ_PRINTED);
+  PMSPOOLJOB j = LastJob();
+  EXPECT_NE(j.usState, PMSJ_OPEN);
+  if (j.usState != PMSJ_PRINTED) EXPECT_TRUE(Files(Port("SMALL")).empty());
 }
 
 // Many pages through the page queue with aborts at random points, while the application
@@ -249,7 +260,7 @@ TEST_F(Jobs, PageQueueUnderLoad) {
   Pen aPen(Color(COL_BLUE), 2);
   Font aFont(String("Helv"), Size(0, 10));
   int nJobs = 0;
-  for (int nJob = 0; nJob < 20; ++nJob) {
+  for (int nJob = 0; nJob < 60; ++nJob) {
     LogPrinter aPrinter;
     aPrinter.SetPageQueueSize(USHORT(1 + aRandom() % 3));
     ASSERT_TRUE(aPrinter.StartJob(String("load")));
@@ -274,7 +285,7 @@ TEST_F(Jobs, PageQueueUnderLoad) {
     ASSERT_EQ(aPrinter.mnEnds, 1);
     ++nJobs;
   }
-  EXPECT_EQ(nJobs, 20);
+  EXPECT_EQ(nJobs, 60);
   EXPECT_EQ(GetQXData()->mnPrintThreads, 0);
   EXPECT_FALSE(IsMultiThreadEnabled() != TRUE);  // InitQX's setting is given back
 }
