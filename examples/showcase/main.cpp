@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "printing.h"
 #include "showcase.h"
 
 namespace {
@@ -130,6 +131,7 @@ class ShowcaseApp : public Application {
       nResult |= RunFrameScript(aWin, aNotes);
       nResult |= RunClipboardScript(aWin);
       nResult |= RunDialogScript(aWin);
+      nResult |= PrintScreens(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -315,6 +317,70 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: the About box did not close with Esc\n");
       nErr = 1;
     }
+    return nErr;
+  }
+
+  // Until the printer's job has ended: the print thread's end arrives on the queue, the end
+  // timer is served on the virtual clock.
+  void WaitPrinted(Printer& rPrinter) {
+    HAB hAB = GetQXData()->mhAB;
+    auto Pump = [&] {
+      QMSG aMsg;
+      while (WinPeekMsg(hAB, &aMsg, 0, 0, 0, PM_NOREMOVE)) Reschedule();
+    };
+    for (int i = 0; i < 1000 && rPrinter.IsPrinting(); ++i) {
+      PmTestAdvanceClock(50);
+      Pump();
+      if (!rPrinter.IsPrinting()) break;
+      WinWaitMsg(hAB, 0, 0);
+      Pump();
+    }
+  }
+
+  // The three screens as pages through a page queue to the default (PDF) printer, written
+  // into the output folder; then a preview of them at fit zoom, its next page and 1:1.
+  int PrintScreens(ShowcaseWindow& rWin) {
+    std::vector<Bitmap> aPages;
+    for (USHORT n = 0; n < 3; ++n) aPages.push_back(rWin.CaptureScreen(n));
+    Printer aPrinter;
+    std::printf("printer: ");
+    Print(aPrinter.GetPrinterName());
+    std::putchar('\n');
+    std::string aFile = sOutDir + "/26-printed.pdf";
+    aPrinter.SetPrintFile(String(aFile.c_str()), TRUE);
+    aPrinter.SetPageQueueSize(2);
+    if (!aPrinter.StartJob(String("Showcase"))) {
+      std::fprintf(stderr, "showcase: the print job did not start\n");
+      return 1;
+    }
+    for (USHORT n = 1; n <= aPages.size(); ++n) {
+      aPrinter.StartPage();
+      PrintScreenPage(aPrinter, aPages[n - 1], n);
+      aPrinter.EndPage();
+    }
+    aPrinter.EndJob();
+    WaitPrinted(aPrinter);
+    std::printf("wrote %s\n", aFile.c_str());
+
+    PreviewScreen aScreen(&aPages);
+    aScreen.ChangePosPixel(Point(60, 20));
+    rWin.Hide();  // the preview in front
+    aScreen.Show();
+    aScreen.ToTop();
+    PmTestRunQueues();  // the first paint asks for page 1
+    int nErr = Shot(aScreen, "27-preview");
+    Point aNext = aScreen.NextButton().Center();
+    POINTL aPt = At(aScreen, aNext.X(), aNext.Y());
+    PmTestClick(aPt.x, aPt.y, 1);
+    PmTestRunQueues();
+    nErr |= Shot(aScreen, "28-preview-page-2");
+    Point aZoom = aScreen.ZoomButton().Center();
+    aPt = At(aScreen, aZoom.X(), aZoom.Y());
+    PmTestClick(aPt.x, aPt.y, 1);
+    PmTestRunQueues();
+    nErr |= Shot(aScreen, "29-preview-1to1");
+    aScreen.Hide();
+    rWin.Show();
     return nErr;
   }
 

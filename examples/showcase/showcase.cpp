@@ -377,6 +377,15 @@ void ShowcaseWindow::ChangeScreen(USHORT nScreen) {
   Invalidate();
 }
 
+Bitmap ShowcaseWindow::CaptureScreen(USHORT nScreen) {
+  USHORT nOld = GetScreen();
+  ChangeScreen(nScreen);
+  Update();
+  Bitmap aShot = GetBitmap(Point(0, 0), GetOutputSizePixel());
+  ChangeScreen(nOld);
+  return aShot;
+}
+
 // ---- the pictures screen ----
 
 const Size kPictureSize(120, 90);

@@ -46,6 +46,8 @@ class ShowcaseWindow : public WorkWindow {
   void ChangeScreen(USHORT nScreen);
   // The configuration file the application keeps its settings in, shown on the system screen.
   void SetConfigName(const String& rName) { maConfigName = rName; }
+  // The pels of a screen as it is shown, for printing.
+  Bitmap CaptureScreen(USHORT nScreen);
 
  private:
   void PaintPens();
