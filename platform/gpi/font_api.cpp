@@ -294,10 +294,12 @@ BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfm
   TextFont tf;
   if (!RealiseFont(ps, &tf)) return FALSE;
   if (tf.font && tf.font->device) {  // the device font as GpiQueryFonts lists it
+    const char* face = tf.font->attrs.szFacename;
+    size_t n = strnlen(face, FACESIZE - 1);
     std::memset(tf.fm.szFamilyname, 0, sizeof tf.fm.szFamilyname);
     std::memset(tf.fm.szFacename, 0, sizeof tf.fm.szFacename);
-    std::strncpy(tf.fm.szFamilyname, tf.font->attrs.szFacename, FACESIZE - 1);
-    std::strncpy(tf.fm.szFacename, tf.font->attrs.szFacename, FACESIZE - 1);
+    std::memcpy(tf.fm.szFamilyname, face, n);
+    std::memcpy(tf.fm.szFacename, face, n);
     tf.fm.fsDefn &= static_cast<USHORT>(~FM_DEFN_GENERIC);
   }
   std::memcpy(pfmMetrics, &tf.fm, std::min<size_t>(sizeof tf.fm, static_cast<size_t>(lMetricsLength)));

@@ -247,7 +247,9 @@ TEST_F(Jobs, DestroyedWhilePrinting) {
   Pump();
   PMSPOOLJOB j = LastJob();
   EXPECT_NE(j.usState, PMSJ_OPEN);
-  if (j.usState != PMSJ_PRINTED) EXPECT_TRUE(Files(Port("SMALL")).empty());
+  if (j.usState != PMSJ_PRINTED) {
+    EXPECT_TRUE(Files(Port("SMALL")).empty());
+  }
 }
 
 // Many pages through the page queue with aborts at random points, while the application
