@@ -8,6 +8,7 @@
 #include "frame/PrinterList.h"
 #include "graphics/GraphicsImpl.h"
 #include "print/PrintImpl.h"
+#include "window/DialogImpl.h"
 #include "pm/prf.h"
 #include "pm/spl.h"
 
@@ -228,11 +229,11 @@ BOOL Printer::Setup() {
     return FALSE;
   ImplReleaseDevice();
   QXDATA* d = GetQXData();
-  if (d) ++d->mnModalCount;  // the application's windows wait while the driver asks
+  internal::EnterModalMode(nullptr);  // the application's windows wait while the driver asks
   LONG n = DevPostDeviceModes(d ? d->mhAB : 0, DriverData(mpJobSetup), maDriverName.GetStr(),
                               maDeviceName.GetStr(), maPrintDeviceName.GetStr(),
                               DPDM_POSTJOBPROP);
-  if (d) --d->mnModalCount;
+  internal::LeaveModalMode();
   if (n != DEV_OK) return FALSE;
   ImplMeasure();
   return TRUE;

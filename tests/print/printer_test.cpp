@@ -168,3 +168,52 @@ TEST_F(PrinterList, PrinterFonts) {
 
 }  // namespace
 }  // namespace printtest
+
+namespace printtest {
+namespace {
+
+// The driver's dialog, modal: Enter keeps its choice (TRUE), Esc leaves the properties as
+// they were (FALSE); refused during a job and without job properties. The keys are pressed
+// from a message the dialog's own loop dispatches.
+USHORT sDialogKey = 0;
+BOOL sInModal = FALSE;
+MRESULT EXPENTRY ScriptProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  if (nMsg != WM_USER) return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+  PmTestRunQueues();
+  sInModal = GetpApp()->IsInModalMode();
+  PmTestKeyPress(sDialogKey, 0);
+  PmTestRunQueues();
+  return 0;
+}
+
+TEST_F(PrinterList, SetupDialog) {
+  Queues({kSmall}, "SMALL");
+  ASSERT_TRUE(WinRegisterClass(mhAB, "PrintTestScript", ScriptProc, 0, 0));
+  HWND hScript = WinCreateWindow(HWND_OBJECT, "PrintTestScript", "", 0, 0, 0, 0, 0, 0, HWND_TOP,
+                                 0, nullptr, nullptr);
+  ASSERT_NE(hScript, 0u);
+  Printer aPrinter;
+  JobSetup aBefore;
+  ASSERT_TRUE(aPrinter.GetJobSetup(&aBefore));
+  for (USHORT nKey : {USHORT(VK_ESC), USHORT(VK_ENTER)}) {
+    sDialogKey = nKey;
+    sInModal = FALSE;
+    WinPostMsg(hScript, WM_USER, nullptr, nullptr);
+    EXPECT_EQ(aPrinter.Setup(), nKey == VK_ENTER);
+    EXPECT_TRUE(sInModal);
+    EXPECT_FALSE(maApp.IsInModalMode());
+  }
+  JobSetup aAfter;
+  ASSERT_TRUE(aPrinter.GetJobSetup(&aAfter));
+  EXPECT_TRUE(aAfter == aBefore);  // nothing chosen but the defaults
+  ASSERT_TRUE(aPrinter.StartJob(String("busy")));
+  EXPECT_FALSE(aPrinter.Setup());
+  EXPECT_TRUE(aPrinter.AbortJob());
+  WinDestroyWindow(hScript);
+  Profile("");
+  Printer aNone;
+  EXPECT_FALSE(aNone.Setup());
+}
+
+}  // namespace
+}  // namespace printtest
