@@ -16,6 +16,7 @@ extern const Subsystem kFrameWinSubsystem __attribute__((weak));
 extern const Subsystem kMDISubsystem __attribute__((weak));
 extern const Subsystem kFloatSubsystem __attribute__((weak));
 extern const Subsystem kDialogSubsystem __attribute__((weak));
+extern const Subsystem kControlsSubsystem __attribute__((weak));
 extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
@@ -28,7 +29,8 @@ namespace {
 using internal::Subsystem;
 
 // The start-up order: the window classes come first (without them nothing else is worth
-// making), with the frame windows, the dialogs, the MDI and floating windows on them, then the
+// making), with the frame windows, the dialogs, the MDI and floating windows and the controls
+// on them, then the
 // fonts and colours, then the frame's registries, loop and metrics; the exchange makes its
 // registry on first use.
 const Subsystem* const kStartUpOrder[] = {
@@ -37,6 +39,7 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kFrameWinSubsystem,
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
+    &internal::kControlsSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
@@ -57,6 +60,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kFloatSubsystem,
     &internal::kMDISubsystem,
     &internal::kFrameWinSubsystem,
+    &internal::kControlsSubsystem,
     &internal::kWindowSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kResourceSubsystem,

@@ -7,6 +7,7 @@
 #include <qx/graphics.h>
 #include <qx/metafile.h>
 #include <qx/window.h>
+#include <qx/controls.h>
 #include <qx/exchange.h>
 #include <qx/dialogs.h>
 #include <qx/print.h>

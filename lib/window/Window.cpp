@@ -22,13 +22,11 @@ Window* WindowFromHWND(HWND hWnd) {
 }
 
 // The windows the library draws on its own class, by window type. Frames, dialogs and the
-// platform controls are rows of their own subsystems.
+// controls (Control, FixedBitmap, FixedIcon among them) are rows of their own subsystems.
 const ULONG kLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
 const ULONG kLibButton = kLibControl | WINKIND_LIBBUTTON;
 extern const WindowTypeRow kWindowTypes[] = {
     {RSC_WINDOW, RSC_WINDOW, WINKIND_LISTED | WINKIND_PLAIN, FALSE, nullptr, MakeWindowFromRes},
-    {RSC_CONTROL, RSC_CONTROL, WINKIND_LISTED | kLibControl, FALSE, nullptr, nullptr},
-    {RSC_FIXEDBITMAP, RSC_FIXEDICON, WINKIND_LISTED | kLibControl, FALSE, nullptr, nullptr},
     {RSC_SPINBUTTON, RSC_SPINBUTTON, kLibControl, FALSE, nullptr, nullptr},
     {RSC_SPLITTER, RSC_SPLITBAR, kLibControl, FALSE, nullptr, nullptr},
     {RSC_TOOLBOX, RSC_STATUSBAR, kLibControl, TRUE, nullptr, nullptr},

@@ -96,6 +96,7 @@ struct WindowAccess {
   static short& LastX(Window& r) { return r.mnLastX; }
   static short& LastY(Window& r) { return r.mnLastY; }
   static USHORT& PrevChildType(Window& r) { return r.mnPrevChildType; }
+  static Window*& InnerField(Window& r) { return r.mpInnerField; }
   // Painting of the inner window (WM_PAINT); TRUE when Paint was handled.
   static BOOL DoPaint(Window& r);
   // Fills a PM rectangle of the inner window with the window's background.
@@ -138,6 +139,17 @@ USHORT VirtualKeyCode(USHORT nVKey);
 
 // A window being destroyed: window procedures running for it stop touching it.
 void GuardDestroyed(Window* pWin);
+// Marks rMsg (its mbDead) while it is in progress when its window is destroyed.
+class MsgGuard {
+ public:
+  explicit MsgGuard(WndMsg& rMsg);
+  ~MsgGuard();
+  MsgGuard(const MsgGuard&) = delete;
+  MsgGuard& operator=(const MsgGuard&) = delete;
+
+ private:
+  WndMsg& mrMsg;
+};
 
 // The minimized-focus flag: set when the focus window's nearest work window is minimized.
 void RecomputeMinimizedFocus();

@@ -267,9 +267,16 @@ RowAnswer TranslateAccelRow(WndMsg& m, MRESULT& rResult) {
   return ROW_CONSUMED;
 }
 
+// A library-drawn control's press or move its handler left goes on to the controls' rows.
+RowAnswer MouseAnswer(const WndMsg& m, ULONG nNotHandled) {
+  if (!m.mbDead && (m.mnKind & WINKIND_LIBCONTROL) && (WindowAccess::State(*m.mpWin) & nNotHandled))
+    return ROW_PASS;
+  return ROW_CONSUMED;
+}
+
 RowAnswer MouseMoveRow(WndMsg& m, MRESULT&) {
   MouseMoveMsg(*m.mpWin, m.mp1, m);
-  return ROW_CONSUMED;
+  return MouseAnswer(m, WINSTATE_MOUSEMOVE_NH);
 }
 
 // Presses, double clicks and releases of the three buttons.
@@ -281,8 +288,9 @@ RowAnswer ButtonRow(WndMsg& m, MRESULT&) {
     if (hUnder && hUnder != m.mhWnd) return ROW_CONSUMED;
   }
   int nIndex = (int)(m.mnMsg - WM_BUTTON1DOWN);
-  ButtonMsg(*m.mpWin, m.mhWnd, m.mp1, nIndex / 3 + 1, (nIndex % 3) != 1);
-  return ROW_CONSUMED;
+  BOOL bDown = (nIndex % 3) != 1;
+  ButtonMsg(*m.mpWin, m.mhWnd, m.mp1, nIndex / 3 + 1, bDown);
+  return MouseAnswer(m, bDown ? WINSTATE_BUTTONDOWN_NH : WINSTATE_BUTTONUP_NH);
 }
 
 RowAnswer CharRow(WndMsg& m, MRESULT&) {

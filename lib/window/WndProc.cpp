@@ -9,21 +9,16 @@ namespace {
 // The messages in progress, innermost first: a window deleted by its own handler marks them.
 internal::WndMsg* sGuards = nullptr;
 
-class Guard {
- public:
-  explicit Guard(internal::WndMsg& rMsg) : mrMsg(rMsg) {
-    rMsg.mpNext = sGuards;
-    sGuards = &rMsg;
-  }
-  ~Guard() { sGuards = mrMsg.mpNext; }
-
- private:
-  internal::WndMsg& mrMsg;
-};
-
 }  // namespace
 
 namespace internal {
+
+MsgGuard::MsgGuard(WndMsg& rMsg) : mrMsg(rMsg) {
+  rMsg.mpNext = sGuards;
+  sGuards = &rMsg;
+}
+
+MsgGuard::~MsgGuard() { sGuards = mrMsg.mpNext; }
 
 void GuardDestroyed(Window* pWin) {
   for (WndMsg* p = sGuards; p; p = p->mpNext)
@@ -106,7 +101,7 @@ MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   aMsg.mnKind = WindowAccess::Kind(*pWin);
   internal::RowAnswer eAnswer = internal::ROW_PASS;
   if (bObjectRows) {
-    Guard aGuard(aMsg);
+    internal::MsgGuard aGuard(aMsg);
     eAnswer = internal::RunRows(aMsg, nResult);
   }
   if (eAnswer == internal::ROW_RETURN) return nResult;

@@ -70,6 +70,21 @@ const std::map<std::string, KindParser>& Kinds() {
       {"mdiwindow", ParseWindow},
       {"floatingwindow", ParseWindow},
       {"pointer", ParsePointer},
+      {"control", ParseControl},
+      {"pushbutton", ParseControl},
+      {"okbutton", ParseControl},
+      {"cancelbutton", ParseControl},
+      {"helpbutton", ParseControl},
+      {"radiobutton", ParseControl},
+      {"checkbox", ParseControl},
+      {"tristatebox", ParseControl},
+      {"edit", ParseControl},
+      {"multilineedit", ParseControl},
+      {"fixedtext", ParseControl},
+      {"fixedbitmap", ParseControl},
+      {"fixedicon", ParseControl},
+      {"groupbox", ParseControl},
+      {"scrollbar", ParseControl},
   };
   return m;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -123,6 +124,11 @@ void ParseWindow(Parser& p, const std::string& rKeyword, Record& r);         // 
 void ParsePointer(Parser& p, const std::string& rKeyword, Record& r);        // window.cpp
 void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // messbox.cpp
 bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
+void ParseControl(Parser& p, const std::string& rKeyword, Record& r);        // controls.cpp
+// The body of a window record into rLocal. rExtra is offered every field first (at its name,
+// not consumed): TRUE when it read the field through its end.
+using WindowExtra = std::function<bool(const Token& rAt, const std::string& rName)>;
+void WindowRecordBody(Parser& p, Bytes& rLocal, const WindowExtra& rExtra);
 
 // Bodies that other kinds embed.
 void DrawingBody(Parser& p, const std::string& rKind, Record& r);  // pen, brush, mapmode ...

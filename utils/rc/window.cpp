@@ -25,6 +25,16 @@ const std::map<std::string, int64_t>& Names() {
       {"WINSTYLE_ZOOMABLE", 0x0080},
       {"WORKWIN_NORMAL", 0},               {"WORKWIN_MINIMIZED", 1},
       {"WORKWIN_MAXIMIZED", 2},
+      // the controls' bits, whose meaning depends on the class
+      {"WINSTYLE_PASSWORD", 0x0040},       {"WINSTYLE_NOWORDBREAK", 0x0040},
+      {"WINSTYLE_READONLY", 0x0080},       {"WINSTYLE_LEFT", 0x0100},
+      {"WINSTYLE_DEFBUTTON", 0x0100},      {"WINSTYLE_SORT", 0x0100},
+      {"WINSTYLE_CENTER", 0x0200},         {"WINSTYLE_EXTENDEDSEL", 0x0200},
+      {"WINSTYLE_RIGHT", 0x0400},          {"WINSTYLE_DROPDOWN", 0x0800},
+      {"WINSTYLE_SPIN", 0x0800},           {"WINSTYLE_HSCROLL", 0x1000},
+      {"WINSTYLE_HORZ", 0x1000},           {"WINSTYLE_VSCROLL", 0x2000},
+      {"WINSTYLE_AUTOHSCROLL", 0x4000},    {"WINSTYLE_DRAG", 0x4000},
+      {"WINSTYLE_REPEAT", 0x4000},
       {"POINTERSTYLE_ARROW", 0},           {"POINTERSTYLE_WAIT", 1},
       {"POINTERSTYLE_CROSS", 2},           {"POINTERSTYLE_TEXT", 3},
       {"POINTERSTYLE_SIZEHORZ", 4},        {"POINTERSTYLE_SIZEVERT", 5},
@@ -126,9 +136,9 @@ void PointerBody(Parser& p, Bytes& rLocal) {
 namespace {
 
 // The window's fields; with pWork also the work window's state and icon, with pFloat the
-// floating window's zoom-in size and zoomed-in flag.
-void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork,
-                FloatWindowFields* pFloat) {
+// floating window's zoom-in size and zoomed-in flag; rExtra is offered every field first.
+void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork, FloatWindowFields* pFloat,
+                const WindowExtra& rExtra) {
   WindowFields w;
   DrawingFields device;
   unsigned given = 0;  // fields of the window's own part, by the mask bit or option they set
@@ -146,6 +156,7 @@ void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork,
     Token at = p.Current();
     if (p.Current().kind != Tok::Ident) p.Fail(at, "expected a field or a record" + p.Found());
     std::string name = p.Current().text;
+    if (rExtra && rExtra(at, name)) continue;  // a field of the derived class
     int slot = DrawingField("outputdevice", name);
     if (slot >= 0) {  // the output device's part
       p.Advance();
@@ -263,6 +274,10 @@ void WindowBody(Parser& p, Bytes& rLocal, WorkWindowFields* pWork,
 
 }  // namespace
 
+void WindowRecordBody(Parser& p, Bytes& rLocal, const WindowExtra& rExtra) {
+  WindowBody(p, rLocal, nullptr, nullptr, rExtra);
+}
+
 // window <id> { <output device part> <window fields> <child records> }
 // workwindow <id> { ... as a window ...; state <n>; icon { ... } }
 // dialog, modelessdialog, modaldialog <id> { ... as a window ... }
@@ -281,7 +296,7 @@ void ParseWindow(Parser& p, const std::string& rKeyword, Record& r) {
   r.id = p.Id();
   WorkWindowFields work;
   FloatWindowFields floating;
-  WindowBody(p, r.local, bWork ? &work : nullptr, bFloat ? &floating : nullptr);
+  WindowBody(p, r.local, bWork ? &work : nullptr, bFloat ? &floating : nullptr, nullptr);
   if (bWork) WorkWindowLocal(work, r.local);
   if (bFloat) FloatWindowLocal(floating, r.local);
   p.OptionalSemicolon();

@@ -1,0 +1,362 @@
+// Control: the base of every control. Creation of the PM controls by window type, the id
+// binding, the focus frame and the control texts with mnemonic marks.
+#include <new>
+
+#include "controls/ControlsImpl.h"
+
+#include "graphics/GraphicsImpl.h"
+#include "resource/ResImpl.h"
+
+namespace {
+
+const internal::DialogEntries* sDialogEntries = nullptr;
+
+BOOL IsPushType(USHORT n) { return n >= RSC_PUSHBUTTON && n <= RSC_HELPBUTTON; }
+// The buttons after which a push button does not start a group (323 to 330).
+BOOL IsButtonType(USHORT n) { return n >= RSC_BUTTON && n <= RSC_SYMBOLBUTTON; }
+
+BOOL IsStandardDialog(Window* pWin) {
+  return pWin && sDialogEntries && sDialogEntries->mpIsStandardDialog &&
+         sDialogEntries->mpIsStandardDialog(pWin);
+}
+
+// The PM class and style of a control type; FALSE for a type that is no PM control.
+BOOL PMClassOf(USHORT nType, WindowStyle nStyle, Window* pParent, PCSZ& rClass, ULONG& rStyle) {
+  USHORT nPrev = pParent ? WindowAccess::PrevChildType(*pParent) : RSC_NOTYPE;
+  const ULONG kGroupTab = WS_GROUP | WS_TABSTOP;
+  auto align = [&](ULONG nLeft, ULONG nRight, ULONG nCenter) {
+    if (nStyle & WINSTYLE_LEFT) return nLeft;
+    if (nStyle & WINSTYLE_RIGHT) return nRight;
+    if (nStyle & WINSTYLE_CENTER) return nCenter;
+    return nLeft;
+  };
+  BOOL bCheckGroup = !(nPrev == RSC_CHECKBOX || nPrev == RSC_TRISTATEBOX ||
+                       (nPrev == RSC_PUSHBUTTON && IsStandardDialog(pParent)));
+  switch (nType) {
+    case RSC_PUSHBUTTON:
+    case RSC_OKBUTTON:
+    case RSC_CANCELBUTTON:
+    case RSC_HELPBUTTON:
+      rClass = WC_BUTTON;
+      rStyle = BS_PUSHBUTTON;
+      if (nStyle & WINSTYLE_DEFBUTTON) rStyle |= BS_DEFAULT;
+      if (nType == RSC_HELPBUTTON) rStyle |= BS_NOPOINTERFOCUS;
+      if (!IsButtonType(nPrev)) rStyle |= kGroupTab;
+      return TRUE;
+    case RSC_RADIOBUTTON:
+      rClass = WC_BUTTON;
+      rStyle = BS_AUTORADIOBUTTON | (nPrev == RSC_RADIOBUTTON ? 0 : kGroupTab);
+      return TRUE;
+    case RSC_CHECKBOX:
+    case RSC_TRISTATEBOX:
+      rClass = WC_BUTTON;
+      rStyle = (nType == RSC_CHECKBOX ? BS_AUTOCHECKBOX : BS_3STATE) | (bCheckGroup ? kGroupTab : 0);
+      return TRUE;
+    case RSC_EDIT:
+      rClass = WC_ENTRYFIELD;
+      rStyle = kGroupTab | ES_AUTOSCROLL | align(ES_LEFT, ES_RIGHT, ES_CENTER);
+      if (nStyle & WINSTYLE_BORDER) rStyle |= ES_MARGIN;
+      if (nStyle & WINSTYLE_PASSWORD) rStyle |= ES_UNREADABLE;
+      if (nStyle & WINSTYLE_READONLY) rStyle |= ES_READONLY;
+      return TRUE;
+    case RSC_MULTILINEEDIT:
+      rClass = WC_MLE;
+      rStyle = kGroupTab;
+      if (nStyle & WINSTYLE_BORDER) rStyle |= MLS_BORDER;
+      if (nStyle & WINSTYLE_READONLY) rStyle |= MLS_READONLY;
+      rStyle |= (nStyle & WINSTYLE_HSCROLL) ? MLS_HSCROLL : MLS_WORDWRAP;
+      if (nStyle & WINSTYLE_VSCROLL) rStyle |= MLS_VSCROLL;
+      return TRUE;
+    case RSC_FIXEDTEXT:
+      rClass = WC_STATIC;
+      rStyle = SS_TEXT | DT_MNEMONIC | align(DT_LEFT, DT_RIGHT, DT_CENTER);
+      if (!(nStyle & WINSTYLE_NOWORDBREAK)) rStyle |= DT_WORDBREAK;
+      return TRUE;
+    case RSC_GROUPBOX:
+      rClass = WC_STATIC;
+      rStyle = WS_GROUP | DT_MNEMONIC | SS_GROUPBOX;
+      return TRUE;
+    case RSC_SCROLLBAR:
+      rClass = WC_SCROLLBAR;
+      rStyle = (nStyle & WINSTYLE_HORZ) ? SBS_HORZ : SBS_VERT;
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+void ReportNotCreated() {
+  if (Application* pApp = GetpApp()) pApp->Exception(EXC_SYSOBJNOTCREATED);
+}
+
+}  // namespace
+
+namespace internal {
+
+const DialogEntries* SetDialogEntries(const DialogEntries* pEntries) {
+  const DialogEntries* pOld = sDialogEntries;
+  sDialogEntries = pEntries;
+  return pOld;
+}
+
+const DialogEntries* GetDialogEntries() { return sDialogEntries; }
+
+Window* ControlFromId(USHORT nId) {
+  QXDATA* d = Data();
+  return d && d->mpWinIdIndex ? static_cast<Window*>(d->mpWinIdIndex->Get(nId)) : nullptr;
+}
+
+Suppress::Suppress(Window& r) : mrWin(r) {
+  ULONG& rState = WindowAccess::State(r);
+  mbWas = (rState & WINSTATE_BUILDING) != 0;
+  rState |= WINSTATE_BUILDING;
+}
+
+Suppress::~Suppress() {
+  if (!mbWas) WindowAccess::State(mrWin) &= ~WINSTATE_BUILDING;
+}
+
+// The window types' creator for the PM controls: the PM window with the class and style of
+// the type, bound to the object by its id in the window index and subclassed.
+void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
+  QXDATA* d = Data();
+  const WindowTypeRow* pRow = FindWindowType((USHORT)nType);
+  ULONG nKind = pRow ? pRow->mnKind : WINKIND_CONTROL;
+  if (IsPushType((USHORT)nType) && (nStyle & WINSTYLE_DEFBUTTON)) nKind |= WINKIND_DEFBUTTON;
+  WindowAccess::Kind(r) = nKind;
+  Window* pParent = r.GetParent();
+  PCSZ pClass = nullptr;
+  ULONG nPMStyle = 0;
+  if (!PMClassOf((USHORT)nType, nStyle, pParent, pClass, nPMStyle)) return;
+  if (nStyle & WINSTYLE_TABSTOP) nPMStyle |= WS_TABSTOP;
+  if (nStyle & WINSTYLE_GROUP) nPMStyle |= WS_GROUP;
+
+  BOOL bInDialog = pParent && (WindowAccess::Kind(*pParent) & WINKIND_DIALOG);
+  HWND hParent = !pParent ? HWND_DESKTOP
+                          : bInDialog ? pParent->GethFrameWnd() : pParent->GethWnd();
+  HWND hOwner = hParent;
+  Window* pGrand = pParent ? pParent->GetParent() : nullptr;
+  if ((nKind == (WINKIND_LIBCONTROL | WINKIND_CONTROL) || nKind == WINKIND_CONTROL) && pGrand &&
+      (WindowAccess::Kind(*pGrand) & WINKIND_DIALOG))
+    hOwner = pGrand->GethFrameWnd();
+
+  LONG nCX = 0, nCY = 0;
+  if (nType == RSC_SCROLLBAR) {
+    nCX = WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
+    nCY = WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL);
+  }
+  uint32_t nId = d && d->mpWinIdIndex ? d->mpWinIdIndex->Insert(&r) : UNIQUEINDEX_ENTRY_NOTFOUND;
+  if (nId == UNIQUEINDEX_ENTRY_NOTFOUND) {
+    ReportNotCreated();
+    return;
+  }
+  HWND hFrame = 0, hIn = hParent;
+  ULONG nVisible = 0;
+  if ((nType == RSC_FIXEDTEXT || nType == RSC_GROUPBOX) && (nStyle & WINSTYLE_BORDER)) {
+    hFrame = WinCreateWindow(hParent, "QXFRAME221WA", "", 0, 0, 0, 0, 0, hParent, HWND_TOP, 1,
+                             nullptr, nullptr);
+    if (hFrame) WinSetWindowPtr(hFrame, 0, &r);
+    hIn = hFrame;
+    nVisible = WS_VISIBLE;  // shown and hidden with its frame
+  }
+  HWND hWnd = hIn ? WinCreateWindow(hIn, pClass, "", nPMStyle | nVisible, 0, 0, nCX, nCY, hOwner,
+                                    HWND_TOP, (ULONG)nId, nullptr, nullptr)
+                  : 0;
+  if (!hWnd) {
+    d->mpWinIdIndex->Remove(nId);
+    if (hFrame) WinDestroyWindow(hFrame);
+    ReportNotCreated();
+    return;
+  }
+  WindowAccess::SavedProc(r) = WinSubclassWindow(hWnd, ControlProc);
+  WindowAccess::Wnd(r) = hWnd;
+  WindowAccess::FrameWnd(r) = hFrame ? hFrame : hWnd;
+  SWP aSwp{};
+  if (WinQueryWindowPos(hWnd, &aSwp)) {
+    WindowAccess::OutWidth(r) = (short)aSwp.cx;
+    WindowAccess::OutHeight(r) = (short)aSwp.cy;
+  }
+}
+
+}  // namespace internal
+
+// ==== construction ====
+
+namespace {
+
+const ResId& Typed(const ResId& rResId, USHORT nType) {
+  if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(nType);
+  return rResId;
+}
+
+}  // namespace
+
+Control::Control(Window* pParent, WindowStyle nStyle) : Window(RSC_CONTROL, pParent, nStyle) {
+  ImplInitControl();
+}
+
+Control::Control(short nType, Window* pParent, WindowStyle nStyle)
+    : Window(nType, pParent, nStyle) {
+  ImplInitControl();
+}
+
+Control::Control(Window* pParent, const ResId& rResId) : Control(pParent, rResId, RES_KEEPOPEN) {
+  CloseRes();
+}
+
+Control::Control(Window* pParent, const ResId& rResId, ResKeep)
+    : Control(pParent, Typed(rResId, RSC_CONTROL), RES_KEEPOPEN, internal::ResErrorCount()) {}
+
+Control::Control(Window* pParent, const ResId& rResId, ResKeep, ULONG nErrorsBefore)
+    : Window(pParent, rResId, RES_KEEPOPEN) {
+  ImplInitControl();
+  // A refused window part leaves the control hidden; the tool box shows itself later.
+  if (internal::ResErrorCount() != nErrorsBefore)
+    mnState |= WINSTATE_RESREFUSED;
+  else if (!(rResId.GetStyle() & WINSTYLE_HIDE) && rResId.GetRT() != RSC_TOOLBOX)
+    Show();
+}
+
+BOOL Control::ImplResRefused() const { return (mnState & WINSTATE_RESREFUSED) != 0; }
+
+void Control::ImplInitControl() {
+  maGetFocusHdl = Link();
+  maLoseFocusHdl = Link();
+  maFocusRect = Rectangle();
+  mbFocusShown = 0;
+  // The dialog subsystem's lists: the OK and Cancel buttons of a dialog, and the controls of
+  // a system dialog being built.
+  const internal::DialogEntries* e = sDialogEntries;
+  if (!e) return;
+  if (e->mpAddSysDialogControl &&
+      ((mnKind & (WINKIND_PUSHBUTTON | WINKIND_CHECKBOX | WINKIND_RADIOBUTTON |
+                  WINKIND_TRISTATEBOX)) == WINKIND_PUSHBUTTON ||
+       (mnKind & (WINKIND_LIBCONTROL | WINKIND_LIBBUTTON)) == WINKIND_LIBCONTROL))
+    e->mpAddSysDialogControl(this);
+}
+
+void Control::ImplResFailed() {
+  internal::ResError();
+  CloseRes();
+  Hide();
+  {
+    internal::Suppress aSuppress(*this);
+    SetText(String());
+  }
+}
+
+Control::~Control() {
+  // The PM control goes back to its own procedure, so that it frees its state when it is
+  // destroyed after the object has left the index.
+  if (mpfnSavedProc && mhWnd) WinSubclassWindow(mhWnd, mpfnSavedProc);
+  QXDATA* d = internal::Data();
+  if (d && d->mpWinIdIndex && mhWnd && (mnKind & WINKIND_CONTROL) &&
+      !(mnKind & WINKIND_LIBCONTROL)) {
+    USHORT nId = WinQueryWindowUShort(mhWnd, QWS_ID);
+    if (d->mpWinIdIndex->Get(nId) == this) d->mpWinIdIndex->Remove(nId);
+  }
+}
+
+// ==== handlers ====
+
+void Control::GetFocus() { maGetFocusHdl.Call(this); }
+void Control::LoseFocus() { maLoseFocusHdl.Call(this); }
+
+Link Control::ChangeGetFocusHdl(const Link& rLink) {
+  Link aOld = maGetFocusHdl;
+  maGetFocusHdl = rLink;
+  return aOld;
+}
+
+Link Control::ChangeLoseFocusHdl(const Link& rLink) {
+  Link aOld = maLoseFocusHdl;
+  maLoseFocusHdl = rLink;
+  return aOld;
+}
+
+// ==== focus frame ====
+
+// Draws the stored rectangle inverted: drawn twice it is gone.
+void Control::ImplDrawFocus() {
+  HPS hPS = WinGetPS(mhWnd);
+  if (!hPS) return;
+  Rectangle aPix = LogicToPixel(maFocusRect);
+  LONG nH = GetOutputSizePixel().Height();
+  POINTL aFrom{aPix.Left(), nH - aPix.Top() - 1};
+  POINTL aTo{aPix.Right(), nH - aPix.Bottom() - 1};
+  LONG nType = GpiQueryLineType(hPS), nMix = GpiQueryMix(hPS);
+  GpiSetLineType(hPS, LINETYPE_ALTERNATE);
+  GpiSetMix(hPS, FM_INVERT);
+  GpiMove(hPS, &aFrom);
+  GpiBox(hPS, DRO_OUTLINE, &aTo, 2, 2);
+  GpiSetLineType(hPS, nType);
+  GpiSetMix(hPS, nMix);
+  WinReleasePS(hPS);
+}
+
+void Control::ShowFocus(const Rectangle& rRect) {
+  if (mbFocusShown && rRect == maFocusRect) return;
+  if (mbFocusShown) ImplDrawFocus();
+  maFocusRect = rRect;
+  ImplDrawFocus();
+  mbFocusShown = 1;
+}
+
+void Control::HideFocus() {
+  if (!mbFocusShown) return;
+  ImplDrawFocus();
+  mbFocusShown = 0;
+}
+
+// ==== control texts ====
+
+namespace {
+
+// t without its mnemonic marks: a '~' goes unless it follows another '~' it doubles.
+String StripMnemonic(const String& rText) {
+  String aOut;
+  USHORT nLen = rText.Len();
+  for (USHORT i = 0; i < nLen; ++i) {
+    char c = rText[i];
+    if (c == '~') {
+      if (i + 1 < nLen && rText[(USHORT)(i + 1)] == '~') {
+        aOut += '~';
+        ++i;
+      }
+      continue;
+    }
+    aOut += c;
+  }
+  return aOut;
+}
+
+}  // namespace
+
+Size Control::GetCtrlTextSize(const String& rText, USHORT nIndex, USHORT nLen) const {
+  return GetTextSize(StripMnemonic(rText.Copy(nIndex, nLen)));
+}
+
+void Control::DrawCtrlText(const Point& rPos, const String& rText, USHORT nIndex, USHORT nLen,
+                           BOOL bDisabled) {
+  String aText = rText.Copy(nIndex, nLen);
+  if (!aText.Len()) return;
+  if (!internal::DeviceAccess::GetPS(*this)) return;
+  // The font and its colours realised (a text query does it), as every text output does.
+  Size aSize = GetCtrlTextSize(aText, 0, 0xFFFF);
+  HPS hPS = GethPS();
+  if (!hPS) return;
+  Point aPos = LogicToPixel(rPos);
+  LONG nH = GetOutputSizePixel().Height();
+  RECTL aRect;
+  aRect.xLeft = aPos.X();
+  aRect.xRight = aPos.X() + aSize.Width();
+  aRect.yTop = nH - aPos.Y();
+  aRect.yBottom = aRect.yTop - aSize.Height();
+  ULONG nFlags = DT_MNEMONIC;
+  LONG nBack = internal::ToPMColor(GetBackgroundBrush().GetColor());
+  if (bDisabled || !IsEnabled()) {
+    nFlags |= DT_HALFTONE;
+    if (GetFont().IsTransparent()) nBack = internal::ToPMColor(GetPixel(rPos));
+  }
+  WinDrawText(hPS, aText.Len(), aText.GetStr(), &aRect, internal::ToPMColor(GetFont().GetColor()),
+              nBack, nFlags);
+}

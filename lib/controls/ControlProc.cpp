@@ -1,0 +1,63 @@
+// The procedure of the PM controls bound to library objects. The control's own messages are
+// built into the Window events as the library window procedure builds them; what a handler
+// leaves unhandled, and every other message, goes on to the control's saved procedure.
+#include "controls/ControlsImpl.h"
+
+namespace {
+
+// Messages whose events the window subsystem's rows build (and then the saved procedure
+// still sees the message unless the handler took it).
+BOOL IsWindowRowMsg(ULONG nMsg) {
+  return nMsg == WM_MOVE || nMsg == WM_SIZE || nMsg == WM_MOUSEMOVE ||
+         (nMsg >= WM_BUTTON1DOWN && nMsg <= WM_BUTTON3DBLCLK) || nMsg == WM_CHAR ||
+         nMsg == QXM_QUERYWINDOW || nMsg == QXM_HELPREQUEST;
+}
+
+// The not-handled bit of an input message's handler; 0 for messages without one.
+ULONG NotHandledBit(ULONG nMsg) {
+  if (nMsg == WM_MOUSEMOVE) return WINSTATE_MOUSEMOVE_NH;
+  if (nMsg == WM_CHAR) return WINSTATE_KEY_NH;
+  if (nMsg >= WM_BUTTON1DOWN && nMsg <= WM_BUTTON3DBLCLK)
+    return ((nMsg - WM_BUTTON1DOWN) % 3) == 1 ? WINSTATE_BUTTONUP_NH : WINSTATE_BUTTONDOWN_NH;
+  return 0;
+}
+
+}  // namespace
+
+MRESULT EXPENTRY ControlProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  QXDATA* d = internal::Data();
+  Window* pWin = internal::ControlFromId(WinQueryWindowUShort(hWnd, QWS_ID));
+  if (!pWin || pWin->GethWnd() != hWnd) return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+  if (d->mpWndProcHook) {
+    void* pResult = nullptr;
+    if (d->mpWndProcHook(hWnd, nMsg, mp1, mp2, pResult)) return (MRESULT)pResult;
+  }
+  PFNWP pfnSaved = WindowAccess::SavedProc(*pWin);
+  internal::WndMsg aMsg{hWnd, nMsg, mp1, mp2, pWin, WindowAccess::Kind(*pWin)};
+  MRESULT nResult = 0;
+  {
+    internal::MsgGuard aGuard(aMsg);
+    BOOL bRows = IsWindowRowMsg(nMsg) ||
+                 (nMsg == WM_SETFOCUS && (aMsg.mnKind & WINKIND_MASK_BUTTONFOCUS));
+    if (bRows) {
+      ULONG nNotHandled = NotHandledBit(nMsg);
+      if (nNotHandled) WindowAccess::State(*pWin) |= nNotHandled;
+      internal::RowAnswer eAnswer = internal::RunRows(aMsg, nResult);
+      if (eAnswer == internal::ROW_RETURN) return nResult;
+      // Only what the handler left goes to the control itself.
+      if (aMsg.mbDead) return nResult;
+      if (nNotHandled && !(WindowAccess::State(*pWin) & nNotHandled)) pfnSaved = nullptr;
+    } else if (nMsg == BM_SETCHECK && !SHORT1FROMMP(mp1)) {
+      // PM unchecks the other radio buttons of a group this way.
+      WindowAccess::State(*pWin) &= ~WINSTATE_RADIOCHECKED;
+    }
+  }
+  if (pfnSaved) nResult = pfnSaved(hWnd, nMsg, mp1, mp2);
+  QMSG aQMsg{};
+  aQMsg.hwnd = hWnd;
+  aQMsg.msg = nMsg;
+  aQMsg.mp1 = mp1;
+  aQMsg.mp2 = mp2;
+  internal::RunAfterMsg(aQMsg, internal::MSGPOINT_WINDOW);
+  return nResult;
+}

@@ -1,0 +1,180 @@
+// The controls subsystem's record of the subsystem table: the window types of the controls
+// with their creators and resource makers, and the rows that turn PM's notifications into
+// the controls' handlers.
+#include <new>
+
+#include "controls/ControlsImpl.h"
+
+namespace internal {
+void CreatePMControl(Window& r, short nType, WindowStyle nStyle);
+}  // namespace internal
+
+namespace {
+
+using internal::RowAnswer;
+using internal::ROW_CONSUMED;
+using internal::ROW_PASS;
+using internal::WndMsg;
+
+template <class T>
+Window* Make(Window* pParent, const ResId& rResId) {
+  return new (std::nothrow) T(pParent, rResId);
+}
+
+// The GrabFocus requests of a handler wait until it has returned.
+class DeferGrab {
+ public:
+  DeferGrab() : mpData(internal::Data()) {
+    mbWas = mpData ? mpData->mbInFocusHandler : FALSE;
+    if (mpData) mpData->mbInFocusHandler = TRUE;
+  }
+  ~DeferGrab() {
+    if (mpData) mpData->mbInFocusHandler = mbWas;
+  }
+
+ private:
+  QXDATA* mpData;
+  BOOL mbWas;
+};
+
+void Clicked(Window& rWin) {
+  ULONG nKind = WindowAccess::Kind(rWin);
+  if (nKind & WINKIND_TRISTATEBOX) {
+    TriStateBox& r = static_cast<TriStateBox&>(rWin);
+    USHORT nState = SHORT1FROMMR(internal::Send(r, BM_QUERYCHECK));
+    internal::Suppress aSuppress(r);
+    internal::Send(r, BM_SETCHECK, MPFROMSHORT((nState + 1) % (r.IsTriStateEnabled() ? 3 : 2)));
+  } else if (nKind & WINKIND_RADIOBUTTON) {
+    ULONG& rState = WindowAccess::State(rWin);
+    if (rState & WINSTATE_RADIOCHECKED) return;
+    rState |= WINSTATE_RADIOCHECKED;
+  }
+  DeferGrab aDefer;
+  static_cast<Button&>(rWin).Click();
+}
+
+void Focus(Window& rWin, BOOL bGot) {
+  ULONG& rState = WindowAccess::State(rWin);
+  if (bGot) {
+    rState |= WINSTATE_HASFOCUS;
+    DeferGrab aDefer;
+    rWin.GetFocus();
+  } else {
+    rState &= ~WINSTATE_HASFOCUS;
+    rWin.LoseFocus();
+  }
+}
+
+void Modified(Window& rWin) {
+  ControlAccess::Modified(static_cast<Edit&>(rWin)) = 1;
+  static_cast<Edit&>(rWin).Modify();
+}
+
+// The control of a notification's id, unless the library itself is changing it.
+Window* Notified(USHORT nId) {
+  Window* pCtl = internal::ControlFromId(nId);
+  if (!pCtl || (WindowAccess::State(*pCtl) & WINSTATE_BUILDING)) return nullptr;
+  return pCtl;
+}
+
+RowAnswer ControlRow(WndMsg& m, MRESULT&) {
+  Window* pCtl = Notified(SHORT1FROMMP(m.mp1));
+  if (!pCtl) return ROW_PASS;
+  USHORT nCode = SHORT2FROMMP(m.mp1);
+  ULONG nKind = WindowAccess::Kind(*pCtl);
+  if (nKind & WINKIND_MULTILINEEDIT) {
+    if (nCode == MLN_SETFOCUS || nCode == MLN_KILLFOCUS) Focus(*pCtl, nCode == MLN_SETFOCUS);
+    if (nCode == MLN_CHANGE) Modified(*pCtl);
+  } else if (nKind & WINKIND_ENTRYFIELD) {
+    if (WindowAccess::InnerField(*pCtl)) return ROW_CONSUMED;  // a field with spin buttons
+    if (nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) Focus(*pCtl, nCode == EN_SETFOCUS);
+    if (nCode == EN_CHANGE) Modified(*pCtl);
+  } else if (nKind & WINKIND_PUSHBUTTON) {
+    if (nCode == BN_CLICKED || nCode == BN_DBLCLICKED) Clicked(*pCtl);
+  }
+  return ROW_CONSUMED;
+}
+
+// A push button's click arrives as a command.
+RowAnswer CommandRow(WndMsg& m, MRESULT&) {
+  USHORT nId = SHORT1FROMMP(m.mp1);
+  if (SHORT1FROMMP(m.mp2) != CMDSRC_PUSHBUTTON || nId == DID_CANCEL) return ROW_PASS;
+  Window* pCtl = Notified(nId);
+  if (!pCtl || !(WindowAccess::Kind(*pCtl) & WINKIND_PUSHBUTTON)) return ROW_PASS;
+  Clicked(*pCtl);
+  return ROW_CONSUMED;
+}
+
+RowAnswer ScrollRow(WndMsg& m, MRESULT&) {
+  Window* pCtl = Notified(SHORT1FROMMP(m.mp1));
+  if (!pCtl || !(WindowAccess::Kind(*pCtl) & WINKIND_SCROLLBAR)) return ROW_PASS;
+  ControlAccess::ScrollAction(static_cast<ScrollBar&>(*pCtl), SHORT2FROMMP(m.mp2),
+                              (short)SHORT1FROMMP(m.mp2));
+  return ROW_CONSUMED;
+}
+
+RowAnswer QueryDlgCodeRow(WndMsg&, MRESULT& rResult) {
+  rResult = (MRESULT)(uintptr_t)DLGC_PUSHBUTTON;
+  return internal::ROW_RETURN;
+}
+
+// A library control's focus frame survives its repaints.
+void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
+  if (ePoint != internal::MSGPOINT_WINDOW || rMsg.msg != WM_PAINT) return;
+  Window* pWin = internal::WindowFromHWND(rMsg.hwnd);
+  if (!pWin || pWin->GethWnd() != rMsg.hwnd || !(WindowAccess::Kind(*pWin) & WINKIND_LIBCONTROL))
+    return;
+  Control& r = static_cast<Control&>(*pWin);
+  if (ControlAccess::FocusShown(r)) ControlAccess::DrawFocus(r);
+}
+
+const ULONG kPush = WINKIND_CONTROL | WINKIND_PUSHBUTTON;
+const ULONG kLibControl = WINKIND_LISTED | WINKIND_LIBCONTROL | WINKIND_CONTROL;
+const internal::WindowTypeRow kTypes[] = {
+    {RSC_CONTROL, RSC_CONTROL, kLibControl, FALSE, nullptr, Make<Control>},
+    {RSC_FIXEDBITMAP, RSC_FIXEDBITMAP, kLibControl, FALSE, nullptr, Make<FixedBitmap>},
+    {RSC_FIXEDICON, RSC_FIXEDICON, kLibControl, FALSE, nullptr, Make<FixedIcon>},
+    {RSC_PUSHBUTTON, RSC_PUSHBUTTON, WINKIND_LISTED | kPush, FALSE, internal::CreatePMControl,
+     Make<PushButton>},
+    {RSC_OKBUTTON, RSC_OKBUTTON, kPush, FALSE, internal::CreatePMControl, Make<OKButton>},
+    {RSC_CANCELBUTTON, RSC_CANCELBUTTON, kPush, FALSE, internal::CreatePMControl,
+     Make<CancelButton>},
+    {RSC_HELPBUTTON, RSC_HELPBUTTON, kPush, FALSE, internal::CreatePMControl, Make<HelpButton>},
+    {RSC_RADIOBUTTON, RSC_RADIOBUTTON, kPush | WINKIND_RADIOBUTTON, FALSE,
+     internal::CreatePMControl, Make<RadioButton>},
+    {RSC_CHECKBOX, RSC_CHECKBOX, WINKIND_LISTED | kPush | WINKIND_CHECKBOX, FALSE,
+     internal::CreatePMControl, Make<CheckBox>},
+    {RSC_TRISTATEBOX, RSC_TRISTATEBOX, WINKIND_LISTED | kPush | WINKIND_TRISTATEBOX, FALSE,
+     internal::CreatePMControl, Make<TriStateBox>},
+    {RSC_EDIT, RSC_EDIT, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE, internal::CreatePMControl,
+     Make<Edit>},
+    {RSC_MULTILINEEDIT, RSC_MULTILINEEDIT,
+     WINKIND_CONTROL | WINKIND_ENTRYFIELD | WINKIND_MULTILINEEDIT, FALSE,
+     internal::CreatePMControl, Make<MultiLineEdit>},
+    {RSC_FIXEDTEXT, RSC_FIXEDTEXT, WINKIND_CONTROL | WINKIND_STATIC | WINKIND_FIXEDTEXT, FALSE,
+     internal::CreatePMControl, Make<FixedText>},
+    {RSC_GROUPBOX, RSC_GROUPBOX, WINKIND_CONTROL | WINKIND_STATIC, FALSE,
+     internal::CreatePMControl, Make<GroupBox>},
+    {RSC_SCROLLBAR, RSC_SCROLLBAR, WINKIND_CONTROL | WINKIND_SCROLLBAR, FALSE,
+     internal::CreatePMControl, Make<ScrollBar>},
+};
+
+const internal::WndProcRow kRows[] = {
+    {WM_CONTROL, WM_CONTROL, 0, FALSE, ControlRow},
+    {WM_COMMAND, WM_COMMAND, 0, FALSE, CommandRow},
+    {WM_VSCROLL, WM_HSCROLL, 0, FALSE, ScrollRow},
+    {WM_QUERYDLGCODE, WM_QUERYDLGCODE, WINKIND_LIBBUTTON, FALSE, QueryDlgCodeRow},
+};
+
+}  // namespace
+
+namespace internal {
+
+extern const Subsystem kControlsSubsystem = {
+    .mpName = "controls",
+    .mpAfterMsg = AfterMsg,
+    .maRows = {kRows, sizeof(kRows) / sizeof(kRows[0])},
+    .maTypes = {kTypes, sizeof(kTypes) / sizeof(kTypes[0])},
+};
+
+}  // namespace internal

@@ -1,0 +1,351 @@
+// Controls: the control base and the standard controls.
+//
+//   1. Enumerations     TriState (STATE_*), ScrollType (SCROLL_*), the controls' style bits
+//   2. Control          the base: focus frame, texts with mnemonic marks, focus handlers
+//   3. Buttons          Button, PushButton, OKButton, CancelButton, HelpButton, RadioButton,
+//                       CheckBox, TriStateBox
+//   4. Entry fields     Edit, MultiLineEdit
+//   5. ScrollBar
+//   6. Static controls  FixedText, GroupBox, FixedBitmap, FixedIcon
+//
+// Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
+// the control when the Link is set; Change...Hdl sets one and answers the previous Link.
+#pragma once
+#include <qx/window.h>
+#include <tools/link.h>
+
+// ==== 1. Enumerations ====
+
+typedef BYTE TriState;
+#define STATE_NOCHECK ((TriState)0)
+#define STATE_CHECK ((TriState)1)
+#define STATE_DONTKNOW ((TriState)2)
+
+typedef BYTE ScrollType;
+#define SCROLL_NONE ((ScrollType)0)
+#define SCROLL_LINEUP ((ScrollType)1)
+#define SCROLL_LINEDOWN ((ScrollType)2)
+#define SCROLL_PAGEUP ((ScrollType)3)
+#define SCROLL_PAGEDOWN ((ScrollType)4)
+#define SCROLL_DRAG ((ScrollType)5)
+
+// Style bits whose meaning depends on the control class.
+#define WINSTYLE_PASSWORD ((WindowStyle)0x0040)
+#define WINSTYLE_NOWORDBREAK ((WindowStyle)0x0040)
+#define WINSTYLE_READONLY ((WindowStyle)0x0080)
+#define WINSTYLE_LEFT ((WindowStyle)0x0100)
+#define WINSTYLE_DEFBUTTON ((WindowStyle)0x0100)
+#define WINSTYLE_SORT ((WindowStyle)0x0100)
+#define WINSTYLE_CENTER ((WindowStyle)0x0200)
+#define WINSTYLE_EXTENDEDSEL ((WindowStyle)0x0200)
+#define WINSTYLE_RIGHT ((WindowStyle)0x0400)
+#define WINSTYLE_DROPDOWN ((WindowStyle)0x0800)
+#define WINSTYLE_SPIN ((WindowStyle)0x0800)
+#define WINSTYLE_HSCROLL ((WindowStyle)0x1000)
+#define WINSTYLE_HORZ ((WindowStyle)0x1000)
+#define WINSTYLE_VSCROLL ((WindowStyle)0x2000)
+#define WINSTYLE_AUTOHSCROLL ((WindowStyle)0x4000)
+#define WINSTYLE_DRAG ((WindowStyle)0x4000)
+#define WINSTYLE_REPEAT ((WindowStyle)0x4000)
+
+// Window types of the controls (the same numbers as their resource types).
+#define WINDOW_CONTROL 322
+#define WINDOW_BUTTON 323
+#define WINDOW_PUSHBUTTON 324
+#define WINDOW_OKBUTTON 325
+#define WINDOW_CANCELBUTTON 326
+#define WINDOW_HELPBUTTON 327
+#define WINDOW_RADIOBUTTON 333
+#define WINDOW_CHECKBOX 334
+#define WINDOW_TRISTATEBOX 335
+#define WINDOW_EDIT 336
+#define WINDOW_MULTILINEEDIT 337
+#define WINDOW_FIXEDTEXT 341
+#define WINDOW_FIXEDBITMAP 342
+#define WINDOW_FIXEDICON 343
+#define WINDOW_GROUPBOX 344
+#define WINDOW_SCROLLBAR 345
+
+// ==== 2. Control ====
+
+class Control : public Window {
+ public:
+  Control(Window* pParent, WindowStyle nStyle = 0);
+  Control(Window* pParent, const ResId& rResId);
+  virtual ~Control();
+
+  virtual void GetFocus() override;
+  virtual void LoseFocus() override;
+
+  // The focus frame: a dotted, inverted rounded box; kept over repaints until hidden.
+  void ShowFocus(const Rectangle& rRect);
+  void HideFocus();
+  // text.Copy (index, len) with its mnemonic marks ('~' marks the next character, "~~" is one
+  // '~'), at pos (top left), halftone when disabled.
+  void DrawCtrlText(const Point& rPos, const String& rText, USHORT nIndex = 0,
+                    USHORT nLen = 0xFFFF, BOOL bDisabled = FALSE);
+  Size GetCtrlTextSize(const String& rText, USHORT nIndex = 0, USHORT nLen = 0xFFFF) const;
+
+  Link ChangeGetFocusHdl(const Link& rLink);
+  const Link& GetGetFocusHdl() const { return maGetFocusHdl; }
+  Link ChangeLoseFocusHdl(const Link& rLink);
+  const Link& GetLoseFocusHdl() const { return maLoseFocusHdl; }
+
+ protected:
+  Control(short nType, Window* pParent, WindowStyle nStyle);
+  // For derived classes' resource constructors: the record stays open at their fields.
+  Control(Window* pParent, const ResId& rResId, ResKeep);
+  // A derived class's fields do not fit the record: the resource error, and the control is
+  // left hidden with none of the record's items.
+  void ImplResFailed();
+  // The window's part refused the record (reported already): nothing more is read.
+  BOOL ImplResRefused() const;
+
+  Link maGetFocusHdl;
+  Link maLoseFocusHdl;
+  Rectangle maFocusRect;
+  BYTE mbFocusShown = 0;
+
+ private:
+  friend struct ControlAccess;
+  Control(Window* pParent, const ResId& rResId, ResKeep, ULONG nErrorsBefore);
+  void ImplInitControl();
+  void ImplDrawFocus();
+};
+
+// ==== 3. Buttons ====
+
+class Button : public Control {
+ public:
+  Button(Window* pParent, WindowStyle nStyle = 0);
+  Button(Window* pParent, const ResId& rResId);
+
+  virtual void Click();
+
+  Link ChangeClickHdl(const Link& rLink);
+  const Link& GetClickHdl() const { return maClickHdl; }
+
+ protected:
+  Button(short nType, Window* pParent, WindowStyle nStyle);
+  Button(Window* pParent, const ResId& rResId, ResKeep);
+
+  Link maClickHdl;
+};
+
+class PushButton : public Button {
+ public:
+  PushButton(Window* pParent, WindowStyle nStyle = 0);
+  PushButton(Window* pParent, const ResId& rResId);
+
+ protected:
+  PushButton(short nType, Window* pParent, WindowStyle nStyle);
+  PushButton(Window* pParent, const ResId& rResId, ResKeep);
+};
+
+// Without a click handler: ends a modal dialog parent with 1, else closes a closeable parent.
+class OKButton : public PushButton {
+ public:
+  OKButton(Window* pParent, WindowStyle nStyle = 0);
+  OKButton(Window* pParent, const ResId& rResId);
+  virtual void Click() override;
+};
+
+// Without a click handler: ends a modal dialog parent with 0, else closes a closeable parent.
+class CancelButton : public PushButton {
+ public:
+  CancelButton(Window* pParent, WindowStyle nStyle = 0);
+  CancelButton(Window* pParent, const ResId& rResId);
+  virtual void Click() override;
+};
+
+// Asks for help on the window with the focus; with the focus itself, on the button.
+class HelpButton : public PushButton {
+ public:
+  HelpButton(Window* pParent, WindowStyle nStyle = 0);
+  HelpButton(Window* pParent, const ResId& rResId);
+  virtual void Click() override;
+};
+
+// Click is called only when a button not yet checked becomes checked.
+class RadioButton : public Button {
+ public:
+  RadioButton(Window* pParent, WindowStyle nStyle = 0);
+  RadioButton(Window* pParent, const ResId& rResId);
+
+  void Check(BOOL bCheck = TRUE);
+  BOOL IsChecked() const;
+};
+
+class CheckBox : public Button {
+ public:
+  CheckBox(Window* pParent, WindowStyle nStyle = 0);
+  CheckBox(Window* pParent, const ResId& rResId);
+
+  void Check(BOOL bCheck = TRUE);
+  BOOL IsChecked() const;
+};
+
+// Clicks cycle STATE_NOCHECK, STATE_CHECK, STATE_DONTKNOW (the last left out while the third
+// state is disabled).
+class TriStateBox : public Button {
+ public:
+  TriStateBox(Window* pParent, WindowStyle nStyle = 0);
+  TriStateBox(Window* pParent, const ResId& rResId);
+
+  TriState ChangeState(TriState eState);
+  TriState GetState() const;
+  void EnableTriState(BOOL bEnable = TRUE);
+  BOOL IsTriStateEnabled() const { return mbTriStateEnabled != 0; }
+
+ private:
+  BYTE mbTriStateEnabled = 1;
+};
+
+// ==== 4. Entry fields ====
+
+// Modify is called for the user's changes only, not for the program's (SetText).
+class Edit : public Control {
+ public:
+  Edit(Window* pParent, WindowStyle nStyle = 0);
+  Edit(Window* pParent, const ResId& rResId);
+
+  virtual void Modify();
+
+  BOOL IsModified() const;
+  void ClearModifyFlag();
+  // A single-line field holds at most 257 characters whatever is stored.
+  USHORT ChangeMaxTextLen(USHORT nLen);
+  USHORT GetMaxTextLen() const;
+  Selection ChangeSelection(const Selection& rSel);
+  Selection GetSelection() const;
+  void ReplaceSelected(const String& rStr);
+  void DeleteSelected();
+  void Cut();
+  void Copy();
+  void Paste();
+  String GetSelected() const;
+
+  Link ChangeModifyHdl(const Link& rLink);
+  const Link& GetModifyHdl() const { return maModifyHdl; }
+
+ protected:
+  Edit(short nType, Window* pParent, WindowStyle nStyle);
+  Edit(Window* pParent, const ResId& rResId, ResKeep);
+  // The entry fields' own field (the maximum length), then the record closed.
+  void ImplReadRes();
+
+  USHORT mnMaxTextLen = 0xFFFF;
+  BYTE mbModified = 0;
+  Link maModifyHdl;
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitEdit();
+  Edit* ImplInner() const;
+  BOOL ImplIsMulti() const;
+};
+
+class MultiLineEdit : public Edit {
+ public:
+  MultiLineEdit(Window* pParent, WindowStyle nStyle = 0);
+  MultiLineEdit(Window* pParent, const ResId& rResId);
+};
+
+// ==== 5. ScrollBar ====
+
+class ScrollBar : public Control {
+ public:
+  ScrollBar(Window* pParent, WindowStyle nStyle = 0);
+  ScrollBar(Window* pParent, const ResId& rResId);
+
+  virtual void Scroll();
+  virtual void EndScroll();
+
+  Range ChangeRange(const Range& rRange);
+  Range GetRange() const { return Range(mnMin, mnMax); }
+  short ChangeThumbPos(short nPos);
+  short GetThumbPos() const;
+  short ChangeLineSize(short nSize);
+  short GetLineSize() const { return mnLineSize; }
+  short ChangePageSize(short nSize);
+  short GetPageSize() const { return mnPageSize; }
+  USHORT ChangeVisibleSize(USHORT nSize);
+  USHORT GetVisibleSize() const { return mnVisibleSize; }
+  short GetDelta() const { return mnDelta; }
+  ScrollType GetType() const { return meScrollType; }
+
+  Link ChangeScrollHdl(const Link& rLink);
+  const Link& GetScrollHdl() const { return maScrollHdl; }
+  Link ChangeEndScrollHdl(const Link& rLink);
+  const Link& GetEndScrollHdl() const { return maEndScrollHdl; }
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitScrollBar(WindowStyle nStyle);
+  void ImplSetScrollBar();
+  short ImplMaxPos() const;
+  void ImplAction(USHORT nCommand, short nPos);
+
+  short mnMin = 0;
+  short mnMax = 100;
+  short mnPageSize = 1;
+  short mnLineSize = 1;
+  USHORT mnVisibleSize = 0;
+  short mnDragPos = 0;
+  short mnLastPos = 0;
+  short mnDelta = 0;
+  short mnAccDelta = 0;
+  ScrollType meScrollType = SCROLL_NONE;
+  BYTE mbDragging = 0;
+  BYTE mbLiveDrag = 0;
+  Link maScrollHdl;
+  Link maEndScrollHdl;
+};
+
+// ==== 6. Static controls ====
+
+class FixedText : public Control {
+ public:
+  FixedText(Window* pParent, WindowStyle nStyle = 0);
+  FixedText(Window* pParent, const ResId& rResId);
+};
+
+class GroupBox : public Control {
+ public:
+  explicit GroupBox(Window* pParent);
+  GroupBox(Window* pParent, const ResId& rResId);
+};
+
+// The bitmap drawn centred in the control at its pixel size.
+class FixedBitmap : public Control {
+ public:
+  FixedBitmap(Window* pParent, WindowStyle nStyle = 0);
+  FixedBitmap(Window* pParent, const ResId& rResId);
+  virtual ~FixedBitmap();
+
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+
+  Bitmap ChangeBitmap(const Bitmap& rBitmap);
+  const Bitmap& GetBitmap() const { return maBitmap; }
+
+ private:
+  Bitmap maBitmap;
+};
+
+// The icon drawn centred in the control at its pixel size.
+class FixedIcon : public Control {
+ public:
+  FixedIcon(Window* pParent, WindowStyle nStyle = 0);
+  FixedIcon(Window* pParent, const ResId& rResId);
+  virtual ~FixedIcon();
+
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+
+  Icon ChangeIcon(const Icon& rIcon);
+  const Icon& GetIcon() const { return maIcon; }
+
+ private:
+  Icon maIcon{(IconStyle)5};
+};
