@@ -76,7 +76,6 @@ PushButton::PushButton(Window* pParent, const ResId& rResId, ResKeep)
 
 OKButton::OKButton(Window* pParent, WindowStyle nStyle)
     : PushButton(RSC_OKBUTTON, pParent, nStyle) {
-  SetText(GetpApp() ? GetpApp()->GetAppInternational().GetOKButtonText() : String("OK"));
   RecordInDialog(pParent, this, FALSE);
 }
 OKButton::OKButton(Window* pParent, const ResId& rResId)
@@ -94,7 +93,6 @@ void OKButton::Click() {
 
 CancelButton::CancelButton(Window* pParent, WindowStyle nStyle)
     : PushButton(RSC_CANCELBUTTON, pParent, nStyle) {
-  SetText(GetpApp() ? GetpApp()->GetAppInternational().GetCancelButtonText() : String("Cancel"));
   RecordInDialog(pParent, this, TRUE);
 }
 CancelButton::CancelButton(Window* pParent, const ResId& rResId)
@@ -111,9 +109,7 @@ void CancelButton::Click() {
 }
 
 HelpButton::HelpButton(Window* pParent, WindowStyle nStyle)
-    : PushButton(RSC_HELPBUTTON, pParent, nStyle) {
-  SetText(GetpApp() ? GetpApp()->GetAppInternational().GetHelpButtonText() : String("Help"));
-}
+    : PushButton(RSC_HELPBUTTON, pParent, nStyle) {}
 HelpButton::HelpButton(Window* pParent, const ResId& rResId)
     : PushButton(pParent, Typed(rResId, RSC_HELPBUTTON), RES_KEEPOPEN) {
   CloseRes();

@@ -170,6 +170,24 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   WindowAccess::SavedProc(r) = WinSubclassWindow(hWnd, ControlProc);
   WindowAccess::Wnd(r) = hWnd;
   WindowAccess::FrameWnd(r) = hFrame ? hFrame : hWnd;
+  // The OK, Cancel and Help buttons are labelled in the application's language; a record's
+  // text comes after this.
+  Application* pApp = GetpApp();
+  if (pApp && nType >= RSC_OKBUTTON && nType <= RSC_HELPBUTTON) {
+    International aIntl = pApp->GetAppInternational();
+    const String& rText = nType == RSC_OKBUTTON       ? aIntl.GetOKButtonText()
+                          : nType == RSC_CANCELBUTTON ? aIntl.GetCancelButtonText()
+                                                      : aIntl.GetHelpButtonText();
+    r.SetText(rText);
+  }
+  // Its font and background reach it as presentation parameters; a push button's face and a
+  // dialog's controls keep the system colours for the window and face brushes.
+  BYTE nPM = internal::PMCONTROL_ON;
+  if (nKind & WINKIND_MULTILINEEDIT) nPM |= internal::PMCONTROL_MLE;
+  const ULONG kChoiceButtons = WINKIND_RADIOBUTTON | WINKIND_CHECKBOX | WINKIND_TRISTATEBOX;
+  if (bInDialog || ((nKind & WINKIND_PUSHBUTTON) && !(nKind & kChoiceButtons)))
+    nPM |= internal::PMCONTROL_OWNFACE;
+  internal::DeviceAccess::PMControl(r) = nPM;
   SWP aSwp{};
   if (WinQueryWindowPos(hWnd, &aSwp)) {
     WindowAccess::OutWidth(r) = (short)aSwp.cx;

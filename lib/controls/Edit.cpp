@@ -118,10 +118,19 @@ LONG LineFromChar(const Window& r, LONG nPoint) {
   return LONGFROMMR(Send(r, MLM_LINEFROMCHAR, MPFROMLONG(nPoint)));
 }
 
+// The insertion point of a window text position: the last point i with i + (line ends
+// before i) <= nPos. Searched, because a short formula misses runs of empty lines; a position
+// inside a CR LF is the line end's point.
 LONG ToInsertionPoint(const Window& r, LONG nPos) {
-  LONG nL1 = LineFromChar(r, nPos);
-  LONG nL2 = LineFromChar(r, nPos - nL1);
-  return nPos - nL2;
+  LONG nLow = 0, nHigh = nPos;
+  while (nLow < nHigh) {
+    LONG nMid = nLow + (nHigh - nLow + 1) / 2;
+    if (nMid + LineFromChar(r, nMid) <= nPos)
+      nLow = nMid;
+    else
+      nHigh = nMid - 1;
+  }
+  return nLow;
 }
 
 }  // namespace

@@ -226,7 +226,13 @@ typedef void (*MetaRecordHook)(GDIMetaFile* pMtf, const MetaRecord& rRecord);
 MetaRecordHook SetMetaRecordHook(MetaRecordHook pHook);
 
 // Access to device fields that the recorder, the window layer and the tests need.
+// The kinds of platform control a window device can be over.
+constexpr BYTE PMCONTROL_ON = 0x01;        // a platform control
+constexpr BYTE PMCONTROL_OWNFACE = 0x02;   // the window and face colours are its own: removed
+constexpr BYTE PMCONTROL_MLE = 0x04;       // a multi-line edit: its font set by message
+
 struct DeviceAccess {
+  static BYTE& PMControl(OutputDevice& r) { return r.mnPMControl; }
   static GDIMetaFile*& MetaFile(OutputDevice& r) { return r.mpMetaFile; }
   static BOOL& RecordOnly(OutputDevice& r) { return r.mbRecordOnly; }
   static const ImplMapRes& MapRes(const OutputDevice& r) { return r.maMapRes; }

@@ -233,6 +233,7 @@ Brush OutputDevice::ChangeBackgroundBrush(const Brush& rBrush) {
   Brush aOld = maBackgroundBrush;
   maBackgroundBrush = rBrush;
   mbBackgroundChanged = TRUE;
+  if (mnPMControl) ImplPresParamBackground();
   return aOld;
 }
 

@@ -30,6 +30,7 @@ Font OutputDevice::ChangeFont(const Font& rFont) {
   maFont = rFont;
   mbFontChanged = TRUE;
   ImplRealizeFontColors();
+  if (mnPMControl) ImplPresParamFont();
   return aOld;
 }
 

@@ -633,6 +633,9 @@ class OutputDevice : public Resource {
   short mnOutWidth = 0;
   short mnOutHeight = 0;
   BOOL mbNativeSaveMode = FALSE;
+  // A window over a platform control (PMCONTROL_* bits): its font and background reach the
+  // control as presentation parameters.
+  BYTE mnPMControl = 0;
 
  private:
   // Conversion (OutputDeviceMap.cpp).
@@ -665,6 +668,8 @@ class OutputDevice : public Resource {
   void ImplRealizeFillBrush();
   void ImplRealizeClip();
   void ImplRealizeFontColors();
+  void ImplPresParamFont();
+  void ImplPresParamBackground();
   void ImplRecord(const internal::MetaRecord& rRecord);
   void ImplSetPenToPS();
   void ImplSetBrushToPS();

@@ -1,0 +1,169 @@
+// The control base: texts with mnemonic marks, the focus frame over repaints, and the image
+// statics centred in their area.
+#include "controls_fixture.h"
+
+#include "graphics/GraphicsImpl.h"
+
+namespace ctltest {
+namespace {
+
+// The pels of a window's output area, top row first.
+std::vector<ULONG> Pels(const Window& r) {
+  Size aSize = r.GetOutputSizePixel();
+  std::vector<ULONG> a(size_t(aSize.Width()) * aSize.Height());
+  PmTestCapture(r.GethWnd(), nullptr, a.data(), (ULONG)a.size());
+  return a;
+}
+
+class PaintedControl : public Control {
+ public:
+  using Control::Control;
+  void Paint(const Rectangle&) override {
+    ++mnPaints;
+    DrawRect(Rectangle(Point(0, 0), GetOutputSizePixel()));
+  }
+  int mnPaints = 0;
+};
+
+TEST_F(ControlTest, CtrlTextSizeLeavesTheMnemonicMarksOut) {
+  Control aCtl(mpParent);
+  struct Case {
+    const char* mpText;
+    const char* mpMeasured;
+  };
+  const Case kCases[] = {{"~Open", "Open"}, {"a~~b", "a~b"}, {"end~", "end"},
+                         {"~~~x", "~x"},    {"", ""},        {"~", ""}};
+  long nHeight = aCtl.GetTextSize("X").Height();
+  for (const Case& c : kCases) {
+    Size aSize = aCtl.GetCtrlTextSize(c.mpText);
+    EXPECT_EQ(aSize, aCtl.GetTextSize(c.mpMeasured)) << c.mpText;
+    EXPECT_EQ(aSize.Height(), nHeight) << c.mpText;
+  }
+  EXPECT_EQ(aCtl.GetCtrlTextSize("xx~Open", 2, 3), aCtl.GetTextSize("Op"));
+}
+
+TEST_F(ControlTest, FocusFrameIsShownOnceHiddenOnceAndSurvivesRepaints) {
+  PaintedControl aCtl(mpParent);
+  Put(aCtl, 20, 20, 100, 60);
+  std::vector<ULONG> aBefore = Pels(aCtl);
+  Rectangle aRect(Point(10, 10), Size(50, 30));
+  aCtl.ShowFocus(aRect);
+  std::vector<ULONG> aShown = Pels(aCtl);
+  EXPECT_NE(aShown, aBefore);
+  // The frame: an inverted dotted outline with rounded corners, nothing inside.
+  size_t nChanged = 0;
+  for (size_t i = 0; i < aShown.size(); ++i) nChanged += aShown[i] != aBefore[i];
+  EXPECT_GT(nChanged, 40u);
+  EXPECT_LT(nChanged, 160u);
+  EXPECT_EQ(aShown[size_t(25) * 100 + 30], aBefore[size_t(25) * 100 + 30]);
+  aCtl.ShowFocus(aRect);
+  EXPECT_EQ(Pels(aCtl), aShown);
+  // A repaint draws it again.
+  aCtl.Invalidate();
+  Run();
+  EXPECT_GT(aCtl.mnPaints, 1);
+  EXPECT_EQ(Pels(aCtl), aShown);
+  // Moved: the old one goes.
+  aCtl.ShowFocus(Rectangle(Point(5, 5), Size(20, 20)));
+  aCtl.HideFocus();
+  EXPECT_EQ(Pels(aCtl), aBefore);
+  aCtl.HideFocus();
+  EXPECT_EQ(Pels(aCtl), aBefore);
+}
+
+class TextControl : public Control {
+ public:
+  using Control::Control;
+  void Paint(const Rectangle&) override {
+    if (mbArea) {
+      ChangeFillInBrush(Brush(Color(COL_LIGHTBLUE), BRUSH_SOLID));
+      ChangePen(Pen(PEN_NULL));
+      DrawRect(Rectangle(Point(0, 0), GetOutputSizePixel()));
+    }
+    DrawCtrlText(Point(4, 4), "~Halftone", 0, 0xFFFF, mbDisabled);
+  }
+  BOOL mbDisabled = FALSE;
+  BOOL mbArea = FALSE;
+};
+
+TEST_F(ControlTest, DrawCtrlTextHalftoneAndTheBackgroundOfATransparentFont) {
+  TextControl aCtl(mpParent);
+  Put(aCtl, 20, 20, 120, 30);
+  std::vector<ULONG> aPlain = Pels(aCtl);
+  aCtl.mbDisabled = TRUE;
+  aCtl.Invalidate();
+  Run();
+  std::vector<ULONG> aHalftone = Pels(aCtl);
+  EXPECT_NE(aHalftone, aPlain);
+  // Halftone leaves pels of the text out.
+  auto ink = [](const std::vector<ULONG>& a, ULONG nBack) {
+    size_t n = 0;
+    for (ULONG p : a) n += (p & 0xFFFFFF) != nBack;
+    return n;
+  };
+  ULONG nBack = aPlain[0] & 0xFFFFFF;
+  EXPECT_LT(ink(aHalftone, nBack), ink(aPlain, nBack));
+  EXPECT_GT(ink(aHalftone, nBack), 0u);
+  // A transparent font over a coloured area: the gaps of the halftone keep its colour.
+  Font aFont = aCtl.GetFont();
+  aFont.ChangeTransparent(TRUE);
+  aCtl.ChangeFont(aFont);
+  aCtl.mbArea = TRUE;
+  aCtl.Invalidate();
+  Run();
+  std::vector<ULONG> aOver = Pels(aCtl);
+  ULONG nBlue = aOver[0] & 0xFFFFFF;
+  EXPECT_NE(nBlue, nBack);
+  size_t nOther = 0;
+  for (ULONG p : aOver) {
+    ULONG c = p & 0xFFFFFF;
+    nOther += c != nBlue && c != (internal::ToPMColor(aCtl.GetFont().GetColor()) & 0xFFFFFF);
+  }
+  EXPECT_EQ(nOther, 0u);
+}
+
+TEST_F(ControlTest, FixedBitmapIsDrawnCentredAndAgainWhenResized) {
+  VirtualDevice aDev;
+  aDev.SetOutputSizePixel(Size(30, 20));
+  aDev.ChangeFillInBrush(Brush(Color(0xFFFF, 0, 0), BRUSH_SOLID));
+  aDev.ChangePen(Pen(PEN_NULL));
+  aDev.DrawRect(Rectangle(Point(0, 0), Size(30, 20)));
+  Bitmap aBitmap = aDev.GetBitmap(Point(0, 0), Size(30, 20));
+  ASSERT_EQ(aBitmap.GetSizePixel(), Size(30, 20));
+  FixedBitmap aFixed(mpParent);
+  Put(aFixed, 10, 10, 100, 50);
+  aFixed.ChangeBitmap(aBitmap);
+  Run();
+  auto box = [&](const Window& r) {
+    std::vector<ULONG> a = Pels(r);
+    long nW = r.GetOutputSizePixel().Width();
+    long l = 9999, t = 9999, rr = -1, b = -1;
+    for (size_t i = 0; i < a.size(); ++i)
+      if ((a[i] & 0xFFFFFF) == 0xFF0000) {
+        long x = long(i) % nW, y = long(i) / nW;
+        l = std::min(l, x), t = std::min(t, y), rr = std::max(rr, x), b = std::max(b, y);
+      }
+    return Rectangle(Point((short)l, (short)t), Point((short)rr, (short)b));
+  };
+  EXPECT_EQ(box(aFixed), Rectangle(Point(35, 15), Size(30, 20)));
+  aFixed.ChangeSizePixel(Size(60, 80));
+  Run();
+  EXPECT_EQ(box(aFixed), Rectangle(Point(15, 30), Size(30, 20)));
+  EXPECT_EQ(aFixed.ChangeBitmap(Bitmap()), aBitmap);
+}
+
+TEST_F(ControlTest, FixedIconShowsItsIcon) {
+  FixedIcon aFixed(mpParent);
+  Put(aFixed, 10, 10, 60, 60);
+  std::vector<ULONG> aNone = Pels(aFixed);
+  aFixed.ChangeIcon(Icon(ICON_WARNING));
+  Run();
+  std::vector<ULONG> aWarning = Pels(aFixed);
+  EXPECT_NE(aWarning, aNone);
+  // Centred: the corners keep the background.
+  EXPECT_EQ(aWarning[0], aNone[0]);
+  EXPECT_EQ(aWarning.back(), aNone.back());
+}
+
+}  // namespace
+}  // namespace ctltest

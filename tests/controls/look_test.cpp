@@ -1,0 +1,118 @@
+// The look of a settings form with every standard control, with and without the library
+// look, with a focus frame and disabled controls.
+#include "controls_fixture.h"
+#include "reference_image.h"
+
+namespace ctltest {
+namespace {
+
+class Form : public Window {
+ public:
+  Form(Window* pParent, WindowStyle nStyle)
+      : Window(pParent, nStyle),
+        maGroup(this),
+        maName(this),
+        maNameEdit(this, WINSTYLE_BORDER),
+        maNotes(this, WINSTYLE_BORDER | WINSTYLE_VSCROLL),
+        maSmall(this),
+        maLarge(this),
+        maSave(this),
+        maSync(this),
+        maBar(this, WINSTYLE_HORZ),
+        maBitmap(this),
+        maIcon(this),
+        maFrame(this, WINSTYLE_BORDER),
+        maOK(this, WINSTYLE_DEFBUTTON),
+        maCancel(this),
+        maHelp(this),
+        maApply(this) {
+    SetPosSizePixel(Point(0, 0), Size(390, 245));  // before the controls are placed in it
+    maGroup.SetText("~Size");
+    maName.SetText("~Name:");
+    maNameEdit.SetText("Report");
+    maNotes.SetText("First line\r\nSecond line");
+    maSmall.SetText("S~mall");
+    maLarge.SetText("~Large");
+    maLarge.Check(TRUE);
+    maSave.SetText("Save ~on exit");
+    maSave.Check(TRUE);
+    maSync.SetText("S~ync");
+    maSync.ChangeState(STATE_DONTKNOW);
+    maApply.SetText("~Apply");
+    maApply.Disable();
+    maSync.Disable();
+    maIcon.ChangeIcon(Icon(ICON_INFORMATION));
+    maBar.ChangeVisibleSize(20);
+    maBar.ChangeThumbPos(30);
+    // A picture for the bitmap control: a red square with a blue bar.
+    VirtualDevice aDev;
+    aDev.SetOutputSizePixel(Size(24, 24));
+    aDev.ChangePen(Pen(PEN_NULL));
+    aDev.ChangeFillInBrush(Brush(Color(0xFFFF, 0, 0), BRUSH_SOLID));
+    aDev.DrawRect(Rectangle(Point(0, 0), Size(24, 24)));
+    aDev.ChangeFillInBrush(Brush(Color(0, 0, 0xFFFF), BRUSH_SOLID));
+    aDev.DrawRect(Rectangle(Point(4, 10), Size(16, 4)));
+    maBitmap.ChangeBitmap(aDev.GetBitmap(Point(0, 0), Size(24, 24)));
+    Place(maFrame, 300, 150, 80, 50);
+    Place(maName, 10, 10, 60, 20);
+    Place(maNameEdit, 80, 8, 200, 24);
+    Place(maNotes, 10, 40, 270, 60);
+    Place(maGroup, 10, 105, 130, 70);
+    Place(maSmall, 20, 125, 100, 20);
+    Place(maLarge, 20, 148, 100, 20);
+    Place(maSave, 150, 115, 130, 20);
+    Place(maSync, 150, 140, 130, 20);
+    Place(maBar, 10, 182, 270, 16);
+    Place(maIcon, 300, 10, 40, 40);
+    Place(maBitmap, 300, 60, 40, 40);
+    Place(maOK, 10, 210, 80, 26);
+    Place(maCancel, 100, 210, 80, 26);
+    Place(maHelp, 190, 210, 80, 26);
+    Place(maApply, 280, 210, 80, 26);
+  }
+  static void Place(Window& r, short x, short y, short w, short h) {
+    r.SetPosSizePixel(Point(x, y), Size(w, h));
+    r.Show();
+  }
+  GroupBox maGroup;
+  FixedText maName;
+  Edit maNameEdit;
+  MultiLineEdit maNotes;
+  RadioButton maSmall, maLarge;
+  CheckBox maSave;
+  TriStateBox maSync;
+  ScrollBar maBar;
+  FixedBitmap maBitmap;
+  FixedIcon maIcon;
+  Control maFrame;
+  OKButton maOK;
+  CancelButton maCancel;
+  HelpButton maHelp;
+  PushButton maApply;
+};
+
+void CheckLook(Form& rForm, const char* pName) {
+  PmTestRunQueues();
+  rForm.maFrame.ShowFocus(Rectangle(Point(4, 4), Size(70, 50)));
+  Size aSize = rForm.GetOutputSizePixel();
+  std::vector<uint32_t> aPels(size_t(aSize.Width()) * aSize.Height());
+  PmTestCapture(rForm.GethWnd(), nullptr, reinterpret_cast<ULONG*>(aPels.data()),
+                (ULONG)aPels.size());
+  qxtest::CheckReferenceImage(aPels, aSize.Width(), aSize.Height(),
+                              std::string("controls/reference/") + pName + ".png", pName);
+}
+
+TEST_F(ControlTest, SettingsFormLooks) {
+  for (BOOL bLook : {FALSE, TRUE}) {
+    maData.mbQXLook = bLook;
+    Form aForm(mpParent, bLook ? WINSTYLE_3DLOOK : 0);
+    EXPECT_EQ(aForm.IsQXLook(), bLook);
+    Place(aForm, 0, 0, 390, 245);
+    aForm.maNameEdit.GrabFocus();
+    CheckLook(aForm, bLook ? "settings_qxlook" : "settings");
+  }
+  maData.mbQXLook = FALSE;
+}
+
+}  // namespace
+}  // namespace ctltest
