@@ -1,0 +1,73 @@
+// The resource compiler's control records: the window's part, then the class's fields in
+// record order, and the inline image record of the image statics.
+#include <gtest/gtest.h>
+
+#include "rc_support.h"
+
+namespace {
+
+using qxrc::Bytes;
+using qxtest::CompileOne;
+
+// The window's part of a record with no items: device flags, mask, options, style, help id.
+Bytes Window(uint16_t nStyle = 0) {
+  return {0, 0, 0, 0, 0, 0, uint8_t(nStyle & 0xFF), uint8_t(nStyle >> 8), 0, 0, 0, 0};
+}
+
+Bytes Record(uint16_t nId, uint16_t nType, const Bytes& rLocal) {
+  uint16_t n = uint16_t(8 + rLocal.size());
+  Bytes b{uint8_t(nId), uint8_t(nId >> 8), uint8_t(nType), uint8_t(nType >> 8),
+          uint8_t(n),   uint8_t(n >> 8),   uint8_t(n),     uint8_t(n >> 8)};
+  b.insert(b.end(), rLocal.begin(), rLocal.end());
+  return b;
+}
+
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(RcControls, RecordBytes) {
+  const Bytes kBitmap = Record(0, 0x113, {0, 0, 0x20, 0x4E, 0, 0});  // resource 20000
+  const Bytes kNoIcon = Record(0, 0x112, {0, 0, 0, 0, 0xFF, 0xFF, 0, 0});
+  struct Case {
+    const char* script;
+    Bytes bytes;
+  } cases[] = {
+      {"pushbutton 1 { style WINSTYLE_DEFBUTTON; }", Record(1, 0x144, Window(0x100))},
+      {"okbutton 2 { }", Record(2, 0x145, Window())},
+      {"groupbox 3 { }", Record(3, 0x158, Window())},
+      {"radiobutton 4 { checked 1; }", Record(4, 0x14D, Cat(Window(), {1, 0}))},
+      {"checkbox 5 { }", Record(5, 0x14E, Cat(Window(), {0, 0}))},
+      {"tristatebox 6 { tristateoff 1; state 2; }", Record(6, 0x14F, Cat(Window(), {2, 0, 1, 0}))},
+      {"multilineedit 7 { maxtextlen 300; }", Record(7, 0x151, Cat(Window(), {0x2C, 1}))},
+      // Minimum, maximum, thumb, page, line, visible; the defaults where not given.
+      {"scrollbar 8 { linesize 3; min -2; visiblesize 10; style WINSTYLE_DRAG; }",
+       Record(8, 0x159, Cat(Window(0x4000), {0xFE, 0xFF, 100, 0, 0, 0, 1, 0, 3, 0, 10, 0}))},
+      {"fixedbitmap 9 { bitmap 0 { resource 20000; } }",
+       Record(9, 0x156, Cat(Window(), kBitmap))},
+      {"fixedicon 10 { }", Record(10, 0x157, Cat(Window(), kNoIcon))},
+  };
+  for (const Case& c : cases) {
+    Bytes b;
+    ASSERT_TRUE(CompileOne(c.script, b)) << c.script;
+    EXPECT_EQ(b, c.bytes) << c.script;
+  }
+}
+
+TEST(RcControls, RefusedScripts) {
+  const char* const kBad[] = {
+      "radiobutton 1 { checked 2; }",                     // out of range
+      "checkbox 1 { checked 1; checked 0; }",             // twice
+      "pushbutton 1 { checked 1; }",                      // not a push button's field
+      "scrollbar 1 { visiblesize -1; }",                  // unsigned
+      "fixedbitmap 1 { bitmap 0 { } bitmap 1 { } }",      // one image only
+      "edit 1 { maxtextlen 70000; }",                     // 16 bits
+  };
+  for (const char* s : kBad) {
+    Bytes b;
+    EXPECT_FALSE(CompileOne(s, b)) << s;
+  }
+}
+
+}  // namespace
