@@ -1,6 +1,7 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
-// metafile replayed at three scales, F3 what System tells of the machine. A second work window
+// metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings window with every standard
+// control. A second work window
 // beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
 // copy a text and the pictures through the clipboard into a third window (on a display, text
 // also to and from other programs of the desktop). It keeps its window
@@ -419,6 +420,33 @@ class ShowcaseApp : public Application {
     nErr |= Shot(rWin, "09-pictures");
     PmTestKeyPress(VK_F3, 0);
     nErr |= Shot(rWin, "10-system");
+    // The Settings window: typing into the name, a radio button, Tab, the check box, the
+    // zoom's arrow, and Esc, which is its Cancel.
+    PmTestKeyPress(VK_F3, 0);
+    PmTestKeyPress(VK_F4, 0);
+    nErr |= Shot(rWin, "11-settings");
+    if (SettingsWindow* pSettings = rWin.GetSettings()) {
+      PmTestType(" 2027");
+      PmTestRunQueues();
+      aPt = At(*pSettings, 60, 165);
+      PmTestClick(aPt.x, aPt.y, 1);
+      PmTestKeyPress(VK_TAB, 0);
+      aPt = At(*pSettings, 170, 133);
+      PmTestClick(aPt.x, aPt.y, 1);
+      aPt = At(*pSettings, 182, 205);
+      PmTestClick(aPt.x, aPt.y, 1);
+      nErr |= Shot(rWin, "12-settings-changed");
+      PmTestKeyPress(VK_ESC, 0);
+      PmTestRunQueues();
+      if (!pSettings->IsClosed()) {
+        std::fprintf(stderr, "showcase: Esc did not close the Settings window\n");
+        nErr = 1;
+      }
+      nErr |= Shot(rWin, "13-settings-closed");
+    } else {
+      std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
+      nErr = 1;
+    }
     // A function key without a use sounds the warning alarm (heard on a display).
     PmTestAlarmClear();
     PmTestKeyPress(VK_F9, 0);

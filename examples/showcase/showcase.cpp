@@ -61,6 +61,8 @@ ShowcaseWindow::ShowcaseWindow()
   maHouse = Bitmap(ResId(kHouseBitmap));
 }
 
+ShowcaseWindow::~ShowcaseWindow() { delete mpSettings; }
+
 void ShowcaseWindow::Paint(const Rectangle&) {
   if (mbSystem) {
     PaintSystem();
@@ -352,6 +354,11 @@ void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
   }
   if (nCode == KEY_F3 && !rKEvt.GetKeyCode().GetModifier()) {
     ChangeScreen(mbSystem ? 0 : 2);
+    return;
+  }
+  if (nCode == KEY_F4 && !rKEvt.GetKeyCode().GetModifier()) {
+    if (!mpSettings) mpSettings = new SettingsWindow(this);
+    mpSettings->Open();
     return;
   }
   // The other function keys have no use here: the user hears so.

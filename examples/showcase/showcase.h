@@ -4,12 +4,15 @@
 // pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing recorded once into
 // a metafile and replayed at three scales, and the same picture after a trip through a PM
 // metafile file (converted, saved, loaded back and imported); F3 to the system screen: what
-// System tells of the machine and the platform. A function key without a use beeps. Ctrl+C
+// System tells of the machine and the platform; F4 opens the Settings window with every
+// standard control. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
 #pragma once
 #include <qx.h>
 
 #include <string>
+
+#include "settings.h"
 
 // Shows what was pasted from the clipboard: its text, its bitmap and its metafile.
 class PasteWindow : public WorkWindow {
@@ -30,6 +33,7 @@ class PasteWindow : public WorkWindow {
 class ShowcaseWindow : public WorkWindow {
  public:
   ShowcaseWindow();
+  ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
@@ -48,6 +52,8 @@ class ShowcaseWindow : public WorkWindow {
   void SetConfigName(const String& rName) { maConfigName = rName; }
   // The pels of a screen as it is shown, for printing.
   Bitmap CaptureScreen(USHORT nScreen);
+  // The Settings window F4 opens (null before).
+  SettingsWindow* GetSettings() const { return mpSettings; }
 
  private:
   void PaintPens();
@@ -80,6 +86,7 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maPicture;
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
+  SettingsWindow* mpSettings = nullptr;
 };
 
 // A second work window beside the application window: notes on what the frames can do, and

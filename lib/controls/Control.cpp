@@ -152,14 +152,15 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   HWND hFrame = 0, hIn = hParent;
   ULONG nVisible = 0;
   if ((nType == RSC_FIXEDTEXT || nType == RSC_GROUPBOX) && (nStyle & WINSTYLE_BORDER)) {
-    hFrame = WinCreateWindow(hParent, "QXFRAME221WA", "", 0, 0, 0, 0, 0, hParent, HWND_TOP, 1,
-                             nullptr, nullptr);
+    hFrame = WinCreateWindow(hParent, "QXFRAME221WA", "", 0, 0, 0, 0, 0, hParent, HWND_BOTTOM,
+                             1, nullptr, nullptr);
     if (hFrame) WinSetWindowPtr(hFrame, 0, &r);
     hIn = hFrame;
     nVisible = WS_VISIBLE;  // shown and hidden with its frame
   }
+  // Below its older siblings: groups and the tab order follow the order of creation.
   HWND hWnd = hIn ? WinCreateWindow(hIn, pClass, "", nPMStyle | nVisible, 0, 0, nCX, nCY, hOwner,
-                                    HWND_TOP, (ULONG)nId, nullptr, nullptr)
+                                    HWND_BOTTOM, (ULONG)nId, nullptr, nullptr)
                   : 0;
   if (!hWnd) {
     d->mpWinIdIndex->Remove(nId);

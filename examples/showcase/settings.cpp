@@ -1,0 +1,82 @@
+#include "settings.h"
+
+#include <cstdio>
+
+namespace {
+
+// The Settings window's record (showcase.qrc) and the order of its children there.
+const USHORT kSettings = 310;
+enum {
+  kNameLabel, kName, kNotes, kSizeGroup, kSmall, kLarge, kSave, kSync, kZoom, kZoomLabel,
+  kPicture, kIcon, kOK, kCancel, kHelp, kApply, kChildren
+};
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(Window* pParent) : Window(pParent, ResId(kSettings)) {
+  if (!mpResChildren || mpResChildren->Count() != kChildren) return;  // a broken record
+  Child<OKButton>(kOK).ChangeClickHdl(LINK(this, SettingsWindow, OK));
+  Child<CancelButton>(kCancel).ChangeClickHdl(LINK(this, SettingsWindow, Cancel));
+  Child<Edit>(kName).ChangeModifyHdl(LINK(this, SettingsWindow, Modified));
+  Child<ScrollBar>(kZoom).ChangeScrollHdl(LINK(this, SettingsWindow, Scrolled));
+  Child<PushButton>(kApply).Disable();
+  Scrolled(&Child<ScrollBar>(kZoom));
+}
+
+void SettingsWindow::Open() {
+  Show();
+  if (!mpResChildren) return;
+  Edit& rName = Child<Edit>(kName);
+  rName.GrabFocus();
+  rName.ChangeSelection(Selection((short)rName.GetText().Len()));
+}
+
+// Esc and Tab come up from the control with the focus: Esc is Cancel, Tab moves the focus on
+// to the next control that is a tab stop.
+void SettingsWindow::KeyInput(const KeyEvent& rKEvt) {
+  USHORT nCode = rKEvt.GetKeyCode().GetFullCode();
+  if (nCode == KEY_ESCAPE && mpResChildren) {
+    Child<CancelButton>(kCancel).Click();
+  } else if (nCode == KEY_TAB && mpResChildren) {
+    HWND hFocus = WinQueryFocus(HWND_DESKTOP);
+    HWND hFirst = WinQueryWindow(GethWnd(), QW_TOP);
+    auto next = [&](HWND h) {
+      HWND hNext = WinQueryWindow(h, QW_NEXT);
+      return hNext ? hNext : hFirst;  // round to the first again
+    };
+    for (HWND h = next(hFocus); h && h != hFocus; h = next(h)) {
+      ULONG nStyle = WinQueryWindowULong(h, QWL_STYLE);
+      if ((nStyle & WS_TABSTOP) && (nStyle & WS_VISIBLE) && !(nStyle & WS_DISABLED)) {
+        WinSetFocus(HWND_DESKTOP, h);
+        break;
+      }
+    }
+  } else {
+    Window::KeyInput(rKEvt);
+  }
+}
+
+long SettingsWindow::OK(Button*) {
+  maName = Child<Edit>(kName).GetText();
+  mbLarge = Child<RadioButton>(kLarge).IsChecked();
+  Hide();
+  return 0;
+}
+
+long SettingsWindow::Cancel(Button*) {
+  Hide();
+  return 0;
+}
+
+// A change by the user makes Apply available.
+long SettingsWindow::Modified(Edit*) {
+  Child<PushButton>(kApply).Enable();
+  return 0;
+}
+
+long SettingsWindow::Scrolled(ScrollBar* pBar) {
+  char aBuf[32];
+  std::snprintf(aBuf, sizeof aBuf, "Zoom: %d %%", pBar->GetThumbPos());
+  Child<FixedText>(kZoomLabel).SetText(String(aBuf));
+  return 0;
+}
