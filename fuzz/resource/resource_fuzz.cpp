@@ -1,8 +1,8 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
 // Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, MDIWindow,
-// FloatingWindow, the dialogs and the message boxes read it as every record kind, as the
-// enclosing record of sub-records and as records inline at each read position. Under
-// AddressSanitizer a read
+// FloatingWindow, the dialogs, the message boxes and the standard controls read it as every
+// record kind, as the enclosing record of sub-records and as records inline at each read
+// position. Under AddressSanitizer a read
 // outside the block is caught: the block is the last thing in an allocation of exact size.
 #include <cstdint>
 #include <cstring>
@@ -25,11 +25,37 @@ void Put(std::vector<uint8_t>& r, size_t at, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) r[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-const uint16_t kTypes[] = {RSC_STRING, RSC_TIME,  RSC_DATE,    RSC_INTERNATIONAL, RSC_WINDOW,
-                           RSC_COLOR,  RSC_PEN,   RSC_BRUSH,   RSC_MAPMODE,       RSC_OUTPUTDEVICE,
-                           RSC_POINTER, RSC_WORKWIN, RSC_DIALOG, RSC_MODELESSDIALOG, RSC_MODALDIALOG,
-                           RSC_MESSBOX, RSC_INFOBOX, RSC_QUERYBOX, RSC_MDIWINDOW,
-                           RSC_FLOATINGWINDOW};
+const uint16_t kTypes[] = {
+    RSC_STRING,      RSC_TIME,           RSC_DATE,        RSC_INTERNATIONAL, RSC_WINDOW,
+    RSC_COLOR,       RSC_PEN,            RSC_BRUSH,       RSC_MAPMODE,       RSC_OUTPUTDEVICE,
+    RSC_POINTER,     RSC_WORKWIN,        RSC_DIALOG,      RSC_MODELESSDIALOG, RSC_MODALDIALOG,
+    RSC_MESSBOX,     RSC_INFOBOX,        RSC_QUERYBOX,    RSC_CONTROL,       RSC_PUSHBUTTON,
+    RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
+    RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
+    RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW};
+
+// Every control class from the record with id 1; none may leave a record open.
+void Controls(ResMgr& rMgr) {
+  short depth = rMgr.GetDepth();
+  auto check = [&] {
+    if (rMgr.GetDepth() != depth) __builtin_trap();
+  };
+  { Control c(nullptr, ResId(USHORT(1))); check(); }
+  { PushButton c(nullptr, ResId(USHORT(1))); check(); }
+  { OKButton c(nullptr, ResId(USHORT(1))); check(); }
+  { CancelButton c(nullptr, ResId(USHORT(1))); check(); }
+  { HelpButton c(nullptr, ResId(USHORT(1))); check(); }
+  { RadioButton c(nullptr, ResId(USHORT(1))); check(); }
+  { CheckBox c(nullptr, ResId(USHORT(1))); check(); }
+  { TriStateBox c(nullptr, ResId(USHORT(1))); check(); }
+  { Edit c(nullptr, ResId(USHORT(1))); check(); }
+  { MultiLineEdit c(nullptr, ResId(USHORT(1))); check(); }
+  { FixedText c(nullptr, ResId(USHORT(1))); check(); }
+  { GroupBox c(nullptr, ResId(USHORT(1))); check(); }
+  { FixedBitmap c(nullptr, ResId(USHORT(1))); check(); }
+  { FixedIcon c(nullptr, ResId(USHORT(1))); check(); }
+  { ScrollBar c(nullptr, ResId(USHORT(1))); check(); }
+}
 
 }  // namespace
 
@@ -87,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FloatingWindow floating(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
+    Controls(mgr);
     // The input as an enclosing record: its sub-records by type and id, then records inline
     // at every read position of its local data.
     Owner o;

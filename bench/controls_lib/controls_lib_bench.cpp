@@ -1,0 +1,146 @@
+// The controls' overhead over the platform controls they wrap: a dialog of 100 controls from a
+// compiled resource built, shown and destroyed; a full repaint of it; 10k clicks from
+// WM_CONTROL to a Click handler. Each beside the same work done with the platform alone.
+// speed_vs_ref = reference time / our time for the same work (1.0 = no overhead).
+#include <benchmark/benchmark.h>
+#include <pm/testing.h>
+#include <qx.h>
+
+#include <cstdlib>
+
+#include "bench_support.h"
+
+namespace {
+
+using qxbench::Measure;
+
+struct Library {
+  QXDATA maData{};
+  Application maApp;
+  Library() {
+    setenv("PM_SCREEN", "1640x640", 0);
+    maData.mhAB = WinInitialize(0);
+    maData.mhMQ = WinCreateMsgQueue(maData.mhAB, 0);
+    maData.mpApp = &maApp;
+    maData.mpAppFileName = "controls_lib_bench";
+    SetQXData(&maData);
+    InitQX();
+    WinRegisterClass(maData.mhAB, "BenchParent", Proc, 0, sizeof(void*));
+  }
+  static long snClicks;
+  // The reference's parent: counts the clicks it is told of.
+  static MRESULT EXPENTRY Proc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+    if (nMsg == WM_CONTROL && SHORT2FROMMP(mp1) == BN_CLICKED) {
+      ++snClicks;
+      return 0;
+    }
+    return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+  }
+};
+long Library::snClicks = 0;
+Library& Lib() {
+  static Library sLib;
+  return sLib;
+}
+
+// The 100 controls of the resource, made with the platform calls (classes and styles as the
+// library makes them), in a parent window.
+HWND PlatformDialog(BOOL bShow) {
+  HWND hParent = WinCreateWindow(HWND_DESKTOP, "BenchParent", "", 0, 820, 0, 800, 600, 0,
+                                 HWND_TOP, 1, nullptr, nullptr);
+  static const PCSZ kClasses[4] = {WC_BUTTON, WC_BUTTON, WC_ENTRYFIELD, WC_STATIC};
+  static const ULONG kStyles[4] = {BS_PUSHBUTTON, BS_AUTOCHECKBOX,
+                                   ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_GROUP,
+                                   SS_TEXT | DT_MNEMONIC | DT_WORDBREAK};
+  static const char* const kTexts[4] = {"Push", "Check", "entry", "Label"};
+  for (int i = 0; i < 100; ++i) {
+    int k = i % 4;
+    LONG x = 10 + k * 190, y = 600 - (10 + (i / 4) * 23) - 20;
+    HWND h = WinCreateWindow(hParent, kClasses[k], kTexts[k], kStyles[k] | WS_VISIBLE, x, y, 180,
+                             20, hParent, HWND_BOTTOM, ULONG(1000 + i), nullptr, nullptr);
+    if (k == 2) WinSendMsg(h, EM_SETTEXTLIMIT, MPFROMSHORT(257), 0);
+  }
+  if (bShow) WinShowWindow(hParent, TRUE);
+  return hParent;
+}
+
+class Dialog : public Window {
+ public:
+  explicit Dialog(USHORT nId) : Window(nullptr, ResId(nId)) {}
+  ULONG Count() const { return mpResChildren ? mpResChildren->Count() : 0; }
+  Window* Child(ULONG n) const { return static_cast<Window*>(mpResChildren->GetObject(n)); }
+};
+
+void BM_DialogOf100BuiltShownDestroyed(benchmark::State& state) {
+  Lib();
+  Measure(
+      state,
+      [&] {
+        Dialog aDlg(1);
+        aDlg.Show();
+        if (aDlg.Count() != 100) state.SkipWithError("the resource did not build");
+      },
+      [&] {
+        HWND h = PlatformDialog(TRUE);
+        WinDestroyWindow(h);
+      },
+      1, "dialogs_per_s");
+}
+BENCHMARK(BM_DialogOf100BuiltShownDestroyed)->UseManualTime();
+
+void BM_DialogOf100Repaint(benchmark::State& state) {
+  Lib();
+  Dialog aDlg(1);
+  aDlg.ChangePosPixel(Point(0, 0));
+  aDlg.Show();
+  HWND hRef = PlatformDialog(TRUE);
+  PmTestRunQueues();
+  Measure(
+      state,
+      [&] {
+        WinInvalidateRect(aDlg.GethWnd(), nullptr, TRUE);
+        PmTestRunQueues();
+      },
+      [&] {
+        WinInvalidateRect(hRef, nullptr, TRUE);
+        PmTestRunQueues();
+      },
+      1, "repaints_per_s");
+  WinDestroyWindow(hRef);
+}
+BENCHMARK(BM_DialogOf100Repaint)->UseManualTime();
+
+class Counter : public LinkHdl {
+ public:
+  long Click(Button*) { return ++mnClicks; }
+  long mnClicks = 0;
+};
+
+void BM_ClicksToTheHandler(benchmark::State& state) {
+  Lib();
+  constexpr int kClicks = 10000;
+  Window aParent(nullptr, 0);
+  CheckBox aBox(&aParent);
+  Counter aCounter;
+  aBox.ChangeClickHdl(LINK(&aCounter, Counter, Click));
+  HWND hRef = WinCreateWindow(HWND_DESKTOP, "BenchParent", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
+                              nullptr, nullptr);
+  MPARAM mpOurs = MPFROM2SHORT(WinQueryWindowUShort(aBox.GethWnd(), QWS_ID), BN_CLICKED);
+  MPARAM mpRef = MPFROM2SHORT(1000, BN_CLICKED);
+  Measure(
+      state,
+      [&] {
+        for (int i = 0; i < kClicks; ++i) WinSendMsg(aParent.GethWnd(), WM_CONTROL, mpOurs, 0);
+      },
+      [&] {
+        for (int i = 0; i < kClicks; ++i) WinSendMsg(hRef, WM_CONTROL, mpRef, 0);
+      },
+      kClicks, "clicks_per_s");
+  WinDestroyWindow(hRef);
+  benchmark::DoNotOptimize(aCounter.mnClicks);
+}
+BENCHMARK(BM_ClicksToTheHandler)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
