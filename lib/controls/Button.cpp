@@ -1,32 +1,24 @@
 // The buttons: Button with its click handler, the push buttons with the OK, Cancel and Help
 // behaviour, radio buttons, check boxes and three-state boxes.
+#include <utility>
+
 #include "controls/ControlsImpl.h"
 
 #include "resource/ResImpl.h"
 
-using internal::ReadU16;
 using internal::Send;
 
 namespace {
 
-const ResId& Typed(const ResId& rResId, USHORT nType) {
-  if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(nType);
-  return rResId;
-}
-
-// The next u16 of the record, consumed; FALSE when the record has none left.
-BOOL ReadWord(USHORT& rValue) {
-  ResMgr* pMgr = Resource::GetResManager();
-  if (pMgr->GetLocalAvail() < 2) return FALSE;
-  rValue = ReadU16(pMgr->GetPosition());
-  pMgr->Increment(2);
-  return TRUE;
-}
-
-// The OK and Cancel buttons without a handler: a modal dialog parent ends, a closeable
-// system window parent closes.
-void EndOrClose(Window* pParent, short nResult) {
+// The OK and Cancel buttons: the handler when there is one; else a modal dialog parent ends
+// with nResult, or a closeable system window parent closes.
+void DialogButtonClick(Button& r, const Link& rHdl, short nResult) {
+  if (rHdl.IsSet()) {
+    r.Button::Click();
+    return;
+  }
   const internal::DialogEntries* e = internal::GetDialogEntries();
+  Window* pParent = r.GetParent();
   if (!pParent || !e) return;
   if (e->mpEndDialog && e->mpEndDialog(pParent, nResult)) return;
   if (e->mpCloseWindow) e->mpCloseWindow(pParent);
@@ -51,14 +43,12 @@ Button::Button(Window* pParent, const ResId& rResId) : Button(pParent, rResId, R
   CloseRes();
 }
 Button::Button(Window* pParent, const ResId& rResId, ResKeep)
-    : Control(pParent, Typed(rResId, RSC_BUTTON), RES_KEEPOPEN) {}
+    : Control(pParent, internal::Typed(rResId, RSC_BUTTON), RES_KEEPOPEN) {}
 
 void Button::Click() { maClickHdl.Call(this); }
 
 Link Button::ChangeClickHdl(const Link& rLink) {
-  Link aOld = maClickHdl;
-  maClickHdl = rLink;
-  return aOld;
+  return std::exchange(maClickHdl, rLink);
 }
 
 // ==== push buttons ====
@@ -72,46 +62,36 @@ PushButton::PushButton(Window* pParent, const ResId& rResId)
   CloseRes();
 }
 PushButton::PushButton(Window* pParent, const ResId& rResId, ResKeep)
-    : Button(pParent, Typed(rResId, RSC_PUSHBUTTON), RES_KEEPOPEN) {}
+    : Button(pParent, internal::Typed(rResId, RSC_PUSHBUTTON), RES_KEEPOPEN) {}
 
 OKButton::OKButton(Window* pParent, WindowStyle nStyle)
     : PushButton(RSC_OKBUTTON, pParent, nStyle) {
   RecordInDialog(pParent, this, FALSE);
 }
 OKButton::OKButton(Window* pParent, const ResId& rResId)
-    : PushButton(pParent, Typed(rResId, RSC_OKBUTTON), RES_KEEPOPEN) {
+    : PushButton(pParent, internal::Typed(rResId, RSC_OKBUTTON), RES_KEEPOPEN) {
   CloseRes();
   RecordInDialog(pParent, this, FALSE);
 }
 
-void OKButton::Click() {
-  if (maClickHdl.IsSet())
-    Button::Click();
-  else
-    EndOrClose(GetParent(), 1);
-}
+void OKButton::Click() { DialogButtonClick(*this, maClickHdl, 1); }
 
 CancelButton::CancelButton(Window* pParent, WindowStyle nStyle)
     : PushButton(RSC_CANCELBUTTON, pParent, nStyle) {
   RecordInDialog(pParent, this, TRUE);
 }
 CancelButton::CancelButton(Window* pParent, const ResId& rResId)
-    : PushButton(pParent, Typed(rResId, RSC_CANCELBUTTON), RES_KEEPOPEN) {
+    : PushButton(pParent, internal::Typed(rResId, RSC_CANCELBUTTON), RES_KEEPOPEN) {
   CloseRes();
   RecordInDialog(pParent, this, TRUE);
 }
 
-void CancelButton::Click() {
-  if (maClickHdl.IsSet())
-    Button::Click();
-  else
-    EndOrClose(GetParent(), 0);
-}
+void CancelButton::Click() { DialogButtonClick(*this, maClickHdl, 0); }
 
 HelpButton::HelpButton(Window* pParent, WindowStyle nStyle)
     : PushButton(RSC_HELPBUTTON, pParent, nStyle) {}
 HelpButton::HelpButton(Window* pParent, const ResId& rResId)
-    : PushButton(pParent, Typed(rResId, RSC_HELPBUTTON), RES_KEEPOPEN) {
+    : PushButton(pParent, internal::Typed(rResId, RSC_HELPBUTTON), RES_KEEPOPEN) {
   CloseRes();
 }
 
@@ -133,13 +113,9 @@ void HelpButton::Click() {
 RadioButton::RadioButton(Window* pParent, WindowStyle nStyle)
     : Button(RSC_RADIOBUTTON, pParent, nStyle) {}
 RadioButton::RadioButton(Window* pParent, const ResId& rResId)
-    : Button(pParent, Typed(rResId, RSC_RADIOBUTTON), RES_KEEPOPEN) {
+    : Button(pParent, internal::Typed(rResId, RSC_RADIOBUTTON), RES_KEEPOPEN) {
   USHORT nChecked = 0;
-  if (ImplResRefused()) return;
-  if (!IsResOpen() || !ReadWord(nChecked)) {
-    ImplResFailed();
-    return;
-  }
+  if (!ImplReadWords(&nChecked, 1)) return;
   if (nChecked) Check(TRUE);
   CloseRes();
 }
@@ -159,13 +135,9 @@ BOOL RadioButton::IsChecked() const { return SHORT1FROMMR(Send(*this, BM_QUERYCH
 
 CheckBox::CheckBox(Window* pParent, WindowStyle nStyle) : Button(RSC_CHECKBOX, pParent, nStyle) {}
 CheckBox::CheckBox(Window* pParent, const ResId& rResId)
-    : Button(pParent, Typed(rResId, RSC_CHECKBOX), RES_KEEPOPEN) {
+    : Button(pParent, internal::Typed(rResId, RSC_CHECKBOX), RES_KEEPOPEN) {
   USHORT nChecked = 0;
-  if (ImplResRefused()) return;
-  if (!IsResOpen() || !ReadWord(nChecked)) {
-    ImplResFailed();
-    return;
-  }
+  if (!ImplReadWords(&nChecked, 1)) return;
   if (nChecked) Check(TRUE);
   CloseRes();
 }
@@ -182,18 +154,11 @@ BOOL CheckBox::IsChecked() const { return SHORT1FROMMR(Send(*this, BM_QUERYCHECK
 TriStateBox::TriStateBox(Window* pParent, WindowStyle nStyle)
     : Button(RSC_TRISTATEBOX, pParent, nStyle) {}
 TriStateBox::TriStateBox(Window* pParent, const ResId& rResId)
-    : Button(pParent, Typed(rResId, RSC_TRISTATEBOX), RES_KEEPOPEN) {
-  if (ImplResRefused()) return;
-  ResMgr* pMgr = GetResManager();
-  if (!IsResOpen() || pMgr->GetLocalAvail() < 4) {
-    ImplResFailed();
-    return;
-  }
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  BYTE nState = p[0], nOff = p[2];
-  pMgr->Increment(4);
-  if (nState) ChangeState((TriState)nState);
-  if (nOff) EnableTriState(FALSE);
+    : Button(pParent, internal::Typed(rResId, RSC_TRISTATEBOX), RES_KEEPOPEN) {
+  USHORT aWords[2];  // the state, the third state off; their first bytes count
+  if (!ImplReadWords(aWords, 2)) return;
+  if (aWords[0] & 0xFF) ChangeState((TriState)(aWords[0] & 0xFF));
+  if (aWords[1] & 0xFF) EnableTriState(FALSE);
   CloseRes();
 }
 

@@ -2,6 +2,8 @@
 // binding, the focus frame and the control texts with mnemonic marks.
 #include <new>
 
+#include <utility>
+
 #include "controls/ControlsImpl.h"
 
 #include "graphics/GraphicsImpl.h"
@@ -200,15 +202,6 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
 
 // ==== construction ====
 
-namespace {
-
-const ResId& Typed(const ResId& rResId, USHORT nType) {
-  if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(nType);
-  return rResId;
-}
-
-}  // namespace
-
 Control::Control(Window* pParent, WindowStyle nStyle) : Window(RSC_CONTROL, pParent, nStyle) {
   ImplInitControl();
 }
@@ -223,7 +216,7 @@ Control::Control(Window* pParent, const ResId& rResId) : Control(pParent, rResId
 }
 
 Control::Control(Window* pParent, const ResId& rResId, ResKeep)
-    : Control(pParent, Typed(rResId, RSC_CONTROL), RES_KEEPOPEN, internal::ResErrorCount()) {}
+    : Control(pParent, internal::Typed(rResId, RSC_CONTROL), RES_KEEPOPEN, internal::ResErrorCount()) {}
 
 Control::Control(Window* pParent, const ResId& rResId, ResKeep, ULONG nErrorsBefore)
     : Window(pParent, rResId, RES_KEEPOPEN) {
@@ -236,6 +229,47 @@ Control::Control(Window* pParent, const ResId& rResId, ResKeep, ULONG nErrorsBef
 }
 
 BOOL Control::ImplResRefused() const { return (mnState & WINSTATE_RESREFUSED) != 0; }
+
+BOOL Control::ImplReadWords(USHORT* pWords, USHORT nCount) {
+  if (ImplResRefused()) return FALSE;
+  ResMgr* pMgr = GetResManager();
+  if (!IsResOpen() || pMgr->GetLocalAvail() < 2 * nCount) {
+    ImplResFailed();
+    return FALSE;
+  }
+  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
+  for (USHORT i = 0; i < nCount; ++i) pWords[i] = internal::ReadU16(p + 2 * i);
+  pMgr->Increment(USHORT(2 * nCount));
+  return TRUE;
+}
+
+void* Control::ImplEmbeddedRes(USHORT nType) {
+  if (ImplResRefused()) return nullptr;
+  ResMgr* pMgr = GetResManager();
+  USHORT nAvail = IsResOpen() ? pMgr->GetLocalAvail() : 0;
+  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
+  if (nAvail < 8 || internal::ReadU16(p + 2) != nType) {
+    ImplResFailed();
+    return nullptr;
+  }
+  USHORT nGlobal = internal::ReadU16(p + 4), nLocal = internal::ReadU16(p + 6);
+  if (nLocal < 8 || nGlobal < nLocal || nGlobal > nAvail) {
+    ImplResFailed();
+    return nullptr;
+  }
+  return const_cast<BYTE*>(p);
+}
+
+BOOL Control::ImplEmbeddedResEnd(void* pRec, ULONG nErrors) {
+  if (internal::ResErrorCount() != nErrors) {  // reported by the image
+    CloseRes();
+    Hide();
+    return FALSE;
+  }
+  GetResManager()->Increment(internal::ReadU16(static_cast<BYTE*>(pRec) + 4));
+  CloseRes();
+  return TRUE;
+}
 
 void Control::ImplInitControl() {
   maGetFocusHdl = Link();
@@ -281,15 +315,11 @@ void Control::GetFocus() { maGetFocusHdl.Call(this); }
 void Control::LoseFocus() { maLoseFocusHdl.Call(this); }
 
 Link Control::ChangeGetFocusHdl(const Link& rLink) {
-  Link aOld = maGetFocusHdl;
-  maGetFocusHdl = rLink;
-  return aOld;
+  return std::exchange(maGetFocusHdl, rLink);
 }
 
 Link Control::ChangeLoseFocusHdl(const Link& rLink) {
-  Link aOld = maLoseFocusHdl;
-  maLoseFocusHdl = rLink;
-  return aOld;
+  return std::exchange(maLoseFocusHdl, rLink);
 }
 
 // ==== focus frame ====

@@ -61,6 +61,12 @@ class Suppress {
   BOOL mbWas;
 };
 
+// The ResId with the class's type when it names none: the most derived class sets it first.
+inline const ResId& Typed(const ResId& rResId, USHORT nType) {
+  if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(nType);
+  return rResId;
+}
+
 // WinSendMsg to the control's PM window.
 inline MRESULT Send(const Window& r, ULONG nMsg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
   return WinSendMsg(r.GethWnd(), nMsg, mp1, mp2);

@@ -1,5 +1,7 @@
 // The entry fields: Edit over a PM entry field, MultiLineEdit over a PM multi-line edit. A
 // field with spin buttons keeps an inner field, to which every operation goes.
+#include <utility>
+
 #include "controls/ControlsImpl.h"
 
 #include "resource/ResImpl.h"
@@ -7,11 +9,6 @@
 using internal::Send;
 
 namespace {
-
-const ResId& Typed(const ResId& rResId, USHORT nType) {
-  if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(nType);
-  return rResId;
-}
 
 // The most a PM entry field holds.
 constexpr USHORT kEntryFieldLimit = 257;
@@ -32,14 +29,14 @@ Edit::Edit(Window* pParent, const ResId& rResId) : Edit(pParent, rResId, RES_KEE
   ImplReadRes();
 }
 Edit::Edit(Window* pParent, const ResId& rResId, ResKeep)
-    : Control(pParent, Typed(rResId, RSC_EDIT), RES_KEEPOPEN) {
+    : Control(pParent, internal::Typed(rResId, RSC_EDIT), RES_KEEPOPEN) {
   ImplInitEdit();
 }
 
 MultiLineEdit::MultiLineEdit(Window* pParent, WindowStyle nStyle)
     : Edit(RSC_MULTILINEEDIT, pParent, nStyle) {}
 MultiLineEdit::MultiLineEdit(Window* pParent, const ResId& rResId)
-    : Edit(pParent, Typed(rResId, RSC_MULTILINEEDIT), RES_KEEPOPEN) {
+    : Edit(pParent, internal::Typed(rResId, RSC_MULTILINEEDIT), RES_KEEPOPEN) {
   ImplReadRes();
 }
 
@@ -50,14 +47,8 @@ void Edit::ImplInitEdit() {
 
 // u16 maximum text length (0: the default stays).
 void Edit::ImplReadRes() {
-  if (ImplResRefused()) return;
-  ResMgr* pMgr = GetResManager();
-  if (!IsResOpen() || pMgr->GetLocalAvail() < 2) {
-    ImplResFailed();
-    return;
-  }
-  USHORT nLen = internal::ReadU16(pMgr->GetPosition());
-  pMgr->Increment(2);
+  USHORT nLen = 0;
+  if (!ImplReadWords(&nLen, 1)) return;
   if (nLen) ChangeMaxTextLen(nLen);
   CloseRes();
 }
@@ -72,9 +63,7 @@ void Edit::Modify() {
 
 Link Edit::ChangeModifyHdl(const Link& rLink) {
   FORWARD(ChangeModifyHdl(rLink));
-  Link aOld = maModifyHdl;
-  maModifyHdl = rLink;
-  return aOld;
+  return std::exchange(maModifyHdl, rLink);
 }
 
 BOOL Edit::IsModified() const {

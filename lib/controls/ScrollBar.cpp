@@ -1,19 +1,12 @@
 // ScrollBar over a PM scroll bar: the range, thumb and sizes kept here and sent to PM, and
 // PM's scroll commands turned into Scroll and EndScroll with their deltas.
+#include <utility>
+
 #include "controls/ControlsImpl.h"
 
 #include "resource/ResImpl.h"
 
 using internal::Send;
-
-namespace {
-
-const ResId& Typed(const ResId& rResId, USHORT nType) {
-  if (rResId.GetRT() == RSC_NOTYPE) rResId.SetRT(nType);
-  return rResId;
-}
-
-}  // namespace
 
 ScrollBar::ScrollBar(Window* pParent, WindowStyle nStyle)
     : Control(RSC_SCROLLBAR, pParent, nStyle) {
@@ -22,19 +15,13 @@ ScrollBar::ScrollBar(Window* pParent, WindowStyle nStyle)
 
 // Six values: minimum, maximum, thumb position, page size, line size, visible size.
 ScrollBar::ScrollBar(Window* pParent, const ResId& rResId)
-    : Control(pParent, Typed(rResId, RSC_SCROLLBAR), RES_KEEPOPEN) {
+    : Control(pParent, internal::Typed(rResId, RSC_SCROLLBAR), RES_KEEPOPEN) {
   ImplInitScrollBar(rResId.GetStyle());
-  if (ImplResRefused()) return;
-  ResMgr* pMgr = GetResManager();
-  if (!IsResOpen() || pMgr->GetLocalAvail() < 12) {
-    ImplResFailed();
-    return;
-  }
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  auto at = [&](int i) { return (short)internal::ReadU16(p + 2 * i); };
-  short nMin = at(0), nMax = at(1), nPos = at(2), nPage = at(3), nLine = at(4);
-  USHORT nVisible = (USHORT)at(5);
-  pMgr->Increment(12);
+  USHORT a[6];
+  if (!ImplReadWords(a, 6)) return;
+  short nMin = (short)a[0], nMax = (short)a[1], nPos = (short)a[2], nPage = (short)a[3],
+        nLine = (short)a[4];
+  USHORT nVisible = a[5];
   ChangeRange(Range(nMin, nMax));
   ChangeLineSize(nLine);
   ChangePageSize(nPage);
@@ -63,15 +50,11 @@ void ScrollBar::Scroll() { maScrollHdl.Call(this); }
 void ScrollBar::EndScroll() { maEndScrollHdl.Call(this); }
 
 Link ScrollBar::ChangeScrollHdl(const Link& rLink) {
-  Link aOld = maScrollHdl;
-  maScrollHdl = rLink;
-  return aOld;
+  return std::exchange(maScrollHdl, rLink);
 }
 
 Link ScrollBar::ChangeEndScrollHdl(const Link& rLink) {
-  Link aOld = maEndScrollHdl;
-  maEndScrollHdl = rLink;
-  return aOld;
+  return std::exchange(maEndScrollHdl, rLink);
 }
 
 short ScrollBar::ImplMaxPos() const {

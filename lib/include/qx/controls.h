@@ -100,6 +100,14 @@ class Control : public Window {
   void ImplResFailed();
   // The window's part refused the record (reported already): nothing more is read.
   BOOL ImplResRefused() const;
+  // The class's nCount u16 fields at the read position, consumed; FALSE when the record was
+  // refused or is cut short (then failed as above).
+  BOOL ImplReadWords(USHORT* pWords, USHORT nCount);
+  // The whole record of nType embedded at the read position, or null when there is none (the
+  // record then failed). After the image is made from it: TRUE when that raised no error
+  // since nErrors, and the record is consumed and closed; else the control is left hidden.
+  void* ImplEmbeddedRes(USHORT nType);
+  BOOL ImplEmbeddedResEnd(void* pRec, ULONG nErrors);
 
   Link maGetFocusHdl;
   Link maLoseFocusHdl;
