@@ -118,6 +118,25 @@ RowAnswer QueryDlgCodeRow(WndMsg&, MRESULT& rResult) {
   return internal::ROW_RETURN;
 }
 
+// A library control answers whether the character is its mnemonic, in either case.
+RowAnswer MatchMnemonicRow(WndMsg& m, MRESULT& rResult) {
+  String aText = m.mpWin->GetText();
+  char cMnemonic = 0;
+  for (USHORT i = 0; i + 1 < aText.Len(); ++i) {
+    if (aText[i] != '~') continue;
+    if (aText[(USHORT)(i + 1)] != '~') {
+      cMnemonic = aText[(USHORT)(i + 1)];
+      break;
+    }
+    ++i;  // "~~" is a '~'
+  }
+  char aPair[2] = {cMnemonic, (char)SHORT1FROMMP(m.mp1)};
+  COUNTRYCODE aCountry{};
+  DosMapCase(2, &aCountry, aPair);
+  rResult = (MRESULT)(uintptr_t)(cMnemonic && aPair[0] == aPair[1]);
+  return internal::ROW_RETURN;
+}
+
 // A library control's focus frame survives its repaints.
 void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
   if (ePoint != internal::MSGPOINT_WINDOW || rMsg.msg != WM_PAINT) return;
@@ -164,6 +183,7 @@ const internal::WndProcRow kRows[] = {
     {WM_COMMAND, WM_COMMAND, 0, FALSE, CommandRow},
     {WM_VSCROLL, WM_HSCROLL, 0, FALSE, ScrollRow},
     {WM_QUERYDLGCODE, WM_QUERYDLGCODE, WINKIND_LIBBUTTON, FALSE, QueryDlgCodeRow},
+    {WM_MATCHMNEMONIC, WM_MATCHMNEMONIC, WINKIND_LIBCONTROL, FALSE, MatchMnemonicRow},
 };
 
 }  // namespace

@@ -42,6 +42,23 @@ TEST_F(ControlTest, CtrlTextSizeLeavesTheMnemonicMarksOut) {
   EXPECT_EQ(aCtl.GetCtrlTextSize("xx~Open", 2, 3), aCtl.GetTextSize("Op"));
 }
 
+TEST_F(ControlTest, LibraryControlsMatchTheirMnemonicInEitherCase) {
+  struct Case {
+    const char* mpText;
+    char mcChar;
+    BOOL mbMatch;
+  };
+  const Case kCases[] = {{"~Open", 'o', TRUE}, {"~Open", 'O', TRUE}, {"a~~b", 'b', FALSE},
+                         {"a~~~bc", 'B', TRUE}, {"end~", 'd', FALSE}, {"plain", 'p', FALSE}};
+  Control aCtl(mpParent);
+  for (const Case& c : kCases) {
+    aCtl.SetText(c.mpText);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(aCtl.GethWnd(), WM_MATCHMNEMONIC, MPFROMSHORT(c.mcChar), 0)),
+              c.mbMatch)
+        << c.mpText << " " << c.mcChar;
+  }
+}
+
 TEST_F(ControlTest, FocusFrameIsShownOnceHiddenOnceAndSurvivesRepaints) {
   PaintedControl aCtl(mpParent);
   Put(aCtl, 20, 20, 100, 60);
