@@ -19,9 +19,14 @@ void DialogButtonClick(Button& r, const Link& rHdl, short nResult) {
   }
   const internal::DialogEntries* e = internal::GetDialogEntries();
   Window* pParent = r.GetParent();
-  if (!pParent || !e) return;
-  if (e->mpEndDialog && e->mpEndDialog(pParent, nResult)) return;
-  if (e->mpCloseWindow) e->mpCloseWindow(pParent);
+  if (!pParent) return;
+  if (e && e->mpEndDialog && e->mpEndDialog(pParent, nResult)) return;
+  if (e && e->mpCloseWindow) {
+    e->mpCloseWindow(pParent);
+  } else if (WindowAccess::Kind(*pParent) & WINKIND_SYSWIN) {
+    SysWin& rSys = static_cast<SysWin&>(*pParent);
+    if (rSys.IsCloseable()) rSys.Close();
+  }
 }
 
 // The OK and Cancel buttons tell a dialog parent that they are its buttons.

@@ -33,7 +33,8 @@ struct DialogEntries {
   void (*mpRecordButton)(Window* pDialog, PushButton* pButton, BOOL bCancel);
   // pWin is a modal dialog: it ends with nResult; FALSE when it is none.
   BOOL (*mpEndDialog)(Window* pWin, short nResult);
-  // pWin is a system window with its closeable flag: it is closed; FALSE when it is none.
+  // pWin is closed if it can be; FALSE when it is none of the dialog subsystem's. Null: a
+  // closeable system window parent is closed with SysWin::Close.
   BOOL (*mpCloseWindow)(Window* pWin);
   // pWin is one of the standard dialogs (which group their check boxes after push buttons).
   BOOL (*mpIsStandardDialog)(Window* pWin);

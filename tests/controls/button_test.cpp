@@ -166,6 +166,17 @@ TEST_F(ControlTest, OKAndCancelEndAModalParentElseCloseACloseableOne) {
   WindowAccess::Kind(aPlain) &= ~WINKIND_DIALOG;
   EXPECT_EQ(FakeDialogs::saCalls, (Names{"record ok", "record cancel"}));
   internal::SetDialogEntries(pOld);
+  // Without a dialog subsystem's entries: a closeable work window closes, another stays.
+  for (WindowStyle nStyle : {WINSTYLE_CLOSEABLE, (WindowStyle)0}) {
+    WorkWindow aWork(nullptr, nStyle | WINSTYLE_MOVEABLE);
+    aWork.SetPosSizePixel(Point(500, 100), Size(200, 120));
+    aWork.Show();
+    Run();
+    CancelButton aCancel(&aWork);
+    aCancel.Click();
+    Run();
+    EXPECT_EQ(aWork.IsVisible(), nStyle == 0) << nStyle;
+  }
   // The texts come from the application's international settings.
   International aIntl = maApp.GetAppInternational();
   HelpButton aHelp(mpParent);
