@@ -133,6 +133,7 @@ class ShowcaseApp : public Application {
       nResult |= RunClipboardScript(aWin);
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
+      nResult |= RunSettingsScript(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -385,6 +386,40 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
+  int RunSettingsScript(ShowcaseWindow& rWin) {
+    POINTL aPt;
+    // The Settings window of the application window: typing into the name, a radio button,
+    // Tab, the check box, the zoom's arrow, and Esc, which is its Cancel.
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_F4, 0);
+    int nErr = Shot(rWin, "30-settings");
+    if (SettingsWindow* pSettings = rWin.GetSettings()) {
+      PmTestType(" 2027");
+      PmTestRunQueues();
+      aPt = At(*pSettings, 60, 165);
+      PmTestClick(aPt.x, aPt.y, 1);
+      PmTestKeyPress(VK_TAB, 0);
+      aPt = At(*pSettings, 170, 133);
+      PmTestClick(aPt.x, aPt.y, 1);
+      aPt = At(*pSettings, 182, 205);
+      PmTestClick(aPt.x, aPt.y, 1);
+      nErr |= Shot(rWin, "31-settings-changed");
+      PmTestKeyPress(VK_ESC, 0);
+      PmTestRunQueues();
+      if (!pSettings->IsClosed()) {
+        std::fprintf(stderr, "showcase: Esc did not close the Settings window\n");
+        nErr = 1;
+      }
+      nErr |= Shot(rWin, "32-settings-closed");
+    } else {
+      std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
+      nErr = 1;
+    }
+    return nErr;
+  }
+
   int RunScript(ShowcaseWindow& rWin) {
     PmTestSetVirtualClock(TRUE);
     int nErr = Shot(rWin, "01-start");
@@ -420,33 +455,6 @@ class ShowcaseApp : public Application {
     nErr |= Shot(rWin, "09-pictures");
     PmTestKeyPress(VK_F3, 0);
     nErr |= Shot(rWin, "10-system");
-    // The Settings window: typing into the name, a radio button, Tab, the check box, the
-    // zoom's arrow, and Esc, which is its Cancel.
-    PmTestKeyPress(VK_F3, 0);
-    PmTestKeyPress(VK_F4, 0);
-    nErr |= Shot(rWin, "11-settings");
-    if (SettingsWindow* pSettings = rWin.GetSettings()) {
-      PmTestType(" 2027");
-      PmTestRunQueues();
-      aPt = At(*pSettings, 60, 165);
-      PmTestClick(aPt.x, aPt.y, 1);
-      PmTestKeyPress(VK_TAB, 0);
-      aPt = At(*pSettings, 170, 133);
-      PmTestClick(aPt.x, aPt.y, 1);
-      aPt = At(*pSettings, 182, 205);
-      PmTestClick(aPt.x, aPt.y, 1);
-      nErr |= Shot(rWin, "12-settings-changed");
-      PmTestKeyPress(VK_ESC, 0);
-      PmTestRunQueues();
-      if (!pSettings->IsClosed()) {
-        std::fprintf(stderr, "showcase: Esc did not close the Settings window\n");
-        nErr = 1;
-      }
-      nErr |= Shot(rWin, "13-settings-closed");
-    } else {
-      std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
-      nErr = 1;
-    }
     // A function key without a use sounds the warning alarm (heard on a display).
     PmTestAlarmClear();
     PmTestKeyPress(VK_F9, 0);

@@ -59,12 +59,13 @@ void SettingsWindow::KeyInput(const KeyEvent& rKEvt) {
 long SettingsWindow::OK(Button*) {
   maName = Child<Edit>(kName).GetText();
   mbLarge = Child<RadioButton>(kLarge).IsChecked();
-  Hide();
-  return 0;
+  return Cancel(nullptr);
 }
 
+// Closed: the focus goes back to the window it was opened from.
 long SettingsWindow::Cancel(Button*) {
   Hide();
+  if (GetParent()) GetParent()->GrabFocus();
   return 0;
 }
 
