@@ -24,6 +24,13 @@ long ControlFontSize(long nHeight) {
 void OutputDevice::ImplPresParamFont() {
   HWND hWnd = mhPSWindow;
   if (!hWnd) return;
+  // The text colours of the system stay the control's own.
+  LONG nText = internal::ToPMColor(maFont.GetColor());
+  if (nText == internal::ToPMColor(Color(COL_WINDOWTEXT)) ||
+      nText == internal::ToPMColor(Color(COL_BUTTONTEXT)))
+    WinRemovePresParam(hWnd, PP_FOREGROUNDCOLOR);
+  else
+    WinSetPresParam(hWnd, PP_FOREGROUNDCOLOR, sizeof nText, &nText);
   if (mnPMControl & internal::PMCONTROL_MLE) {
     // The control keeps its font when none can be matched.
     if (ImplGetPS() && ImplSelectFont(TRUE) && mpFontInst)

@@ -45,6 +45,21 @@ TEST_F(ControlTest, FontsReachTheControlsAsPresentationParameters) {
   EXPECT_EQ(FontParam(aButton), "8.Helv");  // never below 8
   aButton.ChangeFont(Font(String(), Size(0, 20)));
   EXPECT_EQ(FontParam(aButton), "(none)");
+  // The font's colour as the foreground, unless it is the system's text colour.
+  Font aRed("Helv", Size(0, 12));
+  aRed.ChangeColor(Color(0xFFFF, 0, 0));
+  aButton.ChangeFont(aRed);
+  LONG nColor = 0;
+  ULONG nFound = 0;
+  ASSERT_EQ(WinQueryPresParam(aButton.GethWnd(), PP_FOREGROUNDCOLOR, 0, &nFound, sizeof nColor,
+                              &nColor, QPF_NOINHERIT),
+            sizeof nColor);
+  EXPECT_EQ(nColor, 0xFF0000);
+  aRed.ChangeColor(Color(COL_BUTTONTEXT));
+  aButton.ChangeFont(aRed);
+  EXPECT_EQ(WinQueryPresParam(aButton.GethWnd(), PP_FOREGROUNDCOLOR, 0, &nFound, sizeof nColor,
+                              &nColor, QPF_NOINHERIT),
+            0u);
 }
 
 TEST_F(ControlTest, BackgroundsReachTheControlsAsPresentationParameters) {
