@@ -301,13 +301,27 @@ Control::~Control() {
   // The PM control goes back to its own procedure, so that it frees its state when it is
   // destroyed after the object has left the index.
   if (mpfnSavedProc && mhWnd) WinSubclassWindow(mhWnd, mpfnSavedProc);
-  QXDATA* d = internal::Data();
-  if (d && d->mpWinIdIndex && mhWnd && (mnKind & WINKIND_CONTROL) &&
-      !(mnKind & WINKIND_LIBCONTROL)) {
+  if (mhWnd && (mnKind & WINKIND_CONTROL) && !(mnKind & WINKIND_LIBCONTROL)) {
+    QXDATA* d = internal::Data();
     USHORT nId = WinQueryWindowUShort(mhWnd, QWS_ID);
-    if (d->mpWinIdIndex->Get(nId) == this) d->mpWinIdIndex->Remove(nId);
+    if (d && d->mpWinIdIndex && d->mpWinIdIndex->Get(nId) == this) d->mpWinIdIndex->Remove(nId);
   }
 }
+
+namespace internal {
+
+void ForgetPMControl(Window& rWin) {
+  QXDATA* d = Data();
+  HWND hWnd = WindowAccess::Wnd(rWin);
+  USHORT nId = WinQueryWindowUShort(hWnd, QWS_ID);
+  if (d && d->mpWinIdIndex && d->mpWinIdIndex->Get(nId) == &rWin) d->mpWinIdIndex->Remove(nId);
+  DeviceAccess::ReleasePS(rWin);
+  WindowAccess::PSWindow(rWin) = 0;
+  if (WindowAccess::FrameWnd(rWin) == hWnd) WindowAccess::FrameWnd(rWin) = 0;
+  WindowAccess::Wnd(rWin) = 0;
+}
+
+}  // namespace internal
 
 // ==== handlers ====
 

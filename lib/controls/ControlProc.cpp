@@ -54,6 +54,11 @@ MRESULT EXPENTRY ControlProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
     }
   }
   if (pfnSaved) nResult = pfnSaved(hWnd, nMsg, mp1, mp2);
+  if (nMsg == WM_DESTROY) {
+    // Destroyed with its parent before the object goes: the object lets go of it.
+    internal::ForgetPMControl(*pWin);
+    return nResult;
+  }
   QMSG aQMsg{};
   aQMsg.hwnd = hWnd;
   aQMsg.msg = nMsg;

@@ -48,6 +48,9 @@ const DialogEntries* GetDialogEntries();
 // The window types of the controls and the rows of the library window procedure.
 extern const Subsystem kControlsSubsystem;
 
+// The PM control of rWin is gone: its id leaves the index, the object keeps no handle.
+void ForgetPMControl(Window& rWin);
+
 // The control bound to a PM control by its id, or null.
 Window* ControlFromId(USHORT nId);
 

@@ -42,6 +42,21 @@ TEST_F(ControlTest, CtrlTextSizeLeavesTheMnemonicMarksOut) {
   EXPECT_EQ(aCtl.GetCtrlTextSize("xx~Open", 2, 3), aCtl.GetTextSize("Op"));
 }
 
+TEST_F(ControlTest, ControlsOutlivingTheirParentsPlatformWindow) {
+  Window* pParent = new Window(mpParent);
+  Edit* pEdit = new Edit(pParent, WINSTYLE_BORDER);
+  FixedText* pText = new FixedText(pParent, WINSTYLE_BORDER);
+  USHORT nId = WinQueryWindowUShort(pEdit->GethWnd(), QWS_ID);
+  ASSERT_EQ(internal::ControlFromId(nId), pEdit);
+  delete pParent;  // takes the platform controls with it
+  EXPECT_EQ(internal::ControlFromId(nId), nullptr);
+  EXPECT_EQ(pEdit->GethWnd(), 0u);
+  EXPECT_EQ(pEdit->GetText(), String());
+  delete pText;
+  delete pEdit;
+  Run();
+}
+
 TEST_F(ControlTest, LibraryControlsMatchTheirMnemonicInEitherCase) {
   struct Case {
     const char* mpText;
