@@ -28,10 +28,18 @@ struct Library {
     WinRegisterClass(maData.mhAB, "BenchParent", Proc, 0, sizeof(void*));
   }
   static long snClicks;
-  // The reference's parent: counts the clicks it is told of.
+  // The reference's parent: counts the clicks it is told of and paints its background.
   static MRESULT EXPENTRY Proc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
     if (nMsg == WM_CONTROL && SHORT2FROMMP(mp1) == BN_CLICKED) {
       ++snClicks;
+      return 0;
+    }
+    if (nMsg == WM_PAINT) {  // its background, as the library's window paints its own
+      RECTL aRect{};
+      HPS hPS = WinBeginPaint(hWnd, 0, &aRect);
+      GpiCreateLogColorTable(hPS, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+      WinFillRect(hPS, &aRect, 0xFFFFFF);
+      WinEndPaint(hPS);
       return 0;
     }
     return WinDefWindowProc(hWnd, nMsg, mp1, mp2);

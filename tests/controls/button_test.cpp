@@ -85,6 +85,18 @@ TEST_F(ControlTest, GroupStylesFollowThePreviousSibling) {
   Window aParent(mpParent);
   RadioButton aA(&aParent), aB(&aParent, WINSTYLE_GROUP);
   EXPECT_TRUE(PMStyle(aB) & WS_GROUP);
+  // A standard dialog keeps a check box after a push button in the button's group.
+  static Window* spStandard = nullptr;
+  static const internal::DialogEntries kEntries = {
+      nullptr, nullptr, nullptr, [](Window* p) { return (BOOL)(p == spStandard); }, nullptr};
+  const internal::DialogEntries* pOld = internal::SetDialogEntries(&kEntries);
+  Window aStandard(mpParent), aOther(mpParent);
+  spStandard = &aStandard;
+  PushButton aPush1(&aStandard), aPush2(&aOther);
+  CheckBox aCheck1(&aStandard), aCheck2(&aOther);
+  EXPECT_FALSE(PMStyle(aCheck1) & WS_GROUP);
+  EXPECT_TRUE(PMStyle(aCheck2) & WS_GROUP);
+  internal::SetDialogEntries(pOld);
 }
 
 TEST_F(ControlTest, TriStateBoxCyclesItsStates) {
