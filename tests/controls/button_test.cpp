@@ -197,6 +197,23 @@ TEST_F(ControlTest, OKAndCancelEndAModalParentElseCloseACloseableOne) {
   EXPECT_EQ(aHelp.GetText(), aIntl.GetHelpButtonText());
 }
 
+TEST_F(ControlTest, ASystemDialogBeingBuiltListsItsButtonsAndLibraryControls) {
+  static std::vector<Window*> saListed;
+  static const internal::DialogEntries kEntries = {
+      nullptr, nullptr, nullptr, nullptr, [](Window* p) { saListed.push_back(p); }};
+  const internal::DialogEntries* pOld = internal::SetDialogEntries(&kEntries);
+  saListed.clear();
+  PushButton aPush(mpParent);
+  OKButton aOK(mpParent);
+  CheckBox aCheck(mpParent);
+  Edit aEdit(mpParent);
+  Control aCtl(mpParent);
+  FixedBitmap aBitmap(mpParent);
+  FixedIcon aIcon(mpParent);
+  internal::SetDialogEntries(pOld);
+  EXPECT_EQ(saListed, (std::vector<Window*>{&aPush, &aOK, &aCtl, &aBitmap, &aIcon}));
+}
+
 class TestHelpButton : public HelpButton {
  public:
   using HelpButton::HelpButton;

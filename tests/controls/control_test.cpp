@@ -57,6 +57,18 @@ TEST_F(ControlTest, ControlsOutlivingTheirParentsPlatformWindow) {
   Run();
 }
 
+TEST_F(ControlTest, AControlWithoutItsPlatformWindowIsReported) {
+  Window aParent(mpParent);
+  WinDestroyWindow(aParent.GethWnd());  // gone behind the library's back
+  maApp.maErrors.clear();
+  {
+    PushButton aButton(&aParent);
+    EXPECT_EQ(aButton.GethWnd(), 0u);
+    EXPECT_FALSE(aButton.IsVisible());
+  }
+  EXPECT_EQ(maApp.maErrors, std::vector<short>{0x200});
+}
+
 TEST_F(ControlTest, LibraryControlsMatchTheirMnemonicInEitherCase) {
   struct Case {
     const char* mpText;
