@@ -6,49 +6,40 @@
 #include <pm/testing.h>
 #include <qx.h>
 
-#include <cstdlib>
 
+#include "bench_library.h"
 #include "bench_support.h"
 
 namespace {
 
 using qxbench::Measure;
 
-struct Library {
-  QXDATA maData{};
-  Application maApp;
-  Library() {
-    setenv("PM_SCREEN", "1640x640", 0);
-    maData.mhAB = WinInitialize(0);
-    maData.mhMQ = WinCreateMsgQueue(maData.mhAB, 0);
-    maData.mpApp = &maApp;
-    maData.mpAppFileName = "controls_lib_bench";
-    SetQXData(&maData);
-    InitQX();
-    WinRegisterClass(maData.mhAB, "BenchParent", Proc, 0, sizeof(void*));
+long snClicks = 0;
+
+// The reference's parent: counts the clicks it is told of and paints its background.
+MRESULT EXPENTRY RefProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  if (nMsg == WM_CONTROL && SHORT2FROMMP(mp1) == BN_CLICKED) {
+    ++snClicks;
+    return 0;
   }
-  static long snClicks;
-  // The reference's parent: counts the clicks it is told of and paints its background.
-  static MRESULT EXPENTRY Proc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
-    if (nMsg == WM_CONTROL && SHORT2FROMMP(mp1) == BN_CLICKED) {
-      ++snClicks;
-      return 0;
-    }
-    if (nMsg == WM_PAINT) {  // its background, as the library's window paints its own
-      RECTL aRect{};
-      HPS hPS = WinBeginPaint(hWnd, 0, &aRect);
-      GpiCreateLogColorTable(hPS, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
-      WinFillRect(hPS, &aRect, 0xFFFFFF);
-      WinEndPaint(hPS);
-      return 0;
-    }
-    return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+  if (nMsg == WM_PAINT) {  // its background, as the library's window paints its own
+    RECTL aRect{};
+    HPS hPS = WinBeginPaint(hWnd, 0, &aRect);
+    GpiCreateLogColorTable(hPS, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+    WinFillRect(hPS, &aRect, 0xFFFFFF);
+    WinEndPaint(hPS);
+    return 0;
   }
-};
-long Library::snClicks = 0;
-Library& Lib() {
-  static Library sLib;
-  return sLib;
+  return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
+// The library started once, with the reference's window class.
+void Lib() {
+  static BOOL sbRegistered = FALSE;
+  qxbench::Lib();
+  if (!sbRegistered)
+    sbRegistered = WinRegisterClass(qxbench::Lib().maData.mhAB, "BenchParent", RefProc, 0,
+                                    sizeof(void*));
 }
 
 // The 100 controls of the resource, made with the platform calls (classes and styles as the
