@@ -17,24 +17,23 @@ void DialogButtonClick(Button& r, const Link& rHdl, short nResult) {
     r.Button::Click();
     return;
   }
-  const internal::DialogEntries* e = internal::GetDialogEntries();
   Window* pParent = r.GetParent();
   if (!pParent) return;
-  if (e && e->mpEndDialog && e->mpEndDialog(pParent, nResult)) return;
-  if (e && e->mpCloseWindow) {
-    e->mpCloseWindow(pParent);
-  } else if (WindowAccess::Kind(*pParent) & WINKIND_SYSWIN) {
+  ULONG nKind = WindowAccess::Kind(*pParent);
+  if (nKind & WINKIND_MODALDIALOG) {
+    static_cast<ModalDialog&>(*pParent).EndDialog(nResult);
+  } else if (nKind & WINKIND_SYSWIN) {
     SysWin& rSys = static_cast<SysWin&>(*pParent);
     if (rSys.IsCloseable()) rSys.Close();
   }
 }
 
-// The OK and Cancel buttons tell a dialog parent that they are its buttons.
+// The OK and Cancel buttons made in a dialog are its buttons for Esc and Close; one whose PM
+// control could not be made is not (nothing could tell the dialog when it goes).
 void RecordInDialog(Window* pParent, PushButton* pButton, BOOL bCancel) {
-  const internal::DialogEntries* e = internal::GetDialogEntries();
-  if (pParent && e && e->mpRecordButton &&
-      (WindowAccess::Kind(*pParent) & WINKIND_DIALOG))
-    e->mpRecordButton(pParent, pButton, bCancel);
+  if (!pParent || !pButton->GethWnd() || !(WindowAccess::Kind(*pParent) & WINKIND_DIALOG)) return;
+  Dialog& rDlg = static_cast<Dialog&>(*pParent);
+  (bCancel ? DialogAccess::CancelButton(rDlg) : DialogAccess::OKButton(rDlg)) = pButton;
 }
 
 }  // namespace

@@ -11,15 +11,12 @@
 
 namespace {
 
-const internal::DialogEntries* sDialogEntries = nullptr;
-
 BOOL IsPushType(USHORT n) { return n >= RSC_PUSHBUTTON && n <= RSC_HELPBUTTON; }
 // The buttons after which a push button does not start a group (323 to 330).
 BOOL IsButtonType(USHORT n) { return n >= RSC_BUTTON && n <= RSC_SYMBOLBUTTON; }
 
 BOOL IsStandardDialog(Window* pWin) {
-  return pWin && sDialogEntries && sDialogEntries->mpIsStandardDialog &&
-         sDialogEntries->mpIsStandardDialog(pWin);
+  return pWin && (WindowAccess::Kind(*pWin) & WINKIND_SYSDIALOG);
 }
 
 // The PM class and style of a control type; FALSE for a type that is no PM control.
@@ -94,14 +91,6 @@ void ReportNotCreated() {
 
 namespace internal {
 
-const DialogEntries* SetDialogEntries(const DialogEntries* pEntries) {
-  const DialogEntries* pOld = sDialogEntries;
-  sDialogEntries = pEntries;
-  return pOld;
-}
-
-const DialogEntries* GetDialogEntries() { return sDialogEntries; }
-
 Window* ControlFromId(USHORT nId) {
   QXDATA* d = Data();
   return d && d->mpWinIdIndex ? static_cast<Window*>(d->mpWinIdIndex->Get(nId)) : nullptr;
@@ -170,6 +159,7 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
     ReportNotCreated();
     return;
   }
+  if (bInDialog) internal::DialogInnerToBottom(*pParent);
   WindowAccess::SavedProc(r) = WinSubclassWindow(hWnd, ControlProc);
   WindowAccess::Wnd(r) = hWnd;
   WindowAccess::FrameWnd(r) = hFrame ? hFrame : hWnd;
@@ -276,15 +266,13 @@ void Control::ImplInitControl() {
   maLoseFocusHdl = Link();
   maFocusRect = Rectangle();
   mbFocusShown = 0;
-  // The dialog subsystem's lists: the OK and Cancel buttons of a dialog, and the controls of
-  // a system dialog being built.
-  const internal::DialogEntries* e = sDialogEntries;
-  if (!e) return;
-  if (e->mpAddSysDialogControl &&
+  // The control list of a system dialog being built.
+  auto pAdd = internal::DlgHooks().mpAddSysDialogControl;
+  if (pAdd &&
       ((mnKind & (WINKIND_PUSHBUTTON | WINKIND_CHECKBOX | WINKIND_RADIOBUTTON |
                   WINKIND_TRISTATEBOX)) == WINKIND_PUSHBUTTON ||
        (mnKind & (WINKIND_LIBCONTROL | WINKIND_LIBBUTTON)) == WINKIND_LIBCONTROL))
-    e->mpAddSysDialogControl(this);
+    pAdd(this);
 }
 
 void Control::ImplResFailed() {
@@ -298,6 +286,14 @@ void Control::ImplResFailed() {
 }
 
 Control::~Control() {
+  // A dialog forgets its OK or cancel button, so that Esc does not press a button that is gone.
+  // The PM control outlives its object only while its parent lives (a parent destroyed first
+  // has destroyed it and cleared mhWnd), so only then is the parent there to be told.
+  if (mhWnd && mpParent && (WindowAccess::Kind(*mpParent) & WINKIND_DIALOG)) {
+    Dialog& rDlg = static_cast<Dialog&>(*mpParent);
+    for (Window** pp : {&DialogAccess::OKButton(rDlg), &DialogAccess::CancelButton(rDlg)})
+      if (*pp == this) *pp = nullptr;
+  }
   // The PM control goes back to its own procedure, so that it frees its state when it is
   // destroyed after the object has left the index.
   if (mpfnSavedProc && mhWnd) WinSubclassWindow(mhWnd, mpfnSavedProc);

@@ -1,9 +1,9 @@
 // Declarations shared inside the controls subsystem: access to the controls' fields for the
-// notification rows and the control window procedure, the creation of the PM controls, and
-// the entry through which a dialog subsystem takes part in the buttons' behaviour.
+// notification rows and the control window procedure, and the creation of the PM controls.
 #pragma once
 #include <qx/controls.h>
 
+#include "window/DialogImpl.h"
 #include "window/WindowImpl.h"
 
 // The radio button's checked flag (window state bit): the last check state the library set
@@ -25,25 +25,6 @@ struct ControlAccess {
 };
 
 namespace internal {
-
-// What a dialog subsystem lends the buttons. Every entry may be null; without a record the
-// buttons see no dialogs.
-struct DialogEntries {
-  // The OK (bCancel FALSE) or Cancel button made inside the dialog pDialog.
-  void (*mpRecordButton)(Window* pDialog, PushButton* pButton, BOOL bCancel);
-  // pWin is a modal dialog: it ends with nResult; FALSE when it is none.
-  BOOL (*mpEndDialog)(Window* pWin, short nResult);
-  // pWin is closed if it can be; FALSE when it is none of the dialog subsystem's. Null: a
-  // closeable system window parent is closed with SysWin::Close.
-  BOOL (*mpCloseWindow)(Window* pWin);
-  // pWin is one of the standard dialogs (which group their check boxes after push buttons).
-  BOOL (*mpIsStandardDialog)(Window* pWin);
-  // The push button, Control, FixedBitmap or FixedIcon made while a system dialog builds.
-  void (*mpAddSysDialogControl)(Window* pControl);
-};
-// Installs the dialog subsystem's entries (null removes them); answers the previous ones.
-const DialogEntries* SetDialogEntries(const DialogEntries* pEntries);
-const DialogEntries* GetDialogEntries();
 
 // The window types of the controls and the rows of the library window procedure.
 extern const Subsystem kControlsSubsystem;

@@ -178,6 +178,16 @@ const internal::WindowTypeRow kTypes[] = {
      internal::CreatePMControl, Make<ScrollBar>},
 };
 
+// The dialogs press their OK and cancel buttons through the controls.
+void ClickDialogButton(Window* pButton) { static_cast<Button*>(pButton)->Click(); }
+
+BOOL StartUp(QXDATA&) {
+  internal::DlgHooks().mpClickButton = ClickDialogButton;
+  return TRUE;
+}
+
+void ShutDown(QXDATA&) { internal::DlgHooks().mpClickButton = nullptr; }
+
 const internal::WndProcRow kRows[] = {
     {WM_CONTROL, WM_CONTROL, 0, FALSE, ControlRow},
     {WM_COMMAND, WM_COMMAND, 0, FALSE, CommandRow},
@@ -192,6 +202,8 @@ namespace internal {
 
 extern const Subsystem kControlsSubsystem = {
     .mpName = "controls",
+    .mpStartUp = StartUp,
+    .mpShutDown = ShutDown,
     .mpAfterMsg = AfterMsg,
     .maRows = {kRows, sizeof(kRows) / sizeof(kRows[0])},
     .maTypes = {kTypes, sizeof(kTypes) / sizeof(kTypes[0])},

@@ -19,10 +19,14 @@ struct DialogAccess {
 
 namespace internal {
 
-// What later subsystems add to the dialogs; each entry may stay null.
+// What the subsystems built on the dialogs lend them, filled at their start-up; each entry may
+// stay null (the subsystem is not linked in).
 struct DialogHooks {
-  // Presses an OK or cancel button (its Click), for Esc and WM_CLOSE on a dialog.
+  // The controls: presses an OK or cancel button (its Click), for Esc and WM_CLOSE on a dialog.
   void (*mpClickButton)(Window* pButton) = nullptr;
+  // The standard dialogs: a push button, Control, FixedBitmap or FixedIcon just made goes into
+  // the control list of the system dialog being built, when one is active.
+  void (*mpAddSysDialogControl)(Window* pControl) = nullptr;
 };
 DialogHooks& DlgHooks();
 

@@ -21,6 +21,10 @@ Window* WindowFromHWND(HWND hWnd) {
   return hWnd ? static_cast<Window*>(WinQueryWindowPtr(hWnd, 0)) : nullptr;
 }
 
+void DialogInnerToBottom(const Window& rDialog) {
+  WinSetWindowPos(rDialog.GethWnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+}
+
 // The windows the library draws on its own class, by window type. Frames, dialogs and the
 // controls (Control, FixedBitmap, FixedIcon among them) are rows of their own subsystems.
 const ULONG kLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
@@ -145,7 +149,7 @@ void Window::ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle) {
   if (d) d->mpCreateWin = pSaved;
   if (bInDialog && mhFrameWnd) {
     WinSetOwner(mhFrameWnd, mpParent->mhFrameWnd);
-    WinSetWindowPos(mpParent->mhWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+    internal::DialogInnerToBottom(*mpParent);
   }
 }
 

@@ -112,6 +112,10 @@ MRESULT EXPENTRY ControlProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 
 namespace internal {
 
+// A dialog's children lie on its outer window beside its inner window, which goes below each
+// new child so that the children stay visible and take the mouse.
+void DialogInnerToBottom(const Window& rDialog);
+
 // The window subsystem's rows of the library window procedure and its window types.
 extern const WndProcRow kWindowRows[];
 extern const size_t kWindowRowCount;

@@ -1,6 +1,10 @@
 // The buttons in a window: clicks by mouse and keyboard, the radio group's checked flag, the
 // three-state cycle, the group styles, the OK, Cancel and Help behaviour and the focus.
+#include <memory>
+#include <utility>
+
 #include "controls_fixture.h"
+#include "modal_script.h"
 
 namespace ctltest {
 namespace {
@@ -8,6 +12,12 @@ namespace {
 using Names = std::vector<std::string>;
 
 ULONG PMStyle(const Window& r) { return WinQueryWindowULong(r.GethWnd(), QWL_STYLE); }
+
+// A modal dialog of a standard dialog's window type (their classes come later).
+class StandardDialog : public ModalDialog {
+ public:
+  explicit StandardDialog(Window* pParent) : ModalDialog(RSC_FONTDIALOG, pParent, 0) {}
+};
 
 TEST_F(ControlTest, PushButtonClickAndSpaceCallTheHandlerWithTheButton) {
   PushButton aButton(mpParent, WINSTYLE_TABSTOP);
@@ -85,18 +95,14 @@ TEST_F(ControlTest, GroupStylesFollowThePreviousSibling) {
   Window aParent(mpParent);
   RadioButton aA(&aParent), aB(&aParent, WINSTYLE_GROUP);
   EXPECT_TRUE(PMStyle(aB) & WS_GROUP);
-  // A standard dialog keeps a check box after a push button in the button's group.
-  static Window* spStandard = nullptr;
-  static const internal::DialogEntries kEntries = {
-      nullptr, nullptr, nullptr, [](Window* p) { return (BOOL)(p == spStandard); }, nullptr};
-  const internal::DialogEntries* pOld = internal::SetDialogEntries(&kEntries);
-  Window aStandard(mpParent), aOther(mpParent);
-  spStandard = &aStandard;
+  // A standard dialog keeps a check box after a push button in the button's group; another
+  // dialog does not.
+  StandardDialog aStandard(mpParent);
+  ModalDialog aOther(mpParent, 0);
   PushButton aPush1(&aStandard), aPush2(&aOther);
   CheckBox aCheck1(&aStandard), aCheck2(&aOther);
   EXPECT_FALSE(PMStyle(aCheck1) & WS_GROUP);
   EXPECT_TRUE(PMStyle(aCheck2) & WS_GROUP);
-  internal::SetDialogEntries(pOld);
 }
 
 TEST_F(ControlTest, TriStateBoxCyclesItsStates) {
@@ -129,56 +135,51 @@ TEST_F(ControlTest, TriStateBoxCyclesItsStates) {
   EXPECT_EQ(maRec.maCalls.size(), 8u);  // the program's changes click nothing
 }
 
-// The dialog subsystem's part, played by the test.
-struct FakeDialogs {
-  static inline std::vector<std::string> saCalls;
-  static inline Window* spModal = nullptr;
-  static inline Window* spCloseable = nullptr;
-  static void Record(Window*, PushButton*, BOOL bCancel) {
-    saCalls.push_back(bCancel ? "record cancel" : "record ok");
+TEST_F(ControlTest, OKAndCancelWithoutHandlersEndOrCloseTheirDialog) {
+  // In a modal dialog, clicked: Execute answers 1 for OK and 0 for Cancel.
+  for (BOOL bCancel : {FALSE, TRUE}) {
+    ModalDialog aDlg(mpParent, WINSTYLE_MOVEABLE);
+    aDlg.ChangeOutputSizePixel(Size(240, 100));
+    OKButton aOK(&aDlg);
+    CancelButton aCancel(&aDlg);
+    aOK.SetPosSizePixel(Point(10, 50), Size(90, 30));
+    aCancel.SetPosSizePixel(Point(120, 50), Size(90, 30));
+    aOK.Show();
+    aCancel.Show();
+    qxtest::ModalScript aScript;
+    aScript.Then([&] { Click(bCancel ? (Window&)aCancel : (Window&)aOK); });
+    EXPECT_EQ(aDlg.Execute(), bCancel ? 0 : 1) << bCancel;
   }
-  static BOOL End(Window* p, short n) {
-    if (p != spModal) return FALSE;
-    saCalls.push_back("end " + std::to_string(n));
-    return TRUE;
-  }
-  static BOOL Close(Window* p) {
-    if (p != spCloseable) return FALSE;
-    saCalls.push_back("close");
-    return TRUE;
-  }
-  static constexpr internal::DialogEntries kEntries = {Record, End, Close, nullptr, nullptr};
-};
-
-TEST_F(ControlTest, OKAndCancelEndAModalParentElseCloseACloseableOne) {
-  const internal::DialogEntries* pOld = internal::SetDialogEntries(&FakeDialogs::kEntries);
-  FakeDialogs::saCalls.clear();
-  Window aModal(mpParent), aCloseable(mpParent), aPlain(mpParent);
-  FakeDialogs::spModal = &aModal;
-  FakeDialogs::spCloseable = &aCloseable;
-  for (Window* pParent : {&aModal, &aCloseable, &aPlain}) {
-    OKButton aOK(pParent);
-    CancelButton aCancel(pParent);
+  // In a modeless dialog: its Close when it is closeable, else nothing; in a plain window:
+  // nothing.
+  for (WindowStyle nStyle : {WINSTYLE_CLOSEABLE, (WindowStyle)0}) {
+    ModelessDialog aDlg(mpParent, WINSTYLE_MOVEABLE | nStyle);
+    OKButton aOK(&aDlg);
+    aDlg.Show();
+    Run();
     aOK.Click();
-    aCancel.Click();
+    Run();
+    EXPECT_EQ(aDlg.IsVisible(), nStyle == 0) << nStyle;
   }
-  EXPECT_EQ(FakeDialogs::saCalls, (Names{"end 1", "end 0", "close", "close"}));
-  // With a handler, the handler only; in a dialog, the buttons are recorded.
-  FakeDialogs::saCalls.clear();
-  OKButton aOK(&aModal);
+  Window aPlain(mpParent);
+  aPlain.Show();
+  CancelButton aPlainCancel(&aPlain);
+  aPlainCancel.Click();
+  EXPECT_TRUE(aPlain.IsVisible());
+  // With a handler, the handler only: the dialog goes on until it is ended otherwise.
+  ModalDialog aDlg(mpParent, WINSTYLE_MOVEABLE);
+  OKButton aOK(&aDlg);
   aOK.ChangeClickHdl(LINK(&maRec, Recorder, Click));
-  aOK.Click();
+  BOOL bRunning = FALSE;
+  qxtest::ModalScript aScript;
+  aScript.Then([&] { aOK.Click(); }).Then([&] {
+    bRunning = aDlg.IsInExecute();
+    aDlg.EndDialog(7);
+  });
+  EXPECT_EQ(aDlg.Execute(), 7);
+  EXPECT_TRUE(bRunning);
   EXPECT_EQ(maRec.Names(), Names{"click"});
-  EXPECT_TRUE(FakeDialogs::saCalls.empty());
-  WindowAccess::Kind(aPlain) |= WINKIND_DIALOG;
-  {
-    OKButton aDlgOK(&aPlain);
-    CancelButton aDlgCancel(&aPlain);
-  }
-  WindowAccess::Kind(aPlain) &= ~WINKIND_DIALOG;
-  EXPECT_EQ(FakeDialogs::saCalls, (Names{"record ok", "record cancel"}));
-  internal::SetDialogEntries(pOld);
-  // Without a dialog subsystem's entries: a closeable work window closes, another stays.
+  // Without a dialog: a closeable work window closes, another stays.
   for (WindowStyle nStyle : {WINSTYLE_CLOSEABLE, (WindowStyle)0}) {
     WorkWindow aWork(nullptr, nStyle | WINSTYLE_MOVEABLE);
     aWork.SetPosSizePixel(Point(500, 100), Size(200, 120));
@@ -192,17 +193,100 @@ TEST_F(ControlTest, OKAndCancelEndAModalParentElseCloseACloseableOne) {
   // The texts come from the application's international settings.
   International aIntl = maApp.GetAppInternational();
   HelpButton aHelp(mpParent);
-  EXPECT_EQ(aOK.GetText(), aIntl.GetOKButtonText());
+  EXPECT_EQ(OKButton(mpParent).GetText(), aIntl.GetOKButtonText());
   EXPECT_EQ(CancelButton(mpParent).GetText(), aIntl.GetCancelButtonText());
   EXPECT_EQ(aHelp.GetText(), aIntl.GetHelpButtonText());
 }
 
+// Esc, WM_CLOSE and the system menu's Close on a modal dialog press its Cancel button, else its
+// OK button; a closeable dialog without either closes; the platform never ends the application.
+TEST_F(ControlTest, EscAndCloseOnADialogPressItsCancelElseItsOKButton) {
+  enum How { ESC, WMCLOSE, SYSCLOSE };
+  struct Case {
+    const char* mpWhat;
+    BOOL mbOK, mbCancel, mbCancelHdl;
+    WindowStyle mnStyle;
+    How meHow;
+    short mnWant;  // 7: still running afterwards, ended by the script
+  };
+  const Case kCases[] = {
+      {"Esc, OK and Cancel", TRUE, TRUE, FALSE, 0, ESC, 0},
+      {"WM_CLOSE, OK and Cancel", TRUE, TRUE, FALSE, 0, WMCLOSE, 0},
+      {"Close item, Cancel", FALSE, TRUE, FALSE, 0, SYSCLOSE, 0},
+      {"Esc, only OK", TRUE, FALSE, FALSE, 0, ESC, 1},
+      {"WM_CLOSE, only OK", TRUE, FALSE, FALSE, 0, WMCLOSE, 1},
+      {"Esc, Cancel with a handler", TRUE, TRUE, TRUE, WINSTYLE_CLOSEABLE, ESC, 7},
+      {"Esc, no buttons, not closeable", FALSE, FALSE, FALSE, 0, ESC, 7},
+      {"Esc, no buttons, closeable", FALSE, FALSE, FALSE, WINSTYLE_CLOSEABLE, ESC, 0},
+  };
+  for (const Case& c : kCases) {
+    maRec.maCalls.clear();
+    ModalDialog aDlg(mpParent, WINSTYLE_MOVEABLE | c.mnStyle);
+    OKButton* pOK = c.mbOK ? new OKButton(&aDlg, WINSTYLE_TABSTOP) : nullptr;
+    CancelButton* pCancel = c.mbCancel ? new CancelButton(&aDlg, WINSTYLE_TABSTOP) : nullptr;
+    EXPECT_EQ(DialogAccess::OKButton(aDlg), pOK) << c.mpWhat;
+    EXPECT_EQ(DialogAccess::CancelButton(aDlg), pCancel) << c.mpWhat;
+    for (Window* p : {(Window*)pOK, (Window*)pCancel})
+      if (p) p->Show();
+    if (c.mbCancelHdl) pCancel->ChangeClickHdl(LINK(&maRec, Recorder, Click));
+    qxtest::ModalScript aScript;
+    aScript
+        .Then([&] {
+          if (c.meHow == ESC) Key(VK_ESC);
+          if (c.meHow == WMCLOSE) WinPostMsg(aDlg.GethWnd(), WM_CLOSE, 0, 0);
+          if (c.meHow == SYSCLOSE)
+            WinPostMsg(aDlg.GethFrameWnd(), WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
+                       MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        })
+        .Then([&] { aDlg.EndDialog(7); });
+    EXPECT_EQ(aDlg.Execute(), c.mnWant) << c.mpWhat;
+    EXPECT_EQ(maRec.maCalls.size(), c.mbCancelHdl ? 1u : 0u) << c.mpWhat;
+    if (c.mbCancelHdl) EXPECT_EQ(maRec.maCalls[0].mpControl, pCancel);
+    QMSG aMsg;
+    EXPECT_FALSE(WinPeekMsg(mhAB, &aMsg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << c.mpWhat;
+    delete pCancel;
+    delete pOK;
+    // Buttons that are gone are forgotten.
+    EXPECT_FALSE(DialogAccess::OKButton(aDlg) || DialogAccess::CancelButton(aDlg)) << c.mpWhat;
+  }
+}
+
+// A dialog with an OK or Cancel button has the system menu's Close enabled when it is shown
+// and while it executes, even when it is not closeable.
+TEST_F(ControlTest, ADialogWithOKOrCancelHasItsCloseItemEnabled) {
+  auto closeDisabled = [](const Window& r) {
+    HWND hSysMenu = WinWindowFromID(r.GethFrameWnd(), FID_SYSMENU);
+    EXPECT_TRUE(hSysMenu);
+    return (SHORT1FROMMR(WinSendMsg(hSysMenu, MM_QUERYITEMATTR, MPFROM2SHORT(SC_CLOSE, TRUE),
+                                    MPFROMSHORT(MIA_DISABLED))) & MIA_DISABLED) != 0;
+  };
+  for (int nButton = 0; nButton < 3; ++nButton) {  // none, OK, Cancel
+    ModelessDialog aModeless(mpParent, WINSTYLE_MOVEABLE);
+    ModalDialog aModal(mpParent, WINSTYLE_MOVEABLE);
+    std::unique_ptr<PushButton> pShown, pRun;
+    if (nButton == 1) pShown.reset(new OKButton(&aModeless)), pRun.reset(new OKButton(&aModal));
+    if (nButton == 2)
+      pShown.reset(new CancelButton(&aModeless)), pRun.reset(new CancelButton(&aModal));
+    aModeless.Show();
+    Run();
+    EXPECT_EQ(closeDisabled(aModeless), nButton == 0) << nButton;
+    BOOL bDisabled = TRUE;
+    qxtest::ModalScript aScript;
+    aScript.Then([&] {
+      bDisabled = closeDisabled(aModal);
+      aModal.EndDialog(2);
+    });
+    EXPECT_EQ(aModal.Execute(), 2);
+    EXPECT_EQ(bDisabled, nButton == 0) << nButton;
+  }
+}
+
 TEST_F(ControlTest, ASystemDialogBeingBuiltListsItsButtonsAndLibraryControls) {
+  // The standard dialogs fill the hook with their list; the test plays that part.
   static std::vector<Window*> saListed;
-  static const internal::DialogEntries kEntries = {
-      nullptr, nullptr, nullptr, nullptr, [](Window* p) { saListed.push_back(p); }};
-  const internal::DialogEntries* pOld = internal::SetDialogEntries(&kEntries);
   saListed.clear();
+  auto& rHooks = internal::DlgHooks();
+  auto pOld = std::exchange(rHooks.mpAddSysDialogControl, [](Window* p) { saListed.push_back(p); });
   PushButton aPush(mpParent);
   OKButton aOK(mpParent);
   CheckBox aCheck(mpParent);
@@ -210,7 +294,7 @@ TEST_F(ControlTest, ASystemDialogBeingBuiltListsItsButtonsAndLibraryControls) {
   Control aCtl(mpParent);
   FixedBitmap aBitmap(mpParent);
   FixedIcon aIcon(mpParent);
-  internal::SetDialogEntries(pOld);
+  rHooks.mpAddSysDialogControl = pOld;
   EXPECT_EQ(saListed, (std::vector<Window*>{&aPush, &aOK, &aCtl, &aBitmap, &aIcon}));
 }
 
