@@ -38,6 +38,19 @@ void RecordInDialog(Window* pParent, PushButton* pButton, BOOL bCancel) {
 
 }  // namespace
 
+namespace internal {
+
+void AdoptDialogButtons(Dialog& rDlg) {
+  Container* pChildren = WindowAccess::ResChildren(rDlg);
+  for (ULONG i = 0; pChildren && i < pChildren->Count(); ++i) {
+    Window* pWin = static_cast<Window*>(pChildren->GetObject(i));
+    if (auto* pOK = dynamic_cast<OKButton*>(pWin)) RecordInDialog(&rDlg, pOK, FALSE);
+    if (auto* pCancel = dynamic_cast<CancelButton*>(pWin)) RecordInDialog(&rDlg, pCancel, TRUE);
+  }
+}
+
+}  // namespace internal
+
 // ==== Button ====
 
 Button::Button(Window* pParent, WindowStyle nStyle) : Control(RSC_BUTTON, pParent, nStyle) {}

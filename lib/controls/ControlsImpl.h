@@ -32,6 +32,9 @@ extern const Subsystem kControlsSubsystem;
 // The PM control of rWin is gone: its id leaves the index, the object keeps no handle.
 void ForgetPMControl(Window& rWin);
 
+// The dialogs' hook: the OK and cancel buttons a dialog record built go into its fields.
+void AdoptDialogButtons(Dialog& rDlg);
+
 // The control bound to a PM control by its id, or null.
 Window* ControlFromId(USHORT nId);
 

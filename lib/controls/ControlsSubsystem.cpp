@@ -183,10 +183,14 @@ void ClickDialogButton(Window* pButton) { static_cast<Button*>(pButton)->Click()
 
 BOOL StartUp(QXDATA&) {
   internal::DlgHooks().mpClickButton = ClickDialogButton;
+  internal::DlgHooks().mpAdoptButtons = internal::AdoptDialogButtons;
   return TRUE;
 }
 
-void ShutDown(QXDATA&) { internal::DlgHooks().mpClickButton = nullptr; }
+void ShutDown(QXDATA&) {
+  internal::DlgHooks().mpClickButton = nullptr;
+  internal::DlgHooks().mpAdoptButtons = nullptr;
+}
 
 const internal::WndProcRow kRows[] = {
     {WM_CONTROL, WM_CONTROL, 0, FALSE, ControlRow},

@@ -181,6 +181,7 @@ Dialog::Dialog(Window* pParent, const ResId& rResId) : Dialog(pParent, rResId, R
 Dialog::Dialog(Window* pParent, const ResId& rResId, ResKeep)
     : SysWin(pParent, internal::TypedRes(rResId, RSC_DIALOG), RES_KEEPOPEN) {
   ImplInitDialog();
+  if (auto pAdopt = internal::DlgHooks().mpAdoptButtons) pAdopt(*this);
 }
 
 void Dialog::ImplInitDialog() { SysWinAccess::Active(*this) = TRUE; }

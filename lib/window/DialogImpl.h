@@ -24,6 +24,9 @@ namespace internal {
 struct DialogHooks {
   // The controls: presses an OK or cancel button (its Click), for Esc and WM_CLOSE on a dialog.
   void (*mpClickButton)(Window* pButton) = nullptr;
+  // The controls: the OK and cancel buttons among the children a dialog record built, taken
+  // into the dialog's fields once they exist (the children are made in the window's part).
+  void (*mpAdoptButtons)(Dialog& rDialog) = nullptr;
   // The standard dialogs: a push button, Control, FixedBitmap or FixedIcon just made goes into
   // the control list of the system dialog being built, when one is active.
   void (*mpAddSysDialogControl)(Window* pControl) = nullptr;

@@ -88,6 +88,7 @@ struct WindowAccess {
   static ULONG& Kind(Window& r) { return r.mnKind; }
   static ULONG& State(Window& r) { return r.mnState; }
   static HWND& Wnd(Window& r) { return r.mhWnd; }
+  static Container* ResChildren(Window& r) { return r.mpResChildren; }
   static HWND& FrameWnd(Window& r) { return r.mhFrameWnd; }
   static short& OutWidth(Window& r) { return r.mnOutWidth; }
   static short& OutHeight(Window& r) { return r.mnOutHeight; }

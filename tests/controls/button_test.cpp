@@ -251,6 +251,35 @@ TEST_F(ControlTest, EscAndCloseOnADialogPressItsCancelElseItsOKButton) {
   }
 }
 
+// The OK and Cancel buttons of a dialog record are the dialog's: Esc presses Cancel, Enter in
+// the entry field the default OK button, a click on either its own.
+TEST_F(ControlTest, TheButtonsOfADialogRecordEndIt) {
+  enum How { ESC, ENTER, CLICK_OK, CLICK_CANCEL };
+  const struct {
+    How meHow;
+    short mnWant;
+  } kCases[] = {{ESC, 0}, {ENTER, 1}, {CLICK_OK, 1}, {CLICK_CANCEL, 0}};
+  for (const auto& c : kCases) {
+    ModalDialog aDlg(mpParent, ResId(110));
+    ASSERT_TRUE(WindowAccess::ResChildren(aDlg));
+    ASSERT_EQ(WindowAccess::ResChildren(aDlg)->Count(), 3u);
+    auto child = [&](ULONG n) { return (Window*)WindowAccess::ResChildren(aDlg)->GetObject(n); };
+    EXPECT_EQ(DialogAccess::OKButton(aDlg), child(1));
+    EXPECT_EQ(DialogAccess::CancelButton(aDlg), child(2));
+    qxtest::ModalScript aScript;
+    aScript.Then([&] {
+      if (c.meHow == ESC) Key(VK_ESC);
+      if (c.meHow == ENTER) {
+        child(0)->GrabFocus();
+        Key(VK_NEWLINE);
+      }
+      if (c.meHow == CLICK_OK) Click(*child(1));
+      if (c.meHow == CLICK_CANCEL) Click(*child(2));
+    });
+    EXPECT_EQ(aDlg.Execute(), c.mnWant) << c.meHow;
+  }
+}
+
 // A dialog with an OK or Cancel button has the system menu's Close enabled when it is shown
 // and while it executes, even when it is not closeable.
 TEST_F(ControlTest, ADialogWithOKOrCancelHasItsCloseItemEnabled) {
@@ -387,3 +416,5 @@ TEST_F(ControlTest, FocusIntoAndOutOfAButtonAndAnEntryField) {
 
 }  // namespace
 }  // namespace ctltest
+
+
