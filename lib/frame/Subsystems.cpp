@@ -30,9 +30,8 @@ using internal::Subsystem;
 
 // The start-up order: the window classes come first (without them nothing else is worth
 // making), with the frame windows, the dialogs, the MDI and floating windows and the controls
-// on them, then the
-// fonts and colours, then the frame's registries, loop and metrics; the exchange makes its
-// registry on first use.
+// on them, then the fonts and colours, then the frame's registries, loop and metrics; the
+// exchange makes its registry on first use.
 const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kDialogSubsystem,
