@@ -165,7 +165,9 @@ TEST(KeyCodeTest, StandardCommandsAndTheirDefaultKeys) {
     EXPECT_EQ(aKey.GetFullCode(), d.second);
     EXPECT_EQ(aKey.GetFunction(), d.first);
     // The plain default key names its command (all 16 bits), a key without one none.
-    if (d.second) EXPECT_EQ(KeyCode(d.second).GetFunction(), d.first);
+    if (d.second) {
+      EXPECT_EQ(KeyCode(d.second).GetFunction(), d.first);
+    }
   }
   EXPECT_EQ(KeyCode(USHORT(0x0505)).GetFunction(), KEYFN_NONE);  // Insert without Ctrl
   EXPECT_EQ(KeyCode(USHORT(0)).GetFunction(), KEYFN_NONE);
