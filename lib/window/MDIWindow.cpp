@@ -34,17 +34,6 @@ void ReportNotCreated() {
   if (Application* pApp = GetpApp()) pApp->Exception(EXC_SYSOBJNOTCREATED);
 }
 
-// The name of the Ctrl key: German for the countries 49 and 41.
-const char* CtrlKeyName() {
-  COUNTRYCODE aCode = {0, 0};
-  COUNTRYINFO aInfo{};
-  ULONG nLen = 0;
-  if (DosQueryCtryInfo(sizeof(aInfo), &aCode, &aInfo, &nLen) == NO_ERROR &&
-      (aInfo.country == 49 || aInfo.country == 41))
-    return "Strg";
-  return "Ctrl";
-}
-
 void SetAccelTable(HWND hFrame) {
   QXDATA* d = internal::Data();
   constexpr size_t kCount = sizeof(kAccels) / sizeof(kAccels[0]);
@@ -62,7 +51,7 @@ void SetAccelTable(HWND hFrame) {
 void SetMenuKeyTexts(HWND hFrame) {
   HWND hSysMenu = WinWindowFromID(hFrame, FID_SYSMENU);
   if (!hSysMenu) return;
-  const char* pCtrl = CtrlKeyName();
+  const String aCtrl = KeyCode(USHORT(KEY_CTRL)).GetName();
   for (const MenuKeyText& r : kMenuKeys) {
     LONG nLen = LONGFROMMR(WinSendMsg(hSysMenu, MM_QUERYITEMTEXTLENGTH, MPFROMSHORT(r.mnCmd), 0));
     if (nLen <= 0) continue;
@@ -77,7 +66,7 @@ void SetMenuKeyTexts(HWND hFrame) {
       delete[] pBuf;
     }
     if (aText.Search("\t") == STRING_NOTFOUND) aText += "\t";
-    aText += pCtrl;
+    aText += aCtrl;
     aText += r.mpKey;
     WinSendMsg(hSysMenu, MM_SETITEMTEXT, MPFROMSHORT(r.mnCmd), MPFROMP(aText.GetStr()));
   }

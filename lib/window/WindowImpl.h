@@ -141,6 +141,8 @@ Window* WindowFromHWND(HWND hWnd);
 BOOL TranslateKey(ULONG nFlags, USHORT nChar, USHORT nVKey, USHORT& rCode, char& rChar);
 // The code of a virtual key, 0 for none.
 USHORT VirtualKeyCode(USHORT nVKey);
+// The display name of a key code in English or German (code page 850).
+String KeyName(USHORT nCode, BOOL bGerman);
 
 // A window being destroyed: window procedures running for it stop touching it.
 void GuardDestroyed(Window* pWin);

@@ -383,6 +383,7 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
   for (HWND h : mine) WinDestroyWindow(h);
   DispatchSent(q);
   ClipboardQueueGone(q);
+  DropQueueAccel(hmq);
   {
     std::lock_guard<std::mutex> l(q->m);
     q->destroyed = true;

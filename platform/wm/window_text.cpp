@@ -91,34 +91,17 @@ HWND PassedUpTo(HWND hwnd, ULONG msg, bool* alive) {
   return 0;
 }
 
-// The system accelerator table: F1 asks for help at the focus window, Alt+F4 closes the active
-// top-level window.
+// A window at the top of the chain that no frame took the key for: the system table applies
+// for its top-level window.
 MRESULT SystemAccelerator(PQMSG q) {
-  if (!q || q->msg != WM_CHAR) return nullptr;
-  USHORT fs = SHORT1FROMMP(q->mp1);
-  USHORT vk = SHORT2FROMMP(q->mp2);
-  if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY)) return nullptr;
-  if (vk == VK_F1 && !(fs & (KC_CTRL | KC_ALT | KC_SHIFT))) {
-    q->msg = WM_HELP;
-    q->mp1 = MPFROMSHORT(WinQueryWindowUShort(q->hwnd, QWS_ID));
-    q->mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
-    return MRFROMSHORT(TRUE);
+  if (!q) return nullptr;
+  HWND top = 0;
+  {
+    TreeGuard g(TreeLock());
+    Window* t = TopLevel(Lookup(q->hwnd));
+    top = t ? t->hwnd : 0;
   }
-  if (vk == VK_F4 && (fs & KC_ALT) && !(fs & KC_CTRL)) {
-    HWND top = 0;
-    {
-      TreeGuard g(TreeLock());
-      Window* t = TopLevel(Lookup(q->hwnd));
-      top = t ? t->hwnd : 0;
-    }
-    if (!top) return nullptr;
-    q->hwnd = top;
-    q->msg = WM_SYSCOMMAND;
-    q->mp1 = MPFROMSHORT(SC_CLOSE);
-    q->mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
-    return MRFROMSHORT(TRUE);
-  }
-  return nullptr;
+  return MRFROMSHORT(top && TranslateSystemAccel(top, q));
 }
 
 }  // namespace

@@ -246,6 +246,10 @@ bool IsDescendant(const Window* w, const Window* ancestor);  // w == ancestor co
 void VisibleRegion(const Window* w, bool clipChildren, bool clipSiblings, pixman_region32_t* out);
 
 // ---- Messages ----
+// The system accelerator table applied to a key for the frame hwnd; TRUE rewrote *q.
+bool TranslateSystemAccel(HWND hwnd, PQMSG q);
+// The queue's accelerator table is dropped with the queue.
+void DropQueueAccel(HMQ hmq);
 MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);  // hooks, spy, the procedure
 // Posts m to q, as input with the key snapshot when keys is set; FALSE when full.
 bool PostEntry(Queue* q, const QMSG& m, const KeySnap* keys = nullptr);

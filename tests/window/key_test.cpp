@@ -117,5 +117,83 @@ TEST_F(WindowTest, UnhandledKeyReachesTheDefaultProcessing) {
   EXPECT_EQ(aParent.Take("key")[0].mnCode, KEY_Y);
 }
 
+struct NameCase {
+  USHORT mnCode;
+  const char* mpEnglish;
+  const char* mpGerman;
+};
+
+TEST(KeyCodeTest, NamesInEnglishAndGerman) {
+  const NameCase kNames[] = {
+      {KEY_SHIFT | KEY_A, "Shift+A", "Umschalt+A"},
+      {KEY_F1, "F1", "F1"},
+      {KEY_F1 + 25, "F26", "F26"},
+      {KEY_F1 + 26, "", ""},
+      {KEY_CTRL, "Ctrl", "Strg"},
+      {0x220D, "Ctrl+N", "Strg+N"},
+      {0x5503, "Shift+Alt+Backspace", "Umschalt+Alt+R\x81" "ck"},
+      {KEY_SHIFT | KEY_CTRL | KEY_ALT | KEY_7, "Shift+Ctrl+Alt+7", "Umschalt+Strg+Alt+7"},
+      {KEY_PAGEDOWN, "PageDown", "Bild-Nach-Unten"},
+      {KEY_ALT | KEY_ESCAPE, "Alt+Esc", "Alt+Esc"},
+      {KEY_DELETE, "Delete", "Entf"},
+      {KEY_ADD, "+", "+"},
+      {KEY_CTRL | KEY_EQUAL, "Ctrl+=", "Strg+="},
+      {KEY_GREATER, ">", ">"},
+      {0x0510, "", ""},
+      {0x0408, "", ""},
+      {0, "", ""},
+  };
+  for (const NameCase& c : kNames) {
+    SCOPED_TRACE(c.mnCode);
+    EXPECT_STREQ(internal::KeyName(c.mnCode, FALSE).GetStr(), c.mpEnglish);
+    EXPECT_STREQ(internal::KeyName(c.mnCode, TRUE).GetStr(), c.mpGerman);
+  }
+  // The tests run with country 1: English; the function type plays no part.
+  EXPECT_STREQ(KeyCode(KEY_CTRL).GetName().GetStr(), "Ctrl");
+  EXPECT_STREQ(KeyCode(KEYFN_COPY).GetName().GetStr(), "Ctrl+Insert");
+}
+
+TEST(KeyCodeTest, StandardCommandsAndTheirDefaultKeys) {
+  const std::pair<KeyFuncType, USHORT> kDefaults[] = {
+      {KEYFN_NONE, 0},       {KEYFN_NEW, 0x220D},   {KEYFN_SAVE, 0x2212},  {KEYFN_4, 0},
+      {KEYFN_CUT, 0x1506},   {KEYFN_COPY, 0x2505},  {KEYFN_PASTE, 0x1505}, {KEYFN_REDO, 0x5503},
+      {KEYFN_DELETE, 0x0506}, {KEYFN_14, 0},        {KEYFN_17, 0x4500},
+  };
+  for (const auto& d : kDefaults) {
+    SCOPED_TRACE(d.first);
+    KeyCode aKey(d.first);
+    EXPECT_EQ(aKey.GetFullCode(), d.second);
+    EXPECT_EQ(aKey.GetFunction(), d.first);
+    // The plain default key names its command (all 16 bits), a key without one none.
+    if (d.second) {
+      EXPECT_EQ(KeyCode(d.second).GetFunction(), d.first);
+    }
+  }
+  EXPECT_EQ(KeyCode(USHORT(0x0505)).GetFunction(), KEYFN_NONE);  // Insert without Ctrl
+  EXPECT_EQ(KeyCode(USHORT(0)).GetFunction(), KEYFN_NONE);
+  // A function key code is not the plain code it stands for; a code beyond the table is no key.
+  EXPECT_FALSE(KeyCode(KEYFN_COPY) == KeyCode(USHORT(0x2505)));
+  EXPECT_EQ(KeyCode(static_cast<KeyFuncType>(200)).GetFullCode(), 0);
+  KeyCode aCut(USHORT(KEY_SHIFT | KEY_DELETE));
+  EXPECT_EQ(aCut.GetCode(), KEY_DELETE);
+  EXPECT_EQ(aCut.GetModifier(), KEY_SHIFT);
+  EXPECT_TRUE(aCut.IsShift());
+  EXPECT_FALSE(aCut.IsMod1() || aCut.IsMod2());
+}
+
+TEST_F(WindowTest, ShiftDeleteReachesTheWindowAsTheCutCommand) {
+  TestWindow aWin;
+  Place(aWin, 0, 0, 100, 100);
+  aWin.GrabFocus();
+  Run();
+  PmTestKeyDown(VK_SHIFT, 0);
+  PmTestKeyPress(VK_DELETE, 0);
+  PmTestKeyUp(VK_SHIFT, 0);
+  Run();
+  auto aKeys = aWin.Take("key");
+  ASSERT_EQ(aKeys.size(), 1u);
+  EXPECT_EQ(KeyCode(aKeys[0].mnCode).GetFunction(), KEYFN_CUT);
+}
+
 }  // namespace
 }  // namespace wintest

@@ -311,6 +311,38 @@ TEST_F(DialogTest, ArrowsMoveFocusAndCheckWithinTheGroup) {
   EXPECT_EQ(clicked, 4u);
 }
 
+TEST_F(DialogTest, KeysAreTranslatedInsideTheModalLoop) {
+  ACCELTABLE table{1, 850, {{AF_CHAR | AF_CONTROL, 'k', 99}}};
+  HACCEL h = WinCreateAccelTable(gHab, &table);
+  ASSERT_NE(h, 0u);
+  // The dialog's own table gives its command; the system table's Alt+F4 closes it.
+  struct Case {
+    USHORT vk, ch, mod;
+    ULONG msg;
+    USHORT cmd;
+  };
+  const Case cases[] = {{0, 'k', VK_CTRL, WM_COMMAND, 99}, {VK_F4, 0, VK_ALT, WM_SYSCOMMAND, SC_CLOSE}};
+  for (const Case& c : cases) {
+    HWND d = Create(LibraryTemplate(true, false));
+    ASSERT_TRUE(WinSetAccelTable(gHab, h, d));
+    gLog.clear();
+    ModalScript script;
+    script.Then([&] { WinSetFocus(HWND_DESKTOP, d); })
+        .Then([&] {
+          PmTestKeyDown(c.mod, 0);
+          PmTestKeyPress(c.vk, c.ch);
+          PmTestKeyUp(c.mod, 0);
+        })
+        .Then([&] { WinDismissDlg(d, 7); });
+    EXPECT_EQ(WinProcessDlg(d), 7u);
+    auto got = Of(c.msg, d);
+    ASSERT_EQ(got.size(), 1u) << c.msg;
+    EXPECT_EQ(SHORT1FROMMP(got[0].mp1), c.cmd);
+    EXPECT_EQ(SHORT1FROMMP(got[0].mp2), CMDSRC_ACCELERATOR);
+  }
+  WinDestroyAccelTable(h);
+}
+
 TEST_F(DialogTest, EnterAndEscapeGiveThePushButtonCommands) {
   HWND d = Dialog([](pm::DlgTemplateWriter& w) {
     w.Add(WC_ENTRYFIELD, "", WS_VISIBLE | WS_TABSTOP, 10, 150, 100, 20, 40);

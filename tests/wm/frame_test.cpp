@@ -730,6 +730,114 @@ TEST_F(FrameTest, AcceleratorTablesAreCopiesHeldByTheFrameUntilDestroyed) {
   EXPECT_EQ(WinCopyAccelTable(h, nullptr, 0), 0u);
 }
 
+// A key typed with modifiers held: the modifiers go down first and come up last.
+void Chord(std::initializer_list<USHORT> mods, USHORT vk, USHORT ch = 0) {
+  for (USHORT m : mods) PmTestKeyDown(m, 0);
+  PmTestKeyPress(vk, ch);
+  for (auto m = std::rbegin(mods); m != std::rend(mods); ++m) PmTestKeyUp(*m, 0);
+  PmTestRunQueues();
+}
+
+struct AccelCase {
+  const char* what;
+  std::initializer_list<USHORT> mods;
+  USHORT vk, ch;
+  int to;      // 0 the outer frame, 1 the inner frame, 2 the focus window, -1 untranslated
+  ULONG msg;
+  USHORT cmd;
+};
+
+TEST_F(FrameTest, KeysAreTranslatedByTheFramesTableThenOuterFramesThenTheSystemTable) {
+  HWND appClient;
+  HWND app = Frame(FCF_TITLEBAR | FCF_SIZEBORDER, 10, 10, 400, 300, "App", &appClient);
+  ULONG fcf = 0x103B;
+  HWND c1;
+  HWND d1 = WinCreateStdWindow(appClient, WS_VISIBLE, &fcf, kClass, "Doc", 0, 0, 0, &c1);
+  ASSERT_NE(d1, 0u);
+  WinSetWindowPos(d1, 0, 10, 10, 150, 100, SWP_MOVE | SWP_SIZE);
+  // The inner frame's table as MDI frames set it: Ctrl+F4 closes that frame; one command key.
+  alignas(ACCELTABLE) unsigned char buf[sizeof(ACCELTABLE) + sizeof(ACCEL)];
+  auto* t = reinterpret_cast<PACCELTABLE>(buf);
+  t->cAccel = 2;
+  t->codepage = 850;
+  ACCEL entries[2] = {{AF_VIRTUALKEY | AF_CONTROL | AF_SYSCOMMAND, VK_F4, SC_CLOSE}, {AF_CHAR | AF_CONTROL, 'k', 77}};
+  std::memcpy(t->aaccel, entries, sizeof entries);
+  HACCEL h = WinCreateAccelTable(gHab, t);
+  ASSERT_TRUE(WinSetAccelTable(gHab, h, d1));
+  WinSetFocus(HWND_DESKTOP, c1);
+  Run();
+  gHandler = [](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
+    if (msg != WM_CLOSE && msg != WM_HELP) return false;
+    *r = nullptr;  // kept: the test looks at who was asked
+    return true;
+  };
+  const AccelCase cases[] = {
+      {"Ctrl+F4: the inner frame's own entry", {VK_CTRL}, VK_F4, 0, 1, WM_SYSCOMMAND, SC_CLOSE},
+      {"Ctrl+K: a command of the inner frame", {VK_CTRL}, 0, 'k', 1, WM_COMMAND, 77},
+      {"Alt+F4: the system table at the outermost frame", {VK_ALT}, VK_F4, 0, 0, WM_SYSCOMMAND, SC_CLOSE},
+      {"Alt+F9", {VK_ALT}, VK_F9, 0, 0, WM_SYSCOMMAND, SC_MINIMIZE},
+      {"Alt+F5", {VK_ALT}, VK_F5, 0, 0, WM_SYSCOMMAND, SC_RESTORE},
+      {"F1: help at the focus window", {}, VK_F1, 0, 2, WM_HELP, 0},
+      {"Shift+F1: no entry", {VK_SHIFT}, VK_F1, 0, -1, WM_CHAR, 0},
+      {"Ctrl+Alt+F4: modifiers must match exactly", {VK_CTRL, VK_ALT}, VK_F4, 0, -1, WM_CHAR, 0},
+  };
+  HWND to[] = {app, d1, c1};
+  for (const AccelCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WinSetFocus(HWND_DESKTOP, c1);
+    Run();
+    for (HWND w : {app, d1}) PmTestSpyWindow(w, TRUE);
+    PmTestSpyClear();
+    gLog.clear();
+    Chord(c.mods, c.vk, c.ch);
+    std::vector<PMSPYMSG> got;
+    for (const PMSPYMSG& m : Spied())
+      if (m.msg == WM_SYSCOMMAND || m.msg == WM_COMMAND) got.push_back(m);
+    for (HWND w : {app, d1}) PmTestSpyWindow(w, FALSE);
+    if (c.to < 0) {
+      EXPECT_TRUE(got.empty());
+      EXPECT_TRUE(Of(WM_HELP).empty());
+      continue;
+    }
+    if (c.msg == WM_HELP) {
+      auto help = Of(WM_HELP);
+      ASSERT_EQ(help.size(), 1u);
+      EXPECT_EQ(help[0].hwnd, c1);
+      EXPECT_EQ(SHORT1FROMMP(help[0].mp2), CMDSRC_ACCELERATOR);
+      EXPECT_TRUE(got.empty());
+      continue;
+    }
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].hwnd, to[c.to]);
+    EXPECT_EQ(got[0].msg, c.msg);
+    EXPECT_EQ(SHORT1FROMMP(got[0].mp1), c.cmd);
+    EXPECT_EQ(SHORT1FROMMP(got[0].mp2), CMDSRC_ACCELERATOR);
+  }
+  // A window that answers 0 keeps its key: the frame's entry is not applied.
+  gHandler = [](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
+    if (msg != WM_TRANSLATEACCEL) return false;
+    *r = nullptr;
+    return true;
+  };
+  WinSetFocus(HWND_DESKTOP, c1);
+  Run();
+  gLog.clear();
+  Chord({VK_CTRL}, VK_F4);
+  EXPECT_TRUE(WinIsWindow(gHab, d1));
+  EXPECT_FALSE(Of(WM_CHAR, c1).empty());
+  EXPECT_TRUE(Of(WM_COMMAND, c1).empty());
+  gHandler = nullptr;
+  WinSetAccelTable(gHab, 0, d1);
+  WinDestroyAccelTable(h);
+  // WinTranslateAccel on its own: an unknown table, a message that is no key.
+  QMSG q{};
+  q.msg = WM_CHAR;
+  q.mp1 = MPFROMSH2CH(KC_CHAR | KC_CTRL, 1, 0);
+  q.mp2 = MPFROM2SHORT('k', 0);
+  EXPECT_FALSE(WinTranslateAccel(gHab, d1, h, &q));
+  EXPECT_EQ(q.msg, static_cast<ULONG>(WM_CHAR));
+}
+
 TEST_F(FrameTest, TaskSizePosStepsAndIsSettableByTests) {
   PmTestSetTaskSizePos(nullptr);
   SWP a, b;

@@ -117,14 +117,36 @@ class DropEvent;
 #define KEY_CODE 0x0FFF
 #define KEY_MODTYPE 0x7000
 
-typedef BYTE KeyFuncType;
+// A standard command (8 bits); each stands for its default key (KeyCode(KeyFuncType)).
+enum KeyFuncType : BYTE {
+  KEYFN_NONE = 0,
+  KEYFN_NEW = 1,
+  KEYFN_OPEN = 2,
+  KEYFN_SAVE = 3,
+  KEYFN_4 = 4,
+  KEYFN_PRINT = 5,
+  KEYFN_CLOSE = 6,
+  KEYFN_QUIT = 7,
+  KEYFN_CUT = 8,
+  KEYFN_COPY = 9,
+  KEYFN_PASTE = 10,
+  KEYFN_UNDO = 11,
+  KEYFN_REDO = 12,
+  KEYFN_DELETE = 13,
+  KEYFN_14 = 14,
+  KEYFN_FIND = 15,
+  KEYFN_16 = 16,
+  KEYFN_17 = 17,
+};
 
 // One key press: the key (bits 0 to 11) with its Shift, Ctrl and Alt bits, or a standard
 // command (function type not 0).
 class KeyCode : public Resource {
  public:
   KeyCode() = default;
-  explicit KeyCode(USHORT nCode, KeyFuncType eFunc = 0) : mnCode(nCode), meFunc(eFunc) {}
+  explicit KeyCode(USHORT nCode, KeyFuncType eFunc = KEYFN_NONE) : mnCode(nCode), meFunc(eFunc) {}
+  // The standard command's default key with the command kept (a function key code).
+  KeyCode(KeyFuncType eFunc);
 
   USHORT GetFullCode() const { return mnCode; }
   USHORT GetCode() const { return mnCode & KEY_CODE; }
@@ -132,14 +154,17 @@ class KeyCode : public Resource {
   BOOL IsShift() const { return (mnCode & KEY_SHIFT) != 0; }
   BOOL IsMod1() const { return (mnCode & KEY_CTRL) != 0; }
   BOOL IsMod2() const { return (mnCode & KEY_ALT) != 0; }
-  KeyFuncType GetFunction() const { return meFunc; }
+  // The stored command, else the command whose default key this code is, else 0.
+  KeyFuncType GetFunction() const;
+  // "Shift+Ctrl+F3" and the like, in German for the German-speaking countries.
+  String GetName() const;
 
   BOOL operator==(const KeyCode& r) const { return mnCode == r.mnCode && meFunc == r.meFunc; }
   BOOL operator!=(const KeyCode& r) const { return !(*this == r); }
 
  private:
   USHORT mnCode = 0;
-  KeyFuncType meFunc = 0;
+  KeyFuncType meFunc = KEYFN_NONE;
 };
 
 // ==== 2. Event records ====

@@ -310,6 +310,7 @@ typedef struct _MENUITEM {
 #define AF_CONTROL 0x0010
 #define AF_ALT 0x0020
 #define AF_LONEKEY 0x0040
+#define AF_KEYUP 0x0080
 #define AF_SYSCOMMAND 0x0100
 #define AF_HELP 0x0200
 
@@ -912,6 +913,11 @@ ULONG APIENTRY WinCopyAccelTable(HACCEL haccel, PACCELTABLE pAccelTable, ULONG c
  * a frame. A destroyed table is no longer answered. */
 BOOL APIENTRY WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
 HACCEL APIENTRY WinQueryAccelTable(HAB hab, HWND hwndFrame);
+/* A WM_CHAR matching an entry of the table (key kind, exact Shift/Ctrl/Alt, key release and
+ * lone key as the entry asks) is rewritten in place: WM_COMMAND (cmd, CMDSRC_ACCELERATOR) or,
+ * for AF_SYSCOMMAND, WM_SYSCOMMAND to hwnd; for AF_HELP, WM_HELP to the focus window (cmd, or
+ * the focus window's id when cmd is 0). FALSE when nothing matched or the table is unknown. */
+BOOL APIENTRY WinTranslateAccel(HAB hab, HWND hwnd, HACCEL haccel, PQMSG pqmsg);
 
 /* ==== Timers and hooks ==== */
 ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);

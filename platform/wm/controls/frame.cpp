@@ -383,8 +383,29 @@ MRESULT Forward(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return r;
 }
 
+// The nearest frame that hwnd lies in (an MDI frame's is the application frame); 0 for none.
+HWND ParentFrame(HWND hwnd) {
+  TreeGuard g(TreeLock());
+  Window* w = Lookup(hwnd);
+  for (Window* p = w ? w->parent : nullptr; p && p != Desktop() && p != ObjectWindow(); p = p->parent)
+    if (Data(p->hwnd)) return p->hwnd;
+  return 0;
+}
+
+// A key on its way out of the queue: the frame's own table, then the frame it lies in, the
+// system table at the outermost frame (its Alt+F4 closes the top-level window, not an inner
+// frame that has no table of its own for it).
+MRESULT TranslateAccel(HWND hwnd, PQMSG q) {
+  HACCEL own = Get(hwnd, &FrameData::accel);
+  if (own && WinTranslateAccel(CurrentHab(), hwnd, own, q)) return MRFROMSHORT(TRUE);
+  if (HWND outer = ParentFrame(hwnd)) return WinSendMsg(outer, WM_TRANSLATEACCEL, MPFROMP(q), MPVOID);
+  return MRFROMSHORT(TranslateSystemAccel(hwnd, q));
+}
+
 MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
+    case WM_TRANSLATEACCEL:
+      return TranslateAccel(hwnd, static_cast<PQMSG>(PVOIDFROMMP(mp1)));
     case WM_CREATE: {
       auto* fcd = static_cast<PFRAMECDATA>(PVOIDFROMMP(mp1));
       ULONG fcf = fcd ? fcd->flCreateFlags : 0;
