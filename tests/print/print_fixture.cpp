@@ -1,5 +1,8 @@
 #include "print_fixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace printtest {
 
 void PrintTest::SetUp() {
@@ -29,15 +32,20 @@ void PrintTest::Pump() {
   while (!maData.mbQuitSeen && WinPeekMsg(mhAB, &aMsg, 0, 0, 0, PM_NOREMOVE)) maApp.Reschedule();
 }
 
+// The print thread's end message may arrive between the two pumps: the end timer then starts
+// after the clock was advanced, and waiting for a message would wait for good (nothing else
+// comes while the virtual clock stands still). So the loop never blocks: it gives the processor
+// away and is bounded by host time.
 void PrintTest::WaitEnd(LogPrinter& rPrinter) {
   int nEnds = rPrinter.mnEnds;
-  for (int i = 0; i < 10000 && rPrinter.mnEnds == nEnds; ++i) {
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (rPrinter.mnEnds == nEnds && std::chrono::steady_clock::now() < giveUp) {
     Pump();
     if (rPrinter.mnEnds != nEnds) break;
     PmTestAdvanceClock(50);
     Pump();
     if (rPrinter.mnEnds != nEnds) break;
-    WinWaitMsg(mhAB, 0, 0);
+    std::this_thread::yield();
   }
 }
 
