@@ -14,7 +14,7 @@ ROOT=$(pwd)
 PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libpng-dev libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libcairo2-dev xvfb libxtst-dev)
+  libcairo2-dev xvfb libx11-dev libxtst-dev libxfixes-dev)
 
 ensure_packages() {
   local missing=()

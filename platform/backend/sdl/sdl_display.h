@@ -70,6 +70,7 @@ class SdlBackend final : public Backend {
   void HostFocused(HostWindow& h);
   void HostClosed(HostWindow& h);
   void HostRestored(HostWindow& h);
+  void FollowFrame(HostWindow& h);
   // sdl_backend.cpp
   void Handle(const SDL_Event& ev);
   void WindowEvent(const SDL_WindowEvent& ev);

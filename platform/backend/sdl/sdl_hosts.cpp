@@ -156,8 +156,8 @@ void SdlBackend::HostMoved(HostWindow& h, int x, int y) {
   LONG left = std::clamp<LONG>((x - mDisplay.x) / mScale, -kMaxExtent, kMaxExtent);
   LONG top = std::clamp<LONG>(mHeight - (y - mDisplay.y) / mScale, -kMaxExtent, kMaxExtent);
   LONG bottom = top - (h.shown.yTop - h.shown.yBottom);
-  HWND hwnd = h.hwnd;
-  WinSetWindowPos(hwnd, 0, left, bottom, 0, 0, SWP_MOVE);
+  WinSetWindowPos(h.hwnd, 0, left, bottom, 0, 0, SWP_MOVE);
+  FollowFrame(h);
 }
 
 void SdlBackend::HostResized(HostWindow& h, int w, int hgt) {
@@ -165,14 +165,29 @@ void SdlBackend::HostResized(HostWindow& h, int w, int hgt) {
   h.askedSize.clear();
   h.hostW = w;
   h.hostH = hgt;
-  // Zero and enormous sizes become what WinSetWindowPos makes of the nearest frame size.
-  LONG cx = std::clamp<LONG>(w / mScale, 0, kMaxExtent);
-  LONG cy = std::clamp<LONG>(hgt / mScale + h.cropTop, 0, kMaxExtent);
+  // Sized as the frame's own tracking sizes it: within the frame's tracking limits, so that
+  // zero and enormous sizes become the nearest size the frame takes.
+  LONG cx = std::clamp<LONG>(w / mScale, 1, kMaxExtent);
+  LONG cy = std::clamp<LONG>(hgt / mScale + h.cropTop, 1, kMaxExtent);
+  TRACKINFO ti{};
+  if (WinQueryWindowULong(h.hwnd, QWL_HMQ) == kDisplayQueue &&
+      WinSendMsg(h.hwnd, WM_QUERYTRACKINFO, MPFROMLONG(TF_RIGHT | TF_BOTTOM), MPFROMP(&ti))) {
+    cx = std::clamp<LONG>(cx, ti.ptlMinTrackSize.x, std::max(ti.ptlMinTrackSize.x, ti.ptlMaxTrackSize.x));
+    cy = std::clamp<LONG>(cy, ti.ptlMinTrackSize.y, std::max(ti.ptlMinTrackSize.y, ti.ptlMaxTrackSize.y));
+  }
   LONG top = h.shown.yTop;  // the host keeps the top-left corner where it was
-  HWND hwnd = h.hwnd;
-  WinSetWindowPos(hwnd, 0, h.shown.xLeft, top + h.cropTop - cy, cx, cy, SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(h.hwnd, 0, h.shown.xLeft, top + h.cropTop - cy, cx, cy, SWP_MOVE | SWP_SIZE);
+  FollowFrame(h);
   // Whatever the frame made of it, the host follows at the next presentation.
   mShown = ~uint64_t(0);
+}
+
+// The shown part after the frame moved on the host's word, before the next reconciliation:
+// the host's next report (a size after a move) starts from there.
+void SdlBackend::FollowFrame(HostWindow& h) {
+  SWP swp{};
+  if (!WinQueryWindowPos(h.hwnd, &swp)) return;
+  h.shown = RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy - h.cropTop};
 }
 
 void SdlBackend::HostFocused(HostWindow& h) {
@@ -180,7 +195,7 @@ void SdlBackend::HostFocused(HostWindow& h) {
     h.newlyShown = false;
     return;
   }
-  HWND hwnd = h.hwnd;
+  const HWND hwnd = h.hwnd;
   if (WinQueryActiveWindow(HWND_DESKTOP) != hwnd) WinSetActiveWindow(HWND_DESKTOP, hwnd);
   mLastActive = WinQueryActiveWindow(HWND_DESKTOP);
 }
@@ -194,8 +209,7 @@ void SdlBackend::HostRestored(HostWindow& h) {
   if (!h.minimized) return;
   h.minimized = false;
   h.exposed = true;
-  HWND hwnd = h.hwnd;
-  WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
+  WinSetWindowPos(h.hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
 }
 
 }  // namespace pm
