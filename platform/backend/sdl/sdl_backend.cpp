@@ -265,6 +265,9 @@ Backend* CreateSdlBackend(int32_t width, int32_t height) {
   // A click that activates a host window is also a click on the PM window under it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The host's own framebuffer (X11: shared memory images), which takes the changed rectangles
+  // alone; SDL's accelerated stand-in uploads the whole window on every presentation.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "PM_DISPLAY=%s: no display (%s); running headless\n", asked ? asked : "sdl",
                  SDL_GetError());
