@@ -63,9 +63,12 @@ bool StartServer() {
   return true;
 }
 
-// An X error fails the test instead of ending the program (Xlib's default).
+// An X error fails the test instead of ending the program (Xlib's default). A window that
+// goes between the test's listing of the windows and its questions about one is no error.
 int sXErrors = 0;
-int OnXError(Display*, XErrorEvent*) {
+int OnXError(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  std::fprintf(stderr, "display test: X error %d (request %d)\n", e->error_code, e->request_code);
   ++sXErrors;
   return 0;
 }
