@@ -273,6 +273,18 @@ Backend* CreateSdlBackend(int32_t width, int32_t height) {
                  SDL_GetError());
     return nullptr;
   }
+  // Without a reachable display SDL settles for a driver that shows nothing; a program would
+  // then run on for good with no window to close. Only a driver asked for by name may do that.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(wanted && std::strcmp(wanted, driver) == 0)) {
+    std::fprintf(stderr, "PM_DISPLAY=%s: no display (%s%s); running headless\n", asked ? asked : "sdl",
+                 std::getenv("DISPLAY") ? "cannot reach DISPLAY=" : "DISPLAY is not set",
+                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   int scale = ScaleSetting(std::getenv("PM_SCALE"), 0);
   auto* b = new SdlBackend(windows, scale, width, height);
   if (!windows && !b->OpenDesktopWindow()) {
