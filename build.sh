@@ -14,7 +14,7 @@ ROOT=$(pwd)
 PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libpng-dev libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libcairo2-dev)
+  libcairo2-dev xvfb libx11-dev libxtst-dev libxfixes-dev)
 
 ensure_packages() {
   local missing=()
@@ -64,8 +64,8 @@ case "$mode" in
     export PM_PROFILE="$ROOT/$BUILD_DIR/demo/user.ini"
     "$BUILD_DIR/bin/hello_app" demo-file.txt
     if [ "${1:-}" = "--display" ]; then
-      PM_DISPLAY=sdl "$BUILD_DIR/bin/showcase" --display
-      PM_DISPLAY=sdl "$BUILD_DIR/bin/showcase_mdi" --display
+      PM_DISPLAY="${PM_DISPLAY:-sdl-windows}" "$BUILD_DIR/bin/showcase" --display
+      PM_DISPLAY="${PM_DISPLAY:-sdl-windows}" "$BUILD_DIR/bin/showcase_mdi" --display
     else
       "$BUILD_DIR/bin/showcase" --out "$BUILD_DIR/demo"
       "$BUILD_DIR/bin/showcase_mdi" --out "$BUILD_DIR/demo"

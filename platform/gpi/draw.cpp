@@ -38,7 +38,7 @@ void DrawPolyline(PresSpace* ps, POINTL start, const POINTL* pts, size_t n) {
   if (style.Solid() && (n == 1 || RepaintSafe(brush.fgMix)) && DirectClip(ps, &box)) {
     // Straight into the pels; a joint drawn twice is harmless in such a mix.
     for (size_t i = 0; i < n; ++i) DirectLine(ps, brush, box, i ? pts[i - 1] : start, pts[i]);
-    NoteSurfaceChanged(ps);
+    NoteSurfaceChanged(ps, bounds);
     if (n > 1) ps->stylePhase = style.Phase();
     return;
   }

@@ -229,7 +229,7 @@ void FillAndOutline(PresSpace* ps, const std::vector<Contour>& contours, bool wi
       for (size_t i = 0; i < c.size(); ++i)
         DirectLine(ps, area, box, NearestPel(c[i]), NearestPel(i + 1 < c.size() ? c[i + 1] : c[0]));
     }
-    NoteSurfaceChanged(ps);
+    NoteSurfaceChanged(ps, box);
     return;
   }
   std::vector<Span> fill;

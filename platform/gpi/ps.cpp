@@ -348,11 +348,14 @@ RECTL RectToDevice(const PresSpace* ps, const RECTL& r) {
 void NoteDrawn(PresSpace* ps, const RECTL& d) {
   if (d.xLeft >= d.xRight || d.yBottom >= d.yTop) return;
   NoteBounds(ps, d);
-  NoteSurfaceChanged(ps);
+  NoteSurfaceChanged(ps, d);
 }
 
-void NoteSurfaceChanged(PresSpace* ps) {
-  if (ps->surface && CanDraw(ps)) ps->surface->generation.Bump();
+void NoteSurfaceChanged(PresSpace* ps, const RECTL& d) {
+  if (!ps->surface || !CanDraw(ps)) return;
+  NoteDamage(ps->surface, ps->originX + d.xLeft, ps->originY + d.yBottom, ps->originX + d.xRight,
+             ps->originY + d.yTop);
+  ps->surface->generation.Bump();
 }
 
 void NoteBounds(PresSpace* ps, const RECTL& d) {

@@ -390,7 +390,8 @@ void NoteDrawn(PresSpace* ps, const RECTL& deviceRect);
 // Its two halves, for primitives that know their extent before they paint: the boundary data
 // first, the surface generation once the pels are written (the span writer does that itself).
 void NoteBounds(PresSpace* ps, const RECTL& deviceRect);
-void NoteSurfaceChanged(PresSpace* ps);
+// The pels of deviceRect (exclusive) were written: the screen's damage and the generation.
+void NoteSurfaceChanged(PresSpace* ps, const RECTL& deviceRect);
 // Widens r (empty until *any) to take in [x0, x1) x [y0, y1).
 inline void Grow(RECTL* r, bool* any, LONG x0, LONG y0, LONG x1, LONG y1) {
   if (!*any) {

@@ -517,7 +517,7 @@ void WriteShapeRows(PresSpace* ps, const Brush& brush, const RowShape& shape, co
     if (over) FillRun(d, e - a, brush.fg);
     else SolidRun(d, e - a, brush.fg, brush.fgMix);
   }
-  if (bx0 < bx1) NoteSurfaceChanged(ps);
+  if (bx0 < bx1) NoteSurfaceChanged(ps, {bx0, lo, bx1, hi + 1});
 }
 
 void WriteMask(PresSpace* ps, const Brush& brush, PelMask& mask, bool direct,

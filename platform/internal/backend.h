@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pm/types.h"
 
@@ -49,6 +50,15 @@ void InputKey(USHORT vk, UCHAR scan, USHORT ch, bool down);
 // Composes the mouse pointer onto a copy of the screen about to be shown (the pointer is not
 // part of the screen surface, so captures and window pels never contain it).
 void ComposePointer(uint32_t* bits, int32_t width, int32_t height, int32_t stride);
+// The pointer a display shows as the host's cursor: 0 while it is hidden (WinShowPointer).
+HPOINTER ShownPointer();
+// A pointer's shape for the host: ARGB pels, rows top first, hot spot from the top-left pel.
+// A pel that inverts the screen has no host form and shows black. FALSE for an unknown handle.
+struct PointerShape {
+  int32_t cx = 0, cy = 0, xHot = 0, yHot = 0;
+  std::vector<uint32_t> argb;
+};
+bool QueryPointerShape(HPOINTER hptr, PointerShape* shape);
 // Text typed as a whole (SDL text input, the test API's typing), in the process code page.
 void InputText(const char* text);
 

@@ -66,6 +66,16 @@ struct Surface {
 // The desktop's screen surface (wm/ owns it; size from PM_SCREEN, default 1024x768).
 Surface& ScreenSurface();
 
+// The screen's damage: the pels changed since a display last took them, so that it uploads
+// only those. Kept only once a display has asked for it (the headless screen never pays for
+// it). Writers to the screen note what they change before they bump the generation; notes on
+// other surfaces are ignored. Rectangles and regions in surface coordinates (PM orientation).
+void NoteDamage(const Surface* s, LONG x0, LONG y0, LONG x1, LONG y1);
+void NoteDamage(const Surface* s, const pixman_region32_t* rgn);
+// Moves the damage noted so far into out (initialised by the caller) and starts keeping it.
+// The first call answers the whole screen.
+void TakeDamage(pixman_region32_t* out);
+
 // Copies pels within a surface: each pel of dst (surface coordinates) takes the pel dx to the
 // left and dy below it. Source and destination may overlap (scrolling, moving a window).
 void CopySurfacePels(Surface& s, pixman_region32_t* dst, LONG dx, LONG dy);

@@ -89,6 +89,7 @@ void PaintDesktop(const pixman_region32_t* rgn) {
     pixman_box32_t* b = pixman_region32_rectangles(vis, &n);
     for (int i = 0; i < n; ++i)
       for (int y = b[i].y1; y < b[i].y2; ++y) std::fill(s.Row(y) + b[i].x1, s.Row(y) + b[i].x2, c);
+    NoteDamage(&s, vis);
     s.generation.Bump();
   }
 }
@@ -262,7 +263,10 @@ bool FillPS(HPS hps, const RECTL* prcl, bool invert, uint32_t rgb) {
       else
         std::fill(row + b[i].x1, row + b[i].x2, rgb);
     }
-  if (n && surface) surface->generation.Bump();
+  if (n && surface) {
+    NoteDamage(surface, clip);
+    surface->generation.Bump();
+  }
   return true;
 }
 

@@ -166,7 +166,10 @@ void InvertScreen(const pixman_region32_t* rgn) {
       uint32_t* row = s.Row(y);
       for (int x = b[i].x1; x < b[i].x2; ++x) row[x] ^= 0x00FFFFFF;
     }
-  if (n) s.generation.Bump();
+  if (n) {
+    NoteDamage(&s, rgn);
+    s.generation.Bump();
+  }
 }
 
 void Undraw() {
@@ -255,6 +258,30 @@ bool PointerPels(HPOINTER hptr, LONG* cx, LONG* cy, std::vector<uint8_t>* kind,
   for (size_t i = 0; i < p->kind.size(); ++i)
     (*kind)[i] = p->kind[i] == PelKind::Color ? 1 : p->kind[i] == PelKind::Invert ? 2 : 0;
   *color = p->color;
+  return true;
+}
+
+HPOINTER ShownPointer() {
+  TreeGuard g(TreeLock());
+  MakeSystemPointers();
+  PointerState& s = P();
+  return s.hideLevel > 0 ? 0 : s.current;
+}
+
+bool QueryPointerShape(HPOINTER hptr, PointerShape* shape) {
+  TreeGuard g(TreeLock());
+  MakeSystemPointers();
+  Pointer* p = FindPointer(hptr);
+  if (!p || !shape) return false;
+  shape->cx = p->cx;
+  shape->cy = p->cy;
+  shape->xHot = p->xHot;
+  shape->yHot = p->cy - 1 - p->yHot;
+  shape->argb.assign(p->kind.size(), 0);
+  for (size_t i = 0; i < p->kind.size(); ++i) {
+    if (p->kind[i] == PelKind::Color) shape->argb[i] = 0xFF000000u | p->color[i];
+    else if (p->kind[i] == PelKind::Invert) shape->argb[i] = 0xFF000000u;
+  }
   return true;
 }
 

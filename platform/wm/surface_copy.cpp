@@ -24,6 +24,7 @@ void CopySurfacePels(Surface& s, pixman_region32_t* dst, LONG dx, LONG dy) {
   pixman_image_composite32(PIXMAN_OP_SRC, tmp, nullptr, img, 0, 0, 0, 0, ext->x1, ext->y1, ew, eh);
   pixman_image_unref(tmp);
   pixman_image_unref(img);
+  NoteDamage(&s, dst);
   s.generation.Bump();
 }
 

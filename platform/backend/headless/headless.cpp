@@ -103,7 +103,7 @@ Backend* LoadDisplayModule(const char* name, int32_t width, int32_t height) {
   }
   if (!handle) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    std::fprintf(stderr, "PM_DISPLAY=%s: %s\n", name, dlerror());
+    std::fprintf(stderr, "PM_DISPLAY=%s: %s; running headless\n", std::getenv("PM_DISPLAY"), dlerror());
     return nullptr;
   }
   auto create = reinterpret_cast<PmCreateDisplayBackendFn>(dlsym(handle, PM_DISPLAY_ENTRY));
@@ -118,9 +118,12 @@ Backend& CurrentBackend() {
   static Backend* b = [] () -> Backend* {
     Backend* made = nullptr;
     const char* env = std::getenv("PM_DISPLAY");
-    if (env && std::strcmp(env, "sdl") == 0) {
+    if (env && (std::strcmp(env, "sdl") == 0 || std::strcmp(env, "sdl-windows") == 0)) {
       Surface& s = ScreenSurface();
       made = LoadDisplayModule("sdl", s.width, s.height);
+    } else if (env && *env && std::strcmp(env, "headless") != 0) {
+      std::fprintf(stderr, "PM_DISPLAY=%s: not a display (sdl, sdl-windows or headless); running headless\n",
+                   env);
     }
     if (!made) made = new HeadlessBackend;
     sBackend.store(made, std::memory_order_release);
