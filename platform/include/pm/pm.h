@@ -8,6 +8,7 @@
 #include "pm/shl.h"
 #include "pm/dde.h"
 #include "pm/prf.h"
+#include "pm/drg.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -736,3 +736,14 @@ void PmTestSetModalIdle(PFNMODALIDLE pfn, PVOID pv) {
 }
 
 }  // extern "C"
+
+namespace pm {
+
+// The other modal loops (the drag loop) give the test's script its turn the same way.
+bool RunModalIdle() {
+  if (!gIdle) return false;
+  gIdle(gIdleCtx);
+  return true;
+}
+
+}  // namespace pm
