@@ -36,7 +36,7 @@ struct Entry {
 struct Clipboard {
   std::mutex m;
   Queue* openBy = nullptr;
-  Queue* renderFor = nullptr;  // the owner's queue while it renders a request
+  HMQ renderFor = 0;  // the owner's queue while it renders a request (handles are never reused)
   std::vector<Entry> formats;  // in the order set
   HWND owner = 0;
   bool changed = false;  // set or emptied since it was opened
@@ -76,7 +76,7 @@ void Release(const Entry& e) {
 
 bool MayChange(Clipboard& c) {
   Queue* q = CurrentQueue();
-  return q && (c.openBy == q || c.renderFor == q);
+  return q && (c.openBy == q || c.renderFor == q->hmq);
 }
 
 Entry* Find(Clipboard& c, ULONG fmt) {
@@ -85,17 +85,17 @@ Entry* Find(Clipboard& c, ULONG fmt) {
   return nullptr;
 }
 
-Queue* QueueOf(HWND hwnd) {
+HMQ QueueOf(HWND hwnd) {
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
-  return w ? w->queue : nullptr;
+  return w && w->queue ? w->queue->hmq : 0;
 }
 
 // Asks the owner to render a format announced without data, holding the clipboard open for
 // it meanwhile; answers the data then (0 when the owner set none). Called without the lock.
 uintptr_t Render(Clipboard& c, ULONG fmt) {
   HWND owner;
-  Queue* saved;
+  HMQ saved;
   {
     std::lock_guard<std::mutex> g(c.m);
     Entry* e = Find(c, fmt);
@@ -201,7 +201,7 @@ void ClipboardQueueGone(Queue* q) {
   Clipboard& c = Clip();
   std::lock_guard<std::mutex> g(c.m);
   if (c.openBy == q) c.openBy = nullptr;
-  if (c.renderFor == q) c.renderFor = nullptr;
+  if (c.renderFor == q->hmq) c.renderFor = 0;
 }
 
 void DesktopTextChanged(const char* utf8, size_t len) {

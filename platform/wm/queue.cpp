@@ -29,7 +29,6 @@ struct Registry {
   std::atomic<ULONG> nextHab{1};
   std::atomic<ULONG> nextTid{1};
   std::vector<HookEntry> systemHooks;
-  std::vector<Queue*> ended;  // destroyed queues, kept for senders that still finish with them
 };
 
 Registry& Reg() {
@@ -66,11 +65,17 @@ HAB CurrentHab() { return tHab; }
 void SetLastError(ERRORID e) { tLastError = e; }
 
 Queue* QueueFromHmq(HMQ hmq) {
-  if (tQueue && tQueue->hmq == hmq) return tQueue;  // the common case: a program's own queue
+  if (tQueue && tQueue->hmq == hmq) {  // the common case: a program's own queue
+    HoldQueue(tQueue);
+    return tQueue;
+  }
   Registry& r = Reg();
   std::lock_guard<std::mutex> l(r.m);
   for (Queue* q : r.queues)
-    if (q->hmq == hmq) return q;
+    if (q->hmq == hmq) {
+      HoldQueue(q);
+      return q;
+    }
   return nullptr;
 }
 
@@ -80,8 +85,12 @@ void ForEachQueue(void (*fn)(Queue*, void*), void* ctx) {
   {
     std::lock_guard<std::mutex> l(r.m);
     copy = r.queues;
+    for (Queue* q : copy) HoldQueue(q);
   }
-  for (Queue* q : copy) fn(q, ctx);
+  for (Queue* q : copy) {
+    fn(q, ctx);
+    ReleaseQueue(q);
+  }
 }
 
 void WakeQueue(Queue* q) { q->event.Signal(); }
@@ -372,15 +381,22 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
 BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
   Queue* q = tQueue;
   if (!q || q->hmq != hmq) return FALSE;
-  // Windows of the queue go with it.
+  // Windows of the queue go with it, those under another thread's windows too: none may
+  // point at the queue once it is freed.
   std::vector<HWND> mine;
   {
     TreeGuard g(TreeLock());
-    for (Window* root : {Desktop(), ObjectWindow()})
-      for (Window* c = root->firstChild; c; c = c->next)
-        if (c->queue == q) mine.push_back(c->hwnd);
+    struct Walk {
+      static void Run(Window* w, Queue* q, std::vector<HWND>& out) {
+        for (Window* c = w->firstChild; c; c = c->next) {
+          if (c->queue == q) out.push_back(c->hwnd);
+          Run(c, q, out);
+        }
+      }
+    };
+    for (Window* root : {Desktop(), ObjectWindow()}) Walk::Run(root, q, mine);
   }
-  for (HWND h : mine) WinDestroyWindow(h);
+  for (HWND h : mine) WinDestroyWindow(h);  // a window already gone with its parent is skipped
   DispatchSent(q);
   ClipboardQueueGone(q);
   DropQueueAccel(hmq);
@@ -399,7 +415,6 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
     Registry& r = Reg();
     std::lock_guard<std::mutex> l(r.m);
     r.queues.erase(std::remove(r.queues.begin(), r.queues.end(), q), r.queues.end());
-    r.ended.push_back(q);
   }
   {
     TreeGuard g(TreeLock());
@@ -408,8 +423,10 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
     q->hooks.clear();
   }
   tQueue = nullptr;
-  // Senders may still hold a pointer to q while they finish waiting; a queue is small, so it
-  // is kept rather than freed.
+  // Unreachable now (no window, not registered, and the tree lock taken above saw off every
+  // use made under it); the uses in flight only push and signal, so they end soon.
+  while (q->users.load(std::memory_order_acquire)) std::this_thread::yield();
+  delete q;
   return TRUE;
 }
 
@@ -478,9 +495,15 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       SetLastError(PMERR_INVALID_HWND);
       return nullptr;
     }
+    hwnd = w->hwnd;  // another thread's window may be freed once the lock is let go
     target = w->queue;
+    if (target && target != self) HoldQueue(target);
   }
-  if (!target || target == self || target->thread == std::this_thread::get_id()) {
+  if (target && target != self && target->thread == std::this_thread::get_id()) {
+    ReleaseQueue(target);  // not another thread's: run here
+    target = self;
+  }
+  if (!target || target == self) {
     CallSendHooks(self, w->hwnd, msg, mp1, mp2, false);
     if (self) self->inSend++;
     MRESULT r = CallProc(w, msg, mp1, mp2);
@@ -490,21 +513,29 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   // Another thread's window: carried out there while this thread keeps answering the sends
   // addressed to it (so a send back cannot deadlock).
   SentMsg s;
-  s.hwnd = w->hwnd;
+  s.hwnd = hwnd;
   s.msg = msg;
   s.mp1 = mp1;
   s.mp2 = mp2;
   WakeEvent own;  // for a thread without a queue
   WakeEvent* wake = self ? &self->event : &own;
   s.wake = wake;
+  bool gone;
   {
     std::lock_guard<std::mutex> l(target->m);
-    if (target->destroyed) return nullptr;
-    target->sent.push_back(&s);
-    target->nSent.store(target->sent.size(), std::memory_order_release);
+    gone = target->destroyed;
+    if (!gone) {
+      target->sent.push_back(&s);
+      target->nSent.store(target->sent.size(), std::memory_order_release);
+    }
+  }
+  if (gone) {
+    ReleaseQueue(target);  // only once its lock is let go: the queue may be freed at once
+    return nullptr;
   }
   target->event.Signal();
   if (target->hmq == kDisplayQueue) WakeBackend();
+  ReleaseQueue(target);  // the wait below only looks at s and this thread's own queue
   for (;;) {
     uint32_t seen = wake->Value();
     int state = s.state.load(std::memory_order_acquire);
@@ -524,6 +555,7 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Queue* q;
+  bool held = false;
   if (Window* own = LookupOwn(hwnd)) {
     q = own->queue;
   } else {
@@ -535,6 +567,8 @@ BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     hwnd = w->hwnd;
     q = w->queue;
+    HoldQueue(q);
+    held = true;
   }
   QMSG m;
   m.hwnd = hwnd;
@@ -544,7 +578,9 @@ BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   m.time = static_cast<ULONG>(NowMs());
   WinQueryPointerPos(HWND_DESKTOP, &m.ptl);
   m.reserved = 0;
-  if (!PostEntry(q, m)) {
+  bool posted = PostEntry(q, m);
+  if (held) ReleaseQueue(q);
+  if (!posted) {
     SetLastError(PMERR_QUEUE_FULL);
     return FALSE;
   }
@@ -563,7 +599,9 @@ BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   m.mp2 = mp2;
   m.time = static_cast<ULONG>(NowMs());
   WinQueryPointerPos(HWND_DESKTOP, &m.ptl);
-  return PostEntry(q, m) ? TRUE : FALSE;
+  bool posted = PostEntry(q, m);
+  ReleaseQueue(q);
+  return posted ? TRUE : FALSE;
 }
 
 BOOL APIENTRY WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG rgf) {
@@ -615,16 +653,22 @@ BOOL APIENTRY WinCancelShutdown(HMQ hmq, BOOL) {
   // No session manager asks this platform to shut down; a pending WM_QUIT posted to the
   // queue is withdrawn so the application keeps running.
   Queue* q = QueueFromHmq(hmq);
-  if (!q) q = tQueue;
+  if (!q && tQueue) {
+    q = tQueue;
+    HoldQueue(q);
+  }
   if (!q) return FALSE;
   auto isQuit = [](const QMSG& m) { return m.msg == WM_QUIT; };
   if (q == tQueue) {  // only the owner touches its own ring
     q->own.RemoveIf(isQuit);
     q->nOwn.store(q->own.size(), std::memory_order_relaxed);
   }
-  std::lock_guard<std::mutex> l(q->m);
-  q->posted.RemoveIf(isQuit);
-  q->nPosted.store(q->posted.size(), std::memory_order_release);
+  {
+    std::lock_guard<std::mutex> l(q->m);
+    q->posted.RemoveIf(isQuit);
+    q->nPosted.store(q->posted.size(), std::memory_order_release);
+  }
+  ReleaseQueue(q);
   return TRUE;
 }
 
@@ -708,7 +752,12 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
     sHookCount[iHook]++;
     return TRUE;
   }
-  Queue* q = hmq == HMQ_CURRENT ? tQueue : QueueFromHmq(hmq);
+  // Under the tree lock throughout, which the queue's destruction takes before it frees it.
+  Queue* q = tQueue;
+  if (hmq != HMQ_CURRENT) {
+    q = QueueFromHmq(hmq);
+    if (q) ReleaseQueue(q);
+  }
   if (!q) return FALSE;
   q->hooks.push_back(HookEntry{iHook, pfnHook});
   sHookCount[iHook]++;
@@ -721,7 +770,11 @@ BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   if (hmq == 0) {
     list = &Reg().systemHooks;
   } else {
-    Queue* q = hmq == HMQ_CURRENT ? tQueue : QueueFromHmq(hmq);
+    Queue* q = tQueue;
+    if (hmq != HMQ_CURRENT) {
+      q = QueueFromHmq(hmq);  // kept by the tree lock, as in WinSetHook
+      if (q) ReleaseQueue(q);
+    }
     if (!q) return FALSE;
     list = &q->hooks;
   }

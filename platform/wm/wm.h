@@ -219,6 +219,9 @@ struct Queue {
   KeySnap fetchedKeys;  // the snapshot of the input message being taken
   int inSend = 0;
   bool destroyed = false;
+  // Other threads' uses that outlive the lock the queue was found under; the queue is freed
+  // once it is unreachable and this is zero.
+  std::atomic<int> users{0};
 };
 
 // ---- Handles and lookups (tree lock held by the caller or not needed) ----
@@ -232,7 +235,12 @@ Window* ObjectWindow();
 // model costs a call.
 extern thread_local Queue* tQueue __attribute__((tls_model("initial-exec")));
 inline Queue* CurrentQueue() { return tQueue; }
+// Held, or null: the caller ends the use with ReleaseQueue.
 Queue* QueueFromHmq(HMQ hmq);
+// Taken while still holding the lock (tree or registry) under which q was found; never held
+// across a blocking wait.
+inline void HoldQueue(Queue* q) { q->users.fetch_add(1, std::memory_order_relaxed); }
+inline void ReleaseQueue(Queue* q) { q->users.fetch_sub(1, std::memory_order_release); }
 HAB CurrentHab();
 void ForEachQueue(void (*fn)(Queue*, void*), void* ctx);
 void SetLastError(ERRORID e);

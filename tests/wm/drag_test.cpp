@@ -335,8 +335,10 @@ TEST_F(DragTest, AccessIsPerProgramAndTheInfoGoesWithTheLastHolder) {
   EXPECT_EQ(Drag(di, script), target.Hwnd());
   EXPECT_GE(target.accessOk.load(), 1);
   EXPECT_EQ(target.accessRefused.load(), 0);
-  // The drop is posted to the peer's queue; it frees its access there.
-  WinSendMsg(target.Hwnd(), WM_NULL, 0, 0);
+  // The drop is posted to the peer's queue; it frees its access there. A send is taken before
+  // a post that is already waiting, so one send does not make sure the drop has run: each send
+  // lets the peer go round its queue once more.
+  for (int i = 0; i < 1000 && target.freed.load() == 0; ++i) WinSendMsg(target.Hwnd(), WM_NULL, 0, 0);
   EXPECT_EQ(target.freed.load(), 1);
   // The source still holds it: the block is there until it frees too.
   EXPECT_EQ(DrgQueryDragitemCount(di), 1u);
