@@ -167,6 +167,26 @@ class DisplayTest : public ::testing::Test {
     return found;
   }
 
+  // The titles of the mapped X windows among names, topmost first (the root's children come
+  // bottom first).
+  std::vector<std::string> HostStacking(const std::vector<std::string>& names) {
+    Window root = DefaultRootWindow(mDpy), r, parent, *kids = nullptr;
+    unsigned n = 0;
+    std::vector<std::string> out;
+    if (!XQueryTree(mDpy, root, &r, &parent, &kids, &n)) return out;
+    for (unsigned i = n; i-- > 0;) {
+      char* name = nullptr;
+      XWindowAttributes a;
+      if (XFetchName(mDpy, kids[i], &name) && name && XGetWindowAttributes(mDpy, kids[i], &a) &&
+          a.map_state == IsViewable)
+        for (const std::string& want : names)
+          if (want == name) out.push_back(want);
+      if (name) XFree(name);
+    }
+    if (kids) XFree(kids);
+    return out;
+  }
+
   // The host window's geometry in root coordinates.
   XRectangle Geometry(Window w) {
     XWindowAttributes a{};
@@ -312,6 +332,55 @@ TEST_F(DisplayTest, TheHostCursorIsThePointerTheProgramSet) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(cursor->xhot, shape.xHot * sScale + sScale / 2);
   XFree(cursor);
+}
+
+TEST_F(DisplayTest, TheHostStackingFollowsThePmZOrderWithoutActivation) {
+  const std::vector<std::string> names{"Probe", "Second", "Third"};
+  HWND frames[3] = {mFrame, 0, 0};
+  for (int i = 1; i < 3; ++i) {
+    ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
+    HWND client = 0;
+    frames[i] = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "DisplayProbe", names[i].c_str(), 0, 0,
+                                   0, &client);
+    ASSERT_NE(frames[i], 0u);
+    WinSetWindowPos(frames[i], 0, 150 + 60 * i, 250 - 40 * i, 200, 150, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  }
+  // PM's z-order of the three, topmost first, by their titles.
+  auto pmOrder = [&] {
+    std::vector<std::string> out;
+    for (HWND w = WinQueryWindow(HWND_DESKTOP, QW_TOP); w; w = WinQueryWindow(w, QW_NEXT))
+      for (int i = 0; i < 3; ++i)
+        if (w == frames[i]) out.push_back(names[i]);
+    return out;
+  };
+  auto follows = [&] { return HostStacking(names) == pmOrder(); };
+  ASSERT_TRUE(Settle([&] { return HostStacking(names).size() == 3; })) << "no host windows";
+  ASSERT_TRUE(Settle(follows));
+  const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(mDpy, &focus, &revert);
+
+  // behind: HWND_TOP, HWND_BOTTOM or the sibling to go behind.
+  auto check = [&](HWND frame, HWND behind, const std::vector<std::string>& want) {
+    WinSetWindowPos(frame, behind, 0, 0, 0, 0, SWP_ZORDER);
+    ASSERT_EQ(pmOrder(), want);
+    EXPECT_TRUE(Settle(follows)) << "host " << ::testing::PrintToString(HostStacking(names))
+                                 << ", PM " << ::testing::PrintToString(want);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), active);
+    Window now = 0;
+    XGetInputFocus(mDpy, &now, &revert);
+    EXPECT_EQ(now, focus) << "restacking moved the host's focus";
+  };
+  check(frames[0], HWND_TOP, {"Probe", "Third", "Second"});
+  check(frames[1], HWND_TOP, {"Second", "Probe", "Third"});
+  check(frames[0], HWND_BOTTOM, {"Second", "Third", "Probe"});
+  check(frames[0], frames[1], {"Second", "Probe", "Third"});
+  check(frames[1], frames[2], {"Probe", "Third", "Second"});
+  check(frames[2], HWND_TOP, {"Third", "Probe", "Second"});
+
+  for (int i = 1; i < 3; ++i) WinDestroyWindow(frames[i]);
+  EXPECT_TRUE(Settle([&] { return HostStacking(names) == std::vector<std::string>{"Probe"}; }));
 }
 
 TEST_F(DisplayTest, ClosingTheHostWindowIsACloseRequestTheProgramDecides) {

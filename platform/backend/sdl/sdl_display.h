@@ -71,6 +71,8 @@ class SdlBackend final : public Backend {
   void HostClosed(HostWindow& h);
   void HostRestored(HostWindow& h);
   void FollowFrame(HostWindow& h);
+  // sdl_stack.cpp: the hosts stacked as the given top-level windows, topmost first.
+  void Restack(const std::vector<HWND>& topFirst);
   // sdl_backend.cpp
   void Handle(const SDL_Event& ev);
   void WindowEvent(const SDL_WindowEvent& ev);
@@ -90,6 +92,7 @@ class SdlBackend final : public Backend {
   SDL_Rect mDisplay{};  // the host display the PM screen's top-left sits on
   std::vector<HostWindow> mHosts;
   HWND mLastActive = 0;
+  std::vector<Uint32> mStacked;  // the hosts' ids as last stacked, topmost first
   uint64_t mShown = ~uint64_t(0);
   bool mClosed = false;
   // The host's cursors, one per pointer handle (handles are never reused).

@@ -109,7 +109,9 @@ void SdlBackend::Reconcile() {
     mLastActive = active;
     HostWindow* a = HostOf(active);
     if (a && SDL_GetKeyboardFocus() != a->window) SDL_RaiseWindow(a->window);
+    mStacked.clear();  // the raise may have put the host's stacking out of PM's order
   }
+  Restack(tops);
 }
 
 HostWindow* SdlBackend::MakeHost(HWND hwnd, const RECTL& shown, LONG cropTop, bool frame,
