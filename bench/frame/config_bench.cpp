@@ -1,6 +1,7 @@
 // Configuration files:
 // - ReadKey (case ignored) in a file of 1k and 10k keys, against the same linear search with
-//   String::ICompare over an array of the keys: the search stays linear, as specified;
+//   String::ICompare over an array of the keys (the key search is a plain walk, so its cost
+//   grows linearly);
 // - one WriteKey with its full atomic rewrite (new file, flush, rename), against writing the
 //   same bytes with one write and fsync;
 // - parsing a file's text, against memchr finding its line ends.

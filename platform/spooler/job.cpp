@@ -139,13 +139,13 @@ USHORT NextJobId() {
   }
 }
 
-Job::Job(const JobSpec& spec) : mSpec(spec) {
+Job::Job(const JobRequest& request) : mRequest(request) {
   JobLog& log = Log();
   std::lock_guard<std::mutex> g(log.lock);
   LogEntry e;
-  CopyText(e.rec.szQueue, sizeof e.rec.szQueue, spec.queue);
-  CopyText(e.rec.szJobName, sizeof e.rec.szJobName, spec.jobName);
-  e.rec.cCopies = spec.copies;
+  CopyText(e.rec.szQueue, sizeof e.rec.szQueue, request.queue);
+  CopyText(e.rec.szJobName, sizeof e.rec.szJobName, request.jobName);
+  e.rec.cCopies = request.copies;
   e.rec.usState = PMSJ_OPEN;
   log.entries.push_back(e);
   if (log.entries.size() > kLogKept) {
@@ -176,10 +176,10 @@ cairo_status_t Job::Write(void* self, const unsigned char* data, unsigned int le
 
 bool Job::Open(const Page& first) {
   if (!Cairo()) return false;  // without cairo no PDF can be written
-  std::string dir = mSpec.directFile.empty() ? mSpec.portDirectory : DirectoryOf(mSpec.directFile);
-  std::string base = mSpec.directFile.empty() ? SanitiseJobName(mSpec.jobName)
-                                              : BaseOf(mSpec.directFile);
-  if (mSpec.directFile.empty()) MakeDirectories(CpToUtf8(dir));
+  std::string dir = mRequest.directFile.empty() ? mRequest.portDirectory : DirectoryOf(mRequest.directFile);
+  std::string base = mRequest.directFile.empty() ? SanitiseJobName(mRequest.jobName)
+                                              : BaseOf(mRequest.directFile);
+  if (mRequest.directFile.empty()) MakeDirectories(CpToUtf8(dir));
   static std::atomic<uint32_t> serial{0};
   for (int attempt = 0; attempt < 16 && !mFile; ++attempt) {
     std::string temp = dir + "/." + base + "-" + std::to_string(getpid()) + "-" +
@@ -221,7 +221,7 @@ bool Job::AddPage(const Page& page) {
             CAIRO_FORMAT_RGB24, page.width, page.height, page.width * 4);
   cairo_pattern_t* pattern = C().cairo_pattern_create_for_surface(img);
   C().cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-  for (ULONG copy = 0; copy < mSpec.copies; ++copy) {
+  for (ULONG copy = 0; copy < mRequest.copies; ++copy) {
     C().cairo_pdf_surface_set_size(mPdf, page.form.cx * mm, page.form.cy * mm);
     cairo_t* cr = C().cairo_create(mPdf);
     C().cairo_translate(cr, page.form.xLeftClip * mm, (page.form.cy - page.form.yTopClip) * mm);
@@ -272,16 +272,16 @@ bool Job::Finish(bool ok, USHORT* id) {
   USHORT jobId = 0;
   if (!mFailed) {
     std::string temp = CpToUtf8(mTemp);
-    if (!mSpec.directFile.empty()) {
+    if (!mRequest.directFile.empty()) {
       jobId = NextJobId();
-      target = mSpec.directFile;
+      target = mRequest.directFile;
       if (rename(temp.c_str(), CpToUtf8(target).c_str()) != 0) mFailed = true;
     } else {
       // A name of its own: an existing file, of this run or an earlier one, is never replaced.
       mFailed = true;
       for (int attempt = 0; attempt < 64; ++attempt) {
         jobId = NextJobId();
-        target = mSpec.portDirectory + "/" + SanitiseJobName(mSpec.jobName) + "-" +
+        target = mRequest.portDirectory + "/" + SanitiseJobName(mRequest.jobName) + "-" +
                  std::to_string(jobId) + ".pdf";
         if (link(temp.c_str(), CpToUtf8(target).c_str()) == 0) {
           mFailed = false;

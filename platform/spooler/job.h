@@ -21,7 +21,7 @@ struct Page {
   bool mono = false;
 };
 
-struct JobSpec {
+struct JobRequest {
   std::string queue;
   std::string jobName;        // as the application named it
   std::string portDirectory;  // a queued job goes here, as <job name>-<job id>.pdf
@@ -31,8 +31,8 @@ struct JobSpec {
 
 class Job {
  public:
-  explicit Job(const JobSpec& spec);  // logs the job as open
-  ~Job();                             // a job neither finished nor aborted is aborted
+  explicit Job(const JobRequest& request);  // logs the job as open
+  ~Job();                                   // a job neither finished nor aborted is aborted
   Job(const Job&) = delete;
   Job& operator=(const Job&) = delete;
 
@@ -48,7 +48,7 @@ class Job {
   void Discard();
   static cairo_status_t Write(void* self, const unsigned char* data, unsigned int length);
 
-  JobSpec mSpec;
+  JobRequest mRequest;
   size_t mLogIndex = 0;
   ULONG mPages = 0;
   bool mDone = false;

@@ -193,18 +193,18 @@ LONG StartDoc(HDC hdc, PrinterContext& c, LONG inCount, const BYTE* in) {
   if (in && inCount > 0) name = std::string(reinterpret_cast<const char*>(in),
                                             strnlen(reinterpret_cast<const char*>(in),
                                                     static_cast<size_t>(inCount)));
-  JobSpec spec;
-  spec.queue = c.queue.name;
-  spec.jobName = name;
-  spec.copies = c.copies;
-  spec.directFile = c.target;
-  spec.portDirectory = PortDirectory([&] {
+  JobRequest request;
+  request.queue = c.queue.name;
+  request.jobName = name;
+  request.copies = c.copies;
+  request.directFile = c.target;
+  request.portDirectory = PortDirectory([&] {
     Config config = LoadConfig();
     const PrintDevice* d = config.FindDevice(c.queue.FirstPrinter());
     return d ? d->port : c.queue.FirstPrinter();
   }());
   if (!ClearRaster(c)) return DEVESC_ERROR;
-  c.job = std::make_unique<Job>(spec);
+  c.job = std::make_unique<Job>(request);
   Retarget(hdc, c);
   return DEV_OK;
 }

@@ -71,11 +71,11 @@ const Form kA4 = {"A4", 210, 297, 5, 5, 5, 5};
 const Form kLetter = {"Letter", 216, 279, 6, 6, 6, 6};
 
 // "[*]Name[ WxH left bottom right top]"; a built-in name alone takes its size and margins.
-bool ParseForm(std::string spec, Form* out, bool* current) {
-  *current = !spec.empty() && spec[0] == '*';
-  if (*current) spec = Trim(spec.substr(1));
+bool ParseForm(std::string formText, Form* out, bool* current) {
+  *current = !formText.empty() && formText[0] == '*';
+  if (*current) formText = Trim(formText.substr(1));
   std::vector<std::string> parts;
-  for (const std::string& p : Split(spec, ' '))
+  for (const std::string& p : Split(formText, ' '))
     if (!p.empty()) parts.push_back(p);
   if (parts.empty() || parts[0].size() > 31) return false;
   if (parts.size() == 1) {
@@ -169,10 +169,10 @@ bool ParseQueue(const std::string& name, const std::string& value, Queue* out) {
     q.forms = {kA4, kLetter};
   } else {
     bool anyCurrent = false;
-    for (const std::string& spec : Split(f[5], ',')) {
+    for (const std::string& formText : Split(f[5], ',')) {
       Form form;
       bool current = false;
-      if (!ParseForm(spec, &form, &current)) return false;
+      if (!ParseForm(formText, &form, &current)) return false;
       if (current && !anyCurrent) {
         q.currentForm = q.forms.size();
         anyCurrent = true;

@@ -249,12 +249,12 @@ TEST_F(Files, InformationOfFilesAndPaths) {
 }
 
 // Names from DosFindFirst/DosFindNext, one entry per call.
-std::vector<std::string> FindAll(const std::string& spec, ULONG attr) {
+std::vector<std::string> FindAll(const std::string& pattern, ULONG attr) {
   std::vector<std::string> names;
   HDIR h = HDIR_CREATE;
   FILEFINDBUF3 buf;
   ULONG count = 1;
-  APIRET rc = DosFindFirst(spec.c_str(), &h, attr, &buf, sizeof buf, &count, FIL_STANDARD);
+  APIRET rc = DosFindFirst(pattern.c_str(), &h, attr, &buf, sizeof buf, &count, FIL_STANDARD);
   while (rc == NO_ERROR && count == 1) {
     names.push_back(std::string(buf.achName, buf.cchName));
     rc = DosFindNext(h, &buf, sizeof buf, &count);

@@ -39,11 +39,11 @@ void SelectFont(HPS hps, HWND hwnd, const FATTRS* own) {
     if (GpiCreateLogFont(hps, nullptr, 1, &fat) != GPI_ERROR) GpiSetCharSet(hps, 1);
     return;
   }
-  char spec[FACESIZE + 8] = {};
-  if (!WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof spec - 1, spec, 0)) return;
-  char* dot = std::strchr(spec, '.');
+  char sizeName[FACESIZE + 8] = {};
+  if (!WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof sizeName - 1, sizeName, 0)) return;
+  char* dot = std::strchr(sizeName, '.');
   if (!dot) return;
-  LONG points = std::atoi(spec);
+  LONG points = std::atoi(sizeName);
   const char* face = dot + 1;
   if (points <= 0 || !*face) return;
   // The image font of that face and nominal size, else the outline face at that size.

@@ -23,24 +23,24 @@ constexpr LONG kMinButtonWidth = 64;
 constexpr USHORT kIconId = 0x7F00, kTextId = 0x7F01;  // the lines follow kTextId
 constexpr size_t kMaxTemplateText = 16000;
 
-struct ButtonSpec {
+struct ButtonKind {
   USHORT id;
   const char* en;
   const char* de;
 };
 
-constexpr ButtonSpec kOk{MBID_OK, "OK", "OK"};
-constexpr ButtonSpec kCancel{MBID_CANCEL, "Cancel", "Abbrechen"};
-constexpr ButtonSpec kYes{MBID_YES, "Yes", "Ja"};
-constexpr ButtonSpec kNo{MBID_NO, "No", "Nein"};
-constexpr ButtonSpec kRetry{MBID_RETRY, "Retry", "Wiederholen"};
-constexpr ButtonSpec kAbort{MBID_ABORT, "Abort", "Abbruch"};
-constexpr ButtonSpec kIgnore{MBID_IGNORE, "Ignore", "Ignorieren"};
-constexpr ButtonSpec kEnter{MBID_ENTER, "Enter", "Eingabe"};
-constexpr ButtonSpec kHelp{MBID_HELP, "Help", "Hilfe"};
+constexpr ButtonKind kOk{MBID_OK, "OK", "OK"};
+constexpr ButtonKind kCancel{MBID_CANCEL, "Cancel", "Abbrechen"};
+constexpr ButtonKind kYes{MBID_YES, "Yes", "Ja"};
+constexpr ButtonKind kNo{MBID_NO, "No", "Nein"};
+constexpr ButtonKind kRetry{MBID_RETRY, "Retry", "Wiederholen"};
+constexpr ButtonKind kAbort{MBID_ABORT, "Abort", "Abbruch"};
+constexpr ButtonKind kIgnore{MBID_IGNORE, "Ignore", "Ignorieren"};
+constexpr ButtonKind kEnter{MBID_ENTER, "Enter", "Eingabe"};
+constexpr ButtonKind kHelp{MBID_HELP, "Help", "Hilfe"};
 
-std::vector<ButtonSpec> ButtonsOf(ULONG style) {
-  std::vector<ButtonSpec> b;
+std::vector<ButtonKind> ButtonsOf(ULONG style) {
+  std::vector<ButtonKind> b;
   switch (style & 0x000F) {
     case MB_OKCANCEL: b = {kOk, kCancel}; break;
     case MB_RETRYCANCEL: b = {kRetry, kCancel}; break;
@@ -181,9 +181,9 @@ HWND CreateMessageBox(HWND parent, HWND owner, PCSZ pszText, PCSZ pszCaption, UL
   LONG textW = 0;
   for (const std::string& l : lines) textW = std::max(textW, ctl::TextWidth(hps, l.data(), static_cast<LONG>(l.size())));
 
-  std::vector<ButtonSpec> buttons = ButtonsOf(style);
+  std::vector<ButtonKind> buttons = ButtonsOf(style);
   LONG buttonH = lineH + 10, buttonW = kMinButtonWidth;
-  for (const ButtonSpec& b : buttons) {
+  for (const ButtonKind& b : buttons) {
     const char* t = de ? b.de : b.en;
     buttonW = std::max(buttonW, ctl::TextWidth(hps, t, static_cast<LONG>(std::strlen(t))) + 16);
   }
