@@ -2,6 +2,7 @@
 // live Clipboard objects, and the notification that another program emptied it.
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "exchange/ExchangeImpl.h"
 #include "graphics/BitmapImpl.h"
@@ -158,9 +159,7 @@ void Clipboard::Cleared() {
 }
 
 Link Clipboard::ChangeClearedHdl(const Link& rLink) {
-  Link aOld = maClearedHdl;
-  maClearedHdl = rLink;
-  return aOld;
+  return std::exchange(maClearedHdl, rLink);
 }
 
 void Clipboard::Clear() {

@@ -1,5 +1,6 @@
 // The registry of exchange formats: names, library numbers and PM clipboard formats.
 #include <new>
+#include <utility>
 
 #include "exchange/ExchangeImpl.h"
 
@@ -99,7 +100,5 @@ void Exchange::Request() {
 }
 
 Link Exchange::ChangeRequestHdl(const Link& rLink) {
-  Link aOld = maRequestHdl;
-  maRequestHdl = rLink;
-  return aOld;
+  return std::exchange(maRequestHdl, rLink);
 }

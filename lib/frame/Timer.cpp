@@ -1,4 +1,6 @@
 // Timer and AutoTimer, and the timer list that serves them all from one PM timer.
+#include <utility>
+
 #include "FrameImpl.h"
 
 namespace {
@@ -196,9 +198,7 @@ ULONG Timer::ChangeTimeout(ULONG nTimeout) {
 }
 
 Link Timer::ChangeTimeoutHdl(const Link& rLink) {
-  Link aOld = maTimeoutHdl;
-  maTimeoutHdl = rLink;
-  return aOld;
+  return std::exchange(maTimeoutHdl, rLink);
 }
 
 void Timer::Timeout() { maTimeoutHdl.Call(this); }

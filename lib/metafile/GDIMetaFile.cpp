@@ -1,5 +1,6 @@
 // GDIMetaFile: the recording chain, copying, the state snapshot and playing.
 #include <new>
+#include <utility>
 
 #include "metafile/MetaFileImpl.h"
 
@@ -82,21 +83,15 @@ void GDIMetaFile::Linker(void* pDevice, BOOL bLink) {
 }
 
 Size GDIMetaFile::ChangePrefSize(const Size& rSize) {
-  Size aOld = maPrefSize;
-  maPrefSize = rSize;
-  return aOld;
+  return std::exchange(maPrefSize, rSize);
 }
 
 MapMode GDIMetaFile::ChangePrefMapMode(const MapMode& rMapMode) {
-  MapMode aOld = maPrefMapMode;
-  maPrefMapMode = rMapMode;
-  return aOld;
+  return std::exchange(maPrefMapMode, rMapMode);
 }
 
 Palette GDIMetaFile::ChangePrefPalette(const Palette& rPalette) {
-  Palette aOld = maPrefPalette;
-  maPrefPalette = rPalette;
-  return aOld;
+  return std::exchange(maPrefPalette, rPalette);
 }
 
 BOOL GDIMetaFile::SaveStatus() {

@@ -1,6 +1,7 @@
 // Preview: a window playing recorded pages of its printer part at a zoom, cut to the paper's
 // printable area; pages are asked of the application when they are not at hand.
 #include <new>
+#include <utility>
 
 #include "print/PrintImpl.h"
 
@@ -101,9 +102,7 @@ Point Preview::ChangePageOffset(const Point& rOffset) {
 void Preview::RequestPage() { maRequestPageHdl.Call(this); }
 
 Link Preview::ChangeRequestPageHdl(const Link& rLink) {
-  Link aOld = maRequestPageHdl;
-  maRequestPageHdl = rLink;
-  return aOld;
+  return std::exchange(maRequestPageHdl, rLink);
 }
 
 void Preview::Paint(const Rectangle&) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "frame/PrinterList.h"
@@ -57,31 +58,29 @@ BOOL Printer::ImplChooseDefault() {
     maPrintDeviceName.Erase();
     return FALSE;
   }
+  ImplTakeListRow(1, maPrintDeviceName);
+  return TRUE;
+}
+
+// Takes the names of the printer list's first row whose field nField is rValue.
+BOOL Printer::ImplTakeListRow(USHORT nField, const String& rValue) {
   USHORT n = System::GetPrinterCount();
   for (USHORT i = 0; i < n; ++i) {
-    if (internal::PrinterListField(i, 1) != maPrintDeviceName) continue;
-    maDeviceName = internal::PrinterListField(i, 2);
-    maPortName = internal::PrinterListField(i, 4);
-    maDriverName = internal::PrinterListField(i, 3);
+    if (internal::PrinterListField(i, nField) != rValue) continue;
     maPrinterName = internal::PrinterListField(i, 0);
+    maPrintDeviceName = internal::PrinterListField(i, 1);
+    maDeviceName = internal::PrinterListField(i, 2);
+    maDriverName = internal::PrinterListField(i, 3);
+    maPortName = internal::PrinterListField(i, 4);
     maQueueName = internal::PrinterListField(i, 5);
     return TRUE;
   }
-  return TRUE;
+  return FALSE;
 }
 
 BOOL Printer::ImplChooseByName(const String& rName) {
   maPrinterName = rName;
-  USHORT n = System::GetPrinterCount();
-  for (USHORT i = 0; i < n; ++i) {
-    if (internal::PrinterListField(i, 0) != rName) continue;
-    maDeviceName = internal::PrinterListField(i, 2);
-    maPortName = internal::PrinterListField(i, 4);
-    maDriverName = internal::PrinterListField(i, 3);
-    maPrintDeviceName = internal::PrinterListField(i, 1);
-    maQueueName = internal::PrinterListField(i, 5);
-    return TRUE;
-  }
+  if (ImplTakeListRow(0, rName)) return TRUE;
   ImplChooseDefault();
   return FALSE;
 }
@@ -347,24 +346,16 @@ void Printer::SetPrintFile(const String& rFileName, BOOL bToFile) {
 }
 
 Link Printer::ChangeErrorHdl(const Link& r) {
-  Link a = maErrorHdl;
-  maErrorHdl = r;
-  return a;
+  return std::exchange(maErrorHdl, r);
 }
 Link Printer::ChangeStartPrintHdl(const Link& r) {
-  Link a = maStartPrintHdl;
-  maStartPrintHdl = r;
-  return a;
+  return std::exchange(maStartPrintHdl, r);
 }
 Link Printer::ChangeEndPrintHdl(const Link& r) {
-  Link a = maEndPrintHdl;
-  maEndPrintHdl = r;
-  return a;
+  return std::exchange(maEndPrintHdl, r);
 }
 Link Printer::ChangePrintPageHdl(const Link& r) {
-  Link a = maPrintPageHdl;
-  maPrintPageHdl = r;
-  return a;
+  return std::exchange(maPrintPageHdl, r);
 }
 
 void Printer::Error() { maErrorHdl.Call(this); }

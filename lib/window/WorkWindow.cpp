@@ -2,6 +2,8 @@
 // icon, and building from a resource record.
 #include "window/FrameWinImpl.h"
 
+#include <utility>
+
 #include "resource/ResImpl.h"
 
 using internal::ReadU16;
@@ -214,13 +216,9 @@ Icon WorkWindow::ChangeIcon(const Icon& rIcon) {
 }
 
 Size WorkWindow::ChangeMinOutputSizePixel(const Size& rSize) {
-  Size aOld = maMinOutSize;
-  maMinOutSize = rSize;
-  return aOld;
+  return std::exchange(maMinOutSize, rSize);
 }
 
 Size WorkWindow::ChangeOptOutputSizePixel(const Size& rSize) {
-  Size aOld = maOptOutSize;
-  maOptOutSize = rSize;
-  return aOld;
+  return std::exchange(maOptOutSize, rSize);
 }

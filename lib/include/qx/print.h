@@ -161,6 +161,7 @@ class Printer : public OutputDevice, public LinkHdl {
   void ImplInit();
   BOOL ImplChooseDefault();
   BOOL ImplChooseByName(const String& rName);
+  BOOL ImplTakeListRow(USHORT nField, const String& rValue);
   BOOL ImplLoadJobProps();
   void ImplResetJobState();
   void ImplReleaseDevice();
