@@ -7,6 +7,14 @@ namespace {
 constexpr ULONG kShowDelay = 70;  // milliseconds from a new text to the balloon
 constexpr USHORT kMaxStarts = 39;  // line starts recorded before the rest is one line
 
+// The balloon's frame lets the mouse through as its inner window does: a click meant for the
+// window under the balloon reaches it.
+PFNWP sfnBalloonFrame = nullptr;
+MRESULT EXPENTRY BalloonFrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
+  if (nMsg == WM_HITTEST) return (MRESULT)(intptr_t)HT_TRANSPARENT;
+  return sfnBalloonFrame ? sfnBalloonFrame(hWnd, nMsg, mp1, mp2) : WinDefWindowProc(hWnd, nMsg, mp1, mp2);
+}
+
 USHORT WidthFor(USHORT nLen) {
   if (nLen <= 40) return 80;
   if (nLen <= 60) return 100;
@@ -53,6 +61,10 @@ BalloonWindow::BalloonWindow() : WorkWindow(Data() ? Data()->mpAppWin : nullptr,
   ChangeFont(aFont);
   ChangeBackgroundBrush(Brush(BRUSH_NULL));
   maTimer.ChangeTimeout(kShowDelay);
+  if (HWND hFrame = GethFrameWnd()) {
+    PFNWP pOld = WinSubclassWindow(hFrame, BalloonFrameProc);
+    if (pOld != BalloonFrameProc) sfnBalloonFrame = pOld;
+  }
 }
 
 BalloonWindow::~BalloonWindow() { maTimer.Stop(); }

@@ -86,7 +86,7 @@ void StartExtHelp(QXDATA& d) {
   if (d.mpApp) d.mpApp->ActivateExtHelp();
 }
 
-HelpKey Classify(ULONG nMsg, MPARAM mp1, MPARAM mp2, BOOL& rNever) {
+HelpKey Classify(const QXDATA& d, ULONG nMsg, MPARAM mp1, MPARAM mp2, BOOL& rNever) {
   rNever = FALSE;
   if (nMsg == WM_HELP) return HKEY_CONTEXT;
   if (nMsg != WM_CHAR) return HKEY_NONE;
@@ -100,6 +100,9 @@ HelpKey Classify(ULONG nMsg, MPARAM mp1, MPARAM mp2, BOOL& rNever) {
   if (nVKey == VK_ESC) return HKEY_ESCAPE;
   if (nVKey == VK_F1 && bShift && !bCtrl && !bAlt) return HKEY_EXTENDED;
   if (nVKey == VK_F1 && bAlt && !bShift && !bCtrl) return HKEY_BALLOON;
+  // F1 becomes WM_HELP only where the focus window leaves the key; during extended help,
+  // which takes every virtual key, it ends the mode as WM_HELP would.
+  if (nVKey == VK_F1 && !bShift && !bCtrl && !bAlt && d.mbExtHelpActive) return HKEY_CONTEXT;
   return HKEY_NONE;
 }
 
@@ -231,7 +234,7 @@ BOOL HelpFilter(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   QXDATA* d = Data();
   if (!d || !d->mbHelpHookInstalled) return FALSE;
   BOOL bNever = FALSE;
-  HelpKey eKey = Classify(nMsg, mp1, mp2, bNever);
+  HelpKey eKey = Classify(*d, nMsg, mp1, mp2, bNever);
   if (bNever) return FALSE;
   if (eKey != HKEY_NONE) return OnHelpKey(*d, eKey, hWnd);
   if (d->mbExtHelpActive) return InExtHelp(*d, hWnd, nMsg, mp1);
