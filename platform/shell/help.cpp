@@ -160,26 +160,11 @@ help::Panel HelpOnHelpPanel() {
   return p;
 }
 
-// A page of links, one a line: the index entries or the panels' titles.
+// The index or the contents as a page of links.
 help::Panel ListPanel(const help::File& f, bool index) {
-  help::Panel p;
   bool de = German();
-  p.title = index ? "Index" : Cp(de ? "Inhalt" : "Contents");
-  help::Para para;
-  para.preformatted = true;
-  auto add = [&](const std::string& text, size_t target) {
-    if (!para.text.empty()) para.text.push_back('\n');
-    para.links.push_back({para.text.size(), text.size(), target});
-    para.text += text;
-  };
-  if (index) {
-    for (const help::IndexEntry& e : f.index) add(e.text, e.panel);
-  } else {
-    for (size_t i = 0; i < f.panels.size(); ++i) add(f.panels[i].title, i);
-  }
-  if (para.text.empty()) para.text = Cp(de ? "Keine Einträge." : "No entries.");
-  p.paras.push_back(std::move(para));
-  return p;
+  return help::ListPanel(f, index, index ? "Index" : Cp(de ? "Inhalt" : "Contents"),
+                         Cp(de ? "Keine Einträge." : "No entries."));
 }
 
 // ---- the viewer ----

@@ -284,6 +284,26 @@ bool Parse(const char* data, size_t size, File* file, std::vector<Error>* errors
   return true;
 }
 
+Panel ListPanel(const File& f, bool index, const std::string& title, const std::string& empty) {
+  Panel p;
+  p.title = title;
+  Para para;
+  para.preformatted = true;
+  auto add = [&](const std::string& text, size_t target) {
+    if (!para.text.empty()) para.text.push_back('\n');
+    para.links.push_back({para.text.size(), text.size(), target});
+    para.text += text;
+  };
+  if (index) {
+    for (const IndexEntry& e : f.index) add(e.text, e.panel);
+  } else {
+    for (size_t i = 0; i < f.panels.size(); ++i) add(f.panels[i].title, i);
+  }
+  if (para.text.empty()) para.text = empty;
+  p.paras.push_back(std::move(para));
+  return p;
+}
+
 namespace {
 
 struct Piece {

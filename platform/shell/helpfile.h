@@ -61,6 +61,10 @@ struct Error {
 // errors in line order (at most kMaxErrors) and *file is left empty.
 bool Parse(const char* data, size_t size, File* file, std::vector<Error>* errors);
 
+// A page of links, one a line: the index entries (index) or every panel's title in file order,
+// under `title`; `empty` stands alone when there are none.
+Panel ListPanel(const File& file, bool index, const std::string& title, const std::string& empty);
+
 // One run of a laid-out line: text at x (pels from the left edge), part of link `link` or -1.
 struct Run {
   LONG x = 0;
