@@ -21,9 +21,11 @@ bool Utf8Line(const char* s, size_t n, std::string* out) {
   size_t i = 0;
   while (i < n) {
     unsigned char c = p[i];
-    if (c < 0x80) {
-      out->push_back(static_cast<char>(c));
-      ++i;
+    if (c < 0x80) {  // a run of ASCII at once
+      size_t j = i + 1;
+      while (j < n && p[j] < 0x80) ++j;
+      out->append(s + i, j - i);
+      i = j;
       continue;
     }
     int more;
@@ -177,10 +179,11 @@ struct Parser {
     }
     Para& para = p->paras.back();
     for (size_t i = 0; i < src.size();) {
-      char c = src[i];
-      if (c != '{') {
-        para.text.push_back(c);
-        ++i;
+      if (src[i] != '{') {  // up to the next brace at once
+        size_t b = src.find('{', i);
+        if (b == std::string::npos) b = src.size();
+        para.text.append(src, i, b - i);
+        i = b;
         continue;
       }
       if (i + 1 < src.size() && src[i + 1] == '{') {
