@@ -508,3 +508,125 @@ TEST_F(HelpTest, TheMessageBoxHelpButtonReachesTheBox) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+// Menus reach help through the entries they fill; here a stand-in for them records what help
+// asks of which menu. PM item ids of 1000 and more belong to the "library menu" 1, the
+// application menu is 2.
+struct MenuCall {
+  uintptr_t mnMenu;
+  USHORT mnItem;
+  HelpMode mnMode;
+  Point maPos;
+};
+std::vector<MenuCall> sMenuCalls;
+
+class HelpMenuTest : public HelpTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    sMenuCalls.clear();
+    internal::HelpMenuEntries& m = internal::HelpMenus();
+    maSaved = m;
+    m.mpFindItem = [](USHORT nPMId, Menu*& rMenu, USHORT& rItem) -> BOOL {
+      if (nPMId < 1000) return FALSE;
+      rMenu = reinterpret_cast<Menu*>(uintptr_t(1));
+      rItem = USHORT(nPMId - 1000);
+      return TRUE;
+    };
+    m.mpRequestHelp = [](Menu* pMenu, USHORT nItem, const HelpEvent& r) {
+      sMenuCalls.push_back({reinterpret_cast<uintptr_t>(pMenu), nItem, r.GetMode(), r.GetMousePosPixel()});
+      if (r.GetMode() == HELPMODE_BALLOON) Help::ShowBalloon(r.GetMousePosPixel(), String("item"));
+    };
+    m.mpAppMenu = []() { return reinterpret_cast<Menu*>(uintptr_t(2)); };
+  }
+  void TearDown() override {
+    internal::HelpMenus() = maSaved;
+    HelpTest::TearDown();
+  }
+  internal::HelpMenuEntries maSaved;
+};
+
+TEST_F(HelpMenuTest, TheHelpHookAsksTheItemsMenuOrTheApplicationMenu) {
+  RECTL aRect{30, 40, 90, 60};
+  EXPECT_TRUE(HelpHook(mhAB, HLPM_MENU, 1005, 0, &aRect));
+  ASSERT_EQ(sMenuCalls.size(), 1u);
+  EXPECT_EQ(sMenuCalls[0].mnMenu, 1u);
+  EXPECT_EQ(sMenuCalls[0].mnItem, 5);
+  EXPECT_EQ(sMenuCalls[0].mnMode, HELPMODE_F1);
+  EXPECT_EQ(sMenuCalls[0].maPos, Point(30, 60));  // (left, top) as the platform gives them
+  EXPECT_TRUE(HelpHook(mhAB, HLPM_MENU, 12, 0, &aRect));
+  ASSERT_EQ(sMenuCalls.size(), 2u);
+  EXPECT_EQ(sMenuCalls[1].mnMenu, 2u);
+  EXPECT_EQ(sMenuCalls[1].mnItem, 0);
+  EXPECT_EQ(sMenuCalls[1].mnMode, HELPMODE_EXTHELP);
+}
+
+TEST_F(HelpMenuTest, AMenuItemChosenDuringExtendedHelpAsksItsMenu) {
+  HelpWindow aWin;
+  Place(aWin, 100, 100, 300, 200);
+  aWin.GrabFocus();
+  Run();
+  Key(VK_F1, VK_SHIFT);
+  ASSERT_TRUE(maData.mbExtHelpActive);
+  WinPostMsg(aWin.GethWnd(), WM_COMMAND, MPFROMSHORT(1007), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  Pump();
+  ASSERT_EQ(sMenuCalls.size(), 1u);
+  EXPECT_EQ(sMenuCalls[0].mnMenu, 1u);
+  EXPECT_EQ(sMenuCalls[0].mnItem, 7);
+  EXPECT_EQ(sMenuCalls[0].mnMode, HELPMODE_EXTHELP);
+  EXPECT_FALSE(maData.mbExtHelpActive);
+  EXPECT_EQ(maApp.mnExtHelpOff, 1);
+}
+
+TEST_F(HelpMenuTest, BalloonsOverMenuItemsOpenAwayFromTheMenu) {
+  HelpWindow aWin;
+  Place(aWin, 100, 100, 300, 200);
+  aWin.GrabFocus();
+  Run();
+  Key(VK_F1, VK_ALT);
+  ASSERT_TRUE(Help::IsBalloonModeEnabled());
+  LONG nW = maData.mnScreenWidth, nH = maData.mnScreenHeight;
+  // A stand-in for a menu window (its item rectangle is empty: the middle is its bottom).
+  HWND hMenu = WinCreateWindow(HWND_DESKTOP, WC_STATIC, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr, nullptr);
+  const struct {
+    LONG mnX, mnY;  // PM position of the menu window
+    USHORT mnSide;
+    LONG mnPointX, mnPointY;
+  } aCases[] = {
+      {50, nH - 100, 0, 50 + 120 - 5, 100},          // room on the right, upper half
+      {nW - 200, nH - 100, 1, nW - 200 + 5, 100},    // room on the left
+      {50, 100, 2, 50 + 120 - 5, nH - 100},          // lower half
+      {nW - 200, 100, 3, nW - 200 + 5, nH - 100},
+  };
+  for (const auto& c : aCases) {
+    WinSetWindowPos(hMenu, 0, c.mnX, c.mnY, 120, 80, SWP_MOVE | SWP_SIZE);
+    sMenuCalls.clear();
+    Help::ShowBalloon(Point(0, 0), String());
+    WinSendMsg(aWin.GethWnd(), WM_MENUSELECT, MPFROM2SHORT(1003, TRUE), MPFROMHWND(hMenu));
+    ASSERT_EQ(sMenuCalls.size(), 1u);
+    EXPECT_EQ(sMenuCalls[0].mnMode, HELPMODE_BALLOON);
+    EXPECT_EQ(sMenuCalls[0].maPos, Point(short(c.mnPointX), short(c.mnPointY))) << c.mnSide;
+    EXPECT_EQ(Balloon()->GetSide(), c.mnSide);
+    EXPECT_EQ(maData.mnBalloonSide, 0);  // the hint lasts for the request only
+  }
+  // An item of no library menu, or of the application menu, clears the balloon.
+  WinSendMsg(aWin.GethWnd(), WM_MENUSELECT, MPFROM2SHORT(3, TRUE), MPFROMHWND(hMenu));
+  EXPECT_EQ(Balloon()->GetText().Len(), 0);
+  // While a menu is open mouse moves show nothing.
+  WinSendMsg(aWin.GethWnd(), WM_INITMENU, 0, MPFROMHWND(hMenu));
+  EXPECT_EQ(maData.mnBalloonMenuDepth, 1);
+  aWin.SetHelpText(String("window"));
+  MoveTo(aWin, 30, 30);
+  EXPECT_EQ(Balloon()->GetText().Len(), 0);
+  WinSendMsg(aWin.GethWnd(), WM_MENUEND, 0, MPFROMHWND(hMenu));
+  EXPECT_EQ(maData.mnBalloonMenuDepth, 0);
+  MoveTo(aWin, 40, 40);
+  EXPECT_STREQ(Balloon()->GetText().GetStr(), "window");
+  WinDestroyWindow(hMenu);
+}
+
+}  // namespace
+}  // namespace wintest
