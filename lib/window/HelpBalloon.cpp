@@ -108,7 +108,7 @@ void BalloonWindow::Tick() {
     return;
   }
   if (d->mbAppActive) {
-    LayOut();
+    if (!LayOut()) return;  // gone, or given another text, while the windows repainted
     WinSetWindowPos(GethFrameWnd(), HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
     Show();
     Update();
@@ -116,7 +116,7 @@ void BalloonWindow::Tick() {
   maTimer.Start();
 }
 
-void BalloonWindow::LayOut() {
+BOOL BalloonWindow::LayOut() {
   long nH = GetTextSize(String()).Height();
   maShownText = maText;
   USHORT nLen = maText.Len();
@@ -153,8 +153,14 @@ void BalloonWindow::LayOut() {
   long nY = mnSide >= 2 ? mnY - aSize.Height() : mnY;
   // The windows under the balloon repaint first, so that it is not painted over.
   QXDATA* d = Data();
-  for (int i = 0; d && d->mpApp && i < 64 && d->mpApp->AnyInput(INPUT_PAINT); ++i) d->mpApp->Reschedule();
+  String aLaidOut = maText;
+  for (int i = 0; d && d->mpApp && i < 64 && d->mpApp->AnyInput(INPUT_PAINT); ++i) {
+    d->mpApp->Reschedule();
+    if (Balloon() != this) return FALSE;  // balloon mode ended meanwhile: this is gone
+  }
+  if (maText != aLaidOut) return FALSE;
   ChangePosPixel(Point(nX, nY));
+  return TRUE;
 }
 
 void BalloonWindow::Paint(const Rectangle&) {

@@ -242,6 +242,12 @@ BOOL HelpFilter(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   return FALSE;
 }
 
+void ReleaseHelpHook(QXDATA& r) {
+  if (!r.mbHelpHookInstalled) return;
+  WinReleaseHook(r.mhAB, r.mhMQ, HK_HELP, reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(HelpHook)), 0);
+  r.mbHelpHookInstalled = FALSE;
+}
+
 void EndExtHelp() {
   QXDATA* d = Data();
   if (!d || !d->mbExtHelpActive) return;
@@ -274,18 +280,21 @@ extern "C" BOOL EXPENTRY HelpHook(HAB, SHORT nMode, SHORT nTopic, SHORT, PRECTL 
 
 namespace {
 
-PFN HookPFN() { return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(HelpHook)); }
+// Sets or clears the flags of a mode (all three for HELPMODE_ALL).
+void SetHelpFlags(QXDATA& d, HelpMode nMode, BOOL bOn) {
+  if (nMode == HELPMODE_F1 || nMode == HELPMODE_ALL) d.mbContextHelp = bOn;
+  if (nMode == HELPMODE_EXTHELP || nMode == HELPMODE_ALL) d.mbExtHelp = bOn;
+  if (nMode == HELPMODE_BALLOON || nMode == HELPMODE_ALL) d.mbBalloonHelp = bOn;
+}
 
 }  // namespace
 
 void Application::EnableHelp(HelpMode nMode) {
   QXDATA* d = internal::Data();
   if (!d) return;
-  if (nMode == HELPMODE_F1 || nMode == HELPMODE_ALL) d->mbContextHelp = TRUE;
-  if (nMode == HELPMODE_EXTHELP || nMode == HELPMODE_ALL) d->mbExtHelp = TRUE;
-  if (nMode == HELPMODE_BALLOON || nMode == HELPMODE_ALL) d->mbBalloonHelp = TRUE;
+  SetHelpFlags(*d, nMode, TRUE);
   if (!d->mbHelpHookInstalled) {
-    WinSetHook(d->mhAB, d->mhMQ, HK_HELP, HookPFN(), 0);
+    WinSetHook(d->mhAB, d->mhMQ, HK_HELP, reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(HelpHook)), 0);
     d->mbHelpHookInstalled = TRUE;
   }
 }
@@ -293,13 +302,8 @@ void Application::EnableHelp(HelpMode nMode) {
 void Application::DisableHelp(HelpMode nMode) {
   QXDATA* d = internal::Data();
   if (!d) return;
-  if (nMode == HELPMODE_F1 || nMode == HELPMODE_ALL) d->mbContextHelp = FALSE;
-  if (nMode == HELPMODE_EXTHELP || nMode == HELPMODE_ALL) d->mbExtHelp = FALSE;
-  if (nMode == HELPMODE_BALLOON || nMode == HELPMODE_ALL) d->mbBalloonHelp = FALSE;
-  if (d->mbHelpHookInstalled && !d->mbContextHelp && !d->mbExtHelp && !d->mbBalloonHelp) {
-    WinReleaseHook(d->mhAB, d->mhMQ, HK_HELP, HookPFN(), 0);
-    d->mbHelpHookInstalled = FALSE;
-  }
+  SetHelpFlags(*d, nMode, FALSE);
+  if (!d->mbContextHelp && !d->mbExtHelp && !d->mbBalloonHelp) internal::ReleaseHelpHook(*d);
 }
 
 BOOL Application::IsHelpEnabled(HelpMode nMode) const {

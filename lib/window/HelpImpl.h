@@ -35,6 +35,8 @@ extern Window* (*gpMsgBoxWindow)(MessBox* pBox);
 
 // The help-mode filter: TRUE when it took the message.
 BOOL HelpFilter(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+// Releases the help hook when it is installed.
+void ReleaseHelpHook(QXDATA& rData);
 // The helpers the filter and the balloon share.
 BOOL HelpClassIs(HWND hWnd, const char* pClass);  // the PM class name, up to 10 characters
 BOOL AnyMouseButtonDown();
@@ -60,8 +62,9 @@ class BalloonWindow : public WorkWindow {
   void SetPoint(const Point& rPos) { mnX = short(rPos.X()), mnY = short(rPos.Y()); }
   // Steps 2 to 6 of showing a text; FALSE when the text is the one shown.
   BOOL NewText(const String& rText);
-  // Lays the text out and places the window (without showing it).
-  void LayOut();
+  // Lays the text out and places the window (without showing it); FALSE when the balloon was
+  // deleted or given another text while the windows under it repainted.
+  BOOL LayOut();
   void Tick();
 
   // For tests: the layout.

@@ -24,10 +24,7 @@ void ShutDown(QXDATA& r) {
   delete r.mpHelpTitle;
   r.mpHelpTitle = nullptr;
   internal::DeleteBalloon();
-  if (r.mbHelpHookInstalled) {
-    WinReleaseHook(r.mhAB, r.mhMQ, HK_HELP, reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(HelpHook)), 0);
-    r.mbHelpHookInstalled = FALSE;
-  }
+  internal::ReleaseHelpHook(r);
   r.mbContextHelp = r.mbExtHelp = r.mbBalloonHelp = FALSE;
   r.mbExtHelpActive = r.mbExtHelpRequest = FALSE;
 }

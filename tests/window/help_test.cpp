@@ -336,6 +336,23 @@ TEST_F(HelpTest, BalloonsFollowThePointerAfterTheirDelay) {
   EXPECT_FALSE(Help::DisableBalloonMode());
 }
 
+TEST_F(HelpTest, TheBalloonWaitsForTheApplicationToBeActive) {
+  HelpWindow aWin;
+  Place(aWin, 100, 100, 300, 200);
+  aWin.SetHelpText(String("Waiting"));
+  aWin.GrabFocus();
+  Run();
+  Key(VK_F1, VK_ALT);
+  maData.mbAppActive = FALSE;
+  MoveTo(aWin, 30, 30);
+  Advance(70);
+  EXPECT_FALSE(Balloon()->IsVisible());
+  EXPECT_TRUE(Balloon()->IsTimerActive());  // it keeps asking
+  maData.mbAppActive = TRUE;
+  Advance(70);
+  EXPECT_TRUE(Balloon()->IsVisible());
+}
+
 TEST_F(HelpTest, AltF1WithAButtonHeldEndsWhenTheButtonsAreReleased) {
   HelpWindow aWin;
   aWin.mbCaptureOnDown = TRUE;
