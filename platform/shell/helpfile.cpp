@@ -208,10 +208,11 @@ struct Parser {
   }
 
   void ResolveLinks() {
-    for (const PendingLink& pl : pending) {
+    for (size_t k = 0; k < pending.size(); ++k) {
+      const PendingLink& pl = pending[k];
       USHORT id = 0;
-      size_t target = 0;
       bool found = false;
+      size_t target = 0;
       if (ParseId(pl.target, &id)) {
         auto it = file.byId.find(id);
         if ((found = it != file.byId.end())) target = it->second;
@@ -219,19 +220,32 @@ struct Parser {
         auto it = file.byName.find(pl.target);
         if ((found = it != file.byName.end())) target = it->second;
       }
-      if (!found) {
-        Fail(pl.line, "link to a missing panel " + pl.target);
-        continue;
+      if (!found) Fail(pl.line, "link to a missing panel " + pl.target);
+      else file.panels[pl.panel].paras[pl.para].links[pl.link].target = target;
+    }
+    if (!errors.empty()) return;
+    // Links without a label show their target's title: each such paragraph is rebuilt once.
+    for (size_t k = 0; k < pending.size();) {
+      size_t end = k;
+      bool titled = false;
+      while (end < pending.size() && pending[end].panel == pending[k].panel && pending[end].para == pending[k].para)
+        titled |= pending[end++].takeTitle;
+      if (titled) {
+        Para& para = file.panels[pending[k].panel].paras[pending[k].para];
+        std::string text;
+        size_t from = 0;
+        for (size_t i = k; i < end; ++i) {
+          Link& l = para.links[pending[i].link];
+          text.append(para.text, from, l.start - from);
+          from = l.start + l.len;
+          l.start = text.size();
+          if (pending[i].takeTitle) l.len = file.panels[l.target].title.size(), text += file.panels[l.target].title;
+          else text.append(para.text, from - l.len, l.len);
+        }
+        text.append(para.text, from, std::string::npos);
+        para.text = std::move(text);
       }
-      Para& para = file.panels[pl.panel].paras[pl.para];
-      Link& l = para.links[pl.link];
-      l.target = target;
-      if (pl.takeTitle) {  // an empty label shows the target's title; later links move on
-        const std::string& t = file.panels[target].title;
-        para.text.insert(l.start, t);
-        l.len = t.size();
-        for (size_t k = pl.link + 1; k < para.links.size(); ++k) para.links[k].start += t.size();
-      }
+      k = end;
     }
   }
 };
@@ -314,11 +328,13 @@ struct Piece {
   int link;
 };
 
-// The link (panel-wide number) covering byte i of a paragraph, or -1.
+// The link (panel-wide number) covering byte i of a paragraph, or -1; the links lie in order.
 int LinkAt(const Para& para, size_t i, int first) {
-  for (size_t k = 0; k < para.links.size(); ++k)
-    if (i >= para.links[k].start && i < para.links[k].start + para.links[k].len) return first + static_cast<int>(k);
-  return -1;
+  auto it = std::upper_bound(para.links.begin(), para.links.end(), i,
+                             [](size_t at, const Link& l) { return at < l.start; });
+  if (it == para.links.begin()) return -1;
+  --it;
+  return i < it->start + it->len ? first + static_cast<int>(it - para.links.begin()) : -1;
 }
 
 // Pieces of [a, b) of the paragraph, split where the link changes.

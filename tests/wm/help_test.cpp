@@ -72,6 +72,19 @@ TEST(HelpFileTest, ExampleGivesPanelsNamesIndexAndLinks) {
   EXPECT_EQ(f.panels[1].paras[0].text, "Braces: { and caf\x82 ?. .dot first");
 }
 
+TEST(HelpFileTest, LinksWithoutLabelsTakeTheirTargetsTitles) {
+  File f = ParseOk(".panel 1 A\n{link 2} and {link 3 three} or {link two}.\n.panel 2 Two\n.name two\nx\n.panel 3 T\ny\n");
+  const pm::help::Para& p = f.panels[0].paras[0];
+  EXPECT_EQ(p.text, "Two and three or Two.");
+  ASSERT_EQ(p.links.size(), 3u);
+  const size_t want[][3] = {{0, 3, 1}, {8, 5, 2}, {17, 3, 1}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(p.links[i].start, want[i][0]) << i;
+    EXPECT_EQ(p.links[i].len, want[i][1]) << i;
+    EXPECT_EQ(p.links[i].target, want[i][2]) << i;
+  }
+}
+
 TEST(HelpFileTest, LineEndsAndByteOrderMark) {
   File f = ParseOk("\xEF\xBB\xBF.panel 1 One\r\nline one\r\nline two\r\n");
   ASSERT_EQ(f.panels.size(), 1u);
