@@ -77,6 +77,12 @@ class HelpTest : public WindowTest {
     Pump();
   }
   internal::BalloonWindow* Balloon() const { return internal::Balloon(); }
+  // The window shown at (100, 100), 300 x 200, with the focus.
+  void ShowFocused(HelpWindow& rWin) {
+    Place(rWin, 100, 100, 300, 200);
+    rWin.GrabFocus();
+    Run();
+  }
 
   qxtest::TempDir mDir{"libhelp"};
   std::string maFile;
@@ -249,9 +255,7 @@ TEST_F(HelpTest, ExtendedHelpTakesTheNextClick) {
 TEST_F(HelpTest, F1OrEscapeDuringExtendedHelpOnlyEndIt) {
   HelpWindow aWin;
   aWin.mbPass = FALSE;
-  Place(aWin, 100, 100, 300, 200);
-  aWin.GrabFocus();
-  Run();
+  ShowFocused(aWin);
   for (USHORT nKey : {USHORT(VK_F1), USHORT(VK_ESC)}) {
     Key(VK_F1, VK_SHIFT);
     ASSERT_TRUE(maData.mbExtHelpActive);
@@ -270,9 +274,7 @@ TEST_F(HelpTest, F1OrEscapeDuringExtendedHelpOnlyEndIt) {
 TEST_F(HelpTest, HelpKeysWhileAMenuIsOpenAreNotTaken) {
   HelpWindow aWin;
   aWin.mbPass = FALSE;
-  Place(aWin, 100, 100, 300, 200);
-  aWin.GrabFocus();
-  Run();
+  ShowFocused(aWin);
   int nDummy = 0;
   maData.mpMenuContainer->Insert(&nDummy);
   size_t nKeys = aWin.Take("key").size();
@@ -583,9 +585,7 @@ TEST_F(HelpMenuTest, TheHelpHookAsksTheItemsMenuOrTheApplicationMenu) {
 
 TEST_F(HelpMenuTest, AMenuItemChosenDuringExtendedHelpAsksItsMenu) {
   HelpWindow aWin;
-  Place(aWin, 100, 100, 300, 200);
-  aWin.GrabFocus();
-  Run();
+  ShowFocused(aWin);
   Key(VK_F1, VK_SHIFT);
   ASSERT_TRUE(maData.mbExtHelpActive);
   WinPostMsg(aWin.GethWnd(), WM_COMMAND, MPFROMSHORT(1007), MPFROM2SHORT(CMDSRC_MENU, FALSE));
@@ -600,9 +600,7 @@ TEST_F(HelpMenuTest, AMenuItemChosenDuringExtendedHelpAsksItsMenu) {
 
 TEST_F(HelpMenuTest, BalloonsOverMenuItemsOpenAwayFromTheMenu) {
   HelpWindow aWin;
-  Place(aWin, 100, 100, 300, 200);
-  aWin.GrabFocus();
-  Run();
+  ShowFocused(aWin);
   Key(VK_F1, VK_ALT);
   ASSERT_TRUE(Help::IsBalloonModeEnabled());
   LONG nW = maData.mnScreenWidth, nH = maData.mnScreenHeight;
