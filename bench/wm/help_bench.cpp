@@ -6,8 +6,10 @@
 //   Parse        the parser and the first panel's layout alone, on the bytes in memory
 // speed_vs_ref = the decode's time / ours for the same bytes.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,9 +41,11 @@ const std::string& Bytes() {
 }
 
 const std::string& FilePath() {
-  static const std::string p = [] {
-    std::string path = "/tmp/pm_help_bench_" + std::to_string(getpid()) + ".hlp";
-    std::ofstream(path, std::ios::binary) << Bytes();
+  // Kept until the process ends, when the file goes.
+  static const std::string& p = *[] {
+    auto* path = new std::string("/tmp/pm_help_bench_" + std::to_string(getpid()) + ".hlp");
+    std::ofstream(*path, std::ios::binary) << Bytes();
+    std::atexit([] { std::remove(FilePath().c_str()); });
     return path;
   }();
   return p;
@@ -99,9 +103,4 @@ void BM_Parse(benchmark::State& state) {
 BENCHMARK(BM_LoadAndShow)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::remove(FilePath().c_str());
-  return 0;
-}
+BENCHMARK_MAIN();
