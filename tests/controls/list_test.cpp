@@ -366,6 +366,71 @@ TEST_F(ListTest, ALongEntryIsCutToTheBuffer) {
   EXPECT_EQ(aText[(USHORT)8190], 'y');
 }
 
+// ---- resources ----
+
+class ListRecords : public Window {
+ public:
+  explicit ListRecords(Window* pParent) : Window(pParent, ResId(USHORT(300))) {}
+  template <class T>
+  T& Child(ULONG n) const {
+    return *static_cast<T*>(static_cast<Window*>(mpResChildren->GetObject(n)));
+  }
+  ULONG ChildCount() const { return mpResChildren ? mpResChildren->Count() : 0; }
+};
+
+TEST_F(ListTest, BoxesFromRecordsSelectWithoutSelect) {
+  ListRecords aWin(mpParent);
+  Run();
+  EXPECT_TRUE(maApp.maErrors.empty());
+  ASSERT_EQ(aWin.ChildCount(), 6u);
+  ListBox& rTwo = aWin.Child<ListBox>(0);
+  ListBox& rThree = aWin.Child<ListBox>(1);
+  MultiListBox& rMulti = aWin.Child<MultiListBox>(2);
+  ComboBox& rCombo = aWin.Child<ComboBox>(3);
+  ListBox& rDrop = aWin.Child<ListBox>(4);
+  EXPECT_EQ(rTwo.GetEntryCount(), 2);
+  EXPECT_EQ(rTwo.GetSelectEntryCount(), 0);  // position 2 of 2: none
+  EXPECT_EQ(rThree.GetSelectEntryPos(), 2);
+  EXPECT_EQ(rMulti.GetSelectEntry(), String("x"));
+  EXPECT_TRUE(WinQueryWindowULong(rMulti.GethWnd(), QWL_STYLE) & LS_EXTENDEDSEL);
+  EXPECT_EQ(rCombo.GetEntry(0), String("apple"));  // sorted
+  EXPECT_EQ(rCombo.GetMaxTextLen(), 20);
+  EXPECT_EQ(rDrop.GetSelectEntry(), String("two"));
+  char aText[16] = {};
+  WinQueryWindowText(WinWindowFromID(rDrop.GethWnd(), CBID_EDIT), sizeof aText, aText);
+  EXPECT_STREQ(aText, "two");
+  EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0);
+  // The handlers set now see only what the user does next.
+  maList.Watch(rThree);
+  Run();
+  EXPECT_EQ(maList.maCalls, Calls{});
+}
+
+TEST_F(ListTest, BrokenRecordsRaiseTheError) {
+  struct Case {
+    USHORT nId;
+    BOOL bCombo;
+    const char* pWhat;
+  } aCases[] = {{310, FALSE, "three strings counted, two there"},
+                {311, TRUE, "a string running past the record"},
+                {312, FALSE, "the count missing"},
+                {313, TRUE, "two strings counted, one there"}};
+  for (const Case& c : aCases) {
+    Window* p = c.bCombo ? static_cast<Window*>(new ComboBox(mpParent, ResId(c.nId)))
+                         : c.nId == 312 ? static_cast<Window*>(new MultiListBox(mpParent, ResId(c.nId)))
+                                        : static_cast<Window*>(new ListBox(mpParent, ResId(c.nId)));
+    Run();
+    EXPECT_EQ(maApp.maErrors, std::vector<short>{0x100}) << c.pWhat;
+    EXPECT_FALSE(p->IsVisible()) << c.pWhat;
+    USHORT nCount = c.bCombo ? static_cast<ComboBox*>(p)->GetEntryCount()
+                             : static_cast<ListBox*>(p)->GetEntryCount();
+    EXPECT_EQ(nCount, 0) << c.pWhat;  // none of the record's entries
+    EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0) << c.pWhat;
+    maApp.maErrors.clear();
+    delete p;
+  }
+}
+
 // ---- bitmap entries ----
 
 TEST_F(ListTest, BitmapEntriesRaiseTheItemHeightAndMeasure) {
