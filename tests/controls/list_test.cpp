@@ -506,6 +506,18 @@ TEST_F(ListTest, ClearAndDestructionFreeEveryBitmapEntry) {
   }
 }
 
+TEST_F(ListTest, ABitmapSharedByMoreEntriesThanSixteenBitsCount) {
+  // A long list with one picture shares one record: its count must not wrap and free it.
+  Bitmap aBmp = Swatch(8, 8, Color(0xFFFF, 0, 0));
+  HBITMAP hBefore = aBmp.GethBitmap();
+  {
+    std::vector<Bitmap> aCopies(70000, aBmp);
+    aCopies.resize(3);
+  }
+  EXPECT_EQ(aBmp.GethBitmap(), hBefore);
+  EXPECT_EQ(aBmp.GetSizePixel(), Size(8, 8));
+}
+
 // ---- looks ----
 
 void CheckLook(HWND hWnd, const char* pName) {
