@@ -35,8 +35,6 @@ void ComboBox::ImplInitComboBox(WindowStyle nStyle) {
   maDoubleClickHdl = Link();
   mbSort = (nStyle & WINSTYLE_SORT) ? 1 : 0;
   mbTravelPending = mbTravelSelect = 0;
-  // Room for what a chosen entry brings into the field (the 8192-byte buffer and its zero).
-  if (mhWnd) Send(*this, EM_SETTEXTLIMIT, MPFROMSHORT(internal::kEntryTextMax));
 }
 
 // The entry field's u16 maximum length, then u16 count and the strings, inserted at the end

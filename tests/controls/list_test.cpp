@@ -382,7 +382,7 @@ TEST_F(ListTest, BoxesFromRecordsSelectWithoutSelect) {
   ListRecords aWin(mpParent);
   Run();
   EXPECT_TRUE(maApp.maErrors.empty());
-  ASSERT_EQ(aWin.ChildCount(), 6u);
+  ASSERT_EQ(aWin.ChildCount(), 7u);
   ListBox& rTwo = aWin.Child<ListBox>(0);
   ListBox& rThree = aWin.Child<ListBox>(1);
   MultiListBox& rMulti = aWin.Child<MultiListBox>(2);
@@ -390,6 +390,8 @@ TEST_F(ListTest, BoxesFromRecordsSelectWithoutSelect) {
   ListBox& rDrop = aWin.Child<ListBox>(4);
   EXPECT_EQ(rTwo.GetEntryCount(), 2);
   EXPECT_EQ(rTwo.GetSelectEntryCount(), 0);  // position 2 of 2: none
+  EXPECT_EQ(aWin.Child<ListBox>(6).GetSelectEntryCount(), 0);  // 5 of 3: none
+  EXPECT_EQ(aWin.Child<ListBox>(6).GetEntryCount(), 3);
   EXPECT_EQ(rThree.GetSelectEntryPos(), 2);
   EXPECT_EQ(rMulti.GetSelectEntry(), String("x"));
   EXPECT_TRUE(WinQueryWindowULong(rMulti.GethWnd(), QWL_STYLE) & LS_EXTENDEDSEL);
@@ -536,10 +538,11 @@ class Showcase : public Window {
       : Window(pParent, 0),
         maList(this),
         maDisabled(this),
+        maNarrow(this),
         maSimple(this),
         maDrop(this, WINSTYLE_DROPDOWN),
         maColours(this, WINSTYLE_DROPDOWN) {}
-  ListBox maList, maDisabled;
+  ListBox maList, maDisabled, maNarrow;
   ComboBox maSimple, maDrop;
   ListBox maColours;
 };
@@ -553,6 +556,7 @@ TEST_F(ListTest, Looks) {
   };
   put(aForm.maList, 10, 10, 120, 100);
   put(aForm.maDisabled, 140, 10, 60, 100);
+  put(aForm.maNarrow, 300, 200, 26, 60);  // pictures alone, narrower than a bitmap + 10
   put(aForm.maSimple, 210, 10, 170, 110);
   put(aForm.maDrop, 10, 130, 170, 24);
   put(aForm.maColours, 210, 130, 170, 24);
@@ -561,13 +565,15 @@ TEST_F(ListTest, Looks) {
   for (int i = 0; i < 3; ++i) {
     aForm.maList.InsertEntry(String(aNames[i]), Swatch(16, 16, aColours[i]));
     aForm.maDisabled.InsertEntry(String(aNames[i]), Swatch(16, 16, aColours[i]));
+    aForm.maNarrow.InsertEntry(Swatch(16, 16, aColours[i]));
     aForm.maColours.InsertEntry(String(aNames[i]), Swatch(16, 16, aColours[i]));
     aForm.maSimple.InsertEntry(String(aNames[i]));
     aForm.maDrop.InsertEntry(String(aNames[i]));
   }
   aForm.maList.SelectEntryPos(1);
-  aForm.maDisabled.SelectEntryPos(0);  // narrower than its bitmap + 10: the bitmap inverted
+  aForm.maDisabled.SelectEntryPos(0);
   aForm.maDisabled.Disable();
+  aForm.maNarrow.SelectEntryPos(1);  // selected and narrow: the bitmap inverted
   aForm.maSimple.SetText(String("Green"));
   aForm.maColours.SelectEntryPos(2);
   aForm.maDrop.GrabFocus();

@@ -229,7 +229,8 @@ class Edit : public Control {
 
   BOOL IsModified() const;
   void ClearModifyFlag();
-  // A single-line field holds at most 257 characters whatever is stored.
+  // A single-line field holds at most 257 characters whatever is stored (a combo box's field
+  // 8191, what a chosen entry may bring).
   USHORT ChangeMaxTextLen(USHORT nLen);
   USHORT GetMaxTextLen() const;
   Selection ChangeSelection(const Selection& rSel);
