@@ -92,18 +92,19 @@ void ListBoxNotify(ListBox& r, USHORT nCode) {
 
 namespace internal {
 
+// The boxes are told only while they are whole: not while their Window part is made or
+// destroyed.
 void ListNotify(Window& rCtl, USHORT nCode) {
-  ULONG nKind = WindowAccess::Kind(rCtl);
-  if (nKind & WINKIND_LISTBOX)
-    ListBoxNotify(static_cast<ListBox&>(rCtl), nCode);
-  else if (nKind & WINKIND_COMBOBOX)
-    ComboNotify(static_cast<ComboBox&>(rCtl), nCode);
+  if (auto* pList = dynamic_cast<ListBox*>(&rCtl))
+    ListBoxNotify(*pList, nCode);
+  else if (auto* pCombo = dynamic_cast<ComboBox*>(&rCtl))
+    ComboNotify(*pCombo, nCode);
 }
 
 void ListChanged(USHORT nId) {
   Window* p = ControlFromId(nId);
-  if (p && (WindowAccess::Kind(*p) & WINKIND_LISTBOX))
-    ControlAccess::ForgetWalk(static_cast<ListBox&>(*p));
+  if (auto* pList = p && (WindowAccess::Kind(*p) & WINKIND_LISTBOX) ? dynamic_cast<ListBox*>(p) : nullptr)
+    ControlAccess::ForgetWalk(*pList);
 }
 
 BOOL ComboListShowing(Window& rCtl) {
@@ -132,7 +133,9 @@ void ListKeyState(Window& rCtl, MPARAM mp1, MPARAM mp2) {
   USHORT nFlags = SHORT1FROMMP(mp1);
   BOOL bUp = (nFlags & KC_KEYUP) != 0;
   if (nKind & WINKIND_LISTBOX) {
-    BYTE& rFlags = ControlAccess::Flags(static_cast<ListBox&>(rCtl));
+    auto* pList = dynamic_cast<ListBox*>(&rCtl);
+    if (!pList) return;
+    BYTE& rFlags = ControlAccess::Flags(*pList);
     if (bUp) {
       rFlags &= ~ListBox::LISTBOX_TRAVELSELECT;
       return;
@@ -145,8 +148,9 @@ void ListKeyState(Window& rCtl, MPARAM mp1, MPARAM mp2) {
     if (bArrow || bLetter) rFlags |= ListBox::LISTBOX_TRAVELSELECT;
     return;
   }
-  if (!(nKind & WINKIND_COMBOBOX)) return;
-  ComboBox& r = static_cast<ComboBox&>(rCtl);
+  auto* pCombo = (nKind & WINKIND_COMBOBOX) ? dynamic_cast<ComboBox*>(&rCtl) : nullptr;
+  if (!pCombo) return;
+  ComboBox& r = *pCombo;
   BYTE& rPending = ControlAccess::TravelPending(r);
   BYTE& rSelect = ControlAccess::TravelSelect(r);
   if (bUp) {

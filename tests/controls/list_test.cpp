@@ -192,6 +192,9 @@ TEST_F(ListTest, ComboEntriesAndTheEntryText) {
   aDrop.SetText(String("kept"));
   aDrop.RemoveEntry(0);  // not the selected one
   EXPECT_EQ(aDrop.GetText(), String("kept"));
+  aDrop.RemoveEntry(LISTBOX_ENTRY_NOTFOUND);  // none selected, none there: nothing
+  EXPECT_EQ(aDrop.GetText(), String("kept"));
+  EXPECT_EQ(aDrop.GetEntryCount(), 1);
   aDrop.Clear();
   EXPECT_EQ(aDrop.GetEntryCount(), 0);
   EXPECT_EQ(aDrop.GetText(), String());
