@@ -167,6 +167,10 @@ TEST_F(ListTest, SelectionQueries) {
   EXPECT_EQ(aMulti.GetSelectEntryPos(1), 4);
   aMulti.SelectEntry(String("a"));
   EXPECT_EQ(aMulti.GetSelectEntryPos(0), 0);
+  EXPECT_EQ(aMulti.GetSelectEntryPos(1), 1);
+  // An item put in front with a PM message of the application's own.
+  WinSendMsg(aMulti.GethWnd(), LM_INSERTITEM, MPFROMSHORT(0), MPFROMP("new"));
+  EXPECT_EQ(aMulti.GetSelectEntryPos(1), 2);
   aMulti.SetNoSelection();
   EXPECT_EQ(aMulti.GetSelectEntryCount(), 0);
   // The library's own selections call no Select.
@@ -470,6 +474,35 @@ TEST_F(ListTest, BitmapEntriesRaiseTheItemHeightAndMeasure) {
   EXPECT_EQ(aList.GetEntry(3), String("no picture"));
   aList.RemoveEntry(1);
   EXPECT_EQ(aList.GetEntryCount(), 3);
+}
+
+TEST_F(ListTest, BitmapEntriesOfADropDownListAndInADialog) {
+  // The drop-down form draws through the list window it owns, hidden or shown.
+  ListBox aDrop(mpParent, WINSTYLE_DROPDOWN);
+  Put(aDrop, 10, 10, 150, 120);
+  ASSERT_TRUE(aDrop.InsertEntry(String("red"), Swatch(16, 16, Color(0xFFFF, 0, 0))));
+  EXPECT_TRUE(ControlAccess::Flags(aDrop) & ListBox::LISTBOX_OWNERDRAWN);
+  HWND hList = ControlAccess::ListWindow(aDrop);
+  ASSERT_TRUE(hList);
+  EXPECT_EQ(WinQueryWindow(hList, QW_OWNER), aDrop.GethWnd());
+  EXPECT_TRUE(WinQueryWindowULong(hList, QWL_STYLE) & LS_OWNERDRAW);
+  WinSendMsg(aDrop.GethWnd(), CBM_SHOWLIST, MPFROMSHORT(TRUE), 0);
+  Run();
+  EXPECT_EQ(ControlAccess::ListWindow(aDrop), hList);  // now on the desktop
+  WinSendMsg(aDrop.GethWnd(), CBM_SHOWLIST, MPFROMSHORT(FALSE), 0);
+  // In a dialog the frame passes the owner-draw requests on to the library.
+  ModelessDialog aDlg(mpParent, 0);
+  aDlg.SetPosSizePixel(Point(0, 0), Size(200, 150));
+  ListBox aList(&aDlg);
+  aList.SetPosSizePixel(Point(10, 10), Size(150, 100));
+  aDlg.Show();
+  aList.Show();
+  ASSERT_TRUE(aList.InsertEntry(String("tall"), Swatch(16, 30, Color(0, 0, 0xFFFF))));
+  USHORT nId = WinQueryWindowUShort(aList.GethWnd(), QWS_ID);
+  MRESULT m = WinSendMsg(WinQueryWindow(aList.GethWnd(), QW_OWNER), WM_MEASUREITEM,
+                         MPFROMSHORT(nId), MPFROMLONG(0));
+  EXPECT_EQ(SHORT1FROMMR(m), 32);
+  EXPECT_EQ(SHORT2FROMMR(m), aList.GetTextSize(String("tall")).Width() + 16 + 2);
 }
 
 TEST_F(ListTest, ASelectedBitmapEntryLooksTheSameAfterARepaint) {

@@ -484,6 +484,7 @@ class ListBox : public Control {
   // The last answer of GetSelectEntryPos, where asking for the next one walks on.
   mutable USHORT mnWalkIndex = 0xFFFF;
   mutable LONG mnWalkPos = -1;
+  mutable LONG mnWalkCount = -1;
 };
 
 class MultiListBox : public ListBox {
