@@ -41,8 +41,8 @@ USHORT EntryPos(const Window& r, const String& rStr) {
 String EntryText(const Window& r, USHORT nPos) {
   LONG nLen = LONGFROMMR(Send(r, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(nPos)));
   if (nLen <= 0 || nLen == LIT_ERROR) return String();
-  // A String holds at most 0xFFFE characters: a longer entry is cut, never overrun.
-  USHORT nTake = nLen > 0xFFFE ? (USHORT)0xFFFE : (USHORT)nLen;
+  // A String holds at most STRING_MAXLEN characters: a longer entry is cut, never overrun.
+  USHORT nTake = nLen > STRING_MAXLEN ? STRING_MAXLEN : (USHORT)nLen;
   String aText;
   char* p = aText.AllocStrBuf(nTake);
   if (!p) return String();
