@@ -73,6 +73,10 @@ class DeferGrab {
   BOOL mbWas;
 };
 
+// The focus of a control arrived (bGot) or left: its focus flag, then GetFocus (its GrabFocus
+// requests deferred) or LoseFocus.
+void ControlFocus(Window& rWin, BOOL bGot);
+
 // List and combo boxes (ListNotify.cpp): a notification of the box (the routing has found it
 // and it is not being changed by the library); any notification of the id, before that
 // (selection walks start again); the focus of a combo box from its entry field (guarded:

@@ -37,18 +37,6 @@ void Clicked(Window& rWin) {
   static_cast<Button&>(rWin).Click();
 }
 
-void Focus(Window& rWin, BOOL bGot) {
-  ULONG& rState = WindowAccess::State(rWin);
-  if (bGot) {
-    rState |= WINSTATE_HASFOCUS;
-    internal::DeferGrab aDefer;
-    rWin.GetFocus();
-  } else {
-    rState &= ~WINSTATE_HASFOCUS;
-    rWin.LoseFocus();
-  }
-}
-
 void Modified(Window& rWin) {
   ControlAccess::Modified(static_cast<Edit&>(rWin)) = 1;
   static_cast<Edit&>(rWin).Modify();
@@ -68,11 +56,11 @@ RowAnswer ControlRow(WndMsg& m, MRESULT&) {
   USHORT nCode = SHORT2FROMMP(m.mp1);
   ULONG nKind = WindowAccess::Kind(*pCtl);
   if (nKind & WINKIND_MULTILINEEDIT) {
-    if (nCode == MLN_SETFOCUS || nCode == MLN_KILLFOCUS) Focus(*pCtl, nCode == MLN_SETFOCUS);
+    if (nCode == MLN_SETFOCUS || nCode == MLN_KILLFOCUS) internal::ControlFocus(*pCtl, nCode == MLN_SETFOCUS);
     if (nCode == MLN_CHANGE) Modified(*pCtl);
   } else if (nKind & WINKIND_ENTRYFIELD) {
     if (WindowAccess::InnerField(*pCtl)) return ROW_CONSUMED;  // a field with spin buttons
-    if (nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) Focus(*pCtl, nCode == EN_SETFOCUS);
+    if (nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) internal::ControlFocus(*pCtl, nCode == EN_SETFOCUS);
     if (nCode == EN_CHANGE) Modified(*pCtl);
   } else if (nKind & WINKIND_PUSHBUTTON) {
     if (nCode == BN_CLICKED || nCode == BN_DBLCLICKED) Clicked(*pCtl);
@@ -204,6 +192,18 @@ const internal::WndProcRow kRows[] = {
 }  // namespace
 
 namespace internal {
+
+void ControlFocus(Window& rWin, BOOL bGot) {
+  ULONG& rState = WindowAccess::State(rWin);
+  if (bGot) {
+    rState |= WINSTATE_HASFOCUS;
+    DeferGrab aDefer;
+    rWin.GetFocus();
+  } else {
+    rState &= ~WINSTATE_HASFOCUS;
+    rWin.LoseFocus();
+  }
+}
 
 extern const Subsystem kControlsSubsystem = {
     .mpName = "controls",

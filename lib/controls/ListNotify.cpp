@@ -51,18 +51,7 @@ void ListBoxNotify(ListBox& r, USHORT nCode) {
     switch (nCode) {
       case LN_SELECT: r.Select(); break;
       case LN_SETFOCUS:
-      case LN_KILLFOCUS: {
-        ULONG& rState = WindowAccess::State(r);
-        if (nCode == LN_SETFOCUS) {
-          rState |= WINSTATE_HASFOCUS;
-          internal::DeferGrab aDefer;
-          r.GetFocus();
-        } else {
-          rState &= ~WINSTATE_HASFOCUS;
-          r.LoseFocus();
-        }
-        break;
-      }
+      case LN_KILLFOCUS: internal::ControlFocus(r, nCode == LN_SETFOCUS); break;
       case LN_ENTER: r.DoubleClick(); break;
       default: break;
     }
@@ -115,17 +104,9 @@ BOOL ComboListShowing(Window& rCtl) {
 }
 
 void ComboFocus(Window& rCtl, BOOL bGot) {
-  ULONG& rState = WindowAccess::State(rCtl);
-  if (!bGot) {
-    if (!(rState & WINSTATE_HASFOCUS)) return;
-    rState &= ~WINSTATE_HASFOCUS;
-    rCtl.LoseFocus();
-    return;
-  }
-  if ((rState & WINSTATE_HASFOCUS) || ComboListShowing(rCtl)) return;
-  rState |= WINSTATE_HASFOCUS;
-  DeferGrab aDefer;
-  rCtl.GetFocus();
+  BOOL bHas = (WindowAccess::State(rCtl) & WINSTATE_HASFOCUS) != 0;
+  if (bGot ? (bHas || ComboListShowing(rCtl)) : !bHas) return;
+  ControlFocus(rCtl, bGot);
 }
 
 void ListKeyState(Window& rCtl, MPARAM mp1, MPARAM mp2) {

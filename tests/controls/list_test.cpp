@@ -70,6 +70,16 @@ class ListTest : public ControlTest {
   void Fill(ComboBox& r, std::initializer_list<const char*> aTexts) {
     for (const char* p : aTexts) ASSERT_TRUE(r.InsertEntry(String(p)));
   }
+  // Placed, filled, watched and focused, with the calls so far forgotten.
+  template <class T>
+  void Ready(T& r, short nX, short nY, short nW, short nH, std::initializer_list<const char*> aTexts) {
+    Put(r, nX, nY, nW, nH);
+    Fill(r, aTexts);
+    maList.Watch(r);
+    r.GrabFocus();
+    Run();
+    maList.Clear();
+  }
   // Rows of kRow pels in a list window.
   static void FixRows(HWND hList) { WinSendMsg(hList, LM_SETITEMHEIGHT, MPFROMSHORT(kRow), 0); }
   // A click on row i of a list window (platform coordinates of the list).
@@ -214,13 +224,8 @@ TEST_F(ListTest, ComboEntriesAndTheEntryText) {
 
 TEST_F(ListTest, ListBoxSelectsAndTravels) {
   ListBox aList(mpParent);
-  Put(aList, 10, 10, 150, 120);
+  Ready(aList, 10, 10, 150, 120, {"one", "two", "three", "four", "five"});
   FixRows(aList.GethWnd());
-  Fill(aList, {"one", "two", "three", "four", "five"});
-  maList.Watch(aList);
-  aList.GrabFocus();
-  Run();
-  maList.Clear();
   for (int i = 0; i < 3; ++i) Key(VK_DOWN);
   EXPECT_EQ(maList.maCalls, (Calls{"select/travel", "select/travel", "select/travel"}));
   EXPECT_FALSE(aList.IsTravelSelect());  // cleared by the key release
@@ -244,15 +249,10 @@ TEST_F(ListTest, ListBoxSelectsAndTravels) {
 
 TEST_F(ListTest, SimpleComboBoxTakesTheChosenEntry) {
   ComboBox aCombo(mpParent);
-  Put(aCombo, 10, 10, 150, 160);
-  Fill(aCombo, {"red", "green", "blue"});
+  Ready(aCombo, 10, 10, 150, 160, {"red", "green", "blue"});
   HWND hList = WinWindowFromID(aCombo.GethWnd(), CBID_LIST);
   ASSERT_TRUE(hList);
   FixRows(hList);
-  maList.Watch(aCombo);
-  aCombo.GrabFocus();
-  Run();
-  maList.Clear();
   Key(VK_DOWN);
   EXPECT_EQ(aCombo.GetText(), String("red"));
   EXPECT_EQ(maList.maCalls, (Calls{"modify", "select/travel"}));
@@ -275,12 +275,7 @@ TEST_F(ListTest, SimpleComboBoxTakesTheChosenEntry) {
 
 TEST_F(ListTest, DropDownComboBoxChoiceWithTheMouse) {
   ComboBox aCombo(mpParent, WINSTYLE_DROPDOWN);
-  Put(aCombo, 10, 10, 150, 100);
-  Fill(aCombo, {"red", "green", "blue"});
-  maList.Watch(aCombo);
-  aCombo.GrabFocus();
-  Run();
-  maList.Clear();
+  Ready(aCombo, 10, 10, 150, 100, {"red", "green", "blue"});
   PressDropButton(aCombo);
   ASSERT_TRUE(Showing(aCombo));
   HWND hList = DropList(aCombo);
@@ -321,12 +316,7 @@ TEST_F(ListTest, ComboBoxFocusFollowsItsEntryField) {
 
 TEST_F(ListTest, DropDownListBoxOpenedAndClosed) {
   ListBox aBox(mpParent, WINSTYLE_DROPDOWN);
-  Put(aBox, 10, 10, 150, 100);
-  Fill(aBox, {"red", "green", "blue"});
-  maList.Watch(aBox);
-  aBox.GrabFocus();
-  Run();
-  maList.Clear();
+  Ready(aBox, 10, 10, 150, 100, {"red", "green", "blue"});
   // Opened with the mouse, nothing chosen, closed with Esc: nothing selected, no Select.
   PressDropButton(aBox);
   ASSERT_TRUE(Showing(aBox));
