@@ -492,6 +492,8 @@ class ShowcaseApp : public Application {
     }
     PmTestKeyPress(VK_ESC, 0);
     PmTestRunQueues();
+    return nErr;
+  }
 
   // The library's own loop until the queue is empty, so that its timers are served.
   void Pump() {
