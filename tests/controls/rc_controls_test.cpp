@@ -47,6 +47,13 @@ TEST(RcControls, RecordBytes) {
       {"fixedbitmap 9 { bitmap 0 { resource 20000; } }",
        Record(9, 0x156, Cat(Window(), kBitmap))},
       {"fixedicon 10 { }", Record(10, 0x157, Cat(Window(), kNoIcon))},
+      // The entry field's length, the count, the strings (zero-ended, even sizes).
+      {"combobox 11 { entry \"ab\"; maxtextlen 9; entry \"c\"; }",
+       Record(11, 0x152, Cat(Window(), {9, 0, 2, 0, 'a', 'b', 0, 0, 'c', 0}))},
+      // The selected position (none by default), the count, the strings.
+      {"listbox 12 { }", Record(12, 0x153, Cat(Window(), {0xFF, 0xFF, 0, 0}))},
+      {"multilistbox 13 { selected 1; entry \"x\"; style WINSTYLE_EXTENDEDSEL; }",
+       Record(13, 0x154, Cat(Window(0x200), {1, 0, 1, 0, 'x', 0}))},
   };
   for (const Case& c : cases) {
     Bytes b;
@@ -63,6 +70,9 @@ TEST(RcControls, RefusedScripts) {
       "scrollbar 1 { visiblesize -1; }",                  // unsigned
       "fixedbitmap 1 { bitmap 0 { } bitmap 1 { } }",      // one image only
       "edit 1 { maxtextlen 70000; }",                     // 16 bits
+      "listbox 1 { entry 5; }",                           // not a text
+      "combobox 1 { selected 1; }",                       // a list box's field
+      "edit 1 { entry \"a\"; }",                          // no entries
   };
   for (const char* s : kBad) {
     Bytes b;

@@ -85,6 +85,9 @@ const std::map<std::string, KindParser>& Kinds() {
       {"fixedicon", ParseControl},
       {"groupbox", ParseControl},
       {"scrollbar", ParseControl},
+      {"combobox", ParseControl},
+      {"listbox", ParseControl},
+      {"multilistbox", ParseControl},
   };
   return m;
 }
