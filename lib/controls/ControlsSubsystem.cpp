@@ -143,8 +143,9 @@ void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
   Window* pWin = internal::WindowFromHWND(rMsg.hwnd);
   if (!pWin || pWin->GethWnd() != rMsg.hwnd || !(WindowAccess::Kind(*pWin) & WINKIND_LIBCONTROL))
     return;
-  Control& r = static_cast<Control&>(*pWin);
-  if (ControlAccess::FocusShown(r)) ControlAccess::DrawFocus(r);
+  // The status bar and the splitters are library-drawn windows without a focus frame.
+  Control* p = dynamic_cast<Control*>(pWin);
+  if (p && ControlAccess::FocusShown(*p)) ControlAccess::DrawFocus(*p);
 }
 
 const ULONG kPush = WINKIND_CONTROL | WINKIND_PUSHBUTTON;
