@@ -122,6 +122,7 @@ ScrollBar* SplitBar::ChangeScrollBar2(ScrollBar* pScrollBar) {
   return pOld;
 }
 
+// Scroll bar 2 from the split to the bar's end.
 void SplitBar::ImplPlaceScrollBars(BOOL bGrew) {
   Size aOut = GetOutputSizePixel();
   // Along the split (x with the horizontal flag) and across it.
@@ -134,7 +135,7 @@ void SplitBar::ImplPlaceScrollBars(BOOL bGrew) {
     return mbHorz ? Size((short)nAlong, nAcross) : Size(nAcross, (short)nAlong);
   };
   auto place1 = [&] {
-    if (mpScrollBar1) mpScrollBar1->ChangeSizePixel(along(nEnd1));
+    if (mpScrollBar1) mpScrollBar1->SetPosSizePixel(Point(0, 0), along(nEnd1));
   };
   auto place2 = [&] {
     if (!mpScrollBar2) return;
@@ -181,15 +182,11 @@ USHORT SplitBar::ChangeSplitWidthPixel(USHORT nWidth) {
   return nOld;
 }
 
+// Both scroll bars are placed again: a platform child keeps its distance from the parent's
+// bottom edge, so a bar that grows would otherwise move them away from its top.
 void SplitBar::Resize() {
   Size aOut = GetOutputSizePixel();
   long nLen = mbHorz ? aOut.Width() : aOut.Height();
-  if (nLen < (long)mnBarSplitPos + mnSplitWidth + 8) {
-    ChangeSplitPosPixel(0);
-    return;
-  }
-  if (!mpScrollBar2) return;
-  Point aPos = mpScrollBar2->GetPosPixel();
-  mpScrollBar2->ChangeSizePixel(mbHorz ? Size((short)(aOut.Width() - aPos.X()), aOut.Height())
-                                       : Size(aOut.Width(), (short)(aOut.Height() - aPos.Y())));
+  if (nLen < (long)mnBarSplitPos + mnSplitWidth + 8) ChangeSplitPosPixel(0);
+  ImplPlaceScrollBars(FALSE);
 }
