@@ -40,10 +40,12 @@ Splitter::Splitter(short nType, Window* pParent, WindowStyle nStyle)
 }
 
 Splitter::Splitter(Window* pParent, const ResId& rResId)
+    : Splitter(pParent, rResId, internal::ResErrorCount()) {}
+
+Splitter::Splitter(Window* pParent, const ResId& rResId, ULONG nErrorsBefore)
     : Splitter(pParent, internal::Typed(rResId, RSC_SPLITTER), RES_KEEPOPEN) {
-  BOOL bOpen = IsResOpen();
   CloseRes();
-  if (bOpen && !(rResId.GetStyle() & WINSTYLE_HIDE)) Show();
+  if (internal::ResErrorCount() == nErrorsBefore && !(rResId.GetStyle() & WINSTYLE_HIDE)) Show();
 }
 
 Splitter::Splitter(Window* pParent, const ResId& rResId, ResKeep)

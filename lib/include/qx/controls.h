@@ -509,6 +509,7 @@ class Splitter : public Window {
   Link maSplitHdl;
 
  private:
+  Splitter(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
   void ImplInitSplitter(WindowStyle nStyle);
   void ImplInvertLine();
   void ImplEndDrag();
