@@ -100,39 +100,47 @@ short Splitter::ChangeSplitPosPixel(short nPos) {
 // ==== dragging ====
 
 void Splitter::ImplInvertLine() {
-  if (!mhScreenPS || !mpDragWin) return;
-  LONG nH = ScreenHeight();
-  Point aPos = mpDragWin->OutputToScreenPixel(maDragPos);
-  Point aTop = mpDragWin->OutputToScreenPixel(maDragRect.TopLeft());
+  if (!mhScreenPS) return;
+  LONG nH = mnScreenHeight;
+  LONG nPX = maDragWinOrigin.X() + maDragPos.X(), nPY = maDragWinOrigin.Y() + maDragPos.Y();
+  LONG nTX = maDragWinOrigin.X() + maDragRect.Left(), nTY = maDragWinOrigin.Y() + maDragRect.Top();
   RECTL aLine;
   if (mbHorz) {
-    aLine.xLeft = aPos.X() - 1;
-    aLine.xRight = aPos.X() + 1;
-    aLine.yTop = nH - aTop.Y();
+    aLine.xLeft = nPX - 1;
+    aLine.xRight = nPX + 1;
+    aLine.yTop = nH - nTY;
     aLine.yBottom = aLine.yTop - Extent(maDragRect, FALSE);
   } else {
-    aLine.yBottom = nH - aPos.Y() - 1;
-    aLine.yTop = nH - aPos.Y() + 1;
-    aLine.xLeft = aTop.X();
-    aLine.xRight = aTop.X() + Extent(maDragRect, TRUE);
+    aLine.yBottom = nH - nPY - 1;
+    aLine.yTop = nH - nPY + 1;
+    aLine.xLeft = nTX;
+    aLine.xRight = nTX + Extent(maDragRect, TRUE);
   }
   WinInvertRect(mhScreenPS, &aLine);
+}
+
+// A position of the splitter's output area in the drag window, through the screen.
+Point Splitter::ImplToDragWin(const Point& rPos) const {
+  return Point((short)(rPos.X() + maOwnOrigin.X() - maDragWinOrigin.X()),
+               (short)(rPos.Y() + maOwnOrigin.Y() - maDragWinOrigin.Y()));
 }
 
 void Splitter::StartDrag() {
   if (mbDragging || !mpDragWin) return;
   mbDragging = 1;
   CaptureMouse();
+  maDragWinOrigin = mpDragWin->OutputToScreenPixel(Point(0, 0));
+  maOwnOrigin = OutputToScreenPixel(Point(0, 0));
+  mnScreenHeight = ScreenHeight();
   maDragPos = mpDragWin->ScreenToOutputPixel(Pointer::GetPosPixel());
   mhScreenPS = WinGetScreenPS(HWND_DESKTOP);
   if (mhScreenPS) {
     // The line stays inside the drag rectangle.
-    Point aTop = mpDragWin->OutputToScreenPixel(maDragRect.TopLeft());
-    LONG nH = ScreenHeight();
+    LONG nX = maDragWinOrigin.X() + maDragRect.Left(), nY = maDragWinOrigin.Y() + maDragRect.Top();
     RECTL aClip;
-    aClip.xLeft = aTop.X();
-    aClip.yTop = nH - aTop.Y() - 1;
-    aClip.xRight = aTop.X() + Extent(maDragRect, TRUE) + 1;
+    aClip.xLeft = nX;
+    aClip.yTop = mnScreenHeight - nY - 1;
+    aClip.xRight = nX + Extent(maDragRect, TRUE) + 1;
     aClip.yBottom = aClip.yTop - Extent(maDragRect, FALSE) - 1;
     mhClipRgn = GpiCreateRegion(mhScreenPS, 1, &aClip);
     if (mhClipRgn && mhClipRgn != HRGN_ERROR) {
@@ -162,9 +170,9 @@ void Splitter::ImplEndDrag() {
 void Splitter::MouseButtonDown(const MouseEvent&) { StartDrag(); }
 
 void Splitter::MouseMove(const MouseEvent& rMEvt) {
-  if (!mbDragging || !mpDragWin) return;
+  if (!mbDragging) return;
   ImplInvertLine();
-  maDragPos = mpDragWin->ScreenToOutputPixel(OutputToScreenPixel(rMEvt.GetPosPixel()));
+  maDragPos = ImplToDragWin(rMEvt.GetPosPixel());
   ImplInvertLine();
 }
 
@@ -173,7 +181,6 @@ void Splitter::MouseButtonUp(const MouseEvent& rMEvt) {
   if (!mbDragging) return;
   ReleaseMouse();
   ImplEndDrag();
-  if (!mpDragWin) return;
-  maDragPos = mpDragWin->ScreenToOutputPixel(OutputToScreenPixel(rMEvt.GetPosPixel()));
+  maDragPos = ImplToDragWin(rMEvt.GetPosPixel());
   ChangeSplitPosPixel(mbHorz ? maDragPos.X() : maDragPos.Y());
 }

@@ -510,9 +510,15 @@ class Splitter : public Window {
 
  private:
   Splitter(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  // While dragging: the screen positions of the drag window's and the splitter's output
+  // origins (neither moves during a drag), and the screen's height.
+  Point maDragWinOrigin;
+  Point maOwnOrigin;
+  LONG mnScreenHeight = 0;
   void ImplInitSplitter(WindowStyle nStyle);
   void ImplInvertLine();
   void ImplEndDrag();
+  Point ImplToDragWin(const Point& rPos) const;
 };
 
 // A splitter that also owns the room of a scroll bar and divides it between scroll bar 1
