@@ -331,9 +331,11 @@ void StatusBar::SetText(const String& rText) {
       ClipTo aClip(*this, aArea);
       short nY = (short)(ImplTextY() - 1);
       short nOld = GetTextSize(GetText()).Width(), nNew = GetTextSize(rText).Width();
+      // The rest of a longer old text goes, to the area's end: a glyph's ink may reach a
+      // pixel past the text's width.
       if (nOld > nNew) {
         ImplClearBrush();
-        DrawRect(Rectangle((short)(nNew + 6), nY, (short)(nOld + 6), (short)mnBarHeight));
+        DrawRect(Rectangle((short)(nNew + 6), nY, aArea.Right(), (short)mnBarHeight));
       }
       DrawText(Point(6, nY), rText);
     }
