@@ -1,6 +1,7 @@
 // MoreButton: a push button that enlarges its parent by the delta to show the windows added
 // to it, and shrinks it again to hide them; the text carries the state's mark.
 #include <new>
+#include <utility>
 
 #include "controls/ControlsImpl.h"
 
@@ -89,17 +90,9 @@ BOOL MoreButton::ChangeState(BOOL bExpanded) {
   return bOld;
 }
 
-USHORT MoreButton::ChangeDelta(USHORT nDelta) {
-  USHORT nOld = mnDelta;
-  mnDelta = nDelta;
-  return nOld;
-}
+USHORT MoreButton::ChangeDelta(USHORT nDelta) { return std::exchange(mnDelta, nDelta); }
 
-MapUnit MoreButton::ChangeMapUnit(MapUnit eUnit) {
-  MapUnit eOld = meMapUnit;
-  meMapUnit = eUnit;
-  return eOld;
-}
+MapUnit MoreButton::ChangeMapUnit(MapUnit eUnit) { return std::exchange(meMapUnit, eUnit); }
 
 void MoreButton::AddWindow(Window* pWindow) {
   if (!pWindow) return;

@@ -5,12 +5,7 @@
 namespace ctltest {
 namespace {
 
-class ResWindow : public Window {
- public:
-  ResWindow(Window* pParent, USHORT nId) : Window(pParent, ResId(nId)) {}
-  ULONG ChildCount() const { return mpResChildren ? mpResChildren->Count() : 0; }
-  Window* Child(ULONG n) const { return static_cast<Window*>(mpResChildren->GetObject(n)); }
-};
+using wintest::ResWindow;
 
 TEST_F(ControlTest, BarsFromCompiledRecords) {
   ScrollBar* pBar1 = nullptr;
@@ -64,13 +59,7 @@ TEST_F(ControlTest, BarsFromCompiledRecords) {
 }
 
 TEST_F(ControlTest, BrokenBarRecordsRaiseTheErrorAndBuildNothing) {
-  auto check = [&](Window&& r, const char* pWhat) {
-    Run();
-    EXPECT_EQ(maApp.maErrors, std::vector<short>{0x100}) << pWhat;
-    EXPECT_FALSE(r.IsVisible()) << pWhat;
-    EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0) << pWhat;
-    maApp.maErrors.clear();
-  };
+  auto check = [&](Window&& r, const char* pWhat) { CheckRefused(r, pWhat, FALSE); };
   check(SplitBar(mpParent, ResId(USHORT(310))), "a scroll bar record larger than the rest");
   check(SplitBar(mpParent, ResId(USHORT(311))), "a push button for a scroll bar");
   check(SplitBar(mpParent, ResId(USHORT(312))), "a scroll bar's fields cut short");

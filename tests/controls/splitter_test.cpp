@@ -306,6 +306,12 @@ TEST_F(SplitBarTest, OwnsOnlyTheScrollBarsItMade) {
     EXPECT_EQ(pOwn1->GetParent(), &aBar);
     EXPECT_TRUE(pOwn1->IsVisible());
     EXPECT_EQ(WinQueryWindowULong(pOwn1->GethWnd(), QWL_STYLE) & SBS_VERT, 0u) << "horizontal";
+    // WINSTYLE_DRAG went on: dragging the thumb scrolls at once.
+    pOwn1->ChangeScrollHdl(aScrolled.Get());
+    WinSendMsg(WinQueryWindow(pOwn1->GethWnd(), QW_OWNER), WM_HSCROLL,
+               MPFROMSHORT(WinQueryWindowUShort(pOwn1->GethWnd(), QWS_ID)),
+               MPFROM2SHORT(20, SB_SLIDERTRACK));
+    EXPECT_EQ(aScrolled.mnCalls, 1);
     // The bar's own one is deleted when replaced (null comes back); a given one is answered.
     EXPECT_EQ(aBar.ChangeScrollBar1(&aMine1), nullptr);
     EXPECT_EQ(aBar.ChangeScrollBar2(&aMine2), nullptr);
@@ -317,7 +323,6 @@ TEST_F(SplitBarTest, OwnsOnlyTheScrollBarsItMade) {
   // The given scroll bars outlive the bar.
   EXPECT_TRUE(WinIsWindow(0, aMine1.GethWnd()));
   EXPECT_TRUE(WinIsWindow(0, aMine2.GethWnd()));
-  aMine2.ChangeScrollHdl(aScrolled.Get());
   // A bar made without scroll bars and destroyed frees both (leak-free under the sanitizer).
   { SplitBar aOther(mpParent); }
 }
