@@ -82,6 +82,35 @@ class FindDialog : public ModelessDialog {
   void Paint(const Rectangle&) override { DrawText(Point(15, 25), String("Find what: house")); }
 };
 
+// The help screen: a window with two buttons, each with a balloon text and a help panel of
+// the showcase's help file.
+class HelpDemoWindow : public WorkWindow {
+ public:
+  HelpDemoWindow() : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE), maDraw(this), maClear(this) {
+    SetText(String("Help"));
+    ChangeOutputSizePixel(Size(300, 120));
+    ChangeHelpId(110);
+    maDraw.SetText(String("~Draw"));
+    maDraw.SetPosSizePixel(Point(30, 60), Size(100, 30));
+    maDraw.SetHelpText(String("Draws the picture again"));
+    maDraw.ChangeHelpId(200);
+    maDraw.Show();
+    maClear.SetText(String("~Clear"));
+    maClear.SetPosSizePixel(Point(160, 60), Size(100, 30));
+    maClear.SetHelpText(String("Wipes the canvas"));
+    maClear.ChangeHelpId(210);
+    maClear.Show();
+  }
+  void Paint(const Rectangle&) override {
+    DrawText(Point(20, 15), String("F1, Shift+F1 and Alt+F1 ask for help."));
+  }
+  PushButton& Draw() { return maDraw; }
+
+ private:
+  PushButton maDraw;
+  PushButton maClear;
+};
+
 // The steps the platform's modal loops run while they wait (dialogs and message boxes).
 struct ModalSteps {
   std::vector<std::function<void()>> maSteps;
@@ -103,6 +132,11 @@ class ShowcaseApp : public Application {
  public:
   int Main() override {
     ChangeAppName("Showcase");
+    // Context, extended and balloon help over the showcase's help file beside the program.
+    Help aHelp;
+    aHelp.SetHelpFile(String("showcase.hlp"));
+    ChangeHelp(&aHelp);
+    EnableHelp(HELPMODE_ALL);
     ShowcaseWindow aWin;
     aWin.ChangeOutputSizePixel(Size(640, 400));
     // The settings of the last run: the window's place, the screen shown, the runs so far.
@@ -135,6 +169,7 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
+      nResult |= RunHelpScript(aWin);
       nResult |= RunBarsScript(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
@@ -422,6 +457,74 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
+  // The library's own loop until the queue is empty, so that its timers are served.
+  void Pump() {
+    QMSG aMsg;
+    HAB hAB = GetQXData()->mhAB;
+    for (int i = 0; i < 1000 && WinPeekMsg(hAB, &aMsg, 0, 0, 0, PM_NOREMOVE); ++i) Reschedule();
+  }
+  void Key(USHORT nVKey, USHORT nShift = 0) {
+    if (nShift) PmTestKeyDown(nShift, 0);
+    PmTestKeyPress(nVKey, 0);
+    if (nShift) PmTestKeyUp(nShift, 0);
+    Pump();
+  }
+  static std::string ViewerTitle() {
+    char a[128] = {};
+    WinQueryWindowText(WinQueryHelpViewer(GetQXData()->mhHelpInstance), sizeof a, a);
+    return a;
+  }
+
+  // Help: a balloon over a button (Alt+F1), the help viewer for the focused button (F1), its
+  // index, and extended help (Shift+F1, then a click on the window).
+  int RunHelpScript(ShowcaseWindow& rWin) {
+    HelpDemoWindow aDemo;
+    aDemo.ChangePosPixel(Point(rWin.GetPosPixel().X() + 60, rWin.GetPosPixel().Y() + 60));
+    aDemo.Show();
+    aDemo.ToTop();
+    aDemo.Draw().GrabFocus();
+    Pump();
+    int nErr = 0;
+    Key(VK_F1, VK_ALT);
+    POINTL aPt = At(aDemo.Draw(), 50, 15);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    PmTestAdvanceClock(70);
+    Pump();
+    if (!Help::IsBalloonModeEnabled()) {
+      std::fprintf(stderr, "showcase: Alt+F1 did not switch balloons on\n");
+      nErr = 1;
+    }
+    nErr |= ShotScreen("33-balloon");
+    Key(VK_F1, VK_ALT);
+    Key(VK_F1);
+    if (ViewerTitle() != "Showcase - The Draw button") {
+      std::fprintf(stderr, "showcase: F1 on the Draw button showed \"%s\"\n", ViewerTitle().c_str());
+      nErr = 1;
+    }
+    nErr |= ShotScreen("34-help-viewer");
+    HWND hViewer = WinQueryHelpViewer(GetQXData()->mhHelpInstance);
+    HWND hClient = WinWindowFromID(hViewer, FID_CLIENT);
+    Click(Middle(WinWindowFromID(hClient, 2)));  // Index
+    nErr |= ShotScreen("35-help-index");
+    Key(VK_ESC);
+    aDemo.ToTop();
+    Pump();
+    Key(VK_F1, VK_SHIFT);
+    aPt = At(aDemo, 150, 20);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    nErr |= ShotScreen("36-help-pointer");
+    PmTestClick(aPt.x, aPt.y, 1);
+    Pump();
+    if (ViewerTitle() != "Showcase - The Help window") {
+      std::fprintf(stderr, "showcase: extended help showed \"%s\"\n", ViewerTitle().c_str());
+      nErr = 1;
+    }
+    nErr |= ShotScreen("37-extended-help");
+    Key(VK_ESC);
+    aDemo.Hide();
+
   // The status bar (the mouse item, a click on the clock), the split view's split dragged to
   // the left with the inverted line on the screen, and the Options dialog grown by More >>.
   int RunBarsScript(ShowcaseWindow& rWin) {
@@ -433,7 +536,7 @@ class ShowcaseApp : public Application {
     StatusBar& rStatus = rWin.GetStatus().GetBar();
     Rectangle aClock = rStatus.GetItemRect(rStatus.GetItemId(1));
     Click(At(rStatus, aClock.Center().X(), aClock.Center().Y()));
-    int nErr = Shot(rWin, "33-status-bar");
+    int nErr = Shot(rWin, "38-status-bar");
     PmTestKeyPress(VK_F7, 0);
     PmTestRunQueues();
     SplitViewWindow* pView = rWin.GetSplitView();
@@ -441,7 +544,7 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: F7 did not open the split view\n");
       return 1;
     }
-    nErr |= Shot(*pView, "34-split-view");
+    nErr |= Shot(*pView, "39-split-view");
     SplitBar& rBar = pView->GetSplitBar();
     USHORT nSplit = rBar.GetBarSplitPosPixel();
     POINTL aFrom = At(rBar, (short)nSplit, 4);
@@ -450,11 +553,11 @@ class ShowcaseApp : public Application {
     PmTestRunQueues();
     PmTestMouseMove(aFrom.x - 120, aFrom.y + 60);
     PmTestRunQueues();
-    nErr |= ShotScreen("35-split-dragging");
+    nErr |= ShotScreen("40-split-dragging");
     PmTestMouseUp(1);
     PmTestRunQueues();
     PmTestAdvanceClock(1000);
-    nErr |= Shot(*pView, "36-split-moved");
+    nErr |= Shot(*pView, "41-split-moved");
     if (rBar.GetBarSplitPosPixel() != nSplit - 120) {
       std::fprintf(stderr, "showcase: the split moved to %u\n", rBar.GetBarSplitPosPixel());
       nErr = 1;
@@ -468,12 +571,12 @@ class ShowcaseApp : public Application {
     aSteps.maSteps = {[&] {
       OptionsDialog* pDlg = rWin.GetOptions();
       if (!pDlg) return;
-      aSteps.mnErr |= ShotScreen("37-options");
+      aSteps.mnErr |= ShotScreen("42-options");
       MoreButton& rMore = pDlg->GetMoreButton();
       Point aMid = Rectangle(Point(0, 0), rMore.GetSizePixel()).Center();
       Click(At(rMore, aMid.X(), aMid.Y()));
       bExpanded = rMore.GetState();
-      aSteps.mnErr |= ShotScreen("38-options-more");
+      aSteps.mnErr |= ShotScreen("43-options-more");
       Press(VK_ESC);
     }};
     Modal(aSteps, [&] {
