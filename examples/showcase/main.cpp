@@ -524,6 +524,8 @@ class ShowcaseApp : public Application {
     nErr |= ShotScreen("37-extended-help");
     Key(VK_ESC);
     aDemo.Hide();
+    return nErr;
+  }
 
   // The status bar (the mouse item, a click on the clock), the split view's split dragged to
   // the left with the inverted line on the screen, and the Options dialog grown by More >>.
