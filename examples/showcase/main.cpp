@@ -1,7 +1,8 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
 // metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings window with every standard
-// control. A second work window
+// control, F7 a split view of two panes over a split bar, F8 an Options dialog with a More >>
+// button; a status bar along its bottom shows the mouse position and a clock. A second work window
 // beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
 // copy a text and the pictures through the clipboard into a third window (on a display, text
 // also to and from other programs of the desktop). It keeps its window
@@ -173,6 +174,7 @@ class ShowcaseApp : public Application {
       nResult |= RunSettingsScript(aWin);
       nResult |= RunListsScript(aWin, aLists);
       nResult |= RunHelpScript(aWin);
+      nResult |= RunBarsScript(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -562,6 +564,73 @@ class ShowcaseApp : public Application {
     nErr |= ShotScreen("37-extended-help");
     Key(VK_ESC);
     aDemo.Hide();
+    return nErr;
+  }
+
+  // The status bar (the mouse item, a click on the clock), the split view's split dragged to
+  // the left with the inverted line on the screen, and the Options dialog grown by More >>.
+  int RunBarsScript(ShowcaseWindow& rWin) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    POINTL aPt = At(rWin, 320, 200);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestAdvanceClock(1000);
+    StatusBar& rStatus = rWin.GetStatus().GetBar();
+    Rectangle aClock = rStatus.GetItemRect(rStatus.GetItemId(1));
+    Click(At(rStatus, aClock.Center().X(), aClock.Center().Y()));
+    int nErr = Shot(rWin, "44-status-bar");
+    PmTestKeyPress(VK_F7, 0);
+    PmTestRunQueues();
+    SplitViewWindow* pView = rWin.GetSplitView();
+    if (!pView) {
+      std::fprintf(stderr, "showcase: F7 did not open the split view\n");
+      return 1;
+    }
+    nErr |= Shot(*pView, "45-split-view");
+    SplitBar& rBar = pView->GetSplitBar();
+    USHORT nSplit = rBar.GetBarSplitPosPixel();
+    POINTL aFrom = At(rBar, (short)nSplit, 4);
+    PmTestMouseMove(aFrom.x, aFrom.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    PmTestMouseMove(aFrom.x - 120, aFrom.y + 60);
+    PmTestRunQueues();
+    nErr |= ShotScreen("46-split-dragging");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    PmTestAdvanceClock(1000);
+    nErr |= Shot(*pView, "47-split-moved");
+    if (rBar.GetBarSplitPosPixel() != nSplit - 120) {
+      std::fprintf(stderr, "showcase: the split moved to %u\n", rBar.GetBarSplitPosPixel());
+      nErr = 1;
+    }
+    pView->Hide();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    ModalSteps aSteps;
+    BOOL bExpanded = FALSE;
+    aSteps.maSteps = {[&] {
+      OptionsDialog* pDlg = rWin.GetOptions();
+      if (!pDlg) return;
+      aSteps.mnErr |= ShotScreen("48-options");
+      MoreButton& rMore = pDlg->GetMoreButton();
+      Point aMid = Rectangle(Point(0, 0), rMore.GetSizePixel()).Center();
+      Click(At(rMore, aMid.X(), aMid.Y()));
+      bExpanded = rMore.GetState();
+      aSteps.mnErr |= ShotScreen("49-options-more");
+      Press(VK_ESC);
+    }};
+    Modal(aSteps, [&] {
+      PmTestKeyPress(VK_F8, 0);
+      PmTestRunQueues();
+      return short(0);
+    });
+    nErr |= aSteps.mnErr;
+    if (!bExpanded || rWin.GetOptions()) {
+      std::fprintf(stderr, "showcase: the Options dialog did not grow or did not close\n");
+      nErr = 1;
+    }
     return nErr;
   }
 

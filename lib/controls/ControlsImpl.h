@@ -95,6 +95,27 @@ inline const ResId& Typed(const ResId& rResId, USHORT nType) {
   return rResId;
 }
 
+// The record of nType embedded at the manager's read position, checked against what the open
+// record holds (header, type, sizes); null when it does not fit. Not consumed.
+const BYTE* EmbeddedRecord(ResMgr& rMgr, USHORT nType);
+// nCount u16 fields at the read position, consumed; FALSE (nothing read) when cut short.
+BOOL ReadResWords(ResMgr& rMgr, USHORT* pWords, USHORT nCount);
+
+// The scroll bar width (SV_CXVSCROLL) or height (SV_CYHSCROLL) the splitters use, asked for
+// once in the process.
+LONG SplitterSysValue(LONG nIndex);
+
+// Watches a window across a handler call that may destroy it (a close, a removed pane).
+class DestroyWatch {
+ public:
+  explicit DestroyWatch(Window& r) : maMsg{0, 0, 0, 0, &r, 0}, maGuard(maMsg) {}
+  BOOL IsDead() const { return maMsg.mbDead; }
+
+ private:
+  WndMsg maMsg;
+  MsgGuard maGuard;
+};
+
 // WinSendMsg to the control's PM window.
 inline MRESULT Send(const Window& r, ULONG nMsg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
   return WinSendMsg(r.GethWnd(), nMsg, mp1, mp2);
