@@ -10,7 +10,8 @@
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
 // modeless Find dialog and message boxes in English and German. It starts by printing how a few
-// locales write dates and numbers.
+// locales write dates and numbers. A Spin controls window shows spin buttons stepping numbers
+// and a dialog with a spin field.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "controls_page.h"
 #include "printing.h"
 #include "showcase.h"
 
@@ -134,6 +136,7 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
+      nResult |= RunSpinScript();
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -415,6 +418,62 @@ class ShowcaseApp : public Application {
       nErr |= Shot(rWin, "32-settings-closed");
     } else {
       std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
+      nErr = 1;
+    }
+    return nErr;
+  }
+
+  // The Spin controls window: clicks on the plain button, the repeating one held for half a
+  // second, then its dialog's spin field stepped with the keys and its buttons; Enter is OK.
+  int RunSpinScript() {
+    SpinPage aPage;
+    aPage.ChangePosPixel(Point(100, 120));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    auto click = [&](Window& rCtl, short nX, short nY) {
+      POINTL aPt = At(rCtl, nX, nY);
+      PmTestClick(aPt.x, aPt.y, 1);
+      PmTestRunQueues();
+    };
+    for (int i = 0; i < 3; ++i) click(aPage.GetPlain(), 7, 4);
+    click(aPage.GetPlain(), 7, 20);
+    POINTL aPt = At(aPage.GetRepeat(), 7, 4);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    for (int i = 0; i < 50; ++i) {
+      PmTestAdvanceClock(10);
+      PmTestRunQueues();
+    }
+    int nErr = Shot(aPage, "40-spin-held");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    if (aPage.GetValue(FALSE) != 2 || aPage.GetValue(TRUE) != 4) {
+      std::fprintf(stderr, "showcase: the spin buttons stepped to %ld and %ld, not 2 and 4\n",
+                   aPage.GetValue(FALSE), aPage.GetValue(TRUE));
+      nErr = 1;
+    }
+    click(aPage.GetOpen(), 20, 10);
+    SpinField* pField = aPage.GetField();
+    ModelessDialog* pDlg = aPage.GetDialog();
+    if (!pField || !pDlg) {
+      std::fprintf(stderr, "showcase: the Dialog button did not open the zoom dialog\n");
+      return 1;
+    }
+    PmTestKeyPress(VK_UP, 0);
+    PmTestKeyPress(VK_UP, 0);
+    click(*pField, 112, 4);
+    PmTestRunQueues();
+    nErr |= Shot(*pDlg, "41-spin-field");
+    if (pField->GetText() != String("115 %")) {
+      std::fprintf(stderr, "showcase: the spin field did not step to 115 %%\n");
+      nErr = 1;
+    }
+    PmTestKeyPress(VK_NEWLINE, 0);
+    PmTestRunQueues();
+    if (pDlg->IsVisible()) {
+      std::fprintf(stderr, "showcase: Enter in the spin field did not press OK\n");
       nErr = 1;
     }
     return nErr;

@@ -32,7 +32,8 @@ const uint16_t kTypes[] = {
     RSC_MESSBOX,     RSC_INFOBOX,        RSC_QUERYBOX,    RSC_CONTROL,       RSC_PUSHBUTTON,
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
-    RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW};
+    RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
+    RSC_SPINBUTTON,  RSC_SPINFIELD};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -55,6 +56,8 @@ void Controls(ResMgr& rMgr) {
   { FixedBitmap c(nullptr, ResId(USHORT(1))); check(); }
   { FixedIcon c(nullptr, ResId(USHORT(1))); check(); }
   { ScrollBar c(nullptr, ResId(USHORT(1))); check(); }
+  { SpinButton c(nullptr, ResId(USHORT(1))); check(); }
+  { SpinField c(nullptr, ResId(USHORT(1))); check(); }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace internal {
 void CreatePMControl(Window& r, short nType, WindowStyle nStyle);
+void CreateSpinField(Window& r, short nType, WindowStyle nStyle);
 }  // namespace internal
 
 namespace {
@@ -176,6 +177,10 @@ const internal::WindowTypeRow kTypes[] = {
      internal::CreatePMControl, Make<GroupBox>},
     {RSC_SCROLLBAR, RSC_SCROLLBAR, WINKIND_CONTROL | WINKIND_SCROLLBAR, FALSE,
      internal::CreatePMControl, Make<ScrollBar>},
+    {RSC_SPINBUTTON, RSC_SPINBUTTON, kLibControl, FALSE, nullptr, Make<SpinButton>},
+    // The kind of a field without spin buttons; the creator gives one with them its own.
+    {RSC_SPINFIELD, RSC_SPINFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<SpinField>},
 };
 
 // The dialogs press their OK and cancel buttons through the controls.

@@ -46,11 +46,11 @@ void Edit::ImplInitEdit() {
 }
 
 // u16 maximum text length (0: the default stays).
-void Edit::ImplReadRes() {
+void Edit::ImplReadRes(BOOL bClose) {
   USHORT nLen = 0;
   if (!ImplReadWords(&nLen, 1)) return;
   if (nLen) ChangeMaxTextLen(nLen);
-  CloseRes();
+  if (bClose) CloseRes();
 }
 
 Edit* Edit::ImplInner() const { return static_cast<Edit*>(mpInnerField); }

@@ -47,6 +47,9 @@ TEST(RcControls, RecordBytes) {
       {"fixedbitmap 9 { bitmap 0 { resource 20000; } }",
        Record(9, 0x156, Cat(Window(), kBitmap))},
       {"fixedicon 10 { }", Record(10, 0x157, Cat(Window(), kNoIcon))},
+      {"spinbutton 11 { style WINSTYLE_REPEAT; }", Record(11, 0x14C, Window(0x4000))},
+      {"spinfield 12 { maxtextlen 9; style WINSTYLE_SPIN; }",
+       Record(12, 0x15C, Cat(Window(0x0800), {9, 0}))},
   };
   for (const Case& c : cases) {
     Bytes b;
@@ -63,6 +66,7 @@ TEST(RcControls, RefusedScripts) {
       "scrollbar 1 { visiblesize -1; }",                  // unsigned
       "fixedbitmap 1 { bitmap 0 { } bitmap 1 { } }",      // one image only
       "edit 1 { maxtextlen 70000; }",                     // 16 bits
+      "spinbutton 1 { maxtextlen 1; }",                   // no fields of its own
   };
   for (const char* s : kBad) {
     Bytes b;

@@ -1,4 +1,4 @@
-// Control records (0x142 to 0x159): a window record's local data, then the fields of the
+// Control records (0x142 to 0x15C): a window record's local data, then the fields of the
 // control's class. The image statics end with an inline Bitmap or Icon record.
 #include <cstring>
 
@@ -24,7 +24,8 @@ constexpr ControlKind kControls[] = {
     {"edit", 0x150, kMaxLen},          {"multilineedit", 0x151, kMaxLen},
     {"fixedtext", 0x155, kNone},       {"fixedbitmap", 0x156, kBitmap},
     {"fixedicon", 0x157, kIcon},       {"groupbox", 0x158, kNone},
-    {"scrollbar", 0x159, kScroll},
+    {"scrollbar", 0x159, kScroll},     {"spinbutton", 0x14C, kNone},
+    {"spinfield", 0x15C, kMaxLen},
 };
 
 // The fields of each extra, in the order the record holds them.

@@ -7,10 +7,12 @@
 //   4. Entry fields     Edit, MultiLineEdit
 //   5. ScrollBar
 //   6. Static controls  FixedText, GroupBox, FixedBitmap, FixedIcon
+//   7. Spin controls    SpinButton, SpinField
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
 #pragma once
+#include <qx/frame.h>
 #include <qx/window.h>
 #include <tools/link.h>
 
@@ -65,6 +67,8 @@ typedef BYTE ScrollType;
 #define WINDOW_FIXEDICON 343
 #define WINDOW_GROUPBOX 344
 #define WINDOW_SCROLLBAR 345
+#define WINDOW_SPINBUTTON 332
+#define WINDOW_SPINFIELD 348
 
 // ==== 2. Control ====
 
@@ -239,8 +243,9 @@ class Edit : public Control {
  protected:
   Edit(short nType, Window* pParent, WindowStyle nStyle);
   Edit(Window* pParent, const ResId& rResId, ResKeep);
-  // The entry fields' own field (the maximum length), then the record closed.
-  void ImplReadRes();
+  // The entry fields' own field (the maximum length), then the record closed unless the
+  // derived class's fields follow.
+  void ImplReadRes(BOOL bClose = TRUE);
 
   USHORT mnMaxTextLen = 0xFFFF;
   BYTE mbModified = 0;
@@ -356,4 +361,129 @@ class FixedIcon : public Control {
 
  private:
   Icon maIcon{(IconStyle)5};
+};
+
+// ==== 7. Spin controls ====
+
+namespace internal {
+struct SpinPair;
+}  // namespace internal
+
+// Two stacked buttons drawn by the library: a click on the upper one calls Up, on the lower
+// one Down, at the release inside the button pressed. With WINSTYLE_REPEAT a held button
+// also steps every 60 ms from 340 ms after the press on, while the pointer stays inside it.
+// The cursor keys up and down step it too, whatever the modifiers.
+class SpinButton : public Control, public LinkHdl {
+ public:
+  SpinButton(Window* pParent, WindowStyle nStyle = 0);
+  // The window's record; shown unless WINSTYLE_HIDE.
+  SpinButton(Window* pParent, const ResId& rResId);
+
+  virtual void MouseMove(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonUp(const MouseEvent& rMEvt) override;
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+
+  virtual void Up();
+  virtual void Down();
+  // The repeat timer's handler.
+  long Timeout(Timer* pTimer);
+
+  void Enable();
+  void Disable();
+
+  Link ChangeUpHdl(const Link& rLink);
+  const Link& GetUpHdl() const { return maUpHdl; }
+  Link ChangeDownHdl(const Link& rLink);
+  const Link& GetDownHdl() const { return maDownHdl; }
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitSpinButton(WindowStyle nStyle);
+  internal::SpinPair ImplPair();
+
+  AutoTimer maRepeatTimer;
+  Link maUpHdl;
+  Link maDownHdl;
+  Rectangle maUpperRect;
+  Rectangle maLowerRect;
+  BYTE mbRepeat = 0;
+  BYTE mbUpperIn = 0;
+  BYTE mbLowerIn = 0;
+  BYTE mbUpperHeld = 0;
+  BYTE mbLowerHeld = 0;
+};
+
+// An entry field whose value steps with the cursor keys: up calls Up, down Down, page up
+// Last and page down First (keys with Shift, Ctrl or Alt go to the field). With WINSTYLE_SPIN
+// it is a library window with two spin buttons in a 15-pixel strip at its right edge and an
+// inner entry field in the rest, which behave as one control: text, selection and handlers
+// are the outer field's; WINSTYLE_REPEAT makes the buttons repeat. Tabbing into the field
+// selects its text, a click keeps the click's caret, leaving removes the selection.
+class SpinField : public Edit, public LinkHdl {
+ public:
+  SpinField(Window* pParent, WindowStyle nStyle = 0);
+  // The entry field's record; shown unless WINSTYLE_HIDE.
+  SpinField(Window* pParent, const ResId& rResId);
+  virtual ~SpinField();
+
+  virtual void MouseMove(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonUp(const MouseEvent& rMEvt) override;
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+  virtual void GetFocus() override;
+  virtual void LoseFocus() override;
+  virtual void Modify() override;
+
+  virtual void Up();
+  virtual void Down();
+  virtual void First();
+  virtual void Last();
+  // The repeat timer's handler.
+  long Timeout(Timer* pTimer);
+
+  void Enable();
+  void Disable();
+
+  Link ChangeUpHdl(const Link& rLink);
+  const Link& GetUpHdl() const { return maUpHdl; }
+  Link ChangeDownHdl(const Link& rLink);
+  const Link& GetDownHdl() const { return maDownHdl; }
+  Link ChangeFirstHdl(const Link& rLink);
+  const Link& GetFirstHdl() const { return maFirstHdl; }
+  Link ChangeLastHdl(const Link& rLink);
+  const Link& GetLastHdl() const { return maLastHdl; }
+
+ protected:
+  // For the formatted fields: their window type.
+  SpinField(short nType, Window* pParent, WindowStyle nStyle);
+  // For the formatted fields' resource constructors: the entry field's fields are read and
+  // the record stays open at theirs.
+  SpinField(Window* pParent, const ResId& rResId, ResKeep);
+
+  // The field whose PM entry field holds the text: the inner field, else this one.
+  SpinField* ImplTextField() { return mpOuterField || !mpInnerField ? this : ImplInnerField(); }
+  BOOL ImplHasTextFocus() const;
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitSpinField(WindowStyle nStyle);
+  SpinField* ImplInnerField() const { return static_cast<SpinField*>(mpInnerField); }
+  internal::SpinPair ImplPair();
+
+  AutoTimer maRepeatTimer;
+  Link maUpHdl;
+  Link maDownHdl;
+  Link maFirstHdl;
+  Link maLastHdl;
+  Rectangle maUpperRect;
+  Rectangle maLowerRect;
+  SpinField* mpOuterField = nullptr;
+  BYTE mnSpinFlags = 0;
+  BYTE mbUpperIn = 0;
+  BYTE mbLowerIn = 0;
 };
