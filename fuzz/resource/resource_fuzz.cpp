@@ -33,7 +33,7 @@ const uint16_t kTypes[] = {
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
-    RSC_SPINBUTTON,  RSC_SPINFIELD};
+    RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -58,6 +58,9 @@ void Controls(ResMgr& rMgr) {
   { ScrollBar c(nullptr, ResId(USHORT(1))); check(); }
   { SpinButton c(nullptr, ResId(USHORT(1))); check(); }
   { SpinField c(nullptr, ResId(USHORT(1))); check(); }
+  { NumericField c(nullptr, ResId(USHORT(1))); check(); }
+  { MetricField c(nullptr, ResId(USHORT(1))); check(); }
+  { CurrencyField c(nullptr, ResId(USHORT(1))); check(); }
 }
 
 }  // namespace

@@ -246,21 +246,26 @@ BOOL Control::ImplReadWords(USHORT* pWords, USHORT nCount) {
   return TRUE;
 }
 
+namespace internal {
+
+void* EmbeddedRecord(USHORT nType) {
+  ResMgr* pMgr = Resource::GetResManager();
+  USHORT nAvail = pMgr ? pMgr->GetLocalAvail() : 0;
+  if (nAvail < 8) return nullptr;
+  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
+  if (ReadU16(p + 2) != nType) return nullptr;
+  USHORT nGlobal = ReadU16(p + 4), nLocal = ReadU16(p + 6);
+  if (nLocal < 8 || nGlobal < nLocal || nGlobal > nAvail) return nullptr;
+  return const_cast<BYTE*>(p);
+}
+
+}  // namespace internal
+
 void* Control::ImplEmbeddedRes(USHORT nType) {
   if (ImplResRefused()) return nullptr;
-  ResMgr* pMgr = GetResManager();
-  USHORT nAvail = IsResOpen() ? pMgr->GetLocalAvail() : 0;
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  if (nAvail < 8 || internal::ReadU16(p + 2) != nType) {
-    ImplResFailed();
-    return nullptr;
-  }
-  USHORT nGlobal = internal::ReadU16(p + 4), nLocal = internal::ReadU16(p + 6);
-  if (nLocal < 8 || nGlobal < nLocal || nGlobal > nAvail) {
-    ImplResFailed();
-    return nullptr;
-  }
-  return const_cast<BYTE*>(p);
+  void* p = IsResOpen() ? internal::EmbeddedRecord(nType) : nullptr;
+  if (!p) ImplResFailed();
+  return p;
 }
 
 BOOL Control::ImplEmbeddedResEnd(void* pRec, ULONG nErrors) {

@@ -23,6 +23,9 @@ struct ControlAccess {
     r.ImplAction(nCommand, nPos);
   }
   static SpinField*& OuterField(SpinField& r) { return r.mpOuterField; }
+  static BOOL ReadWords(Control& r, USHORT* p, USHORT n) { return r.ImplReadWords(p, n); }
+  static void ResFailed(Control& r) { r.ImplResFailed(); }
+  static BOOL ResRefused(const Control& r) { return r.ImplResRefused(); }
   static void SpinPressed(SpinButton& r, BYTE bUpper, BYTE bLower) {
     r.mbUpperIn = bUpper;
     r.mbLowerIn = bLower;
@@ -116,6 +119,33 @@ struct SpinPair {
   // The repeat timer ran out: the first period turns into the repeat period with no step
   // (0); otherwise the step of the held button.
   int Tick();
+};
+
+// Reads a number (steps: blanks trimmed, split at the first decimal separator, the sign,
+// non-digits dropped, rounded on digit nDigits away from zero, saturated to 32 bits, clamped
+// to [nMin, nMax]); FALSE for a text without digits. Currency texts take their signs as
+// the locale's currency formats write them.
+BOOL ParseNumber(const String& rText, long& rValue, long nMin, long nMax, USHORT nDigits,
+                 const International& rIntl, BOOL bCurrency);
+// The whole record of nType embedded at the read position of the innermost record, sizes
+// checked against what is left of it; null when there is none.
+void* EmbeddedRecord(USHORT nType);
+// The edit or its inner field has the focus.
+BOOL EditHasFocus(Edit& rEdit);
+
+// The formatters' record fields at the read position of the innermost record; with a control,
+// a shortfall fails its record as the control's own fields do, else it raises the resource
+// error.
+class FieldResReader : public ImplFieldResReader {
+ public:
+  explicit FieldResReader(Control* pCtl) : mpCtl(pCtl) {}
+  BOOL Words(USHORT* pWords, USHORT nCount) override;
+  BOOL Text(String& rText) override;
+  BOOL Intl(International& rIntl) override;
+
+ private:
+  BOOL Fail();
+  Control* mpCtl;
 };
 
 // Lays out the two rectangles of a spin button of the window's output size: the upper one

@@ -181,6 +181,12 @@ const internal::WindowTypeRow kTypes[] = {
     // The kind of a field without spin buttons; the creator gives one with them its own.
     {RSC_SPINFIELD, RSC_SPINFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
      internal::CreateSpinField, Make<SpinField>},
+    {RSC_NUMERICFIELD, RSC_NUMERICFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<NumericField>},
+    {RSC_METRICFIELD, RSC_METRICFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<MetricField>},
+    {RSC_CURRENCYFIELD, RSC_CURRENCYFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<CurrencyField>},
 };
 
 // The dialogs press their OK and cancel buttons through the controls.

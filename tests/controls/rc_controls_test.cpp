@@ -50,6 +50,13 @@ TEST(RcControls, RecordBytes) {
       {"spinbutton 11 { style WINSTYLE_REPEAT; }", Record(11, 0x14C, Window(0x4000))},
       {"spinfield 12 { maxtextlen 9; style WINSTYLE_SPIN; }",
        Record(12, 0x15C, Cat(Window(0x0800), {9, 0}))},
+      // Length; mask with minimum, strict, value; field mask with the spin size.
+      {"numericfield 13 { spinsize 2; min -2; value 65537; strict 1; }",
+       Record(13, 0x15E, Cat(Window(), {0, 0, 0x25, 0, 0xFF, 0xFF, 0xFE, 0xFF, 1, 0, 1, 0, 1, 0,
+                                        4, 0, 0, 0, 2, 0}))},
+      // A metric field's second mask: the unit and the custom text.
+      {"metricfield 14 { unit FUNIT_CUSTOM; customunit \"px\"; }",
+       Record(14, 0x15F, Cat(Window(), {0, 0, 0, 0, 3, 0, 11, 0, 'p', 'x', 0, 0, 0, 0}))},
   };
   for (const Case& c : cases) {
     Bytes b;
@@ -67,6 +74,8 @@ TEST(RcControls, RefusedScripts) {
       "fixedbitmap 1 { bitmap 0 { } bitmap 1 { } }",      // one image only
       "edit 1 { maxtextlen 70000; }",                     // 16 bits
       "spinbutton 1 { maxtextlen 1; }",                   // no fields of its own
+      "numericfield 1 { unit FUNIT_MM; }",                // a metric field's only
+      "currencyfield 1 { value 1; value 2; }",            // twice
   };
   for (const char* s : kBad) {
     Bytes b;

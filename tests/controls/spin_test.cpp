@@ -601,7 +601,9 @@ TEST_F(SpinTest, SpinControlsFromCompiledRecords) {
       EXPECT_EQ((nFlags & SPINFIELD_REPEAT) != 0, c.bRepeat) << c.nId;
       EXPECT_EQ(r.GetText(), String("7")) << c.nId;
       EXPECT_EQ(r.GetMaxTextLen(), 20) << c.nId;
-      if (c.bButtons) EXPECT_EQ(Inner(r)->GetSizePixel(), Size(45, 24)) << c.nId;
+      if (c.bButtons) {
+        EXPECT_EQ(Inner(r)->GetSizePixel(), Size(45, 24)) << c.nId;
+      }
     } else {
       // Laid out: a click on the lower half steps down.
       SpinButton& r = static_cast<SpinButton&>(*pWin);

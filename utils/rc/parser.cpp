@@ -87,6 +87,9 @@ const std::map<std::string, KindParser>& Kinds() {
       {"scrollbar", ParseControl},
       {"spinbutton", ParseControl},
       {"spinfield", ParseControl},
+      {"numericfield", ParseFormatted},
+      {"metricfield", ParseFormatted},
+      {"currencyfield", ParseFormatted},
   };
   return m;
 }
@@ -105,7 +108,7 @@ const std::map<std::string, int64_t>& Predefined() {
 // The names the record kinds predefine (COL_, PEN_, WINSTYLE_ ...).
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
-      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName};
+      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, FieldUnitName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;

@@ -8,12 +8,18 @@
 //   5. ScrollBar
 //   6. Static controls  FixedText, GroupBox, FixedBitmap, FixedIcon
 //   7. Spin controls    SpinButton, SpinField
+//   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt; the
+//                       fields NumericField, MetricField, CurrencyField
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
 #pragma once
+#include <utility>
+
 #include <qx/frame.h>
 #include <qx/window.h>
+#include <tools/fract.h>
+#include <tools/intl.h>
 #include <tools/link.h>
 
 // ==== 1. Enumerations ====
@@ -69,6 +75,9 @@ typedef BYTE ScrollType;
 #define WINDOW_SCROLLBAR 345
 #define WINDOW_SPINBUTTON 332
 #define WINDOW_SPINFIELD 348
+#define WINDOW_NUMERICFIELD 350
+#define WINDOW_METRICFIELD 351
+#define WINDOW_CURRENCYFIELD 352
 
 // ==== 2. Control ====
 
@@ -486,4 +495,301 @@ class SpinField : public Edit, public LinkHdl {
   BYTE mnSpinFlags = 0;
   BYTE mbUpperIn = 0;
   BYTE mbLowerIn = 0;
+};
+
+// ==== 8. Formatted fields ====
+
+// A formatted field shows its value in the form of its locale and takes free typing; the typed
+// text becomes the value when the field is left (the last valid value comes back for a text
+// that does not read), and the value is clamped to [minimum, maximum] (crossed limits: a value
+// below the minimum becomes the minimum, one above the maximum the maximum). A number is held
+// scaled: v with d decimal digits stands for v / 10^d (at most 9 digits), 32-bit signed.
+
+enum FieldUnit : BYTE {
+  FUNIT_NONE = 0,
+  FUNIT_MM = 1,
+  FUNIT_CM = 2,
+  FUNIT_M = 3,
+  FUNIT_KM = 4,
+  FUNIT_TWIP = 5,
+  FUNIT_POINT = 6,
+  FUNIT_PICA = 7,
+  FUNIT_INCH = 8,
+  FUNIT_FOOT = 9,
+  FUNIT_MILE = 10,
+  FUNIT_CUSTOM = 11
+};
+
+class ImplFieldResReader;
+
+// Numbers: parsed from the text by the locale's decimal separator (every other character that
+// is not a digit or the sign is dropped) and written by International::GetNum.
+class NumFmt {
+ public:
+  NumFmt();
+  // The formatter's fields at the read position of the open record.
+  explicit NumFmt(const ResId& rResId);
+  virtual ~NumFmt();
+
+  // Reformat of the text (a box also rewrites its entries).
+  virtual void ReformatAll();
+  // The text read into the value and written again; a text that does not read gets the
+  // last valid value back.
+  virtual void Reformat();
+
+  long ChangeMin(long nMin);
+  long GetMin() const { return mnMin; }
+  long ChangeMax(long nMax);
+  long GetMax() const { return mnMax; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+  // The digits become the new locale's number digits (currency digits for amounts).
+  International ChangeInternational(const International& rIntl);
+  const International& GetInternational() const { return maIntl; }
+  USHORT ChangeDecimalDigits(USHORT nDigits);
+  USHORT GetDecimalDigits() const { return mnDigits; }
+
+  void SetValue(long nValue);
+  long GetValue() const;
+  BOOL IsValueModified() const;
+
+  Fraction ConvertToFraction(long nValue);
+  long ConvertToLong(const Fraction& rFrac);
+  long Normalize(long nValue) const;
+  long Denormalize(long nValue) const;
+
+  // The text of a value and the value of a text (FALSE: it does not read), by the
+  // formatter's settings and limits.
+  virtual String ImplFormat(long nValue) const;
+  virtual BOOL ImplParse(const String& rText, long& rValue) const;
+  // Whether a strict numeric field or box takes the key.
+  BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
+  // The saved and last valid values, kept across the stepping of a field.
+  void ImplGetValues(long& rSaved, long& rLast) const {
+    rSaved = mnSavedValue;
+    rLast = mnLastValue;
+  }
+  void ImplSetValues(long nSaved, long nLast) {
+    mnSavedValue = nSaved;
+    mnLastValue = nLast;
+  }
+  // The formatter's fields of a record, through the control reading it; FALSE when they
+  // are cut short (reported by the reader).
+  BOOL ImplReadRes(ImplFieldResReader& rReader);
+
+ protected:
+  NumFmt(USHORT nKind);
+  // Writes the text (keeping the selection while the edit has the focus).
+  void ImplSetText(const String& rText, BOOL bKeepSelection);
+  long ImplClamp(long nValue) const;
+
+  long mnSavedValue = 0;
+  long mnLastValue = 0;
+  USHORT mnKind = 1;
+  International maIntl;
+  USHORT mnDigits = 0;
+  long mnMin = 0;
+  long mnMax = 0;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+  // While the locale changes: the texts are read by the old one, written by the new one.
+  const International* mpReadIntl = nullptr;
+  USHORT mnReadDigits = 0;
+
+  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
+  USHORT ImplReadDigits() const { return mpReadIntl ? mnReadDigits : mnDigits; }
+};
+
+// Amounts in the locale's currency form (International::GetCurr): negative also in
+// parentheses, with a '-' before the first digit or, for the trailing-sign formats, after
+// the last. The digits are the locale's currency digits.
+class CurrFmt : public NumFmt {
+ public:
+  CurrFmt();
+  explicit CurrFmt(const ResId& rResId);
+
+  virtual void Reformat() override;
+  void SetValue(long nValue) { NumFmt::SetValue(nValue); }
+  long GetValue() const;
+
+  virtual String ImplFormat(long nValue) const override;
+  virtual BOOL ImplParse(const String& rText, long& rValue) const override;
+};
+
+// Lengths: a number followed by a unit word ("1 in", "3'", "12,5 cm"), converted into the
+// formatter's unit; written with the unit's text right after the number.
+class MetFmt : public NumFmt {
+ public:
+  MetFmt();
+  explicit MetFmt(const ResId& rResId);
+
+  virtual void Reformat() override;
+  // Runs with FUNIT_CUSTOM after a text was read: the typed unit word is GetCurUnitText.
+  virtual void CustomConvert() = 0;
+
+  FieldUnit ChangeUnit(FieldUnit eUnit);
+  FieldUnit GetUnit() const { return meUnit; }
+  String ChangeCustomUnitText(const String& rText);
+  const String& GetCustomUnitText() const { return maCustomUnitText; }
+  // The unit word of the text being reformatted (FUNIT_CUSTOM), as typed.
+  const String& GetCurUnitText() const { return maCurUnitText; }
+
+  // Without a unit: in the formatter's own.
+  using NumFmt::ChangeMax;
+  using NumFmt::ChangeMin;
+  using NumFmt::GetMax;
+  using NumFmt::GetMin;
+  using NumFmt::GetValue;
+  using NumFmt::SetValue;
+  void SetValue(long nValue, FieldUnit eUnit);
+  long GetValue(FieldUnit eUnit) const;
+  long ChangeMin(long nMin, FieldUnit eUnit);
+  long GetMin(FieldUnit eUnit) const;
+  long ChangeMax(long nMax, FieldUnit eUnit);
+  long GetMax(FieldUnit eUnit) const;
+
+  Link ChangeCustomConvertHdl(const Link& rLink);
+  const Link& GetCustomConvertHdl() const { return maCustomConvertHdl; }
+
+  // nValue from unit eFrom into eTo (unchanged for pairs without a conversion; 0 when the
+  // result does not fit 32 bits).
+  static long ConvertValue(long nValue, FieldUnit eFrom, FieldUnit eTo);
+  // The unit of the word at the end of a text (FUNIT_NONE for none or an unknown one).
+  static FieldUnit ImplUnitOf(const String& rText, const International& rIntl,
+                              String* pWord = nullptr);
+
+  virtual String ImplFormat(long nValue) const override;
+  virtual BOOL ImplParse(const String& rText, long& rValue) const override;
+  BOOL ImplReadMetRes(ImplFieldResReader& rReader);
+
+ protected:
+  FieldUnit meUnit = FUNIT_NONE;
+  String maCustomUnitText;
+  String maCurUnitText;
+  Link maCustomConvertHdl;
+};
+
+// The record fields of the formatted fields and boxes, read for the formatter by its control
+// at the read position of the control's open record.
+class ImplFieldResReader {
+ public:
+  virtual ~ImplFieldResReader() = default;
+  virtual BOOL Words(USHORT* pWords, USHORT nCount) = 0;
+  // A 32-bit number as two 16-bit slots, the high half (signed) first.
+  BOOL Long(long& rValue);
+  virtual BOOL Text(String& rText) = 0;
+  virtual BOOL Intl(International& rIntl) = 0;
+};
+
+// The part the formatted fields share: the modified-since-focus flag (a text typed is read
+// when the field is left, an untouched one is left alone), the key filter, and the stepping
+// that writes the new value's text without changing what IsValueModified compares with.
+class ImplFormatField : public SpinField {
+ public:
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void GetFocus() override;
+  virtual void LoseFocus() override;
+  virtual void Modify() override;
+
+ protected:
+  ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
+  ImplFormatField(Window* pParent, const ResId& rResId);
+
+  virtual NumFmt& ImplFormatter() = 0;
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
+  enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST };
+  // Writes the new value (rSet), keeps the formatter's values and a whole selection whole,
+  // then Modify and the spin field's step handler.
+  template <class F>
+  void ImplStep(F aSet, StepKind eStep) {
+    long nSaved, nLast;
+    ImplFormatter().ImplGetValues(nSaved, nLast);
+    BOOL bWhole = ImplIsWholeSelected();
+    aSet();
+    ImplFormatter().ImplSetValues(nSaved, nLast);
+    ImplStepDone(bWhole, eStep);
+  }
+  // Reads the formatter's and the field's own record fields; then Reformat, and the field is
+  // shown unless WINSTYLE_HIDE.
+  void ImplReadFieldRes(const ResId& rResId, BOOL bMetric);
+  // min(a + b, max) and max(a - b, min) without overflow.
+  static long ImplAddClamped(long nValue, long nDelta, long nMin, long nMax);
+
+  BYTE mbModifiedFocus = 0;
+  long mnSpinSize = 1;
+  long mnFirst = 0;
+  long mnLast = 0;
+
+ private:
+  BOOL ImplIsWholeSelected() const;
+  void ImplStepDone(BOOL bWhole, StepKind eStep);
+};
+
+class NumericField : public ImplFormatField, public NumFmt {
+ public:
+  NumericField(Window* pParent, WindowStyle nStyle = 0);
+  NumericField(Window* pParent, const ResId& rResId);
+
+  virtual void Up() override;
+  virtual void Down() override;
+  virtual void First() override;
+  virtual void Last() override;
+
+  long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
+  long GetFirst() const { return mnFirst; }
+  long ChangeLast(long n) { return std::exchange(mnLast, n); }
+  long GetLast() const { return mnLast; }
+  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
+  long GetSpinSize() const { return mnSpinSize; }
+
+ protected:
+  virtual NumFmt& ImplFormatter() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return NumFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+class CurrencyField : public ImplFormatField, public CurrFmt {
+ public:
+  CurrencyField(Window* pParent, WindowStyle nStyle = 0);
+  CurrencyField(Window* pParent, const ResId& rResId);
+
+  virtual void Up() override;
+  virtual void Down() override;
+  virtual void First() override;
+  virtual void Last() override;
+
+  long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
+  long GetFirst() const { return mnFirst; }
+  long ChangeLast(long n) { return std::exchange(mnLast, n); }
+  long GetLast() const { return mnLast; }
+  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
+  long GetSpinSize() const { return mnSpinSize; }
+
+ protected:
+  virtual NumFmt& ImplFormatter() override { return *this; }
+};
+
+// A MetricField keeps its first and last values in its own unit.
+class MetricField : public ImplFormatField, public MetFmt {
+ public:
+  MetricField(Window* pParent, WindowStyle nStyle = 0);
+  MetricField(Window* pParent, const ResId& rResId);
+
+  virtual void Up() override;
+  virtual void Down() override;
+  virtual void First() override;
+  virtual void Last() override;
+  // Calls the custom-convert handler with the field.
+  virtual void CustomConvert() override;
+
+  long ChangeFirst(long nFirst, FieldUnit eUnit);
+  long GetFirst(FieldUnit eUnit) const;
+  long ChangeLast(long nLast, FieldUnit eUnit);
+  long GetLast(FieldUnit eUnit) const;
+  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
+  long GetSpinSize() const { return mnSpinSize; }
+
+ protected:
+  virtual NumFmt& ImplFormatter() override { return *this; }
 };
