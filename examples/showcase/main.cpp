@@ -121,6 +121,9 @@ class ShowcaseApp : public Application {
     PasteWindow aPaste;  // shown by the first paste
     aPaste.SetPosSizePixel(Point(80, 440), Size(420, 230));
     aWin.SetPasteWindow(&aPaste);
+    ListsWindow aLists;  // F5
+    aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
+    aWin.SetListsWindow(&aLists);
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
@@ -136,6 +139,7 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
+      nResult |= RunListsScript(aWin, aLists);
       nResult |= RunSpinScript();
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
@@ -476,6 +480,42 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: Enter in the spin field did not press OK\n");
       nErr = 1;
     }
+    return nErr;
+  }
+
+  // The Lists window (F5): arrow keys through the fonts, a click on one; a file name typed
+  // into the history and kept with Enter, Down to step back to an older one; the colours
+  // dropped with a press on their button and one clicked.
+  int RunListsScript(ShowcaseWindow& rWin, ListsWindow& rLists) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_F5, 0);
+    int nErr = Shot(rLists, "33-lists");
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestKeyPress(VK_DOWN, 0);
+    nErr |= Shot(rLists, "34-lists-fonts-stepped");
+    Point aFont = rLists.Fonts().OutputToScreenPixel(Point(60, 110));
+    Click(POINTL{aFont.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aFont.Y()});
+    nErr |= Shot(rLists, "35-lists-font-clicked");
+    rLists.History().GrabFocus();
+    PmTestRunQueues();
+    PmTestType("report.txt\n");
+    PmTestKeyPress(VK_DOWN, 0);
+    nErr |= Shot(rLists, "36-lists-history");
+    Size aColours = rLists.Colours().GetOutputSizePixel();
+    Point aButton = rLists.Colours().OutputToScreenPixel(Point((short)(aColours.Width() - 5), 10));
+    Click(POINTL{aButton.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aButton.Y()});
+    nErr |= ShotScreen("37-lists-colours-open");
+    Point aEntry = rLists.Colours().OutputToScreenPixel(Point(40, 90));
+    Click(POINTL{aEntry.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aEntry.Y()});
+    nErr |= Shot(rLists, "38-lists-colour-chosen");
+    if (!rLists.GetLastChoice().Len()) {
+      std::fprintf(stderr, "showcase: no choice reached the Lists window\n");
+      nErr = 1;
+    }
+    PmTestKeyPress(VK_ESC, 0);
+    PmTestRunQueues();
     return nErr;
   }
 

@@ -361,6 +361,12 @@ void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
     mpSettings->Open();
     return;
   }
+  if (nCode == KEY_F5 && !rKEvt.GetKeyCode().GetModifier() && mpListsWin) {
+    mpListsWin->Show();
+    mpListsWin->ToTop();
+    mpListsWin->Fonts().GrabFocus();
+    return;
+  }
   // The other function keys have no use here: the user hears so.
   if (nCode >= KEY_F1 && nCode <= KEY_F24) Sound::Beep(SOUND_WARNING);
   if (rKEvt.GetKeyCode().IsMod1() && !rKEvt.GetKeyCode().IsShift()) {

@@ -5,13 +5,14 @@
 // a metafile and replayed at three scales, and the same picture after a trip through a PM
 // metafile file (converted, saved, loaded back and imported); F3 to the system screen: what
 // System tells of the machine and the platform; F4 opens the Settings window with every
-// standard control. A function key without a use beeps. Ctrl+C
+// standard control, F5 the Lists window. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
 #pragma once
 #include <qx.h>
 
 #include <string>
 
+#include "lists.h"
 #include "settings.h"
 
 // Shows what was pasted from the clipboard: its text, its bitmap and its metafile.
@@ -35,6 +36,7 @@ class ShowcaseWindow : public WorkWindow {
   ShowcaseWindow();
   ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
+  void SetListsWindow(ListsWindow* pWin) { mpListsWin = pWin; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
 
@@ -86,6 +88,7 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maPicture;
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
+  ListsWindow* mpListsWin = nullptr;
   SettingsWindow* mpSettings = nullptr;
 };
 

@@ -1,9 +1,9 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
 // Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, MDIWindow,
-// FloatingWindow, the dialogs, the message boxes and the standard controls read it as every
-// record kind, as the enclosing record of sub-records and as records inline at each read
-// position. Under AddressSanitizer a read
-// outside the block is caught: the block is the last thing in an allocation of exact size.
+// FloatingWindow, the dialogs, the message boxes, the standard controls and the list and combo
+// boxes read it as every record kind, as the enclosing record of sub-records and as records
+// inline at each read position. Under AddressSanitizer a read outside the block is caught:
+// the block is the last thing in an allocation of exact size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -33,7 +33,8 @@ const uint16_t kTypes[] = {
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
-    RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD};
+    RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD,
+    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -61,6 +62,9 @@ void Controls(ResMgr& rMgr) {
   { NumericField c(nullptr, ResId(USHORT(1))); check(); }
   { MetricField c(nullptr, ResId(USHORT(1))); check(); }
   { CurrencyField c(nullptr, ResId(USHORT(1))); check(); }
+  { ComboBox c(nullptr, ResId(USHORT(1))); check(); }
+  { ListBox c(nullptr, ResId(USHORT(1))); check(); }
+  { MultiListBox c(nullptr, ResId(USHORT(1))); check(); }
 }
 
 }  // namespace

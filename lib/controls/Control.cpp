@@ -1,5 +1,6 @@
 // Control: the base of every control. Creation of the PM controls by window type, the id
 // binding, the focus frame and the control texts with mnemonic marks.
+#include <cstring>
 #include <new>
 
 #include <utility>
@@ -31,7 +32,29 @@ BOOL PMClassOf(USHORT nType, WindowStyle nStyle, Window* pParent, PCSZ& rClass, 
   };
   BOOL bCheckGroup = !(nPrev == RSC_CHECKBOX || nPrev == RSC_TRISTATEBOX ||
                        (nPrev == RSC_PUSHBUTTON && IsStandardDialog(pParent)));
+  const ULONG kHorz = (nStyle & (WINSTYLE_HSCROLL | WINSTYLE_AUTOHSCROLL)) ? 0x08 : 0;
+  // The combo box and the formatted boxes built on it (355 to 360).
+  if (nType == RSC_COMBOBOX || (nType >= 355 && nType <= 360)) {
+    rClass = WC_COMBOBOX;
+    rStyle = kGroupTab | ((nStyle & WINSTYLE_DROPDOWN) ? CBS_DROPDOWN : CBS_SIMPLE) | kHorz;
+    return TRUE;
+  }
   switch (nType) {
+    case RSC_LISTBOX:
+      if (nStyle & WINSTYLE_DROPDOWN) {
+        rClass = WC_COMBOBOX;
+        rStyle = kGroupTab | CBS_DROPDOWNLIST | kHorz;
+      } else {
+        rClass = WC_LISTBOX;
+        rStyle = kGroupTab | LS_NOADJUSTPOS | kHorz;
+      }
+      return TRUE;
+    case RSC_MULTILISTBOX:
+      rClass = WC_LISTBOX;
+      rStyle = kGroupTab | ((nStyle & WINSTYLE_EXTENDEDSEL) ? (LS_EXTENDEDSEL | LS_NOADJUSTPOS)
+                                                            : (LS_MULTIPLESEL | LS_NOADJUSTPOS)) |
+               kHorz;
+      return TRUE;
     case RSC_PUSHBUTTON:
     case RSC_OKBUTTON:
     case RSC_CANCELBUTTON:
@@ -126,6 +149,9 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   const WindowTypeRow* pRow = FindWindowType((USHORT)nType);
   ULONG nKind = pRow ? pRow->mnKind : WINKIND_CONTROL;
   if (IsPushType((USHORT)nType) && (nStyle & WINSTYLE_DEFBUTTON)) nKind |= WINKIND_DEFBUTTON;
+  if ((nKind & (WINKIND_LISTBOX | WINKIND_COMBOBOX)) && !(nKind & WINKIND_MULTISEL) &&
+      (nStyle & WINSTYLE_DROPDOWN))
+    nKind |= WINKIND_DROPDOWN;
   WindowAccess::Kind(r) = nKind;
   Window* pParent = r.GetParent();
   PCSZ pClass = nullptr;
@@ -174,6 +200,16 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   }
   if (bInDialog) internal::DialogInnerToBottom(*pParent);
   WindowAccess::SavedProc(r) = WinSubclassWindow(hWnd, ControlProc);
+  if ((nKind & WINKIND_LISTBOX) && (nKind & WINKIND_DROPDOWN)) {
+    // A drop-down list box's entry field goes through the library first.
+    for (HWND h = WinQueryWindow(hWnd, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+      char aClass[8] = {};
+      if (!WinQueryClassName(h, sizeof aClass, aClass) || std::strcmp(aClass, "#6") != 0) continue;
+      PFNWP pfnOld = WinSubclassWindow(h, DDLBEditProc);
+      if (d && pfnOld != DDLBEditProc) d->mpfnDDLBEditProc = pfnOld;
+      break;
+    }
+  }
   WindowAccess::Wnd(r) = hWnd;
   WindowAccess::FrameWnd(r) = hFrame ? hFrame : hWnd;
   // The OK, Cancel and Help buttons are labelled in the application's language; a record's

@@ -23,8 +23,6 @@ struct ControlAccess {
     r.ImplAction(nCommand, nPos);
   }
   static SpinField*& OuterField(SpinField& r) { return r.mpOuterField; }
-  static BOOL ReadWords(Control& r, USHORT* p, USHORT n) { return r.ImplReadWords(p, n); }
-  static void ResFailed(Control& r) { r.ImplResFailed(); }
   static BOOL ResRefused(const Control& r) { return r.ImplResRefused(); }
   static void SpinPressed(SpinButton& r, BYTE bUpper, BYTE bLower) {
     r.mbUpperIn = bUpper;
@@ -32,6 +30,14 @@ struct ControlAccess {
     r.Invalidate();
   }
   static BYTE& SpinFlags(SpinField& r) { return r.mnSpinFlags; }
+  static BOOL ReadWords(Control& r, USHORT* p, USHORT n) { return r.ImplReadWords(p, n); }
+  static void ResFailed(Control& r) { r.ImplResFailed(); }
+  static BYTE& TravelPending(ComboBox& r) { return r.mbTravelPending; }
+  static BYTE& TravelSelect(ComboBox& r) { return r.mbTravelSelect; }
+  static BYTE& Flags(ListBox& r) { return r.mnFlags; }
+  static USHORT ItemHeight(ListBox& r) { return r.mnItemHeight; }
+  static HWND ListWindow(ListBox& r) { return r.ImplListWindow(); }
+  static void ForgetWalk(ListBox& r) { r.ImplForgetWalk(); }
 };
 
 // The spin field's flags.
@@ -66,6 +72,34 @@ class Suppress {
   Window& mrWin;
   BOOL mbWas;
 };
+
+// The GrabFocus requests of a handler wait until it has returned.
+class DeferGrab {
+ public:
+  DeferGrab() : mpData(Data()) {
+    mbWas = mpData ? mpData->mbInFocusHandler : FALSE;
+    if (mpData) mpData->mbInFocusHandler = TRUE;
+  }
+  ~DeferGrab() {
+    if (mpData) mpData->mbInFocusHandler = mbWas;
+  }
+
+ private:
+  QXDATA* mpData;
+  BOOL mbWas;
+};
+
+// List and combo boxes (ListNotify.cpp): a notification of the box (the routing has found it
+// and it is not being changed by the library); any notification of the id, before that
+// (selection walks start again); the focus of a combo box from its entry field (guarded:
+// no second GetFocus while it has the focus); the travel flags of a key before it is
+// processed.
+void ListNotify(Window& rCtl, USHORT nCode);
+void ListChanged(USHORT nId);
+void ComboFocus(Window& rCtl, BOOL bGot);
+void ListKeyState(Window& rCtl, MPARAM mp1, MPARAM mp2);
+// Whether the control is a combo box whose list is showing now.
+BOOL ComboListShowing(Window& rCtl);
 
 // The ResId with the class's type when it names none: the most derived class sets it first.
 inline const ResId& Typed(const ResId& rResId, USHORT nType) {

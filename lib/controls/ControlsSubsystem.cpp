@@ -22,22 +22,6 @@ Window* Make(Window* pParent, const ResId& rResId) {
   return new (std::nothrow) T(pParent, rResId);
 }
 
-// The GrabFocus requests of a handler wait until it has returned.
-class DeferGrab {
- public:
-  DeferGrab() : mpData(internal::Data()) {
-    mbWas = mpData ? mpData->mbInFocusHandler : FALSE;
-    if (mpData) mpData->mbInFocusHandler = TRUE;
-  }
-  ~DeferGrab() {
-    if (mpData) mpData->mbInFocusHandler = mbWas;
-  }
-
- private:
-  QXDATA* mpData;
-  BOOL mbWas;
-};
-
 void Clicked(Window& rWin) {
   ULONG nKind = WindowAccess::Kind(rWin);
   if (nKind & WINKIND_TRISTATEBOX) {
@@ -50,7 +34,7 @@ void Clicked(Window& rWin) {
     if (rState & WINSTATE_RADIOCHECKED) return;
     rState |= WINSTATE_RADIOCHECKED;
   }
-  DeferGrab aDefer;
+  internal::DeferGrab aDefer;
   static_cast<Button&>(rWin).Click();
 }
 
@@ -58,7 +42,7 @@ void Focus(Window& rWin, BOOL bGot) {
   ULONG& rState = WindowAccess::State(rWin);
   if (bGot) {
     rState |= WINSTATE_HASFOCUS;
-    DeferGrab aDefer;
+    internal::DeferGrab aDefer;
     rWin.GetFocus();
   } else {
     rState &= ~WINSTATE_HASFOCUS;
@@ -79,6 +63,7 @@ Window* Notified(USHORT nId) {
 }
 
 RowAnswer ControlRow(WndMsg& m, MRESULT&) {
+  internal::ListChanged(SHORT1FROMMP(m.mp1));
   Window* pCtl = Notified(SHORT1FROMMP(m.mp1));
   if (!pCtl) return ROW_PASS;
   USHORT nCode = SHORT2FROMMP(m.mp1);
@@ -92,6 +77,8 @@ RowAnswer ControlRow(WndMsg& m, MRESULT&) {
     if (nCode == EN_CHANGE) Modified(*pCtl);
   } else if (nKind & WINKIND_PUSHBUTTON) {
     if (nCode == BN_CLICKED || nCode == BN_DBLCLICKED) Clicked(*pCtl);
+  } else if (nKind & (WINKIND_LISTBOX | WINKIND_COMBOBOX)) {
+    internal::ListNotify(*pCtl, nCode);
   }
   return ROW_CONSUMED;
 }
@@ -112,6 +99,13 @@ RowAnswer ScrollRow(WndMsg& m, MRESULT&) {
   ControlAccess::ScrollAction(static_cast<ScrollBar&>(*pCtl), SHORT2FROMMP(m.mp2),
                               (short)SHORT1FROMMP(m.mp2));
   return ROW_CONSUMED;
+}
+
+// The owner-drawn entries of a list box whose PM list this window owns.
+RowAnswer ItemRow(WndMsg& m, MRESULT& rResult) {
+  rResult = m.mnMsg == WM_DRAWITEM ? DrawItemMsg(m.mhWnd, m.mnMsg, m.mp1, m.mp2)
+                                   : MeasureItemMsg(m.mhWnd, m.mnMsg, m.mp1, m.mp2);
+  return internal::ROW_RETURN;
 }
 
 RowAnswer QueryDlgCodeRow(WndMsg&, MRESULT& rResult) {
@@ -187,6 +181,12 @@ const internal::WindowTypeRow kTypes[] = {
      internal::CreateSpinField, Make<MetricField>},
     {RSC_CURRENCYFIELD, RSC_CURRENCYFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
      internal::CreateSpinField, Make<CurrencyField>},
+    {RSC_COMBOBOX, RSC_COMBOBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<ComboBox>},
+    {RSC_LISTBOX, RSC_LISTBOX, WINKIND_CONTROL | WINKIND_LISTBOX, FALSE,
+     internal::CreatePMControl, Make<ListBox>},
+    {RSC_MULTILISTBOX, RSC_MULTILISTBOX, WINKIND_CONTROL | WINKIND_LISTBOX | WINKIND_MULTISEL,
+     FALSE, internal::CreatePMControl, Make<MultiListBox>},
 };
 
 // The dialogs press their OK and cancel buttons through the controls.
@@ -207,6 +207,7 @@ const internal::WndProcRow kRows[] = {
     {WM_CONTROL, WM_CONTROL, 0, FALSE, ControlRow},
     {WM_COMMAND, WM_COMMAND, 0, FALSE, CommandRow},
     {WM_VSCROLL, WM_HSCROLL, 0, FALSE, ScrollRow},
+    {WM_DRAWITEM, WM_MEASUREITEM, 0, FALSE, ItemRow},
     {WM_QUERYDLGCODE, WM_QUERYDLGCODE, WINKIND_LIBBUTTON, FALSE, QueryDlgCodeRow},
     {WM_MATCHMNEMONIC, WM_MATCHMNEMONIC, WINKIND_LIBCONTROL, FALSE, MatchMnemonicRow},
 };

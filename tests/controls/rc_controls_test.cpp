@@ -57,6 +57,13 @@ TEST(RcControls, RecordBytes) {
       // A metric field's second mask: the unit and the custom text.
       {"metricfield 14 { unit FUNIT_CUSTOM; customunit \"px\"; }",
        Record(14, 0x15F, Cat(Window(), {0, 0, 0, 0, 3, 0, 11, 0, 'p', 'x', 0, 0, 0, 0}))},
+      // The entry field's length, the count, the strings (zero-ended, even sizes).
+      {"combobox 11 { entry \"ab\"; maxtextlen 9; entry \"c\"; }",
+       Record(11, 0x152, Cat(Window(), {9, 0, 2, 0, 'a', 'b', 0, 0, 'c', 0}))},
+      // The selected position (none by default), the count, the strings.
+      {"listbox 12 { }", Record(12, 0x153, Cat(Window(), {0xFF, 0xFF, 0, 0}))},
+      {"multilistbox 13 { selected 1; entry \"x\"; style WINSTYLE_EXTENDEDSEL; }",
+       Record(13, 0x154, Cat(Window(0x200), {1, 0, 1, 0, 'x', 0}))},
   };
   for (const Case& c : cases) {
     Bytes b;
@@ -76,6 +83,9 @@ TEST(RcControls, RefusedScripts) {
       "spinbutton 1 { maxtextlen 1; }",                   // no fields of its own
       "numericfield 1 { unit FUNIT_MM; }",                // a metric field's only
       "currencyfield 1 { value 1; value 2; }",            // twice
+      "listbox 1 { entry 5; }",                           // not a text
+      "combobox 1 { selected 1; }",                       // a list box's field
+      "edit 1 { entry \"a\"; }",                          // no entries
   };
   for (const char* s : kBad) {
     Bytes b;

@@ -90,6 +90,9 @@ const std::map<std::string, KindParser>& Kinds() {
       {"numericfield", ParseFormatted},
       {"metricfield", ParseFormatted},
       {"currencyfield", ParseFormatted},
+      {"combobox", ParseControl},
+      {"listbox", ParseControl},
+      {"multilistbox", ParseControl},
   };
   return m;
 }

@@ -10,6 +10,7 @@
 //   7. Spin controls    SpinButton, SpinField
 //   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt; the
 //                       fields NumericField, MetricField, CurrencyField
+//   9. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
@@ -78,6 +79,13 @@ typedef BYTE ScrollType;
 #define WINDOW_NUMERICFIELD 350
 #define WINDOW_METRICFIELD 351
 #define WINDOW_CURRENCYFIELD 352
+#define WINDOW_COMBOBOX 338
+#define WINDOW_LISTBOX 339
+#define WINDOW_MULTILISTBOX 340
+
+// A list position: insert at the end; no such entry.
+#define LISTBOX_APPEND ((USHORT)0xFFFF)
+#define LISTBOX_ENTRY_NOTFOUND ((USHORT)0xFFFF)
 
 // ==== 2. Control ====
 
@@ -234,7 +242,8 @@ class Edit : public Control {
 
   BOOL IsModified() const;
   void ClearModifyFlag();
-  // A single-line field holds at most 257 characters whatever is stored.
+  // A single-line field holds at most 257 characters whatever is stored (a combo box's field
+  // 8191, what a chosen entry may bring).
   USHORT ChangeMaxTextLen(USHORT nLen);
   USHORT GetMaxTextLen() const;
   Selection ChangeSelection(const Selection& rSel);
@@ -793,3 +802,135 @@ class MetricField : public ImplFormatField, public MetFmt {
  protected:
   virtual NumFmt& ImplFormatter() override { return *this; }
 };
+
+// ==== 9. Lists ====
+
+// An entry field joined with a list: simple (the list always shown) or, with
+// WINSTYLE_DROPDOWN, a list that drops down. Select reports the user's choices only;
+// IsTravelSelect tells a Select handler that the user is stepping with the arrow keys.
+class ComboBox : public Edit {
+ public:
+  ComboBox(Window* pParent, WindowStyle nStyle = 0);
+  ComboBox(Window* pParent, const ResId& rResId);
+
+  virtual void Select();
+  virtual void DoubleClick();
+
+  // At nPos (LISTBOX_APPEND: the end; a sorted box sorts); FALSE when the list refused it.
+  BOOL InsertEntry(const String& rStr, USHORT nPos = LISTBOX_APPEND);
+  void RemoveEntry(const String& rStr);
+  void RemoveEntry(USHORT nPos);
+  // The exact, case-sensitive match; LISTBOX_ENTRY_NOTFOUND when none.
+  USHORT GetEntryPos(const String& rStr) const;
+  String GetEntry(USHORT nPos) const;
+  USHORT GetEntryCount() const;
+  void Clear();
+  BOOL IsTravelSelect() const { return mbTravelSelect != 0; }
+
+  Link ChangeSelectHdl(const Link& rLink);
+  const Link& GetSelectHdl() const { return maSelectHdl; }
+  Link ChangeDoubleClickHdl(const Link& rLink);
+  const Link& GetDoubleClickHdl() const { return maDoubleClickHdl; }
+
+ protected:
+  ComboBox(short nType, Window* pParent, WindowStyle nStyle);
+  // For the formatted boxes: the entry field's and the list's fields read, the record left
+  // open at the derived class's fields.
+  ComboBox(Window* pParent, const ResId& rResId, ResKeep);
+
+  Link maSelectHdl;
+  Link maDoubleClickHdl;
+  BYTE mbSort = 0;
+  BYTE mbTravelPending = 0;
+  BYTE mbTravelSelect = 0;
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitComboBox(WindowStyle nStyle);
+  BOOL ImplReadComboRes();
+  BOOL ImplIsDropDown() const;
+};
+
+// A list of entries with one selected (MultiListBox: several); with WINSTYLE_DROPDOWN a
+// drop-down list whose entry field shows the selected entry. An entry may show a bitmap before
+// its text (drawn by the library).
+class ListBox : public Control {
+ public:
+  ListBox(Window* pParent, WindowStyle nStyle = 0);
+  ListBox(Window* pParent, const ResId& rResId);
+  virtual ~ListBox();
+
+  virtual void Select();
+  virtual void DoubleClick();
+
+  BOOL InsertEntry(const String& rStr, USHORT nPos = LISTBOX_APPEND);
+  BOOL InsertEntry(const Bitmap& rBitmap, USHORT nPos = LISTBOX_APPEND);
+  BOOL InsertEntry(const String& rStr, const Bitmap& rBitmap, USHORT nPos = LISTBOX_APPEND);
+  void RemoveEntry(const String& rStr);
+  void RemoveEntry(USHORT nPos);
+  USHORT GetEntryPos(const String& rStr) const;
+  String GetEntry(USHORT nPos) const;
+  USHORT GetEntryCount() const;
+  void Clear();
+
+  void SelectEntry(const String& rStr, BOOL bSelect = TRUE);
+  void SelectEntryPos(USHORT nPos, BOOL bSelect = TRUE);
+  USHORT GetSelectEntryCount() const;
+  // The position of the nSelIndex-th selected entry (from 0); LISTBOX_ENTRY_NOTFOUND if none.
+  USHORT GetSelectEntryPos(USHORT nSelIndex = 0) const;
+  String GetSelectEntry(USHORT nSelIndex = 0) const;
+  BOOL IsEntrySelected(const String& rStr) const;
+  BOOL IsEntryPosSelected(USHORT nPos) const;
+  void SetNoSelection();
+  BOOL IsTravelSelect() const { return (mnFlags & LISTBOX_TRAVELSELECT) != 0; }
+
+  Link ChangeSelectHdl(const Link& rLink);
+  const Link& GetSelectHdl() const { return maSelectHdl; }
+  Link ChangeDoubleClickHdl(const Link& rLink);
+  const Link& GetDoubleClickHdl() const { return maDoubleClickHdl; }
+
+  // The flags' bits.
+  static constexpr BYTE LISTBOX_OWNERDRAWN = 0x01;    // the PM list draws through the library
+  static constexpr BYTE LISTBOX_SORTED = 0x02;
+  static constexpr BYTE LISTBOX_KEYDOWN = 0x04;       // a key held in the drop-down entry field
+  static constexpr BYTE LISTBOX_TRAVELSELECT = 0x08;
+  static constexpr BYTE LISTBOX_UNDOOPENSEL = 0x10;   // take back the selection opening made
+
+ protected:
+  ListBox(short nType, Window* pParent, WindowStyle nStyle);
+  ListBox(Window* pParent, const ResId& rResId, ResKeep);
+
+  Container* mpBitmapEntries = nullptr;
+  USHORT mnItemHeight = 0;
+  BYTE mnFlags = 0;
+  Link maSelectHdl;
+  Link maDoubleClickHdl;
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitListBox(WindowStyle nStyle);
+  void ImplReadListRes();
+  BOOL ImplIsDropDown() const;
+  BOOL ImplIsMulti() const;
+  HWND ImplListWindow() const;
+  void ImplDeleteBitmapEntries();
+  void ImplEntryTextGone();
+  void ImplForgetWalk() const;
+
+  // The last answer of GetSelectEntryPos, where asking for the next one walks on.
+  mutable USHORT mnWalkIndex = 0xFFFF;
+  mutable LONG mnWalkPos = -1;
+};
+
+class MultiListBox : public ListBox {
+ public:
+  MultiListBox(Window* pParent, WindowStyle nStyle = 0);
+  MultiListBox(Window* pParent, const ResId& rResId);
+};
+
+// The owner-drawn entries of the list boxes, for WM_MEASUREITEM and WM_DRAWITEM of the window
+// that owns the PM list (mp1: the list box's id); and the procedure of a drop-down list box's
+// entry field.
+MRESULT MeasureItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+MRESULT DrawItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY DDLBEditProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
