@@ -34,7 +34,8 @@ const uint16_t kTypes[] = {
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
     RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD,
-    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX};
+    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
+    RSC_CURRENCYBOX};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -65,6 +66,9 @@ void Controls(ResMgr& rMgr) {
   { ComboBox c(nullptr, ResId(USHORT(1))); check(); }
   { ListBox c(nullptr, ResId(USHORT(1))); check(); }
   { MultiListBox c(nullptr, ResId(USHORT(1))); check(); }
+  { NumericBox c(nullptr, ResId(USHORT(1))); check(); }
+  { MetricBox c(nullptr, ResId(USHORT(1))); check(); }
+  { CurrencyBox c(nullptr, ResId(USHORT(1))); check(); }
 }
 
 }  // namespace

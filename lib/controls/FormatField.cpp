@@ -67,10 +67,9 @@ ImplFormatField::ImplFormatField(short nType, Window* pParent, WindowStyle nStyl
 ImplFormatField::ImplFormatField(Window* pParent, const ResId& rResId)
     : SpinField(pParent, rResId, RES_KEEPOPEN) {}
 
-void ImplFormatField::ImplReadFieldRes(const ResId& rResId, BOOL bMetric) {
+void ImplFormatField::ImplReadFieldRes(const ResId& rResId) {
   internal::FieldResReader aReader(this);
-  BOOL bOK = !ControlAccess::ResRefused(*this) && IsResOpen() && ImplFormatter().ImplReadRes(aReader);
-  if (bOK && bMetric) bOK = static_cast<MetFmt&>(ImplFormatter()).ImplReadMetRes(aReader);
+  BOOL bOK = !ControlAccess::ResRefused(*this) && IsResOpen() && ImplFmt().ImplReadRes(aReader);
   USHORT nMask = 0;
   if (bOK) bOK = aReader.Words(&nMask, 1);
   long* aFields[3] = {&mnFirst, &mnLast, &mnSpinSize};
@@ -78,7 +77,7 @@ void ImplFormatField::ImplReadFieldRes(const ResId& rResId, BOOL bMetric) {
     if (nMask & (1u << i)) bOK = aReader.Long(*aFields[i]);
   if (!bOK) return;  // failed: hidden, the record closed
   CloseRes();
-  ImplFormatter().Reformat();
+  ImplFmt().Reformat();
   if (!(rResId.GetStyle() & WINSTYLE_HIDE)) Show();
 }
 
@@ -107,7 +106,7 @@ void ImplFormatField::Modify() {
 void ImplFormatField::LoseFocus() {
   if (mbModifiedFocus) {
     internal::AliveCheck aAlive(*this);
-    ImplFormatter().Reformat();
+    ImplFmt().Reformat();
     if (aAlive.IsDead()) return;
   }
   SpinField::LoseFocus();
@@ -143,7 +142,7 @@ NumericField::NumericField(Window* pParent, WindowStyle nStyle)
 NumericField::NumericField(Window* pParent, const ResId& rResId)
     : ImplFormatField(pParent, internal::Typed(rResId, RSC_NUMERICFIELD)) {
   mpEdit = this;
-  ImplReadFieldRes(rResId, FALSE);
+  ImplReadFieldRes(rResId);
 }
 
 void NumericField::Up() {
@@ -170,7 +169,7 @@ CurrencyField::CurrencyField(Window* pParent, WindowStyle nStyle)
 CurrencyField::CurrencyField(Window* pParent, const ResId& rResId)
     : ImplFormatField(pParent, internal::Typed(rResId, RSC_CURRENCYFIELD)) {
   mpEdit = this;
-  ImplReadFieldRes(rResId, FALSE);
+  ImplReadFieldRes(rResId);
 }
 
 void CurrencyField::Up() {
@@ -197,7 +196,7 @@ MetricField::MetricField(Window* pParent, WindowStyle nStyle)
 MetricField::MetricField(Window* pParent, const ResId& rResId)
     : ImplFormatField(pParent, internal::Typed(rResId, RSC_METRICFIELD)) {
   mpEdit = this;
-  ImplReadFieldRes(rResId, TRUE);
+  ImplReadFieldRes(rResId);
 }
 
 void MetricField::Up() {

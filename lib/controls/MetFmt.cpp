@@ -68,11 +68,12 @@ MetFmt::MetFmt() : NumFmt(2) {}
 
 MetFmt::MetFmt(const ResId&) : MetFmt() {
   internal::FieldResReader aReader(nullptr);
-  if (ImplReadRes(aReader)) ImplReadMetRes(aReader);
+  ImplReadRes(aReader);
 }
 
-// u16 mask: bit 0 the unit (a byte in a 2-byte slot), bit 1 the custom unit text.
-BOOL MetFmt::ImplReadMetRes(ImplFieldResReader& rReader) {
+// The second u16 mask: bit 0 the unit (a byte in a 2-byte slot), bit 1 the custom unit text.
+BOOL MetFmt::ImplReadRes(ImplFieldResReader& rReader) {
+  if (!NumFmt::ImplReadRes(rReader)) return FALSE;
   USHORT nMask = 0;
   if (!rReader.Words(&nMask, 1)) return FALSE;
   if (nMask & 0x01) {

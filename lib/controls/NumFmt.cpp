@@ -281,6 +281,21 @@ BOOL NumFmt::ImplReadRes(ImplFieldResReader& rReader) {
   return TRUE;
 }
 
+String NumFmt::ImplRewrite(const String& rText) const {
+  long nValue;
+  return ImplParse(rText, nValue) ? ImplFormat(nValue) : String();
+}
+
+void NumFmt::ImplKeepValues(BOOL bRestore) {
+  if (bRestore) {
+    mnSavedValue = mnKeptSaved;
+    mnLastValue = mnKeptLast;
+  } else {
+    mnKeptSaved = mnSavedValue;
+    mnKeptLast = mnLastValue;
+  }
+}
+
 BOOL ImplFieldResReader::Long(long& rValue) {
   USHORT aHalves[2] = {0, 0};
   if (!Words(aHalves, 2)) return FALSE;

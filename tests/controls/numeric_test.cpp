@@ -1,6 +1,7 @@
 // Numeric, metric and currency fields: the parsers and the unit conversions as tables, and
 // the fields driven by the test API (typing, leaving, stepping, the strict key filter, the
 // custom unit, a change of locale, records).
+#include <algorithm>
 #include <climits>
 
 #include "controls_fixture.h"
@@ -444,6 +445,113 @@ TEST_F(NumericTest, FieldsFromCompiledRecords) {
     EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0) << nId;
     maApp.maErrors.clear();
   }
+}
+
+// ==== boxes ====
+
+TEST_F(NumericTest, BoxesRewriteTheirEntriesWhenTheLocaleChanges) {
+  for (WindowStyle nStyle : {WindowStyle(WINSTYLE_DROPDOWN), WindowStyle(WINSTYLE_DROPDOWN | WINSTYLE_SORT)}) {
+    NumericBox aBox(mpParent, nStyle);
+    aBox.ChangeInternational(US());
+    aBox.ChangeDecimalDigits(2);
+    aBox.ChangeMin(-10000000);
+    aBox.ChangeMax(10000000);
+    Put(aBox, 10, 10, 150, 120);
+    for (long v : {123456, 50, -700000, 999}) aBox.InsertValue(v);
+    aBox.InsertEntry("not a number");
+    aBox.SetValue(123456);
+    EXPECT_EQ(aBox.GetText(), String("1,234.56"));
+    EXPECT_EQ(aBox.GetValuePos(50), aBox.GetEntryPos("0.50"));
+    EXPECT_NE(aBox.GetValuePos(50), LISTBOX_ENTRY_NOTFOUND);
+    International aDE = DE();
+    aDE.ChangeNumDigits(2);
+    aBox.ChangeInternational(aDE);
+    EXPECT_EQ(aBox.GetText(), String("1.234,56")) << nStyle;
+    ASSERT_EQ(aBox.GetEntryCount(), 5) << nStyle;
+    std::vector<std::string> aEntries;
+    for (USHORT i = 0; i < 5; ++i) aEntries.push_back(aBox.GetEntry(i).GetStr());
+    std::sort(aEntries.begin(), aEntries.end());
+    EXPECT_EQ(aEntries, (std::vector<std::string>{"", "-7.000,00", "0,50", "1.234,56", "9,99"}))
+        << nStyle;
+    // Found in the current form, removed by value; an entry that does not read is 0.
+    USHORT nPos = aBox.GetValuePos(-700000);
+    ASSERT_NE(nPos, LISTBOX_ENTRY_NOTFOUND);
+    EXPECT_EQ(aBox.GetValue(nPos), -700000);
+    EXPECT_EQ(aBox.GetValue(aBox.GetEntryPos("")), 0);
+    aBox.RemoveValue(-700000);
+    EXPECT_EQ(aBox.GetValuePos(-700000), LISTBOX_ENTRY_NOTFOUND);
+    EXPECT_EQ(aBox.GetEntryCount(), 4);
+  }
+}
+
+TEST_F(NumericTest, BoxTypingLeavingAndTheStrictFilter) {
+  NumericBox aBox(mpParent, WINSTYLE_DROPDOWN);
+  aBox.ChangeInternational(DE());
+  aBox.ChangeDecimalDigits(0);
+  aBox.ChangeMax(100000);
+  aBox.ChangeStrictFormat(TRUE);
+  Put(aBox, 10, 10, 150, 120);
+  EXPECT_STREQ(aBox.GetText().GetStr(), "0");
+  aBox.GrabFocus();
+  Run();
+  Key(VK_END);
+  PmTestType("x1a.2b3");  // the letters swallowed
+  Run();
+  EXPECT_STREQ(aBox.GetText().GetStr(), "01.23");
+  Leave();
+  EXPECT_STREQ(aBox.GetText().GetStr(), "123");
+  EXPECT_EQ(aBox.GetValue(), 123);
+  // Untouched, not rewritten.
+  aBox.Window::SetText("0123");
+  aBox.GrabFocus();
+  Run();
+  Leave();
+  EXPECT_EQ(aBox.GetText(), String("0123"));
+}
+
+TEST_F(NumericTest, MetricAndCurrencyBoxes) {
+  MetricBox aMet(mpParent, WINSTYLE_DROPDOWN);
+  aMet.ChangeUnit(FUNIT_CM);
+  aMet.ChangeMax(1000);
+  Put(aMet, 10, 10, 150, 120);
+  aMet.InsertValue(30, FUNIT_MM);
+  aMet.InsertValue(1, FUNIT_INCH);
+  EXPECT_EQ(aMet.GetEntry(0), String("3cm"));
+  EXPECT_EQ(aMet.GetEntry(1), String("3cm"));  // 2.54 cm rounded
+  EXPECT_EQ(aMet.GetValue(0, FUNIT_MM), 30);
+  EXPECT_EQ(aMet.GetValuePos(3, FUNIT_CM), 0);
+  aMet.RemoveValue(30, FUNIT_MM);
+  EXPECT_EQ(aMet.GetEntryCount(), 1);
+  CurrencyBox aCurr(mpParent, WINSTYLE_DROPDOWN);
+  aCurr.ChangeInternational(US());
+  aCurr.ChangeMin(-100000);
+  aCurr.ChangeMax(100000);
+  Put(aCurr, 10, 140, 150, 120);
+  aCurr.InsertValue(-1250);
+  EXPECT_EQ(aCurr.GetEntry(0), String("($12.50)"));
+  EXPECT_EQ(aCurr.GetValue(USHORT(0)), -1250);
+}
+
+TEST_F(NumericTest, BoxesFromCompiledRecords) {
+  NumericBox aNum(mpParent, ResId(USHORT(330)));
+  MetricBox aMet(mpParent, ResId(USHORT(331)));
+  CurrencyBox aCurr(mpParent, ResId(USHORT(332)));
+  Run();
+  EXPECT_TRUE(maApp.maErrors.empty());
+  EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0);
+  EXPECT_TRUE(aNum.IsVisible());
+  EXPECT_EQ(aNum.GetEntryCount(), 2);
+  EXPECT_EQ(aNum.GetMax(), 500);
+  EXPECT_EQ(aNum.GetText(), String("250"));
+  EXPECT_EQ(aMet.GetUnit(), FUNIT_MM);
+  EXPECT_FALSE(aMet.IsVisible());
+  EXPECT_EQ(aMet.GetText(), String("7mm"));
+  EXPECT_EQ(aCurr.GetText(), String("1,00 EUR"));
+  NumericBox aCut(mpParent, ResId(USHORT(333)));
+  Run();
+  EXPECT_EQ(maApp.maErrors, std::vector<short>{0x100});
+  EXPECT_FALSE(aCut.IsVisible());
+  EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0);
 }
 
 }  // namespace

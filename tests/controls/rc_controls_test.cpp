@@ -55,6 +55,9 @@ TEST(RcControls, RecordBytes) {
        Record(13, 0x15E, Cat(Window(), {0, 0, 0x25, 0, 0xFF, 0xFF, 0xFE, 0xFF, 1, 0, 1, 0, 1, 0,
                                         4, 0, 0, 0, 2, 0}))},
       // A metric field's second mask: the unit and the custom text.
+      // A box: the combo box's length and entries, then the formatter's mask and items.
+      {"currencybox 15 { entry \"1\"; max 2; }",
+       Record(15, 0x166, Cat(Window(), {0, 0, 1, 0, '1', 0, 2, 0, 0, 0, 2, 0}))},
       {"metricfield 14 { unit FUNIT_CUSTOM; customunit \"px\"; }",
        Record(14, 0x15F, Cat(Window(), {0, 0, 0, 0, 3, 0, 11, 0, 'p', 'x', 0, 0, 0, 0}))},
       // The entry field's length, the count, the strings (zero-ended, even sizes).
@@ -83,6 +86,7 @@ TEST(RcControls, RefusedScripts) {
       "spinbutton 1 { maxtextlen 1; }",                   // no fields of its own
       "numericfield 1 { unit FUNIT_MM; }",                // a metric field's only
       "currencyfield 1 { value 1; value 2; }",            // twice
+      "numericbox 1 { spinsize 2; }",                     // a field's only
       "listbox 1 { entry 5; }",                           // not a text
       "combobox 1 { selected 1; }",                       // a list box's field
       "edit 1 { entry \"a\"; }",                          // no entries

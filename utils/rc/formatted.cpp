@@ -1,9 +1,12 @@
 // Formatted field records (0x15E to 0x160): a spin field's record (the window's part and the
-// maximum text length), then the formatter's fields (a mask; minimum, maximum, strict flag,
+// maximum text length); formatted box records (0x164 to 0x166): a combo box's record (the
+// window's part, the length, the count of entries and their strings). Then the formatter's fields (a mask; minimum, maximum, strict flag,
 // an embedded locale record, digits, value), a metric field's second mask (unit, custom unit
 // text), and the field's own mask (first, last, spin size). 32-bit numbers are two 16-bit
-// slots, the high half first.
+// slots, the high half first. Boxes have no fields of their own.
 #include <map>
+#include <string>
+#include <vector>
 
 #include "script.h"
 
@@ -13,7 +16,8 @@ namespace {
 
 const std::map<std::string, uint16_t>& Types() {
   static const std::map<std::string, uint16_t> m = {
-      {"numericfield", 0x15E}, {"metricfield", 0x15F}, {"currencyfield", 0x160}};
+      {"numericfield", 0x15E}, {"metricfield", 0x15F}, {"currencyfield", 0x160},
+      {"numericbox", 0x164},   {"metricbox", 0x165},   {"currencybox", 0x166}};
   return m;
 }
 
@@ -41,7 +45,9 @@ bool FieldUnitName(const std::string& rName, int64_t& rValue) {
 void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r) {
   r.type = Types().at(rKeyword);
   r.id = p.Id();
-  bool bMetric = rKeyword == "metricfield";
+  bool bMetric = rKeyword == "metricfield" || rKeyword == "metricbox";
+  bool bBox = r.type >= 0x164;
+  std::vector<std::string> entries;
   int64_t maxLen = 0, nums[8] = {0};
   std::string customUnit;
   Bytes intl;
@@ -70,7 +76,11 @@ void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r) {
       if (given & bit) p.Fail(rAt, "field '" + rName + "' given twice");
       given |= bit;
     };
-    if (rName == "maxtextlen") {
+    if (bBox && rName == "entry") {
+      p.Advance();
+      entries.push_back(p.Text());
+      if (entries.size() > 0xFFFF) p.Fail(rAt, "more than 65535 entries");
+    } else if (rName == "maxtextlen") {
       p.Advance();
       once(1u << 24);
       maxLen = p.Value(0, 0xFFFF, "maxtextlen");
@@ -80,7 +90,7 @@ void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r) {
       if (!p.Definition(rec)) p.Fail(rAt, "expected an international record");
       intl = p.Finish(rAt, rec);
       return true;
-    } else if (rName == "spinsize") {
+    } else if (!bBox && rName == "spinsize") {
       p.Advance();
       once(1u << 18);
       spinSize = p.Value(-0x80000000ll, 0x7FFFFFFF, "spinsize");
@@ -91,7 +101,8 @@ void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r) {
     } else {
       const Field* pField = nullptr;
       for (const Field& f : kFields)
-        if (rName == f.name && (bMetric || f.bit != (1u << 8))) pField = &f;
+        if (rName == f.name && (bMetric || f.bit != (1u << 8)) && (!bBox || f.bit < (1u << 16)))
+          pField = &f;
       if (!pField) return false;
       p.Advance();
       once(pField->bit);
@@ -102,6 +113,10 @@ void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r) {
   };
   WindowRecordBody(p, r.local, extra);
   Put16(r.local, uint32_t(maxLen));
+  if (bBox) {
+    Put16(r.local, uint32_t(entries.size()));
+    for (const std::string& e : entries) PutString(r.local, e);
+  }
   Put16(r.local, given & 0x3F);
   if (given & (1u << 0)) PutLong(r.local, nums[0]);
   if (given & (1u << 1)) PutLong(r.local, nums[1]);
@@ -114,10 +129,12 @@ void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r) {
     if (given & (1u << 8)) Put16(r.local, uint32_t(nums[5]));
     if (given & (1u << 9)) PutText(r.local, customUnit);
   }
-  Put16(r.local, (given >> 16) & 0x7);
-  if (given & (1u << 16)) PutLong(r.local, nums[6]);
-  if (given & (1u << 17)) PutLong(r.local, nums[7]);
-  if (given & (1u << 18)) PutLong(r.local, spinSize);
+  if (!bBox) {
+    Put16(r.local, (given >> 16) & 0x7);
+    if (given & (1u << 16)) PutLong(r.local, nums[6]);
+    if (given & (1u << 17)) PutLong(r.local, nums[7]);
+    if (given & (1u << 18)) PutLong(r.local, spinSize);
+  }
   p.OptionalSemicolon();
 }
 

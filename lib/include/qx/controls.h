@@ -11,6 +11,7 @@
 //   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt; the
 //                       fields NumericField, MetricField, CurrencyField
 //   9. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
+//  10. Formatted boxes  NumericBox, MetricBox, CurrencyBox
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
@@ -79,6 +80,9 @@ typedef BYTE ScrollType;
 #define WINDOW_NUMERICFIELD 350
 #define WINDOW_METRICFIELD 351
 #define WINDOW_CURRENCYFIELD 352
+#define WINDOW_NUMERICBOX 356
+#define WINDOW_METRICBOX 357
+#define WINDOW_CURRENCYBOX 358
 #define WINDOW_COMBOBOX 338
 #define WINDOW_LISTBOX 339
 #define WINDOW_MULTILISTBOX 340
@@ -531,9 +535,25 @@ enum FieldUnit : BYTE {
 
 class ImplFieldResReader;
 
+// What the formatted fields and boxes ask of their formatter, whatever it formats.
+class ImplFormatter {
+ public:
+  virtual ~ImplFormatter() = default;
+  virtual void ReformatAll() = 0;
+  virtual void Reformat() = 0;
+  // A list entry's text read and written again by the formatter's rules (empty when it
+  // does not read).
+  virtual String ImplRewrite(const String& rText) const = 0;
+  // The value state kept (bRestore FALSE) and put back (TRUE) around a field's stepping.
+  virtual void ImplKeepValues(BOOL bRestore) = 0;
+  // The formatter's fields of a record, through the control reading it; FALSE when they
+  // are cut short (reported by the reader).
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) = 0;
+};
+
 // Numbers: parsed from the text by the locale's decimal separator (every other character that
 // is not a digit or the sign is dropped) and written by International::GetNum.
-class NumFmt {
+class NumFmt : public ImplFormatter {
  public:
   NumFmt();
   // The formatter's fields at the read position of the open record.
@@ -573,18 +593,9 @@ class NumFmt {
   virtual BOOL ImplParse(const String& rText, long& rValue) const;
   // Whether a strict numeric field or box takes the key.
   BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
-  // The saved and last valid values, kept across the stepping of a field.
-  void ImplGetValues(long& rSaved, long& rLast) const {
-    rSaved = mnSavedValue;
-    rLast = mnLastValue;
-  }
-  void ImplSetValues(long nSaved, long nLast) {
-    mnSavedValue = nSaved;
-    mnLastValue = nLast;
-  }
-  // The formatter's fields of a record, through the control reading it; FALSE when they
-  // are cut short (reported by the reader).
-  BOOL ImplReadRes(ImplFieldResReader& rReader);
+  virtual String ImplRewrite(const String& rText) const override;
+  virtual void ImplKeepValues(BOOL bRestore) override;
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
 
  protected:
   NumFmt(USHORT nKind);
@@ -604,6 +615,8 @@ class NumFmt {
   // While the locale changes: the texts are read by the old one, written by the new one.
   const International* mpReadIntl = nullptr;
   USHORT mnReadDigits = 0;
+  long mnKeptSaved = 0;
+  long mnKeptLast = 0;
 
   const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
   USHORT ImplReadDigits() const { return mpReadIntl ? mnReadDigits : mnDigits; }
@@ -669,7 +682,8 @@ class MetFmt : public NumFmt {
 
   virtual String ImplFormat(long nValue) const override;
   virtual BOOL ImplParse(const String& rText, long& rValue) const override;
-  BOOL ImplReadMetRes(ImplFieldResReader& rReader);
+  // The number's fields, then a second mask: bit 0 the unit, bit 1 the custom unit text.
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
 
  protected:
   FieldUnit meUnit = FUNIT_NONE;
@@ -704,23 +718,22 @@ class ImplFormatField : public SpinField {
   ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
   ImplFormatField(Window* pParent, const ResId& rResId);
 
-  virtual NumFmt& ImplFormatter() = 0;
+  virtual ImplFormatter& ImplFmt() = 0;
   virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
   enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST };
   // Writes the new value (rSet), keeps the formatter's values and a whole selection whole,
   // then Modify and the spin field's step handler.
   template <class F>
   void ImplStep(F aSet, StepKind eStep) {
-    long nSaved, nLast;
-    ImplFormatter().ImplGetValues(nSaved, nLast);
+    ImplFmt().ImplKeepValues(FALSE);
     BOOL bWhole = ImplIsWholeSelected();
     aSet();
-    ImplFormatter().ImplSetValues(nSaved, nLast);
+    ImplFmt().ImplKeepValues(TRUE);
     ImplStepDone(bWhole, eStep);
   }
   // Reads the formatter's and the field's own record fields; then Reformat, and the field is
   // shown unless WINSTYLE_HIDE.
-  void ImplReadFieldRes(const ResId& rResId, BOOL bMetric);
+  void ImplReadFieldRes(const ResId& rResId);
   // min(a + b, max) and max(a - b, min) without overflow.
   static long ImplAddClamped(long nValue, long nDelta, long nMin, long nMax);
 
@@ -752,7 +765,7 @@ class NumericField : public ImplFormatField, public NumFmt {
   long GetSpinSize() const { return mnSpinSize; }
 
  protected:
-  virtual NumFmt& ImplFormatter() override { return *this; }
+  virtual ImplFormatter& ImplFmt() override { return *this; }
   virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
     return NumFmt::ImplIsKeyAccepted(rKEvt);
   }
@@ -776,7 +789,7 @@ class CurrencyField : public ImplFormatField, public CurrFmt {
   long GetSpinSize() const { return mnSpinSize; }
 
  protected:
-  virtual NumFmt& ImplFormatter() override { return *this; }
+  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // A MetricField keeps its first and last values in its own unit.
@@ -800,7 +813,7 @@ class MetricField : public ImplFormatField, public MetFmt {
   long GetSpinSize() const { return mnSpinSize; }
 
  protected:
-  virtual NumFmt& ImplFormatter() override { return *this; }
+  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // ==== 9. Lists ====
@@ -934,3 +947,83 @@ class MultiListBox : public ListBox {
 MRESULT MeasureItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT DrawItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY DDLBEditProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+
+// ==== 10. Formatted boxes ====
+
+// The part the formatted boxes share: the entry text is the formatter's, the list holds
+// formatted values; the modified-since-focus flag and the key filter as for the fields.
+// ReformatAll rewrites every entry too (an entry that does not read becomes empty).
+class ImplFormatBox : public ComboBox {
+ public:
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void GetFocus() override;
+  virtual void LoseFocus() override;
+  virtual void Modify() override;
+
+ protected:
+  ImplFormatBox(short nType, Window* pParent, WindowStyle nStyle);
+  ImplFormatBox(Window* pParent, const ResId& rResId);
+
+  virtual ImplFormatter& ImplFmt() = 0;
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
+  // The entries and the entry text rewritten with drawing off.
+  void ImplReformatAll();
+  // The formatter's record fields; then Reformat, and the box is shown unless WINSTYLE_HIDE.
+  void ImplReadBoxRes(const ResId& rResId);
+
+  BYTE mbModifiedFocus = 0;
+};
+
+class NumericBox : public ImplFormatBox, public NumFmt {
+ public:
+  NumericBox(Window* pParent, WindowStyle nStyle = 0);
+  NumericBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND);
+  void RemoveValue(long nValue);
+  using NumFmt::GetValue;
+  // The entry's value (clamped), 0 when it does not read.
+  long GetValue(USHORT nPos) const;
+  USHORT GetValuePos(long nValue) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return NumFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+class CurrencyBox : public ImplFormatBox, public CurrFmt {
+ public:
+  CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
+  CurrencyBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND);
+  void RemoveValue(long nValue);
+  using CurrFmt::GetValue;
+  long GetValue(USHORT nPos) const;
+  USHORT GetValuePos(long nValue) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class MetricBox : public ImplFormatBox, public MetFmt {
+ public:
+  MetricBox(Window* pParent, WindowStyle nStyle = 0);
+  MetricBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // Calls the custom-convert handler with the box.
+  virtual void CustomConvert() override;
+  void InsertValue(long nValue, FieldUnit eUnit, USHORT nPos = LISTBOX_APPEND);
+  void RemoveValue(long nValue, FieldUnit eUnit);
+  using MetFmt::GetValue;
+  long GetValue(USHORT nPos, FieldUnit eUnit) const;
+  USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+};
