@@ -21,67 +21,67 @@ long long Pow10(USHORT n) {
 
 BOOL IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-String DigitsOf(const String& rText) {
-  String aOut;
-  for (USHORT i = 0; i < rText.Len(); ++i)
-    if (IsDigit(rText[i])) aOut += rText[i];
-  return aOut;
-}
-
-// The digits' value, saturated beyond what any 32-bit result needs.
-long long DigitValue(const String& rDigits, long long nValue = 0) {
-  constexpr long long kCap = 1LL << 40;
-  for (USHORT i = 0; i < rDigits.Len(); ++i) {
-    nValue = nValue * 10 + (rDigits[i] - '0');
-    if (nValue > kCap) nValue = kCap;
-  }
-  return nValue;
-}
-
 }  // namespace
 
 namespace internal {
 
 BOOL ParseNumber(const String& rText, long& rValue, long nMin, long nMax, USHORT nDigits,
                  const International& rIntl, BOOL bCurrency) {
-  String aText = rText;
-  aText.EraseLeadingChars(' ');
-  aText.EraseTrailingChars(' ');
-  if (!aText.Len()) return FALSE;
-  USHORT nSep = aText.Search(rIntl.GetNumDecimalSep());
-  String aInt = nSep == STRING_NOTFOUND ? aText : aText.Copy(0, nSep);
-  String aFrac = nSep == STRING_NOTFOUND ? String() : aText.Copy(nSep + 1);
+  // One pass over the characters: this runs for every entry of a box.
+  const char* p = rText.GetStr();
+  USHORT nBegin = 0, nEnd = rText.Len();
+  while (nBegin < nEnd && p[nBegin] == ' ') ++nBegin;
+  while (nEnd > nBegin && p[nEnd - 1] == ' ') --nEnd;
+  if (nBegin == nEnd) return FALSE;
+  const char cSep = rIntl.GetNumDecimalSep();
+  USHORT nSep = nBegin;
+  while (nSep < nEnd && p[nSep] != cSep) ++nSep;
   BOOL bNegative = FALSE;
   if (!bCurrency) {
-    bNegative = aInt.Len() && aInt[0] == '-';
-  } else if (aText[0] == '(' && aText[(USHORT)(aText.Len() - 1)] == ')') {
+    bNegative = nSep > nBegin && p[nBegin] == '-';
+  } else if (p[nBegin] == '(' && p[nEnd - 1] == ')') {
     bNegative = TRUE;
   } else {
-    for (USHORT i = 0; i < aText.Len() && !IsDigit(aText[i]); ++i)
-      if (aText[i] == '-') {
+    for (USHORT i = nBegin; i < nEnd && !IsDigit(p[i]); ++i)
+      if (p[i] == '-') {
         bNegative = TRUE;
         break;
       }
     USHORT nFormat = rIntl.GetCurrNegativeFormat();
     if (!bNegative && (nFormat == 3 || nFormat == 6 || nFormat == 7 || nFormat == 10)) {
-      for (USHORT i = (USHORT)(aText.Len() - 1); i > 0 && !IsDigit(aText[i]); --i)
-        if (aText[i] == '-') {
+      for (USHORT i = (USHORT)(nEnd - 1); i > nBegin && !IsDigit(p[i]); --i)
+        if (p[i] == '-') {
           bNegative = TRUE;
           break;
         }
     }
   }
-  aInt = DigitsOf(aInt);
-  aFrac = DigitsOf(aFrac);
-  if (!aInt.Len() && !aFrac.Len()) return FALSE;
-  BOOL bRoundUp = FALSE;
-  if (aFrac.Len() > nDigits) {
-    bRoundUp = aFrac[nDigits] > '4';
-    aFrac = aFrac.Copy(0, nDigits);
-  }
-  while (aFrac.Len() < nDigits) aFrac += '0';
   // Saturated before the clamp: a text longer than 32 bits hold does not wrap.
-  long long nValue = DigitValue(aFrac, DigitValue(aInt));
+  constexpr long long kCap = 1LL << 40;
+  long long nValue = 0;
+  BOOL bAny = FALSE;
+  auto add = [&](char c) {
+    nValue = nValue * 10 + (c - '0');
+    if (nValue > kCap) nValue = kCap;
+  };
+  for (USHORT i = nBegin; i < nSep; ++i)
+    if (IsDigit(p[i])) {
+      add(p[i]);
+      bAny = TRUE;
+    }
+  USHORT nFrac = 0;
+  BOOL bRoundUp = FALSE;
+  for (USHORT i = (USHORT)(nSep + 1); i < nEnd; ++i) {
+    if (!IsDigit(p[i])) continue;
+    bAny = TRUE;
+    if (nFrac < nDigits)
+      add(p[i]);
+    else if (nFrac == nDigits)
+      bRoundUp = p[i] > '4';
+    if (nFrac <= nDigits) ++nFrac;
+  }
+  if (!bAny) return FALSE;
+  for (; nFrac < nDigits; ++nFrac) add('0');
   if (bNegative) nValue = -nValue;
   if (bRoundUp) nValue += bNegative ? -1 : 1;
   long n = Saturate(nValue);
