@@ -110,3 +110,87 @@ long SpinPage::CloseDialog(Button*) {
   GrabFocus();
   return 0;
 }
+
+// ==== Numbers ====
+
+namespace {
+
+// The locale with the formatter's digits kept, so that the values stay what they are.
+void SetLocale(NumFmt& rFmt, BOOL bGerman) {
+  International aIntl = bGerman ? International(LANGUAGE_GERMAN, COUNTRY_GERMANY)
+                                : International(LANGUAGE_ENGLISH_US, COUNTRY_USA);
+  aIntl.ChangeNumDigits(rFmt.GetDecimalDigits());
+  rFmt.ChangeInternational(aIntl);
+}
+
+}  // namespace
+
+NumbersPage::NumbersPage()
+    : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE | WINSTYLE_3DLOOK),
+      maNumberLabel(this),
+      maNumber(this, WINSTYLE_SPIN | WINSTYLE_REPEAT | WINSTYLE_TABSTOP),
+      maLengthLabel(this),
+      maLength(this, WINSTYLE_SPIN | WINSTYLE_TABSTOP),
+      maDollarsLabel(this),
+      maDollars(this, WINSTYLE_BORDER | WINSTYLE_TABSTOP),
+      maEurosLabel(this),
+      maEuros(this, WINSTYLE_BORDER | WINSTYLE_TABSTOP),
+      maBoxLabel(this),
+      maBox(this, WINSTYLE_DROPDOWN | WINSTYLE_TABSTOP),
+      maSwitch(this) {
+  SetText(String("Numbers"));
+  ChangeOutputSizePixel(Size(330, 250));
+  struct Row {
+    FixedText* pLabel;
+    Window* pField;
+    const char* pText;
+  } aRows[] = {{&maNumberLabel, &maNumber, "Copies (1-99):"},
+               {&maLengthLabel, &maLength, "Margin:"},
+               {&maDollarsLabel, &maDollars, "Price (en-US):"},
+               {&maEurosLabel, &maEuros, "Price (de-DE):"},
+               {&maBoxLabel, &maBox, "Zoom:"}};
+  short nY = 10;
+  for (const Row& r : aRows) {
+    r.pLabel->SetText(String(r.pText));
+    r.pLabel->SetPosSizePixel(Point(10, nY + 3), Size(120, 20));
+    r.pField->SetPosSizePixel(Point(140, nY), Size(170, r.pField == &maBox ? 120 : 24));
+    r.pLabel->Show();
+    r.pField->Show();
+    nY += 34;
+  }
+  for (NumFmt* p : std::initializer_list<NumFmt*>{&maNumber, &maLength, &maBox})
+    SetLocale(*p, FALSE);
+  maNumber.ChangeMin(1);
+  maNumber.ChangeMax(99);
+  maNumber.ChangeFirst(1);
+  maNumber.ChangeLast(99);
+  maNumber.ChangeStrictFormat(TRUE);
+  maNumber.SetValue(2);
+  maLength.ChangeUnit(FUNIT_MM);
+  maLength.ChangeMax(1000);
+  maLength.SetValue(20, FUNIT_MM);
+  maDollars.ChangeInternational(International(LANGUAGE_ENGLISH_US, COUNTRY_USA));
+  maDollars.ChangeMin(-100000000);
+  maDollars.ChangeMax(100000000);
+  maDollars.SetValue(-123450);
+  maEuros.ChangeInternational(International(LANGUAGE_GERMAN, COUNTRY_GERMANY));
+  maEuros.ChangeMax(100000000);
+  maEuros.SetValue(1999);
+  maBox.ChangeDecimalDigits(1);
+  maBox.ChangeMax(4000);
+  for (long v : {500, 750, 1000, 1500, 2000}) maBox.InsertValue(v);
+  maBox.SetValue(1000);
+  maSwitch.SetText("~Deutsch");
+  maSwitch.SetPosSizePixel(Point(10, 205), Size(120, 28));
+  maSwitch.ChangeClickHdl(LINK(this, NumbersPage, Switch));
+  maSwitch.Show();
+}
+
+// The number, the length and the box change locale; the texts keep their values.
+long NumbersPage::Switch(Button*) {
+  mbGerman = !mbGerman;
+  for (NumFmt* p : std::initializer_list<NumFmt*>{&maNumber, &maLength, &maBox})
+    SetLocale(*p, mbGerman);
+  maSwitch.SetText(mbGerman ? "~English" : "~Deutsch");
+  return 0;
+}

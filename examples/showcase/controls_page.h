@@ -41,3 +41,35 @@ class SpinPage : public WorkWindow, public LinkHdl {
   long mnRepeat = 0;
   long mnField = 100;
 };
+
+// The showcase's Numbers window: a strict numeric field with a range, a millimetre field that
+// takes "1 in", amounts in en-US and de-DE, a numeric box, and a button that switches the
+// locale of the number, the length and the box between en-US and de-DE.
+class NumbersPage : public WorkWindow, public LinkHdl {
+ public:
+  NumbersPage();
+
+  NumericField& GetNumber() { return maNumber; }
+  MetricField& GetLength() { return maLength; }
+  CurrencyField& GetDollars() { return maDollars; }
+  CurrencyField& GetEuros() { return maEuros; }
+  NumericBox& GetBox() { return maBox; }
+  PushButton& GetSwitch() { return maSwitch; }
+  BOOL IsGerman() const { return mbGerman; }
+
+ private:
+  long Switch(Button*);
+
+  FixedText maNumberLabel;
+  NumericField maNumber;
+  FixedText maLengthLabel;
+  MetricField maLength;
+  FixedText maDollarsLabel;
+  CurrencyField maDollars;
+  FixedText maEurosLabel;
+  CurrencyField maEuros;
+  FixedText maBoxLabel;
+  NumericBox maBox;
+  PushButton maSwitch;
+  BOOL mbGerman = FALSE;
+};

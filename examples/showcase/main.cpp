@@ -11,7 +11,7 @@
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
 // modeless Find dialog and message boxes in English and German. It starts by printing how a few
 // locales write dates and numbers. A Spin controls window shows spin buttons stepping numbers
-// and a dialog with a spin field.
+// and a dialog with a spin field; a Numbers window formatted fields and a box in two locales.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -141,6 +141,7 @@ class ShowcaseApp : public Application {
       nResult |= RunSettingsScript(aWin);
       nResult |= RunListsScript(aWin, aLists);
       nResult |= RunSpinScript();
+      nResult |= RunNumbersScript();
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -480,6 +481,48 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: Enter in the spin field did not press OK\n");
       nErr = 1;
     }
+    return nErr;
+  }
+
+  // The Numbers window: "1 in" typed into the millimetre field, letters refused by the
+  // strict field, the box stepped, then the locale switched to German and back.
+  int RunNumbersScript() {
+    NumbersPage aPage;
+    aPage.ChangePosPixel(Point(120, 100));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    auto click = [&](Window& rCtl, short nX, short nY) {
+      POINTL aPt = At(rCtl, nX, nY);
+      PmTestClick(aPt.x, aPt.y, 1);
+      PmTestRunQueues();
+    };
+    int nErr = Shot(aPage, "42-numbers");
+    aPage.GetLength().GrabFocus();
+    PmTestRunQueues();
+    PmTestType("1 in");
+    PmTestRunQueues();
+    aPage.GetNumber().GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_END, 0);
+    PmTestType("x7");
+    PmTestKeyPress(VK_UP, 0);
+    PmTestRunQueues();
+    aPage.GetBox().GrabFocus();
+    PmTestRunQueues();
+    nErr |= Shot(aPage, "43-numbers-typed");
+    if (aPage.GetLength().GetValue(FUNIT_MM) != 25 || aPage.GetNumber().GetValue() != 28) {
+      std::fprintf(stderr, "showcase: the numbers read %ld mm and %ld copies, not 25 and 28\n",
+                   aPage.GetLength().GetValue(FUNIT_MM), aPage.GetNumber().GetValue());
+      nErr = 1;
+    }
+    click(aPage.GetSwitch(), 20, 10);
+    nErr |= Shot(aPage, "44-numbers-german");
+    if (aPage.GetBox().GetText() != String("100,0") || aPage.GetBox().GetValue() != 1000) {
+      std::fprintf(stderr, "showcase: the box did not switch to German\n");
+      nErr = 1;
+    }
+    click(aPage.GetSwitch(), 20, 10);
     return nErr;
   }
 
