@@ -437,6 +437,12 @@ TEST_F(NumericTest, FieldsFromCompiledRecords) {
   Run();
   EXPECT_EQ(aMany.GetDecimalDigits(), 9);
   EXPECT_TRUE(maApp.maErrors.empty());
+  // Crossed limits are taken as given: a value below the minimum becomes the minimum.
+  NumericField aCrossed(mpParent, ResId(USHORT(326)));
+  Run();
+  EXPECT_EQ(aCrossed.GetMin(), 10);
+  EXPECT_EQ(aCrossed.GetMax(), 5);
+  EXPECT_EQ(aCrossed.GetValue(), 10);
   for (USHORT nId : {324, 325}) {
     NumericField aCut(mpParent, ResId(nId));
     Run();

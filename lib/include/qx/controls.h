@@ -275,7 +275,7 @@ class Edit : public Control {
 
  private:
   friend struct ControlAccess;
-  void ImplInitEdit();
+  void ImplInitEdit(USHORT nType);
   Edit* ImplInner() const;
   BOOL ImplIsMulti() const;
 };
