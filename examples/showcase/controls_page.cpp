@@ -1,7 +1,7 @@
 #include "controls_page.h"
 
 SpinPage::SpinPage()
-    : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE | WINSTYLE_3DLOOK),
+    : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE),
       maPlainLabel(this),
       maPlain(this),
       maPlainValue(this),
@@ -126,7 +126,7 @@ void SetLocale(NumFmt& rFmt, BOOL bGerman) {
 }  // namespace
 
 NumbersPage::NumbersPage()
-    : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE | WINSTYLE_3DLOOK),
+    : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE),
       maNumberLabel(this),
       maNumber(this, WINSTYLE_SPIN | WINSTYLE_REPEAT | WINSTYLE_TABSTOP),
       maLengthLabel(this),
