@@ -463,6 +463,13 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
+  // A click at a point of a window's output area, the queues run.
+  static void ClickIn(Window& rCtl, short nX, short nY) {
+    POINTL aPt = At(rCtl, nX, nY);
+    PmTestClick(aPt.x, aPt.y, 1);
+    PmTestRunQueues();
+  }
+
   // The Spin controls window: clicks on the plain button, the repeating one held for half a
   // second, then its dialog's spin field stepped with the keys and its buttons; Enter is OK.
   int RunSpinScript() {
@@ -471,13 +478,8 @@ class ShowcaseApp : public Application {
     aPage.Show();
     aPage.ToTop();
     PmTestRunQueues();
-    auto click = [&](Window& rCtl, short nX, short nY) {
-      POINTL aPt = At(rCtl, nX, nY);
-      PmTestClick(aPt.x, aPt.y, 1);
-      PmTestRunQueues();
-    };
-    for (int i = 0; i < 3; ++i) click(aPage.GetPlain(), 7, 4);
-    click(aPage.GetPlain(), 7, 20);
+    for (int i = 0; i < 3; ++i) ClickIn(aPage.GetPlain(), 7, 4);
+    ClickIn(aPage.GetPlain(), 7, 20);
     POINTL aPt = At(aPage.GetRepeat(), 7, 4);
     PmTestMouseMove(aPt.x, aPt.y);
     PmTestMouseDown(1);
@@ -494,7 +496,7 @@ class ShowcaseApp : public Application {
                    aPage.GetValue(FALSE), aPage.GetValue(TRUE));
       nErr = 1;
     }
-    click(aPage.GetOpen(), 20, 10);
+    ClickIn(aPage.GetOpen(), 20, 10);
     SpinField* pField = aPage.GetField();
     ModelessDialog* pDlg = aPage.GetDialog();
     if (!pField || !pDlg) {
@@ -503,7 +505,7 @@ class ShowcaseApp : public Application {
     }
     PmTestKeyPress(VK_UP, 0);
     PmTestKeyPress(VK_UP, 0);
-    click(*pField, 112, 4);
+    ClickIn(*pField, 112, 4);
     PmTestRunQueues();
     nErr |= Shot(*pDlg, "41-spin-field");
     if (pField->GetText() != String("115 %")) {
@@ -527,11 +529,6 @@ class ShowcaseApp : public Application {
     aPage.Show();
     aPage.ToTop();
     PmTestRunQueues();
-    auto click = [&](Window& rCtl, short nX, short nY) {
-      POINTL aPt = At(rCtl, nX, nY);
-      PmTestClick(aPt.x, aPt.y, 1);
-      PmTestRunQueues();
-    };
     int nErr = Shot(aPage, "42-numbers");
     aPage.GetLength().GrabFocus();
     PmTestRunQueues();
@@ -551,13 +548,13 @@ class ShowcaseApp : public Application {
                    aPage.GetLength().GetValue(FUNIT_MM), aPage.GetNumber().GetValue());
       nErr = 1;
     }
-    click(aPage.GetSwitch(), 20, 10);
+    ClickIn(aPage.GetSwitch(), 20, 10);
     nErr |= Shot(aPage, "44-numbers-german");
     if (aPage.GetBox().GetText() != String("100,0") || aPage.GetBox().GetValue() != 1000) {
       std::fprintf(stderr, "showcase: the box did not switch to German\n");
       nErr = 1;
     }
-    click(aPage.GetSwitch(), 20, 10);
+    ClickIn(aPage.GetSwitch(), 20, 10);
     return nErr;
   }
 

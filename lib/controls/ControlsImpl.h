@@ -182,6 +182,16 @@ class FieldResReader : public ImplFieldResReader {
   Control* mpCtl;
 };
 
+// The step of a spin pair's release or repeat (1 up, -1 down, 0 none) on its control; the
+// last thing its caller does, as the step handler may destroy the control.
+template <class T>
+void SpinStep(T& r, int nStep) {
+  if (nStep > 0)
+    r.Up();
+  else if (nStep < 0)
+    r.Down();
+}
+
 // Lays out the two rectangles of a spin button of the window's output size: the upper one
 // from row 0 to h/2, the lower one from h/2 to the last row (both empty for no size).
 void SpinButtonRects(const Size& rSize, Rectangle& rUpper, Rectangle& rLower);

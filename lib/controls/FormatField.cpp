@@ -1,7 +1,5 @@
 // What the formatted fields share: the modified-since-focus flag, the key filter, the stepping
 // that rewrites only the text, and the reading of the formatter's record fields.
-#include <climits>
-
 #include "controls/ControlsImpl.h"
 
 #include "resource/ResImpl.h"
@@ -81,11 +79,22 @@ void ImplFormatField::ImplReadFieldRes(const ResId& rResId) {
   if (!(rResId.GetStyle() & WINSTYLE_HIDE)) Show();
 }
 
-long ImplFormatField::ImplAddClamped(long nValue, long nDelta, long nMin, long nMax) {
-  long long n = (long long)nValue + nDelta;
-  if (n > nMax) n = nMax;
-  if (n < nMin) n = nMin;
-  return (long)n;
+// A metric field steps in its own unit, where its value and limits are kept.
+void ImplFormatField::ImplNumberStep(NumFmt& rFmt, StepKind eStep) {
+  long long n = 0;
+  switch (eStep) {
+    case STEP_UP:
+      n = (long long)rFmt.GetValue() + mnSpinSize;
+      if (n > rFmt.GetMax()) n = rFmt.GetMax();
+      break;
+    case STEP_DOWN:
+      n = (long long)rFmt.GetValue() - mnSpinSize;
+      if (n < rFmt.GetMin()) n = rFmt.GetMin();
+      break;
+    case STEP_FIRST: n = mnFirst; break;
+    case STEP_LAST: n = mnLast; break;
+  }
+  ImplStep([&] { rFmt.NumFmt::SetValue((long)n); }, eStep);
 }
 
 void ImplFormatField::KeyInput(const KeyEvent& rKEvt) {
@@ -145,20 +154,10 @@ NumericField::NumericField(Window* pParent, const ResId& rResId)
   ImplReadFieldRes(rResId);
 }
 
-void NumericField::Up() {
-  long n = ImplAddClamped(GetValue(), mnSpinSize, LONG_MIN, mnMax);
-  ImplStep([&] { SetValue(n); }, STEP_UP);
-}
-void NumericField::Down() {
-  long n = ImplAddClamped(GetValue(), -mnSpinSize, mnMin, LONG_MAX);
-  ImplStep([&] { SetValue(n); }, STEP_DOWN);
-}
-void NumericField::First() {
-  ImplStep([&] { SetValue(mnFirst); }, STEP_FIRST);
-}
-void NumericField::Last() {
-  ImplStep([&] { SetValue(mnLast); }, STEP_LAST);
-}
+void NumericField::Up() { ImplNumberStep(*this, STEP_UP); }
+void NumericField::Down() { ImplNumberStep(*this, STEP_DOWN); }
+void NumericField::First() { ImplNumberStep(*this, STEP_FIRST); }
+void NumericField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 CurrencyField::CurrencyField(Window* pParent, WindowStyle nStyle)
     : ImplFormatField(RSC_CURRENCYFIELD, pParent, nStyle) {
@@ -172,20 +171,10 @@ CurrencyField::CurrencyField(Window* pParent, const ResId& rResId)
   ImplReadFieldRes(rResId);
 }
 
-void CurrencyField::Up() {
-  long n = ImplAddClamped(GetValue(), mnSpinSize, LONG_MIN, mnMax);
-  ImplStep([&] { SetValue(n); }, STEP_UP);
-}
-void CurrencyField::Down() {
-  long n = ImplAddClamped(GetValue(), -mnSpinSize, mnMin, LONG_MAX);
-  ImplStep([&] { SetValue(n); }, STEP_DOWN);
-}
-void CurrencyField::First() {
-  ImplStep([&] { SetValue(mnFirst); }, STEP_FIRST);
-}
-void CurrencyField::Last() {
-  ImplStep([&] { SetValue(mnLast); }, STEP_LAST);
-}
+void CurrencyField::Up() { ImplNumberStep(*this, STEP_UP); }
+void CurrencyField::Down() { ImplNumberStep(*this, STEP_DOWN); }
+void CurrencyField::First() { ImplNumberStep(*this, STEP_FIRST); }
+void CurrencyField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 MetricField::MetricField(Window* pParent, WindowStyle nStyle)
     : ImplFormatField(RSC_METRICFIELD, pParent, nStyle) {
@@ -199,20 +188,10 @@ MetricField::MetricField(Window* pParent, const ResId& rResId)
   ImplReadFieldRes(rResId);
 }
 
-void MetricField::Up() {
-  long n = ImplAddClamped(GetValue(FUNIT_NONE), mnSpinSize, LONG_MIN, mnMax);
-  ImplStep([&] { SetValue(n, FUNIT_NONE); }, STEP_UP);
-}
-void MetricField::Down() {
-  long n = ImplAddClamped(GetValue(FUNIT_NONE), -mnSpinSize, mnMin, LONG_MAX);
-  ImplStep([&] { SetValue(n, FUNIT_NONE); }, STEP_DOWN);
-}
-void MetricField::First() {
-  ImplStep([&] { SetValue(mnFirst, FUNIT_NONE); }, STEP_FIRST);
-}
-void MetricField::Last() {
-  ImplStep([&] { SetValue(mnLast, FUNIT_NONE); }, STEP_LAST);
-}
+void MetricField::Up() { ImplNumberStep(*this, STEP_UP); }
+void MetricField::Down() { ImplNumberStep(*this, STEP_DOWN); }
+void MetricField::First() { ImplNumberStep(*this, STEP_FIRST); }
+void MetricField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 void MetricField::CustomConvert() { maCustomConvertHdl.Call(this); }
 

@@ -161,24 +161,24 @@ International NumFmt::ChangeInternational(const International& rIntl) {
   mpReadIntl = &aOld;
   mnReadDigits = mnDigits;
   maIntl = rIntl;
-  USHORT nDigits = mnKind == 3 ? maIntl.GetCurrDigits() : maIntl.GetNumDigits();
-  mnDigits = nDigits > kMaxDigits ? kMaxDigits : nDigits;
-  if (mnKind == 3)
-    maIntl.ChangeCurrDigits(mnDigits);
-  else
-    maIntl.ChangeNumDigits(mnDigits);
+  ImplSetDigits(mnKind == 3 ? maIntl.GetCurrDigits() : maIntl.GetNumDigits());
   ReformatAll();
   mpReadIntl = nullptr;
   return aOld;
 }
 
-USHORT NumFmt::ChangeDecimalDigits(USHORT nDigits) {
-  USHORT nOld = mnDigits;
+// At most 9, also into the locale copy (its currency digits for amounts).
+void NumFmt::ImplSetDigits(USHORT nDigits) {
   mnDigits = nDigits > kMaxDigits ? kMaxDigits : nDigits;
   if (mnKind == 3)
     maIntl.ChangeCurrDigits(mnDigits);
   else
     maIntl.ChangeNumDigits(mnDigits);
+}
+
+USHORT NumFmt::ChangeDecimalDigits(USHORT nDigits) {
+  USHORT nOld = mnDigits;
+  ImplSetDigits(nDigits);
   ReformatAll();
   return nOld;
 }

@@ -208,19 +208,11 @@ void SpinButton::MouseMove(const MouseEvent& rMEvt) {
 
 void SpinButton::MouseButtonUp(const MouseEvent& rMEvt) {
   if (!rMEvt.IsLeft()) return;
-  int nStep = ImplPair().Release();
-  if (nStep > 0)
-    Up();
-  else if (nStep < 0)
-    Down();
+  internal::SpinStep(*this, ImplPair().Release());
 }
 
 long SpinButton::Timeout(Timer*) {
-  int nStep = ImplPair().Tick();
-  if (nStep > 0)
-    Up();
-  else if (nStep < 0)
-    Down();
+  internal::SpinStep(*this, ImplPair().Tick());
   return 0;
 }
 

@@ -176,19 +176,11 @@ void SpinField::MouseMove(const MouseEvent& rMEvt) {
 void SpinField::MouseButtonUp(const MouseEvent& rMEvt) {
   int nStep = rMEvt.IsLeft() ? ImplPair().Release() : 0;
   Window::MouseButtonUp(rMEvt);
-  // The step comes last: its handler may destroy the field.
-  if (nStep > 0)
-    Up();
-  else if (nStep < 0)
-    Down();
+  internal::SpinStep(*this, nStep);
 }
 
 long SpinField::Timeout(Timer*) {
-  int nStep = ImplPair().Tick();
-  if (nStep > 0)
-    Up();
-  else if (nStep < 0)
-    Down();
+  internal::SpinStep(*this, ImplPair().Tick());
   return 0;
 }
 

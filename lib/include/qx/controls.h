@@ -602,6 +602,7 @@ class NumFmt : public ImplFormatter {
   // Writes the text (keeping the selection while the edit has the focus).
   void ImplSetText(const String& rText, BOOL bKeepSelection);
   long ImplClamp(long nValue) const;
+  void ImplSetDigits(USHORT nDigits);
 
   long mnSavedValue = 0;
   long mnLastValue = 0;
@@ -709,6 +710,9 @@ class ImplFieldResReader {
 // that writes the new value's text without changing what IsValueModified compares with.
 class ImplFormatField : public SpinField {
  public:
+  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
+  long GetSpinSize() const { return mnSpinSize; }
+
   virtual void KeyInput(const KeyEvent& rKEvt) override;
   virtual void GetFocus() override;
   virtual void LoseFocus() override;
@@ -734,8 +738,9 @@ class ImplFormatField : public SpinField {
   // Reads the formatter's and the field's own record fields; then Reformat, and the field is
   // shown unless WINSTYLE_HIDE.
   void ImplReadFieldRes(const ResId& rResId);
-  // min(a + b, max) and max(a - b, min) without overflow.
-  static long ImplAddClamped(long nValue, long nDelta, long nMin, long nMax);
+  // The number families' steps on their formatter: up min(value + spin size, maximum), down
+  // max(value - spin size, minimum) (without overflow), first and last their values.
+  void ImplNumberStep(NumFmt& rFmt, StepKind eStep);
 
   BYTE mbModifiedFocus = 0;
   long mnSpinSize = 1;
@@ -761,8 +766,6 @@ class NumericField : public ImplFormatField, public NumFmt {
   long GetFirst() const { return mnFirst; }
   long ChangeLast(long n) { return std::exchange(mnLast, n); }
   long GetLast() const { return mnLast; }
-  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
-  long GetSpinSize() const { return mnSpinSize; }
 
  protected:
   virtual ImplFormatter& ImplFmt() override { return *this; }
@@ -785,8 +788,6 @@ class CurrencyField : public ImplFormatField, public CurrFmt {
   long GetFirst() const { return mnFirst; }
   long ChangeLast(long n) { return std::exchange(mnLast, n); }
   long GetLast() const { return mnLast; }
-  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
-  long GetSpinSize() const { return mnSpinSize; }
 
  protected:
   virtual ImplFormatter& ImplFmt() override { return *this; }
@@ -809,8 +810,6 @@ class MetricField : public ImplFormatField, public MetFmt {
   long GetFirst(FieldUnit eUnit) const;
   long ChangeLast(long nLast, FieldUnit eUnit);
   long GetLast(FieldUnit eUnit) const;
-  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
-  long GetSpinSize() const { return mnSpinSize; }
 
  protected:
   virtual ImplFormatter& ImplFmt() override { return *this; }
