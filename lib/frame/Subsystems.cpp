@@ -13,6 +13,7 @@ namespace internal {
 extern const Subsystem kFrameSubsystem __attribute__((weak));
 extern const Subsystem kWindowSubsystem __attribute__((weak));
 extern const Subsystem kFrameWinSubsystem __attribute__((weak));
+extern const Subsystem kMenuSubsystem __attribute__((weak));
 extern const Subsystem kMDISubsystem __attribute__((weak));
 extern const Subsystem kFloatSubsystem __attribute__((weak));
 extern const Subsystem kDialogSubsystem __attribute__((weak));
@@ -36,6 +37,7 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFrameWinSubsystem,
+    &internal::kMenuSubsystem,
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
     &internal::kControlsSubsystem,
@@ -54,6 +56,7 @@ const Subsystem* const kStartUpOrder[] = {
 const Subsystem* const kShutDownOrder[] = {
     &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
+    &internal::kMenuSubsystem,
     &internal::kFrameSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFloatSubsystem,

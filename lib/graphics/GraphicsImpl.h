@@ -126,6 +126,15 @@ class RecordReader {
     rValue = T(ResId(const_cast<BYTE*>(pPos)));
     return Consume(nGlobal);
   }
+  // The embedded record at the read position handed to f as a ResId, then stepped over.
+  template <class F>
+  BOOL EmbeddedCall(F f) {
+    USHORT nGlobal = 0;
+    const BYTE* pPos = EmbeddedAt(nGlobal);
+    if (!pPos) return FALSE;
+    f(ResId(const_cast<BYTE*>(pPos)));
+    return Consume(nGlobal);
+  }
   void Fail();
   // Steps over the string field at the read position; FALSE and failed when it does not end
   // inside the record.
