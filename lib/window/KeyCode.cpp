@@ -1,6 +1,7 @@
 // Key codes as standard commands and as names for display.
 #include <cstdio>
 
+#include "graphics/GraphicsImpl.h"
 #include "window/WindowImpl.h"
 
 namespace {
@@ -89,6 +90,21 @@ String KeyName(USHORT nCode, BOOL bGerman) {
 
 KeyCode::KeyCode(KeyFuncType eFunc)
     : mnCode(static_cast<unsigned>(eFunc) < kFunctions ? kDefaultKeys[eFunc] : 0), meFunc(eFunc) {}
+
+// Record: key, modifier bits, standard command (its low byte); a command stands for its
+// default key. A command the library does not know is refused.
+KeyCode::KeyCode(const ResId& rResId) {
+  internal::RecordReader aRd(RSC_KEYCODE, rResId, this);
+  USHORT aW[3];
+  if (!aRd.IsOpen() || !aRd.Words(aW, 3)) return;
+  unsigned nFunc = aW[2] & 0xFF;
+  if (nFunc >= kFunctions) {
+    aRd.Fail();
+    return;
+  }
+  meFunc = static_cast<KeyFuncType>(nFunc);
+  mnCode = nFunc ? kDefaultKeys[nFunc] : USHORT(aW[0] | aW[1]);
+}
 
 KeyFuncType KeyCode::GetFunction() const {
   if (meFunc != KEYFN_NONE) return meFunc;
