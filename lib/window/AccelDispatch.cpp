@@ -143,6 +143,11 @@ void ForgetAccel(const Accelerator* pAccel) {
   QXAccelList* pList = List();
   if (!pList) return;
   RemoveAll(pList->mpDeferred, pAccel);
+  if (pList->mpDeferred && !pList->mpDeferred->Count()) {
+    // Nothing is left of the sequence in progress (a chain emptied by a destructor, too).
+    delete pList->mpDeferred;
+    pList->mpDeferred = nullptr;
+  }
   if (pList->mpActive && pList->mpActive->GetPos(pAccel) != CONTAINER_ENTRY_NOTFOUND) {
     RemoveAll(pList->mpActive, pAccel);
     if (!pList->mpActive->Count()) {
