@@ -83,12 +83,12 @@ void RunSelect(Accelerator& rAccel, const KeyCode& rKey, USHORT nId, USHORT nRep
 BOOL SequenceKey(QXAccelList& rList, const KeyCode& rKey, USHORT nRepeat) {
   Container* pDef = rList.mpDeferred;
   Accelerator* pAccel = static_cast<Accelerator*>(pDef->GetObject(0));
-  USHORT nId = pAccel ? pAccel->GetItemId(rKey) : 0;
-  ImplAccelEntry* e = nId ? internal::FindAccelEntry(*pAccel, nId) : nullptr;
+  ImplAccelEntry* e = pAccel ? internal::FindAccelEntry(*pAccel, rKey) : nullptr;
   if (!e) {
     EndSequence(rList, TRUE);  // broken off: the key goes on
     return FALSE;
   }
+  USHORT nId = e->mnId;
   if (Accelerator* pSub = e->mpAccel) {
     if (!pDef->Insert(pSub, 0)) return TRUE;
     AccelAccess::Chain(*pSub) = pDef;
@@ -105,7 +105,7 @@ BOOL SequenceKey(QXAccelList& rList, const KeyCode& rKey, USHORT nRepeat) {
   ChainList aChainGuard(&aChain);
   internal::AccelGuard g(pAccel);
   EndSequence(rList, FALSE);
-  if (g.IsAlive()) RunSelect(*pAccel, rKey, nId, nRepeat, aChain);
+  if (g.IsAlive()) RunSelect(*pAccel, rKey, nId, nRepeat, aChain);  // nId: e may be gone
   return TRUE;
 }
 
@@ -174,9 +174,9 @@ BOOL DispatchAccelKey(QXAccelList& rList, USHORT nMode, const KeyCode& rKey, USH
     if (!p) continue;
     AccelType eType = AccelAccess::Type(*p);
     if (eType != nMode && eType != ACCELTYPE_ALWAYS) continue;
-    USHORT nId = p->GetItemId(rKey);
-    ImplAccelEntry* e = nId ? FindAccelEntry(*p, nId) : nullptr;
+    ImplAccelEntry* e = FindAccelEntry(*p, rKey);
     if (!e) continue;
+    USHORT nId = e->mnId;
     if (Accelerator* pSub = e->mpAccel) {
       // A sequence begins: the sub-accelerator takes the next key.
       Container* pDef = NewList();

@@ -73,8 +73,9 @@ class AccelGuard {
 // accelerator still exists afterwards.
 BOOL CallAccelHandler(Accelerator& rAccel, void (Accelerator::*pfnHandler)());
 
-// The entry of an item, or null.
+// The entry of an item, or null; by id, or the item a key selects (GetItemId).
 ImplAccelEntry* FindAccelEntry(const Accelerator& rAccel, USHORT nItemId);
+ImplAccelEntry* FindAccelEntry(const Accelerator& rAccel, const KeyCode& rKeyCode);
 
 // The key dispatcher: the accelerator list, mode 0 (the event loop) or 1 (the modal loops of
 // dialogs and message boxes), the key and its repeat count - 1. TRUE when a key was taken.

@@ -127,6 +127,23 @@ ImplAccelEntry* FindAccelEntry(const Accelerator& rAccel, USHORT nItemId) {
   return t ? Entry(t->maIdTable, nItemId) : nullptr;
 }
 
+ImplAccelEntry* FindAccelEntry(const Accelerator& rAccel, const KeyCode& rKeyCode) {
+  ImplAccelTables* t = AccelAccess::Tables(rAccel);
+  if (!t) return nullptr;
+  ImplAccelEntry* p;
+  if (rKeyCode.IsFunction()) {
+    p = Entry(t->maFuncTable, rKeyCode.GetFunction());
+    // The plain code whose standard command this is: its default key (each is unique).
+    USHORT nDefault = KeyCode(rKeyCode.GetFunction()).GetFullCode();
+    if (!p && nDefault) p = Entry(t->maCodeTable, nDefault);
+  } else {
+    p = Entry(t->maCodeTable, rKeyCode.GetFullCode());
+    KeyFuncType eFunc = p ? KEYFN_NONE : rKeyCode.GetFunction();
+    if (eFunc != KEYFN_NONE) p = Entry(t->maFuncTable, eFunc);
+  }
+  return p;
+}
+
 }  // namespace internal
 
 // ==== construction ====
@@ -271,18 +288,7 @@ USHORT Accelerator::GetItemId(USHORT nPos) const {
 }
 
 USHORT Accelerator::GetItemId(const KeyCode& rKeyCode) const {
-  if (!mpTables) return 0;
-  const ImplAccelEntry* p;
-  if (rKeyCode.IsFunction()) {
-    p = Entry(mpTables->maFuncTable, rKeyCode.GetFunction());
-    // The plain code whose standard command this is: its default key (each is unique).
-    USHORT nDefault = KeyCode(rKeyCode.GetFunction()).GetFullCode();
-    if (!p && nDefault) p = Entry(mpTables->maCodeTable, nDefault);
-  } else {
-    p = Entry(mpTables->maCodeTable, rKeyCode.GetFullCode());
-    KeyFuncType eFunc = rKeyCode.GetFunction();
-    if (!p && eFunc != KEYFN_NONE) p = Entry(mpTables->maFuncTable, eFunc);
-  }
+  const ImplAccelEntry* p = internal::FindAccelEntry(*this, rKeyCode);
   return p ? p->mnId : 0;
 }
 

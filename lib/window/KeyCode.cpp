@@ -108,9 +108,25 @@ KeyCode::KeyCode(const ResId& rResId) {
 
 KeyFuncType KeyCode::GetFunction() const {
   if (meFunc != KEYFN_NONE) return meFunc;
-  for (unsigned i = kFunctions; i-- > 1;)
-    if (kDefaultKeys[i] && kDefaultKeys[i] == mnCode) return static_cast<KeyFuncType>(i);
-  return KEYFN_NONE;
+  // Every key press the accelerators see asks this: the table read backwards as a switch.
+  switch (mnCode) {
+    case 0x220D: return KEYFN_NEW;
+    case 0x220E: return KEYFN_OPEN;
+    case 0x2212: return KEYFN_SAVE;
+    case 0x220F: return KEYFN_PRINT;
+    case 0x2303: return KEYFN_CLOSE;
+    case 0x4303: return KEYFN_QUIT;
+    case 0x1506: return KEYFN_CUT;
+    case 0x2505: return KEYFN_COPY;
+    case 0x1505: return KEYFN_PASTE;
+    case 0x4503: return KEYFN_UNDO;
+    case 0x5503: return KEYFN_REDO;
+    case 0x0506: return KEYFN_DELETE;
+    case 0x2205: return KEYFN_FIND;
+    case 0x3205: return KEYFN_16;
+    case 0x4500: return KEYFN_17;
+    default: return KEYFN_NONE;
+  }
 }
 
 String KeyCode::GetName() const {
