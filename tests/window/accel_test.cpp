@@ -112,6 +112,14 @@ TEST(AccelItemsTest, LookUpByCodeAndByStandardCommand) {
   EXPECT_EQ(a.GetItemId(USHORT(3)), 0);
 }
 
+TEST(AccelItemsTest, EveryDefaultKeyReadsBackAsItsCommand) {
+  for (int f = KEYFN_NONE; f <= KEYFN_17; ++f) {
+    KeyCode aDefault{KeyFuncType(f)};
+    KeyFuncType eBack = KeyCode(aDefault.GetFullCode()).GetFunction();
+    EXPECT_EQ(eBack, aDefault.GetFullCode() ? KeyFuncType(f) : KEYFN_NONE) << f;
+  }
+}
+
 TEST(AccelItemsTest, RefusedInsertionsChangeNothing) {
   Accelerator a;
   ASSERT_TRUE(a.InsertItem(1, KeyCode(KEY_A)));
