@@ -432,16 +432,18 @@ class AboutTest : public AccelTest {
   void TypeWord(const char* pWord, USHORT nMods) {
     for (const char* p = pWord; *p; ++p) Key(nMods, 0, USHORT(*p - 'A' + 'a'));
   }
-  int AboutWindows() {
-    int n = 0;
+  // The about windows' frames on the desktop.
+  std::vector<HWND> AboutFrames() {
+    std::vector<HWND> a;
     HENUM h = WinBeginEnumWindows(HWND_DESKTOP);
     char aTitle[64];
     while (HWND w = WinGetNextWindow(h))
       if (WinQueryWindowText(w, sizeof aTitle, aTitle) && std::string(aTitle) == "\x9A" "ber Torvalen")
-        ++n;
+        a.push_back(w);
     WinEndEnumWindows(h);
-    return n;
+    return a;
   }
+  int AboutWindows() { return int(AboutFrames().size()); }
 };
 
 TEST_F(AboutTest, CodeWordOpensTheWindowOnlyWithCtrlAndShift) {
@@ -460,6 +462,21 @@ TEST_F(AboutTest, CodeWordOpensTheWindowOnlyWithCtrlAndShift) {
     Pump();
   }
   EXPECT_EQ(AboutWindows(), 0);
+}
+
+TEST_F(AboutTest, TheTextScrollsUpOnePixelPerTick) {
+  TypeWord("TORVALEN", KEY_CTRL | KEY_SHIFT);
+  std::vector<HWND> aFrames = AboutFrames();
+  ASSERT_EQ(aFrames.size(), 1u);
+  Pump();
+  Run();
+  CheckReference(aFrames[0], "about_first");
+  for (int i = 0; i < 100; ++i) {
+    PmTestAdvanceClock(1);
+    Pump();
+  }
+  Run();
+  CheckReference(aFrames[0], "about_100");
 }
 
 }  // namespace
