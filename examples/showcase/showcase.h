@@ -7,6 +7,8 @@
 // System tells of the machine and the platform; F4 opens the Settings window with every
 // standard control. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
+// Its accelerator (showcase_keys.h) saves the settings with Ctrl+S, cuts the key shown with
+// Shift+Delete and copies with Ctrl+K then C.
 #pragma once
 #include <qx.h>
 
@@ -54,6 +56,10 @@ class ShowcaseWindow : public WorkWindow {
   Bitmap CaptureScreen(USHORT nScreen);
   // The Settings window F4 opens (null before).
   SettingsWindow* GetSettings() const { return mpSettings; }
+  // The commands of the showcase's keyboard shortcuts (showcase_keys.h).
+  void SaveSettings();
+  void CutLastKey();
+  void Copy() { CopyToClipboard(); }
 
  private:
   void PaintPens();

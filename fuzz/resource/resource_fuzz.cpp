@@ -1,5 +1,5 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, MDIWindow,
+// Time, Date, International, the drawing attributes, KeyCode, Accelerator, Pointer, Window, WorkWindow, MDIWindow,
 // FloatingWindow, the dialogs, the message boxes and the standard controls read it as every
 // record kind, as the enclosing record of sub-records and as records inline at each read
 // position. Under AddressSanitizer a read
@@ -32,7 +32,8 @@ const uint16_t kTypes[] = {
     RSC_MESSBOX,     RSC_INFOBOX,        RSC_QUERYBOX,    RSC_CONTROL,       RSC_PUSHBUTTON,
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
-    RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW};
+    RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
+    RSC_KEYCODE,     RSC_ACCEL,          RSC_ACCELITEM};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -100,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MapMode map{ResId(USHORT(1))};
       OutputDevice dev{ResId(USHORT(1))};
       short depth = mgr.GetDepth();
+      KeyCode key{ResId(USHORT(1))};
+      Accelerator accel{ResId(USHORT(1))};
+      accel.InsertItem(ResId(USHORT(1)));
+      if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
       Pointer ptr{ResId(USHORT(1))};
       Window win(nullptr, ResId(USHORT(1)));
       WorkWindow work(nullptr, ResId(USHORT(1)));

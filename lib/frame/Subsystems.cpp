@@ -22,6 +22,7 @@ extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
 extern const Subsystem kPrintSubsystem __attribute__((weak));
+extern const Subsystem kAccelSubsystem __attribute__((weak));
 
 }  // namespace internal
 
@@ -46,10 +47,11 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kResourceSubsystem,
     &internal::kExchangeSubsystem,
     &internal::kPrintSubsystem,
+    &internal::kAccelSubsystem,
 };
 
 // The shutdown order: the printer list goes first, then the clipboard the library holds open
-// closes, then the frame's
+// closes, then the resource accelerator goes, then the frame's
 // timers and loop (their timers still reach the timer list), the frame windows' lists and the
 // windows' registries, then the fonts and their tables, the resource managers last (everything
 // above may still read resources).
@@ -57,6 +59,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
     &internal::kMenuSubsystem,
+    &internal::kAccelSubsystem,
     &internal::kFrameSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFloatSubsystem,

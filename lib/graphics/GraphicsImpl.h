@@ -115,7 +115,8 @@ class RecordReader {
   BOOL IsOpen() const { return mpMgr && mbOpen; }
   // The next n words (after the header on the first call); FALSE and failed when short.
   BOOL Words(USHORT* pWords, int n);
-  // A string field at the read position; FALSE and failed when it does not end in the record.
+  // A string field at the read position (it may be the first field); FALSE and failed when
+  // it does not end in the record.
   BOOL Str(String& rStr);
   // The embedded record at the read position; FALSE and failed when none is there.
   template <class T>
@@ -126,13 +127,14 @@ class RecordReader {
     rValue = T(ResId(const_cast<BYTE*>(pPos)));
     return Consume(nGlobal);
   }
-  // The embedded record at the read position handed to f as a ResId, then stepped over.
+  // The embedded record at the read position handed to fnRead (a ResId at its address),
+  // then stepped over by its global size.
   template <class F>
-  BOOL EmbeddedCall(F f) {
+  BOOL EmbeddedWith(F fnRead) {
     USHORT nGlobal = 0;
     const BYTE* pPos = EmbeddedAt(nGlobal);
     if (!pPos) return FALSE;
-    f(ResId(const_cast<BYTE*>(pPos)));
+    fnRead(ResId(const_cast<BYTE*>(pPos)));
     return Consume(nGlobal);
   }
   void Fail();

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "window/AccelImpl.h"
 #include "window/FrameWinImpl.h"
 #include "window/MenuImpl.h"
 
@@ -163,23 +164,29 @@ void Collect(Menu* pMenu, std::vector<Menu*>& rSeen, std::vector<QXMenuAccelTabl
   }
 }
 
-// The keys of the loop: the menu accelerator table in mode 0, while no dialog is active and no
-// menu holds the focus.
-BOOL KeyFilter(QMSG& rMsg, internal::MsgPoint ePoint) {
-  if (ePoint != internal::MSGPOINT_KEY || rMsg.msg != WM_CHAR) return FALSE;
-  QXDATA* d = D();
-  if (!d || !d->mpMenuAccelTable) return FALSE;
-  ULONG nFlags = SHORT1FROMMP(rMsg.mp1);
-  if (nFlags & KC_KEYUP) return FALSE;
-  QXFloatRecords* f = internal::FloatRecords();
-  if (f && f->mbDialogActive) return FALSE;
+// A key no accelerator took in the event loop: the menu accelerator table, unless a menu
+// holds the focus (its keys are the menu's).
+BOOL MenuAccelHook(const KeyCode& rKey, USHORT) {
   char aClass[8] = {0};
-  if (WinQueryClassName(rMsg.hwnd, sizeof aClass, aClass) && std::string(aClass) == "#4") return FALSE;
-  USHORT nCode = 0;
-  char c = 0;
-  if (!internal::TranslateKey(nFlags, SHORT1FROMMP(rMsg.mp2), SHORT2FROMMP(rMsg.mp2), nCode, c) || !nCode)
-    return FALSE;
-  return internal::MenuAccelKey(KeyCode(nCode));
+  HWND hFocus = WinQueryFocus(HWND_DESKTOP);
+  if (hFocus && WinQueryClassName(hFocus, sizeof aClass, aClass) && std::string(aClass) == "#4") return FALSE;
+  return internal::MenuAccelKey(rKey);
+}
+
+// The menu bar item of an application resource: the previous resource bar goes, the new one
+// becomes the application menu.
+void AppResMenuBar(const ResId& rResId) {
+  QXDATA* d = D();
+  if (!d || !GetpApp()) return;
+  if (MenuBar* pOld = d->mpResMenu) {
+    if (d->mpAppMenu == pOld) GetpApp()->ChangeAppMenu(nullptr);
+    d->mpResMenu = nullptr;
+    delete pOld;
+  }
+  auto* pBar = new (std::nothrow) MenuBar(rResId);
+  if (!pBar) return;
+  d->mpResMenu = pBar;
+  GetpApp()->ChangeAppMenu(pBar);
 }
 
 // ---- the subsystem ----
@@ -200,6 +207,8 @@ void AttachAppMenu(WorkWindow*) {
 BOOL StartUp(QXDATA& r) {
   r.mpPopupState = new (std::nothrow) QXPopupState;
   internal::FrameHooks().mpAttachAppMenu = AttachAppMenu;
+  internal::GetAccelHooks().mpMenuAccel = MenuAccelHook;
+  internal::GetAppResHooks().mpMenuBar = AppResMenuBar;
   return r.mpPopupState != nullptr;
 }
 
@@ -222,6 +231,8 @@ void ShutDown(QXDATA& r) {
   delete r.mpPopupState;
   r.mpPopupState = nullptr;
   internal::FrameHooks().mpAttachAppMenu = nullptr;
+  internal::GetAccelHooks().mpMenuAccel = nullptr;
+  internal::GetAppResHooks().mpMenuBar = nullptr;
 }
 
 }  // namespace
@@ -392,7 +403,6 @@ extern const Subsystem kMenuSubsystem = {
     .mpName = "menu",
     .mpStartUp = StartUp,
     .mpShutDown = ShutDown,
-    .mpFilter = KeyFilter,
     .maRows = {kMenuRows, sizeof kMenuRows / sizeof kMenuRows[0]},
 };
 

@@ -13,16 +13,6 @@ constexpr USHORT kItemDisabled = 0x0001, kItemChecked = 0x0002, kItemSeparator =
 // Contents mask: the inline records that follow.
 constexpr USHORT kHasBitmap = 0x0001, kHasKey = 0x0002, kHasPopup = 0x0004;
 
-// A key code record: key, modifier bits and a standard command whose default key wins.
-KeyCode ReadKeyCode(const ResId& rResId, const Resource* pOwner) {
-  internal::RecordReader aRd(RSC_KEYCODE, rResId, pOwner);
-  USHORT aW[3];
-  if (!aRd.IsOpen() || !aRd.Words(aW, 3)) return KeyCode();
-  KeyFuncType eFunc = KeyFuncType(aW[2] & 0xFF);
-  if (eFunc) return KeyCode(eFunc);
-  return KeyCode(USHORT((aW[0] & KEY_CODE) | (aW[1] & KEY_MODTYPE)));
-}
-
 }  // namespace
 
 BOOL Menu::InsertItem(const ResId& rResId, USHORT nPos) {
@@ -52,13 +42,13 @@ BOOL Menu::InsertItem(const ResId& rResId, USHORT nPos) {
   }
   if (nMask & kHasKey) {
     KeyCode aKey;
-    if (!aRd.EmbeddedCall([&](const ResId& r) { aKey = ReadKeyCode(r, this); })) return FALSE;
+    if (!aRd.Embedded(aKey)) return FALSE;
     if (bItem) ChangeAccelKey(nId, aKey);
   }
   if (nMask & kHasPopup) {
     PopupMenu* pPopup = nullptr;
     ULONG nErrors = internal::ResErrorCount();
-    if (!aRd.EmbeddedCall([&](const ResId& r) { pPopup = new (std::nothrow) PopupMenu(r); })) {
+    if (!aRd.EmbeddedWith([&](const ResId& r) { pPopup = new (std::nothrow) PopupMenu(r); })) {
       delete pPopup;
       return FALSE;
     }
@@ -78,7 +68,7 @@ void Menu::ImplLoadRes(const ResId& rResId, String* pTitle) {
   USHORT nCount = 0;
   if (!aRd.IsOpen() || !aRd.Words(&nCount, 1)) return;
   for (USHORT i = 0; i < nCount; ++i)
-    if (!aRd.EmbeddedCall([&](const ResId& r) { InsertItem(r, MENU_APPEND); })) return;
+    if (!aRd.EmbeddedWith([&](const ResId& r) { InsertItem(r, MENU_APPEND); })) return;
   if (pTitle)
     aRd.Str(*pTitle);
   else

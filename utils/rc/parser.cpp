@@ -85,6 +85,8 @@ const std::map<std::string, KindParser>& Kinds() {
       {"fixedicon", ParseControl},
       {"groupbox", ParseControl},
       {"scrollbar", ParseControl},
+      {"keycode", ParseKeyCode},
+      {"accelerator", ParseAccelerator},
   };
   return m;
 }

@@ -162,7 +162,6 @@ void CalcFrameRect(HWND hwnd, PRECTL r, bool toClient) {
 // A minimized top-level frame goes to the first free cell of the row along the bottom of the
 // screen; an explicit rectangle given with the state becomes the restore rectangle.
 bool MinMaxFrame(HWND hwnd, PSWP swp) {
-  bool topLevel = WinQueryWindow(hwnd, QW_PARENT) == WinQueryDesktopWindow(0, 0);
   if ((swp->fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) && (swp->fl & (SWP_MOVE | SWP_SIZE)) ==
       (SWP_MOVE | SWP_SIZE)) {
     WinSetWindowUShort(hwnd, QWS_XRESTORE, static_cast<USHORT>(swp->x));
@@ -171,16 +170,23 @@ bool MinMaxFrame(HWND hwnd, PSWP swp) {
     WinSetWindowUShort(hwnd, QWS_CYRESTORE, static_cast<USHORT>(swp->cy));
     swp->fl &= ~(SWP_MOVE | SWP_SIZE);
   }
-  if (!topLevel || !(swp->fl & SWP_MINIMIZE)) return false;
+  if (!(swp->fl & SWP_MINIMIZE)) return false;
+  // Icons take the next free cell of the row along the bottom of the parent, the screen's or a
+  // frame's own (a document frame inside an application window).
   LONG cx = kIconCellCx, cy = SV(SV_CYICON) + kIconTextCy + 4;
   std::vector<LONG> used;
   {
     TreeGuard g(TreeLock());
-    for (Window* c = Desktop()->firstChild; c; c = c->next)
+    Window* w = Lookup(hwnd);
+    Window* parent = w && w->parent ? w->parent : Desktop();
+    for (Window* c = parent->firstChild; c; c = c->next)
       if (c->hwnd != hwnd && (c->style & WS_MINIMIZED) && c->y == 0) used.push_back(c->x);
   }
+  std::sort(used.begin(), used.end());
   LONG slot = 0;
-  while (std::find(used.begin(), used.end(), slot * cx) != used.end()) ++slot;
+  for (LONG x : used)
+    if (x == slot * cx) ++slot;
+    else if (x > slot * cx) break;
   swp->x = slot * cx;
   swp->y = 0;
   swp->cx = cx;
@@ -228,17 +234,12 @@ MRESULT SysCommand(HWND hwnd, USHORT cmd) {
       if (!IsMinimized(hwnd) && !IsMaximized(hwnd)) StartTracking(hwnd, TF_RIGHT | TF_BOTTOM, true);
       return nullptr;
     case SC_HIDE: WinShowWindow(hwnd, FALSE); return nullptr;
+    // The menu keys of the system table: the menu bar and the system menu take the keyboard.
     case SC_APPMENU:
-    case SC_SYSMENU: {
-      // F10 or a lone Alt enter the bar (the system menu without one); Alt+Space and
-      // Shift+Esc open the system menu.
-      HWND bar = WinWindowFromID(hwnd, FID_MENU), sys = WinWindowFromID(hwnd, FID_SYSMENU);
-      if (cmd == SC_APPMENU && bar && WinIsWindowVisible(bar))
-        WinSendMsg(bar, MM_STARTMENUMODE, MPFROM2SHORT(FALSE, FALSE), MPVOID);
-      else if (sys)
-        WinSendMsg(sys, MM_STARTMENUMODE, MPFROM2SHORT(TRUE, FALSE), MPVOID);
+    case SC_SYSMENU:
+      if (HWND menu = WinWindowFromID(hwnd, cmd == SC_APPMENU ? FID_MENU : FID_SYSMENU))
+        WinSendMsg(menu, MM_STARTMENUMODE, MPFROM2SHORT(cmd == SC_SYSMENU, FALSE), MPVOID);
       return nullptr;
-    }
     case SC_NEXT: {
       HWND next = NextSiblingFrame(hwnd);
       if (next) {
