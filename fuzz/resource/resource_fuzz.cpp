@@ -1,5 +1,6 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, KeyCode, Accelerator, Pointer, Window, WorkWindow, MDIWindow,
+// Time, Date, International, the drawing attributes, KeyCode, Accelerator, the menus, Pointer,
+// Window, WorkWindow, MDIWindow,
 // FloatingWindow, the dialogs, the message boxes and the standard controls read it as every
 // record kind, as the enclosing record of sub-records and as records inline at each read
 // position. Under AddressSanitizer a read
@@ -33,7 +34,7 @@ const uint16_t kTypes[] = {
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
-    RSC_KEYCODE,     RSC_ACCEL,          RSC_ACCELITEM};
+    RSC_KEYCODE,     RSC_ACCEL,          RSC_ACCELITEM,   RSC_MENU,          RSC_MENUITEM};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -105,6 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Accelerator accel{ResId(USHORT(1))};
       accel.InsertItem(ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
+      {
+        MenuBar bar{ResId(USHORT(1))};
+        PopupMenu popup{ResId(USHORT(1))};
+        popup.InsertItem(ResId(USHORT(1)));
+        if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
+      }
       Pointer ptr{ResId(USHORT(1))};
       Window win(nullptr, ResId(USHORT(1)));
       WorkWindow work(nullptr, ResId(USHORT(1)));

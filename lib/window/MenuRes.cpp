@@ -16,46 +16,50 @@ constexpr USHORT kHasBitmap = 0x0001, kHasKey = 0x0002, kHasPopup = 0x0004;
 }  // namespace
 
 BOOL Menu::InsertItem(const ResId& rResId, USHORT nPos) {
-  internal::RecordReader aRd(RSC_MENUITEM, rResId, this);
-  USHORT aW[5];
-  String aText, aHelpText;
-  if (!aRd.IsOpen() || !aRd.Words(aW, 5) || !aRd.Str(aText) || !aRd.Str(aHelpText)) return FALSE;
-  USHORT nMask = aW[0], nId = aW[1], nBits = aW[2];
-  ULONG nHelpId = ULONG(aW[3]) << 16 | aW[4];
-  BOOL bResult = TRUE;
-  BOOL bItem = FALSE;
-  if (nBits & kItemSeparator) {
-    InsertSeparator(nPos);
-  } else {
-    bResult = bItem = InsertItem(nId, aText, nPos);
-    if (bItem) {
-      ChangeHelpId(nId, nHelpId);
-      if (nBits & kItemChecked) CheckItem(nId, TRUE);
-      if (nBits & kItemDisabled) EnableItem(nId, FALSE);
-      if (aHelpText.Len()) SetHelpText(nId, aHelpText);
+  USHORT nId = 0;
+  BOOL bResult = TRUE, bItem = FALSE;
+  RSHEADER_TYPE* pPopupRec = nullptr;
+  {
+    internal::RecordReader aRd(RSC_MENUITEM, rResId, this);
+    USHORT aW[5];
+    String aText, aHelpText;
+    if (!aRd.IsOpen() || !aRd.Words(aW, 5) || !aRd.Str(aText) || !aRd.Str(aHelpText)) return FALSE;
+    USHORT nMask = aW[0], nBits = aW[2];
+    nId = aW[1];
+    ULONG nHelpId = ULONG(aW[3]) << 16 | aW[4];
+    if (nBits & kItemSeparator) {
+      InsertSeparator(nPos);
+    } else {
+      bResult = bItem = InsertItem(nId, aText, nPos);
+      if (bItem) {
+        ChangeHelpId(nId, nHelpId);
+        if (nBits & kItemChecked) CheckItem(nId, TRUE);
+        if (nBits & kItemDisabled) EnableItem(nId, FALSE);
+        if (aHelpText.Len()) SetHelpText(nId, aHelpText);
+      }
     }
-  }
-  if (nMask & kHasBitmap) {
-    Bitmap aBmp;
-    if (!aRd.Embedded(aBmp)) return FALSE;
-    if (bItem && aBmp.GethBitmap()) SetItemBitmap(nId, aBmp);
-  }
-  if (nMask & kHasKey) {
-    KeyCode aKey;
-    if (!aRd.Embedded(aKey)) return FALSE;
-    if (bItem) ChangeAccelKey(nId, aKey);
-  }
-  if (nMask & kHasPopup) {
-    PopupMenu* pPopup = nullptr;
-    ULONG nErrors = internal::ResErrorCount();
-    if (!aRd.EmbeddedWith([&](const ResId& r) { pPopup = new (std::nothrow) PopupMenu(r); })) {
-      delete pPopup;
+    if (nMask & kHasBitmap) {
+      Bitmap aBmp;
+      if (!aRd.Embedded(aBmp)) return FALSE;
+      if (bItem && aBmp.GethBitmap()) SetItemBitmap(nId, aBmp);
+    }
+    if (nMask & kHasKey) {
+      KeyCode aKey;
+      if (!aRd.Embedded(aKey)) return FALSE;
+      if (bItem) ChangeAccelKey(nId, aKey);
+    }
+    // The pop-up is built after the item's record is closed, so that each level of nesting
+    // holds one open record, not two.
+    if ((nMask & kHasPopup) && !aRd.EmbeddedWith([&](const ResId& r) { pPopupRec = r.GetpResource(); }))
       return FALSE;
-    }
+  }
+  if (pPopupRec) {
+    ULONG nErrors = internal::ResErrorCount();
+    auto* pPopup = new (std::nothrow) PopupMenu(ResId(pPopupRec));
     // A broken record deeper down leaves no half-built pop-up behind.
-    if (internal::ResErrorCount() != nErrors || !bItem) {
+    if (!pPopup || internal::ResErrorCount() != nErrors || !bItem) {
       delete pPopup;
-    } else if (pPopup) {
+    } else {
       if (ImplMenuItem* p = ImplGetItem(nId)) p->mpOwnedPopup = pPopup;
       ChangePopupMenu(nId, pPopup);
     }

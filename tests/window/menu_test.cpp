@@ -1,6 +1,7 @@
 // Menus: items and their platform form (column breaks, key texts, separators, bitmaps),
 // queries, check and enable, pop-ups hung under items, handler stacks with their fallback to
 // the application menu, Execute at a point, assignment, and menus deleted in their handlers.
+#include <cstring>
 #include <functional>
 
 #include "menu_fixture.h"
@@ -280,6 +281,140 @@ TEST_F(PopupTest, AMenuDeletedByItsOwnHandlerIsLeftAlone) {
   EXPECT_EQ(nGot, 7);
   EXPECT_FALSE(maData.mpPopupState->mbExecuting);
   maApp.ChangeAppMenu(nullptr);
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+class MenuResTest : public MenuTest {};
+
+TEST_F(MenuResTest, MenusFromRecordsWithTheirItemsKeysStatesAndPopups) {
+  MenuBar aBar{ResId(USHORT(1))};
+  ASSERT_EQ(aBar.GetItemCount(), 2);
+  EXPECT_EQ(aBar.GetItemId(0), 1);
+  EXPECT_EQ(aBar.GetHelpId(1), 0x10002u);
+  PopupMenu* pFile = aBar.GetPopupMenu(1);
+  ASSERT_NE(pFile, nullptr);
+  EXPECT_EQ(std::string(pFile->GetText().GetStr()), "File");
+  ASSERT_EQ(pFile->GetItemCount(), 4);
+  EXPECT_EQ(pFile->GetItemType(2), MENUITEM_SEPARATOR);
+  EXPECT_EQ(pFile->GetAccelKey(11).GetFullCode(), KEY_N | KEY_CTRL);
+  EXPECT_EQ(pFile->GetAccelKey(12).GetFunction(), KEYFN_OPEN);
+  EXPECT_FALSE(pFile->IsItemEnabled(12));
+  EXPECT_EQ(std::string(pFile->GetHelpText(11).GetStr()), "A new document");
+  EXPECT_EQ(std::string(pFile->GetItemText(11).GetStr()), "~New");
+  EXPECT_EQ(PMText(*pFile, 0), "~New\tCtrl+N");
+  PopupMenu* pRecent = pFile->GetPopupMenu(13);
+  ASSERT_NE(pRecent, nullptr);
+  EXPECT_TRUE(pRecent->IsItemChecked(131));
+  PopupMenu aCtx{ResId(USHORT(2))};
+  EXPECT_EQ(std::string(aCtx.GetText().GetStr()), "Context");
+  EXPECT_EQ(aCtx.GetItemCount(), 3);
+  EXPECT_TRUE(maApp.maErrors.empty());
+  // Broken records: the resource error, and no item from the broken record.
+  for (USHORT nId : {5, 6}) {
+    maApp.maErrors.clear();
+    PopupMenu aBroken{ResId(nId)};
+    EXPECT_FALSE(maApp.maErrors.empty()) << nId;
+    EXPECT_EQ(aBroken.GetPopupMenu(1), nullptr) << nId;
+  }
+  maApp.maErrors.clear();
+}
+
+TEST_F(MenuResTest, TheApplicationResourcesMenuBarBecomesTheApplicationMenu) {
+  maApp.InitAppRes(ResId(USHORT(3)));
+  MenuBar* pFirst = maData.mpResMenu;
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(maApp.GetAppMenu(), pFirst);
+  EXPECT_EQ(pFirst->GetItemId(0), 7);
+  EXPECT_EQ(WinQueryWindow(pFirst->GethMenu(), QW_PARENT), mpAppWin->GethFrameWnd());
+  // A second one replaces it; the first is deleted.
+  UniqueIndex& rIds = *maData.mpMenuIdIndex;
+  ULONG nBefore = rIds.Count();
+  maApp.InitAppRes(ResId(USHORT(4)));
+  ASSERT_NE(maData.mpResMenu, nullptr);
+  EXPECT_EQ(maApp.GetAppMenu(), maData.mpResMenu);
+  EXPECT_EQ(maData.mpResMenu->GetItemCount(), 2);
+  EXPECT_EQ(rIds.Count(), nBefore + 1);  // one id given back, two taken
+}
+
+// Records made here: a pop-up nested n deep under a bar's item, in a module of its own.
+std::vector<uint8_t> NestedMenu(int nDepth) {
+  auto put16 = [](std::vector<uint8_t>& r, size_t at, size_t v) {
+    r[at] = uint8_t(v);
+    r[at + 1] = uint8_t(v >> 8);
+  };
+  // Innermost first: a menu with one item without a pop-up.
+  std::vector<uint8_t> aMenu;
+  for (int level = 0; level <= nDepth; ++level) {
+    std::vector<uint8_t> aItem(8 + 10 + 4, 0);
+    put16(aItem, 2, 0x11D);
+    put16(aItem, 8, level ? 4 : 0);
+    put16(aItem, 10, 1);
+    aItem[18] = 'x';
+    aItem.insert(aItem.end(), aMenu.begin(), aMenu.end());
+    put16(aItem, 4, aItem.size());
+    put16(aItem, 6, aItem.size());
+    std::vector<uint8_t> aOuter(10, 0);
+    put16(aOuter, 2, 0x11C);
+    put16(aOuter, 8, 1);
+    aOuter.insert(aOuter.end(), aItem.begin(), aItem.end());
+    aOuter.push_back(0);
+    aOuter.push_back(0);
+    put16(aOuter, 4, aOuter.size());
+    put16(aOuter, 6, aOuter.size());
+    aMenu = aOuter;
+  }
+  put16(aMenu, 0, 1);  // id 1
+  // The module table: the marker and the menu.
+  std::vector<uint8_t> aTable(24 + 2 * 12 + 8, 0);
+  std::memcpy(aTable.data(), "QXRESTBL", 8);
+  auto put32 = [&](size_t at, size_t v) {
+    put16(aTable, at, v & 0xFFFF);
+    put16(aTable, at + 2, v >> 16);
+  };
+  put32(8, 1);
+  put32(16, 2);
+  put16(aTable, 24, RSC_MARKER);
+  put16(aTable, 26, RSC_MARKER_ID);
+  put32(28, 48);
+  put32(32, 8);
+  const uint8_t aMarker[8] = {131, 0, 2, 1, 8, 0, 8, 0};
+  std::memcpy(&aTable[48], aMarker, 8);
+  put16(aTable, 36, RSC_MENU);
+  put16(aTable, 38, 1);
+  put32(40, aTable.size());
+  put32(44, aMenu.size());
+  aTable.insert(aTable.end(), aMenu.begin(), aMenu.end());
+  put32(12, aTable.size());
+  return aTable;
+}
+
+TEST_F(MenuResTest, NestingBeyondWhatTheManagerHoldsIsTheResourceError) {
+  for (int nDepth : {29, 40}) {
+    std::vector<uint8_t> aTable = NestedMenu(nDepth);
+    ASSERT_EQ(PmRegisterModule("QXMENUNEST", aTable.data(), ULONG(aTable.size())), 0u);
+    {
+      ResMgr aMgr("QXMENUNEST");
+      ResMgr* pPrev = Resource::GetResManager();
+      Resource::SetResManager(&aMgr);
+      maApp.maErrors.clear();
+      {
+        MenuBar aBar{ResId(USHORT(1))};
+        int nLevels = 0;
+        for (Menu* p = &aBar; p && p->GetPopupMenu(1); p = p->GetPopupMenu(1)) ++nLevels;
+        EXPECT_EQ(maApp.maErrors.empty(), nDepth < 30) << nDepth;
+        if (nDepth < 30) EXPECT_EQ(nLevels, nDepth) << nDepth;
+        EXPECT_EQ(aMgr.GetDepth(), 0) << nDepth;
+      }
+      Resource::SetResManager(pPrev);
+    }
+    PmRegisterModule("QXMENUNEST", nullptr, 0);
+  }
+  maApp.maErrors.clear();
 }
 
 }  // namespace

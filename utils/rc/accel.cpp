@@ -198,6 +198,11 @@ void AcceleratorBody(Parser& p, Record& r) {
 
 }  // namespace
 
+Bytes InlineKeyCode(Parser& p) {
+  Token at = p.Current();
+  return KeyCodeRecord(p, at, KeySpec(p));
+}
+
 // keycode <id> <key>;
 void ParseKeyCode(Parser& p, const std::string&, Record& r) {
   r.type = kTypeKeyCode;

@@ -87,6 +87,8 @@ const std::map<std::string, KindParser>& Kinds() {
       {"scrollbar", ParseControl},
       {"keycode", ParseKeyCode},
       {"accelerator", ParseAccelerator},
+      {"menubar", ParseMenu},
+      {"popupmenu", ParseMenu},
   };
   return m;
 }
