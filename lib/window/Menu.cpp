@@ -91,8 +91,9 @@ Menu::~Menu() {
   internal::MenuGone(this);
   // Every platform item goes, its id back to the index.
   if (mhMenu) {
+    // From the last, which the platform removes without moving the others.
     while (USHORT n = Short(WinSendMsg(mhMenu, MM_QUERYITEMCOUNT, MPVOID, MPVOID))) {
-      USHORT nPM = Short(WinSendMsg(mhMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(0), MPVOID));
+      USHORT nPM = Short(WinSendMsg(mhMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(n - 1), MPVOID));
       WinSendMsg(mhMenu, MM_REMOVEITEM, MPFROM2SHORT(nPM, FALSE), MPVOID);
       if (d && d->mpMenuIdIndex && nPM != kNoPos && d->mpMenuIdIndex->Get(nPM)) {
         auto* e = static_cast<QXMenuIdEntry*>(d->mpMenuIdIndex->Get(nPM));
@@ -165,7 +166,7 @@ void Menu::ImplChanged() const {
 }
 
 BOOL Menu::ImplInsert(USHORT nItemId, ImplMenuItem* pItem, USHORT nStyle, ULONG hItem, const char* pText,
-                      USHORT nPos) {
+                      USHORT nPos, BOOL bBreakCheck) {
   QXDATA* d = D();
   if (!mhMenu || !d || !d->mpMenuIdIndex) {
     delete pItem;
@@ -188,7 +189,15 @@ BOOL Menu::ImplInsert(USHORT nItemId, ImplMenuItem* pItem, USHORT nStyle, ULONG 
     }
   }
   MENUITEM mi{nPos == kNoPos ? MIT_END : SHORT(nPos), nStyle, 0, USHORT(nPM), 0, hItem};
-  WinSendMsg(mhMenu, MM_INSERTITEM, MPFROMP(&mi), MPFROMP(pText));
+  SHORT nAt = SHORT(Short(WinSendMsg(mhMenu, MM_INSERTITEM, MPFROMP(&mi), MPFROMP(pText))));
+  // Appended, the position is the number of items before it: every menu-rows-th item of a
+  // long pop-up without separators starts a new column.
+  QXDATA* pData = D();
+  USHORT nRows = pData ? pData->mnMenuRows : 0;
+  if (bBreakCheck && nRows && nAt >= 0 && (nPos == kNoPos ? USHORT(nAt) : USHORT(GetItemCount() - 1)) % nRows == USHORT(nRows - 1)) {
+    mi.afStyle |= MIS_BREAKSEPARATOR;
+    WinSendMsg(mhMenu, MM_SETITEM, MPFROM2SHORT(0, FALSE), MPFROMP(&mi));
+  }
   ImplChanged();
   return TRUE;
 }
@@ -197,11 +206,7 @@ BOOL Menu::InsertItem(USHORT nItemId, const String& rText, USHORT nPos) {
   if (!nItemId || ImplGetItem(nItemId)) return FALSE;
   auto* p = new (std::nothrow) ImplMenuItem;
   if (!p) return FALSE;
-  USHORT nStyle = MIS_TEXT;
-  QXDATA* d = D();
-  USHORT nRows = d ? d->mnMenuRows : 0;
-  if (!mbMenuBar && !mbHasSeparator && nRows && (GetItemCount() + 1) % nRows == 0) nStyle |= MIS_BREAKSEPARATOR;
-  return ImplInsert(nItemId, p, nStyle, 0, rText.GetStr(), nPos);
+  return ImplInsert(nItemId, p, MIS_TEXT, 0, rText.GetStr(), nPos, !mbMenuBar && !mbHasSeparator);
 }
 
 BOOL Menu::InsertItem(USHORT nItemId, const Bitmap& rBitmap, USHORT nPos) {
@@ -211,12 +216,12 @@ BOOL Menu::InsertItem(USHORT nItemId, const Bitmap& rBitmap, USHORT nPos) {
   if (!p) return FALSE;
   p->maBitmap = rBitmap;
   p->mnKind = 1;
-  return ImplInsert(nItemId, p, MIS_BITMAP, rBitmap.GethBitmap(), nullptr, nPos);
+  return ImplInsert(nItemId, p, MIS_BITMAP, rBitmap.GethBitmap(), nullptr, nPos, FALSE);
 }
 
 void Menu::InsertSeparator(USHORT nPos) {
   mbHasSeparator = TRUE;
-  ImplInsert(0, nullptr, MIS_SEPARATOR, 0, nullptr, nPos);
+  ImplInsert(0, nullptr, MIS_SEPARATOR, 0, nullptr, nPos, FALSE);
 }
 
 void Menu::RemoveItem(USHORT nPos) {
@@ -240,7 +245,7 @@ void Menu::RemoveItem(USHORT nPos) {
 }
 
 void Menu::Clear() {
-  for (USHORT n = GetItemCount(); n > 0; --n) RemoveItem(0);
+  for (USHORT n = GetItemCount(); n > 0; --n) RemoveItem(USHORT(n - 1));
 }
 
 // ---- queries ----

@@ -42,7 +42,8 @@ struct QXPopupState {
 // hung under them, built when a key first reaches it after a change.
 struct QXMenuAccelTable {
   struct Entry {
-    KeyCode maKey;
+    KeyFuncType meFunc;  // the key's standard command, found once at build time
+    USHORT mnCode;       // the full code
     Menu* mpMenu;
     USHORT mnItemId;
   };

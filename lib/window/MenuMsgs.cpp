@@ -145,10 +145,9 @@ const internal::WndProcRow kMenuRows[] = {
 // ---- the menu accelerator table ----
 
 // Keys are equal by their standard command when either stands for one, else by code.
-BOOL KeysMatch(const KeyCode& a, const KeyCode& b) {
-  KeyFuncType fa = a.GetFunction(), fb = b.GetFunction();
-  if (fa || fb) return fa == fb;
-  return a.GetFullCode() == b.GetFullCode();
+inline BOOL KeysMatch(const QXMenuAccelTable::Entry& e, KeyFuncType eFunc, USHORT nCode) {
+  if (e.meFunc || eFunc) return e.meFunc == eFunc;
+  return e.mnCode == nCode;
 }
 
 // Each menu once, so that a pop-up hung under its own item (or deeper) ends the walk.
@@ -159,7 +158,8 @@ void Collect(Menu* pMenu, std::vector<Menu*>& rSeen, std::vector<QXMenuAccelTabl
   for (ULONG i = 0; i < rItems.Count(); ++i) {
     auto* p = static_cast<ImplMenuItem*>(rItems.GetObject(i));
     if (!p) continue;
-    if (p->maKey.GetCode()) rOut.push_back({p->maKey, pMenu, USHORT(rItems.GetKey(i))});
+    if (p->maKey.GetCode())
+      rOut.push_back({p->maKey.GetFunction(), p->maKey.GetFullCode(), pMenu, USHORT(rItems.GetKey(i))});
     if (p->mpPopup) Collect(p->mpPopup, rSeen, rOut);
   }
 }
@@ -386,8 +386,10 @@ BOOL MenuAccelKey(const KeyCode& rKey) {
   QXDATA* d = Data();
   if (!d || !d->mpMenuAccelTable) return FALSE;
   BuildMenuAccel();
+  KeyFuncType eFunc = rKey.GetFunction();
+  USHORT nCode = rKey.GetFullCode();
   for (const QXMenuAccelTable::Entry& e : d->mpMenuAccelTable->maEntries) {
-    if (!KeysMatch(e.maKey, rKey) || !e.mpMenu->IsItemEnabled(e.mnItemId)) continue;
+    if (!KeysMatch(e, eFunc, nCode) || !e.mpMenu->IsItemEnabled(e.mnItemId)) continue;
     CallWithCurrent(*e.mpMenu, e.mnItemId, &Menu::Select);
     return TRUE;
   }

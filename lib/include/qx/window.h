@@ -857,7 +857,7 @@ class Menu : public Resource {
   friend class PopupMenu;
   ImplMenuItem* ImplGetItem(USHORT nItemId) const;
   BOOL ImplInsert(USHORT nItemId, ImplMenuItem* pItem, USHORT nStyle, ULONG hItem, const char* pText,
-                  USHORT nPos);
+                  USHORT nPos, BOOL bBreakCheck);
   void ImplChanged() const;
 
   HWND mhMenu = 0;

@@ -30,6 +30,7 @@ struct Item {
 struct Menu {
   std::vector<Item> items;
   int hilite = -1;
+  int found = -1;  // the index Locate found last: asked again, it costs no search
 };
 
 // The menu that tracks now and the submenus open under it.
@@ -61,10 +62,16 @@ Menu* Find(HWND hwnd) { return TableOf<Menu>().Find(hwnd); }
 bool Locate(HWND hwnd, USHORT id, bool subs, HWND* where, int* index, int depth = 0) {
   Menu* m = Find(hwnd);
   if (!m || depth > 32) return false;
-  for (size_t i = 0; i < m->items.size(); ++i)
+  if (m->found >= 0 && m->found < static_cast<int>(m->items.size()) && m->items[m->found].mi.id == id) {
+    *where = hwnd;
+    *index = m->found;
+    return true;
+  }
+  // From the end: the items appended last are the ones asked for most.
+  for (size_t i = m->items.size(); i-- > 0;)
     if (m->items[i].mi.id == id) {
       *where = hwnd;
-      *index = static_cast<int>(i);
+      *index = m->found = static_cast<int>(i);
       return true;
     }
   if (subs)
@@ -910,14 +917,13 @@ MRESULT RemoveItem(HWND hwnd, MPARAM mp1, bool destroy) {
   {
     TreeGuard g(TreeLock());
     Menu* m = Find(where);
-    if (m) {
-      for (size_t i = 0; i < m->items.size(); ++i)
-        if (m->items[i].mi.id == SHORT1FROMMP(mp1)) {
-          m->items.erase(m->items.begin() + static_cast<long>(i));
-          if (m->hilite == static_cast<int>(i)) m->hilite = -1;
-          else if (m->hilite > static_cast<int>(i)) --m->hilite;
-          break;
-        }
+    HWND again;
+    int i;
+    // Found again: closing what hung under it may have changed the menu.
+    if (m && Locate(where, SHORT1FROMMP(mp1), false, &again, &i)) {
+      m->items.erase(m->items.begin() + i);
+      if (m->hilite == i) m->hilite = -1;
+      else if (m->hilite > i) --m->hilite;
     }
   }
   if (destroy && sub && sub != hwnd) WinDestroyWindow(sub);
