@@ -95,9 +95,13 @@ Menu::~Menu() {
     while (USHORT n = Short(WinSendMsg(mhMenu, MM_QUERYITEMCOUNT, MPVOID, MPVOID))) {
       USHORT nPM = Short(WinSendMsg(mhMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(n - 1), MPVOID));
       WinSendMsg(mhMenu, MM_REMOVEITEM, MPFROM2SHORT(nPM, FALSE), MPVOID);
+      // A separator's entry goes now, an item's with the item table below.
       if (d && d->mpMenuIdIndex && nPM != kNoPos && d->mpMenuIdIndex->Get(nPM)) {
         auto* e = static_cast<QXMenuIdEntry*>(d->mpMenuIdIndex->Get(nPM));
-        if (e->mpMenu == this) delete static_cast<QXMenuIdEntry*>(d->mpMenuIdIndex->Remove(nPM));
+        if (e->mpMenu == this) {
+          d->mpMenuIdIndex->Remove(nPM);
+          if (!e->mnItemId) delete e;
+        }
       }
       if (Short(WinSendMsg(mhMenu, MM_QUERYITEMCOUNT, MPVOID, MPVOID)) >= n) break;
     }
@@ -172,18 +176,20 @@ BOOL Menu::ImplInsert(USHORT nItemId, ImplMenuItem* pItem, USHORT nStyle, ULONG 
     delete pItem;
     return FALSE;
   }
-  auto* e = new (std::nothrow) QXMenuIdEntry{this, nItemId};
-  uint32_t nPM = e ? d->mpMenuIdIndex->Insert(e) : UNIQUEINDEX_ENTRY_NOTFOUND;
+  QXMenuIdEntry* e = pItem ? pItem : new (std::nothrow) QXMenuIdEntry;
+  if (!e) return FALSE;
+  e->mpMenu = this;
+  e->mnItemId = nItemId;
+  uint32_t nPM = d->mpMenuIdIndex->Insert(e);
   if (nPM == UNIQUEINDEX_ENTRY_NOTFOUND || nPM >= kNoPos) {
     if (nPM != UNIQUEINDEX_ENTRY_NOTFOUND) d->mpMenuIdIndex->Remove(nPM);
     delete e;
-    delete pItem;
     return FALSE;
   }
   if (pItem) {
     pItem->mnPMId = USHORT(nPM);
     if (!maItems.Insert(nItemId, pItem)) {
-      delete static_cast<QXMenuIdEntry*>(d->mpMenuIdIndex->Remove(nPM));
+      d->mpMenuIdIndex->Remove(nPM);
       delete pItem;
       return FALSE;
     }
@@ -233,13 +239,13 @@ void Menu::RemoveItem(USHORT nPos) {
   auto* e = d && d->mpMenuIdIndex ? static_cast<QXMenuIdEntry*>(d->mpMenuIdIndex->Get(nPM)) : nullptr;
   WinSendMsg(mhMenu, MM_REMOVEITEM, MPFROM2SHORT(nPM, FALSE), MPVOID);
   if (e && e->mpMenu == this) {
+    d->mpMenuIdIndex->Remove(nPM);
     if (e->mnItemId) {
-      auto* p = static_cast<ImplMenuItem*>(maItems.Remove(e->mnItemId));
-      if (p) delete p->mpOwnedPopup;
-      delete p;
+      maItems.Remove(e->mnItemId);
+      delete static_cast<ImplMenuItem*>(e)->mpOwnedPopup;
       internal::MenuAccelChanged();
     }
-    delete static_cast<QXMenuIdEntry*>(d->mpMenuIdIndex->Remove(nPM));
+    delete e;
   }
   ImplChanged();
 }

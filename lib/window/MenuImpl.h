@@ -5,8 +5,18 @@
 
 #include "window/WindowImpl.h"
 
+// An entry of the menu-id index: every item of every menu, separators (item id 0) too. An
+// item's entry is its item record; a separator's is an entry of its own.
+struct QXMenuIdEntry {
+  Menu* mpMenu = nullptr;
+  USHORT mnItemId = 0;
+  QXMenuIdEntry() = default;
+  QXMenuIdEntry(Menu* pMenu, USHORT nItemId) : mpMenu(pMenu), mnItemId(nItemId) {}
+  virtual ~QXMenuIdEntry() = default;
+};
+
 // One item of a menu with a non-zero id.
-struct ImplMenuItem {
+struct ImplMenuItem : QXMenuIdEntry {
   USHORT mnPMId = 0;                   // the process-unique id the platform knows it by
   PopupMenu* mpPopup = nullptr;        // hung under the item
   PopupMenu* mpOwnedPopup = nullptr;   // made for the item (resource, copy), deleted with it
@@ -15,12 +25,6 @@ struct ImplMenuItem {
   Bitmap maBitmap;                     // empty for a text item
   KeyCode maKey;                       // code 0: none
   BYTE mnKind = 0;                     // 0 text, 1 bitmap
-};
-
-// An entry of the menu-id index: every item of every menu, separators (item id 0) too.
-struct QXMenuIdEntry {
-  Menu* mpMenu;
-  USHORT mnItemId;
 };
 
 // The executing pop-up menu and the current menu and item.
@@ -42,11 +46,16 @@ struct QXPopupState {
 // hung under them, built when a key first reaches it after a change.
 struct QXMenuAccelTable {
   struct Entry {
-    KeyFuncType meFunc;  // the key's standard command, found once at build time
-    USHORT mnCode;       // the full code
+    ULONG mnMatch;  // the key's standard command (with bit 16) if it stands for one, else its code
     Menu* mpMenu;
     USHORT mnItemId;
   };
+  // Keys are equal by their standard command when either stands for one, else by code: one
+  // comparison of these values.
+  static ULONG MatchOf(const KeyCode& rKey) {
+    KeyFuncType eFunc = rKey.GetFunction();
+    return eFunc ? 0x10000u | eFunc : rKey.GetFullCode();
+  }
   std::vector<Entry> maEntries;
   BOOL mbStale = TRUE;
 };

@@ -144,11 +144,6 @@ const internal::WndProcRow kMenuRows[] = {
 
 // ---- the menu accelerator table ----
 
-// Keys are equal by their standard command when either stands for one, else by code.
-inline BOOL KeysMatch(const QXMenuAccelTable::Entry& e, KeyFuncType eFunc, USHORT nCode) {
-  if (e.meFunc || eFunc) return e.meFunc == eFunc;
-  return e.mnCode == nCode;
-}
 
 // Each menu once, so that a pop-up hung under its own item (or deeper) ends the walk.
 void Collect(Menu* pMenu, std::vector<Menu*>& rSeen, std::vector<QXMenuAccelTable::Entry>& rOut) {
@@ -159,7 +154,7 @@ void Collect(Menu* pMenu, std::vector<Menu*>& rSeen, std::vector<QXMenuAccelTabl
     auto* p = static_cast<ImplMenuItem*>(rItems.GetObject(i));
     if (!p) continue;
     if (p->maKey.GetCode())
-      rOut.push_back({p->maKey.GetFunction(), p->maKey.GetFullCode(), pMenu, USHORT(rItems.GetKey(i))});
+      rOut.push_back({QXMenuAccelTable::MatchOf(p->maKey), pMenu, USHORT(rItems.GetKey(i))});
     if (p->mpPopup) Collect(p->mpPopup, rSeen, rOut);
   }
 }
@@ -212,8 +207,8 @@ BOOL StartUp(QXDATA& r) {
   return r.mpPopupState != nullptr;
 }
 
-// The resource menu bar goes first; then the entries of menus still alive are freed, so that
-// the frame deletes an empty menu-id index.
+// The resource menu bar goes first; then the index gives up what it still holds (separators'
+// entries are freed, item records stay with their menus), so that the frame deletes it empty.
 void ShutDown(QXDATA& r) {
   if (r.mpResMenu) {
     if (GetpApp()) GetpApp()->ChangeAppMenu(nullptr);
@@ -221,10 +216,11 @@ void ShutDown(QXDATA& r) {
     r.mpResMenu = nullptr;
   }
   if (r.mpMenuIdIndex)
-    while (r.mpMenuIdIndex->Count()) {
-      void* p = r.mpMenuIdIndex->First();
-      if (!p) break;
-      delete static_cast<QXMenuIdEntry*>(r.mpMenuIdIndex->Remove(r.mpMenuIdIndex->GetCurIndex()));
+    while (void* p = r.mpMenuIdIndex->First()) {
+      auto* e = static_cast<QXMenuIdEntry*>(r.mpMenuIdIndex->Remove(r.mpMenuIdIndex->GetCurIndex()));
+      // An item's entry is its record, which its menu still holds; it is no longer found.
+      if (e && !e->mnItemId) delete e;
+      (void)p;
     }
   delete r.mpMenuAccelTable;
   r.mpMenuAccelTable = nullptr;
@@ -386,10 +382,9 @@ BOOL MenuAccelKey(const KeyCode& rKey) {
   QXDATA* d = Data();
   if (!d || !d->mpMenuAccelTable) return FALSE;
   BuildMenuAccel();
-  KeyFuncType eFunc = rKey.GetFunction();
-  USHORT nCode = rKey.GetFullCode();
+  ULONG nMatch = QXMenuAccelTable::MatchOf(rKey);
   for (const QXMenuAccelTable::Entry& e : d->mpMenuAccelTable->maEntries) {
-    if (!KeysMatch(e, eFunc, nCode) || !e.mpMenu->IsItemEnabled(e.mnItemId)) continue;
+    if (e.mnMatch != nMatch || !e.mpMenu->IsItemEnabled(e.mnItemId)) continue;
     CallWithCurrent(*e.mpMenu, e.mnItemId, &Menu::Select);
     return TRUE;
   }
