@@ -32,11 +32,15 @@ class PasteWindow : public WorkWindow {
   BOOL mbPicture = FALSE;
 };
 
+class ShowcaseMenus;
+
 class ShowcaseWindow : public WorkWindow {
  public:
   ShowcaseWindow();
   ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
+  // The menus whose context menu the right mouse button opens.
+  void SetMenus(ShowcaseMenus* pMenus) { mpMenus = pMenus; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
 
@@ -92,6 +96,7 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maPicture;
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
+  ShowcaseMenus* mpMenus = nullptr;
   SettingsWindow* mpSettings = nullptr;
 };
 

@@ -35,12 +35,15 @@ Bytes Item(Parser& p, const Token& rAt) {
   uint32_t helpId = 0;
   Bytes bitmap, key, popup;
   unsigned set = 0;
+  bool bitmapLast = false;  // a bitmap definition last may have taken the statement's ';'
   while (p.Current().kind == Tok::Ident) {
     Token f = p.Current();
     static const char* const kFields[] = {"disabled", "checked", "helpid", "helptext", "key", "bitmap"};
     int slot = -1;
     for (int i = 0; i < 6; ++i)
       if (f.text == kFields[i]) slot = i;
+    if (slot < 0 && bitmapLast) break;  // the next statement
+    bitmapLast = false;
     MarkField(p, f, slot, "menu item", set);
     p.Advance();
     switch (slot) {
@@ -55,6 +58,7 @@ Bytes Item(Parser& p, const Token& rAt) {
         if (!p.Definition(inner)) p.Fail(defAt, "expected a bitmap record" + p.Found());
         if (inner.type != kTypeBitmapRecord) p.Fail(defAt, "item field 'bitmap' takes a record of type 0x113");
         bitmap = p.Finish(defAt, inner);
+        bitmapLast = true;
         break;
       }
       default: break;
@@ -68,7 +72,7 @@ Bytes Item(Parser& p, const Token& rAt) {
     MenuBody(p, sub, true);
     popup = p.Finish(subAt, sub);
     p.OptionalSemicolon();
-  } else {
+  } else if (!bitmapLast || p.IsPunct(";")) {
     p.EndStatement();
   }
   Put16(r.local, uint16_t((bitmap.empty() ? 0 : 1) | (key.empty() ? 0 : 2) | (popup.empty() ? 0 : 4)));
