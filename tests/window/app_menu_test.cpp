@@ -216,3 +216,39 @@ TEST_F(MDIMenuTest, TheWindowMenuListsTheVisibleWindowsAfterOneClosed) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+class MDIKeysTest : public MDITest {};
+
+TEST_F(MDIKeysTest, TheKeyboardGoesFromTheBarIntoTheActiveDocumentsSystemMenuAndBack) {
+  MenuBar aBar;
+  PopupMenu aFile;
+  aBar.InsertItem(1, String("~File"));
+  aFile.InsertItem(11, String("~Open"));
+  aBar.ChangePopupMenu(1, &aFile);
+  maMDIApp.ChangeAppMenu(&aBar);
+  auto* pDoc = new LogMDIWin(nullptr, "doc");
+  pDoc->Show();
+  Run();
+  HWND hDocSys = WinWindowFromID(pDoc->GethFrameWnd(), FID_SYSMENU);
+  ASSERT_NE(hDocSys, 0u);
+  auto key = [&](USHORT vk) {
+    PmTestKeyPress(vk, 0);
+    Run();
+  };
+  key(VK_F10);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), aBar.GethMenu());
+  key(VK_RIGHT);  // past the only item: the document's system menu
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), hDocSys);
+  key(VK_LEFT);   // backwards from there: the application menu
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), aBar.GethMenu());
+  key(VK_ESC);
+  key(VK_ESC);
+  maMDIApp.ChangeAppMenu(nullptr);
+  delete pDoc;
+}
+
+}  // namespace
+}  // namespace wintest
