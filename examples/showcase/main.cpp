@@ -26,6 +26,8 @@
 #include "controls_page.h"
 #include "printing.h"
 #include "showcase.h"
+#include "showcase_keys.h"
+#include "showcase_menus.h"
 
 namespace {
 
@@ -62,6 +64,7 @@ void PrintLocales() {
 }
 
 std::string sOutDir = "build/demo";
+BOOL sKeysOnly = FALSE;
 
 // The About box, from the showcase's resources: its inner window says what this is.
 class AboutDialog : public ModalDialog {
@@ -140,6 +143,8 @@ class ShowcaseApp : public Application {
     ChangeHelp(&aHelp);
     EnableHelp(HELPMODE_ALL);
     ShowcaseWindow aWin;
+    ShowcaseMenus aMenus(aWin);
+    aWin.SetMenus(&aMenus);
     aWin.ChangeOutputSizePixel(Size(640, 400));
     // The settings of the last run: the window's place, the screen shown, the runs so far.
     Config aCfg;
@@ -159,10 +164,15 @@ class ShowcaseApp : public Application {
     ListsWindow aLists;  // F5
     aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
     aWin.SetListsWindow(&aLists);
+    ShowcaseKeys aKeys(aWin);
+    aKeys.Panel().SetPosSizePixel(Point(560, 560), Size(400, 130));
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
-    if (PmTestIsInteractive()) {
+    if (sKeysOnly) {
+      nResult = RunKeysScript(aWin, aKeys, "56-keys-german");
+    } else if (PmTestIsInteractive()) {
+      aKeys.Panel().Show();
       aNotes.Show();
       aWin.ToTop();
       aWin.ChangeScreen((USHORT)aCfg.ReadKey("Screen", "0"));
@@ -179,6 +189,8 @@ class ShowcaseApp : public Application {
       nResult |= RunBarsScript(aWin);
       nResult |= RunSpinScript();
       nResult |= RunNumbersScript();
+      nResult |= RunKeysScript(aWin, aKeys, "55-keys");
+      nResult |= RunMenuScript(aWin, aMenus);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -428,6 +440,82 @@ class ShowcaseApp : public Application {
     nErr |= Shot(aScreen, "29-preview-1to1");
     aScreen.Hide();
     rWin.Show();
+    return nErr;
+  }
+
+  // A step run inside a loop of the library (the context menu's), from a user event.
+  std::function<void()> maUserStep;
+  void UserEvent(ULONG, void*) override {
+    if (auto f = std::move(maUserStep)) f();
+  }
+
+  // The menus: the bar, the View menu opened and Pictures chosen with the mouse, the canvas
+  // back with its key (Ctrl+1), and the context menu at a point with Copy chosen in it.
+  int RunMenuScript(ShowcaseWindow& rWin, ShowcaseMenus& rMenus) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    rWin.ChangeScreen(0);
+    Pump();
+    int nErr = Shot(rWin, "57-menu-bar");
+    auto itemPoint = [](const Menu& r, USHORT nId) {
+      USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(r.GetItemPos(nId)), MPVOID));
+      RECTL aRc{};
+      WinSendMsg(r.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&aRc));
+      return AtPM(r.GethMenu(), (aRc.xLeft + aRc.xRight) / 2, (aRc.yBottom + aRc.yTop) / 2);
+    };
+    Click(itemPoint(rMenus.Bar(), 3));
+    nErr |= ShotScreen("58-menu-view-open");
+    PopupMenu* pView = rMenus.Bar().GetPopupMenu(3);
+    if (pView) Click(itemPoint(*pView, 32));
+    nErr |= Shot(rWin, "59-menu-chose-pictures");
+    if (rWin.GetScreen() != 1) {
+      std::fprintf(stderr, "showcase: View, Pictures did not show the pictures\n");
+      nErr = 1;
+    }
+    Chord({VK_CTRL}, 0, '1');
+    if (rWin.GetScreen() != 0) {
+      std::fprintf(stderr, "showcase: Ctrl+1 did not bring the canvas back\n");
+      nErr = 1;
+    }
+    // The context menu runs its own loop: the shot and the click are a step inside it.
+    maUserStep = [&] {
+      nErr |= ShotScreen("60-context-menu");
+      Click(itemPoint(rMenus.Context(), 21));
+    };
+    PostUserEvent(1);
+    USHORT nChosen = rMenus.ExecuteContext(Point(420, 300));
+    if (nChosen != 21) {
+      std::fprintf(stderr, "showcase: the context menu answered %u, not Copy\n", unsigned(nChosen));
+      nErr = 1;
+    }
+    nErr |= Shot(rWin, "61-menu-after-copy");
+    return nErr;
+  }
+
+  // Keys through the application's own loop, where the accelerators take them.
+  void Pump() {
+    for (int i = 0; i < 10000 && AnyInput(INPUT_ANY); ++i) Reschedule();
+  }
+  void Chord(std::initializer_list<USHORT> aMods, USHORT nVKey, USHORT nChar) {
+    for (USHORT m : aMods) PmTestKeyDown(m, 0);
+    PmTestKeyPress(nVKey, nChar);
+    for (USHORT m : aMods) PmTestKeyUp(m, 0);
+    Pump();
+  }
+
+  // The keys panel beside the showcase: Ctrl+S, Shift+Delete, then Ctrl+K and C.
+  int RunKeysScript(ShowcaseWindow& rWin, ShowcaseKeys& rKeys, const char* pShot) {
+    rKeys.Panel().Show();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    Pump();
+    Chord({VK_SHIFT}, 0, 'x');  // a key on the keyboard, which Shift+Delete cuts
+    Chord({VK_CTRL}, 0, 's');
+    Chord({VK_SHIFT}, VK_DELETE, 0);
+    Chord({VK_CTRL}, 0, 'k');
+    Chord({}, 0, 'c');
+    int nErr = Shot(rKeys.Panel(), pShot);
+    rKeys.Panel().Hide();
     return nErr;
   }
 
@@ -786,8 +874,10 @@ class ShowcaseApp : public Application {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) sOutDir = argv[++i];
+    if (!std::strcmp(argv[i], "--keys")) sKeysOnly = TRUE;  // only the keys panel
+  }
   ShowcaseWindow::msOutDir = sOutDir;
   PrintLocales();
   return QXMain<ShowcaseApp>(argc, argv, FALSE);

@@ -7,6 +7,8 @@
 // System tells of the machine and the platform; F4 opens the Settings window with every
 // standard control, F5 the Lists window. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
+// Its accelerator (showcase_keys.h) saves the settings with Ctrl+S, cuts the key shown with
+// Shift+Delete and copies with Ctrl+K then C.
 #pragma once
 #include <qx.h>
 
@@ -32,12 +34,16 @@ class PasteWindow : public WorkWindow {
   BOOL mbPicture = FALSE;
 };
 
+class ShowcaseMenus;
+
 class ShowcaseWindow : public WorkWindow {
  public:
   ShowcaseWindow();
   ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
   void SetListsWindow(ListsWindow* pWin) { mpListsWin = pWin; }
+  // The menus whose context menu the right mouse button opens.
+  void SetMenus(ShowcaseMenus* pMenus) { mpMenus = pMenus; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
 
@@ -62,6 +68,10 @@ class ShowcaseWindow : public WorkWindow {
   ShowcaseStatus& GetStatus() { return maStatus; }
   SplitViewWindow* GetSplitView() const { return mpSplitView; }
   OptionsDialog* GetOptions() const { return mpOptions; }
+  // The commands of the showcase's keyboard shortcuts (showcase_keys.h).
+  void SaveSettings();
+  void CutLastKey();
+  void Copy() { CopyToClipboard(); }
 
  private:
   void PaintPens();
@@ -95,6 +105,7 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
   ListsWindow* mpListsWin = nullptr;
+  ShowcaseMenus* mpMenus = nullptr;
   SettingsWindow* mpSettings = nullptr;
   ShowcaseStatus maStatus{this};
   SplitViewWindow* mpSplitView = nullptr;

@@ -13,6 +13,7 @@ namespace internal {
 extern const Subsystem kFrameSubsystem __attribute__((weak));
 extern const Subsystem kWindowSubsystem __attribute__((weak));
 extern const Subsystem kFrameWinSubsystem __attribute__((weak));
+extern const Subsystem kMenuSubsystem __attribute__((weak));
 extern const Subsystem kMDISubsystem __attribute__((weak));
 extern const Subsystem kFloatSubsystem __attribute__((weak));
 extern const Subsystem kDialogSubsystem __attribute__((weak));
@@ -21,6 +22,7 @@ extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
 extern const Subsystem kPrintSubsystem __attribute__((weak));
+extern const Subsystem kAccelSubsystem __attribute__((weak));
 extern const Subsystem kHelpSubsystem __attribute__((weak));
 
 }  // namespace internal
@@ -37,6 +39,7 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFrameWinSubsystem,
+    &internal::kMenuSubsystem,
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
     &internal::kControlsSubsystem,
@@ -46,17 +49,20 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kExchangeSubsystem,
     &internal::kPrintSubsystem,
     &internal::kHelpSubsystem,
+    &internal::kAccelSubsystem,
 };
 
-// The shutdown order: help goes first (its instance, its balloon, its hook), then the printer list, then the clipboard the library holds open
-// closes, then the frame's
-// timers and loop (their timers still reach the timer list), the frame windows' lists and the
-// windows' registries, then the fonts and their tables, the resource managers last (everything
-// above may still read resources).
+// The shutdown order: help goes first (its instance, its balloon, its hook), then the printer
+// list, then the clipboard the library holds open closes, then the menus and the resource
+// accelerator go, then the frame's timers and loop (their timers still reach the timer list),
+// the frame windows' lists and the windows' registries, then the fonts and their tables, the
+// resource managers last (everything above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
     &internal::kHelpSubsystem,
     &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
+    &internal::kMenuSubsystem,
+    &internal::kAccelSubsystem,
     &internal::kFrameSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFloatSubsystem,

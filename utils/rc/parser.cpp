@@ -100,6 +100,10 @@ const std::map<std::string, KindParser>& Kinds() {
       {"splitter", ParseBar},
       {"splitbar", ParseBar},
       {"morebutton", ParseBar},
+      {"keycode", ParseKeyCode},
+      {"accelerator", ParseAccelerator},
+      {"menubar", ParseMenu},
+      {"popupmenu", ParseMenu},
   };
   return m;
 }

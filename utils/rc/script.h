@@ -129,6 +129,11 @@ void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // 
 bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r);      // formatted.cpp
 bool FieldUnitName(const std::string& rName, int64_t& rValue);               // formatted.cpp
+void ParseKeyCode(Parser& p, const std::string& rKeyword, Record& r);        // accel.cpp
+void ParseAccelerator(Parser& p, const std::string& rKeyword, Record& r);    // accel.cpp
+// A key written at the current token (Ctrl+N, KEYFN_COPY) as a complete key code record.
+Bytes InlineKeyCode(Parser& p);                                              // accel.cpp
+void ParseMenu(Parser& p, const std::string& rKeyword, Record& r);           // menu.cpp
 // The body of a window record into rLocal. rExtra is offered every field first (at its name,
 // not consumed): TRUE when it read the field through its end.
 using WindowExtra = std::function<bool(const Token& rAt, const std::string& rName)>;

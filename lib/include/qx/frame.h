@@ -36,6 +36,7 @@ class Help;
 class MessBox;
 class OutputDevice;
 class ResMgr;
+class ResId;
 class GDIMetaFile;
 class Bitmap;
 class Icon;
@@ -293,6 +294,11 @@ typedef USHORT SysChangeType;
 // Asks PostUserEvent to answer whether the event was queued.
 enum UserEventPost { USEREVENT_CHECKED };
 
+// Where an accelerator takes keys: NORMAL only from the application's own event loop; ALWAYS
+// also inside the modal loops of dialogs and message boxes, and while the focus window's work
+// window is minimized.
+enum AccelType : BYTE { ACCELTYPE_NORMAL = 0, ACCELTYPE_ALWAYS = 1 };
+
 // Exception codes the library reports.
 #define EXC_RSCNOTLOADED 0x100
 #define EXC_SYSOBJNOTCREATED 0x200
@@ -347,6 +353,12 @@ class Application : public LinkHdl {
   // -- settings
   WorkWindow* GetAppWindow() const;
   MenuBar* GetAppMenu() const;
+  // Makes pMenu the application window's action bar (null: none); answers the previous one.
+  MenuBar* ChangeAppMenu(MenuBar* pMenu);
+  // The keys written in the application menu's items (on by default).
+  void EnableMenuAccel();
+  void DisableMenuAccel();
+  BOOL IsMenuAccelEnabled() const;
   International ChangeAppInternational(const International& rIntl);
   International GetAppInternational() const;
   String ChangeAppName(const String& rName);
@@ -373,6 +385,17 @@ class Application : public LinkHdl {
   BOOL InsertIdleHdl(const Link& rLink, USHORT nInterval);
   void RemoveIdleHdl(const Link& rLink);
 
+  // -- accelerators, offered every key press before any window sees it
+  // Puts pAccel in front of the active accelerators; FALSE for null or one already there.
+  BOOL InsertAccel(Accelerator* pAccel, AccelType eType = ACCELTYPE_NORMAL);
+  void RemoveAccel(Accelerator* pAccel);
+  // Breaks off a key sequence in progress (each of its accelerators is deactivated).
+  void FlushAccel();
+
+  // Applies an application resource (type 0x103): font, accelerator, locale, library look.
+  // Nothing happens when the record cannot be opened.
+  void InitAppRes(const ResId& rResId);
+
   // Shows rText (when not empty) and ends the process with exit code 0xFFFF.
   [[noreturn]] void Abort(const String& rText);
 };
@@ -398,6 +421,10 @@ class MDIApplication : public Application {
   MDIWindow* ActivateNextWindow();
   USHORT GetWindowCount() const;
   USHORT GetVisibleWindowCount() const;
+  // The pop-up menu that lists the visible MDI windows when it opens (the active one
+  // checked); choosing an entry activates its window. Answers the previous one.
+  PopupMenu* ChangeMDIMenu(PopupMenu* pMenu);
+  PopupMenu* GetMDIMenu() const;
 };
 
 // The application object registered by the start-up code.

@@ -10,6 +10,10 @@
 //                       application window of an MDIApplication), FloatingWindow (a
 //                       tool frame with its own small title that follows the application)
 //   7. Dialogs          Dialog, ModelessDialog, ModalDialog (WINSTYLE_SYSMODAL)
+//   8. Accelerators     Accelerator: keyboard shortcuts and key sequences of the application
+//   9. Menus            MenuItemType (MENUITEM_*), Menu with its items and handler stacks,
+//                       MenuBar (the application window's action bar), PopupMenu (hung under
+//                       an item or executed at a point)
 //
 // Positions of windows are pixels relative to the parent's output area, origin top left, y
 // downwards; drawing and the rectangles handed to Paint are in the window's logical coordinates.
@@ -20,6 +24,7 @@
 #include <qx/resource.h>
 #include <tools/contnr.h>
 #include <tools/gen.h>
+#include <tools/link.h>
 #include <tools/string.h>
 
 class Window;
@@ -148,6 +153,8 @@ class KeyCode : public Resource {
   explicit KeyCode(USHORT nCode, KeyFuncType eFunc = KEYFN_NONE) : mnCode(nCode), meFunc(eFunc) {}
   // The standard command's default key with the command kept (a function key code).
   KeyCode(KeyFuncType eFunc);
+  // A key code record (type 0x11F): key, modifiers, standard command.
+  explicit KeyCode(const ResId& rResId);
 
   USHORT GetFullCode() const { return mnCode; }
   USHORT GetCode() const { return mnCode & KEY_CODE; }
@@ -155,6 +162,8 @@ class KeyCode : public Resource {
   BOOL IsShift() const { return (mnCode & KEY_SHIFT) != 0; }
   BOOL IsMod1() const { return (mnCode & KEY_CTRL) != 0; }
   BOOL IsMod2() const { return (mnCode & KEY_ALT) != 0; }
+  // A function key code: it stands for its standard command and matches by it.
+  BOOL IsFunction() const { return meFunc != KEYFN_NONE; }
   // The stored command, else the command whose default key this code is, else 0.
   KeyFuncType GetFunction() const;
   // "Shift+Ctrl+F3" and the like, in German for the German-speaking countries.
@@ -673,4 +682,219 @@ class ModalDialog : public Dialog {
   BOOL mbInExecute = FALSE;
   short mnStdDlgResult = 0;      // the result of a platform standard dialog's run
   BOOL mbStdDlgRunning = FALSE;  // a platform standard dialog runs for this object
+};
+
+// ==== 8. Accelerators ====
+
+struct ImplAccelTables;
+struct AccelAccess;
+
+// A table of keyboard shortcuts: items, each an item id (not 0) bound to one key code, that
+// the application registers with Application::InsertAccel. An item may carry a
+// sub-accelerator, which takes the next key: a key sequence. A key that selects an item is
+// reported through Activate, Deactivate and Select, whose defaults call the pushed handlers
+// (last pushed first, until one answers non-zero) with the accelerator as argument.
+class Accelerator : public Resource {
+ public:
+  Accelerator();
+  // Items, text and handlers are copied; sub-accelerators are copied too (owned by the copy).
+  Accelerator(const Accelerator& rAccel);
+  // An accelerator record (type 0x11A): text and items.
+  explicit Accelerator(const ResId& rResId);
+  // Takes itself out of the application's accelerator lists.
+  virtual ~Accelerator();
+  // The accel type stays; the rest is copied as by the copy constructor.
+  Accelerator& operator=(const Accelerator& rAccel);
+
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void Select();
+
+  // FALSE for id 0 and for an id or key already taken; nothing changes then.
+  BOOL InsertItem(USHORT nItemId, const KeyCode& rKeyCode);
+  // An item record (type 0x11B); FALSE when it was not inserted.
+  BOOL InsertItem(const ResId& rResId);
+  void RemoveItem(USHORT nItemId);
+  void Clear();
+  USHORT GetItemCount() const;
+  // The id of the item at nPos in id order; 0 past the end.
+  USHORT GetItemId(USHORT nPos) const;
+  // The item the key selects: by code, or by standard command (either way round); 0 for none.
+  USHORT GetItemId(const KeyCode& rKeyCode) const;
+  // The item's sub-accelerator; answers the previous one (null for an unknown id).
+  Accelerator* ChangeAccel(USHORT nItemId, Accelerator* pAccel);
+  Accelerator* GetAccel(USHORT nItemId) const;
+  BOOL EnableItem(USHORT nItemId, BOOL bEnable = TRUE);
+  BOOL DisableItem(USHORT nItemId) { return EnableItem(nItemId, FALSE); }
+  BOOL IsItemEnabled(USHORT nItemId) const;
+  // A key taken by another item leaves the item's key unchanged; answers the key it had.
+  KeyCode ChangeKeyCode(USHORT nItemId, const KeyCode& rKeyCode);
+  KeyCode GetKeyCode(USHORT nItemId) const;
+  const String& GetText() const { return maText; }
+
+  void PushActivateHdl(const Link& rLink);
+  void PushDeactivateHdl(const Link& rLink);
+  void PushSelectHdl(const Link& rLink);
+  // The last pushed handler, removed; an empty Link when there is none.
+  Link PopActivateHdl();
+  Link PopDeactivateHdl();
+  Link PopSelectHdl();
+
+  // While a handler runs: the key, the item and the key's repeats; zero outside.
+  const KeyCode& GetCurKeyCode() const { return maCurKeyCode; }
+  USHORT GetCurItemId() const { return mnCurItemId; }
+  USHORT GetRepeatCount() const { return mnRepeatCount; }
+  // TRUE while Deactivate runs because a key sequence was broken off.
+  BOOL IsAborted() const { return mbAborted; }
+
+ private:
+  friend struct AccelAccess;
+  void ImplCopy(const Accelerator& rAccel);
+
+  ImplAccelTables* mpTables;
+  String maText;
+  KeyCode maCurKeyCode;
+  USHORT mnCurItemId = 0;
+  USHORT mnRepeatCount = 0;
+  Container* mpChain = nullptr;  // set while the dispatcher runs a handler
+  BOOL mbAborted = FALSE;
+  AccelType meAccelType = ACCELTYPE_NORMAL;
+};
+
+// ==== 9. Menus ====
+
+typedef BYTE MenuItemType;
+#define MENUITEM_NONE ((MenuItemType)0)  // no item at that position
+#define MENUITEM_TEXT ((MenuItemType)1)
+#define MENUITEM_BITMAP ((MenuItemType)2)
+#define MENUITEM_SEPARATOR ((MenuItemType)3)
+
+#define MENU_APPEND 0xFFFF  // the position that appends
+
+class PopupMenu;
+struct ImplMenuItem;
+
+// A platform menu window with the application's items: each item has the application's id
+// (not 0, unique in the menu), a text or a bitmap, check and enable state, a help text and
+// help id, an accelerator key shown after the text in pop-ups, and a pop-up menu hung under
+// it. Four events reach the virtual handlers, whose defaults call the handler stacks: the
+// menu's own, then those of the executing pop-up menu or of the application menu, so that
+// handlers pushed there serve every submenu. Operations on an id the menu does not hold do
+// nothing and answer 0, FALSE, null or an empty value (IsItemEnabled: TRUE).
+class Menu : public Resource {
+ public:
+  virtual ~Menu();
+
+  BOOL InsertItem(USHORT nItemId, const String& rText, USHORT nPos = MENU_APPEND);
+  BOOL InsertItem(USHORT nItemId, const Bitmap& rBitmap, USHORT nPos = MENU_APPEND);
+  // An item record (type RSC_MENUITEM when none is given) with its bitmap, key and pop-up.
+  BOOL InsertItem(const ResId& rResId, USHORT nPos = MENU_APPEND);
+  void InsertSeparator(USHORT nPos = MENU_APPEND);
+  void RemoveItem(USHORT nPos);
+  void Clear();
+
+  USHORT GetItemCount() const;
+  USHORT GetItemId(USHORT nPos) const;
+  USHORT GetItemPos(USHORT nItemId) const;
+  MenuItemType GetItemType(USHORT nPos) const;
+  // The highlighted or chosen item while this menu's Highlight, Select or RequestHelp runs.
+  USHORT GetCurItemId() const;
+
+  PopupMenu* ChangePopupMenu(USHORT nItemId, PopupMenu* pMenu);
+  PopupMenu* GetPopupMenu(USHORT nItemId) const;
+  KeyCode ChangeAccelKey(USHORT nItemId, const KeyCode& rKeyCode);
+  KeyCode GetAccelKey(USHORT nItemId) const;
+
+  void CheckItem(USHORT nItemId, BOOL bCheck = TRUE);
+  BOOL IsItemChecked(USHORT nItemId) const;
+  void EnableItem(USHORT nItemId, BOOL bEnable = TRUE);
+  BOOL IsItemEnabled(USHORT nItemId) const;
+
+  void SetItemText(USHORT nItemId, const String& rText);
+  String GetItemText(USHORT nItemId) const;
+  void SetItemBitmap(USHORT nItemId, const Bitmap& rBitmap);
+  Bitmap GetItemBitmap(USHORT nItemId) const;
+  void SetHelpText(USHORT nItemId, const String& rText);
+  String GetHelpText(USHORT nItemId) const;
+  ULONG ChangeHelpId(USHORT nItemId, ULONG nHelpId);
+  ULONG GetHelpId(USHORT nItemId) const;
+
+  void PushActivateHdl(const Link& rLink);
+  void PushDeactivateHdl(const Link& rLink);
+  void PushHighlightHdl(const Link& rLink);
+  void PushSelectHdl(const Link& rLink);
+  Link PopActivateHdl();
+  Link PopDeactivateHdl();
+  Link PopHighlightHdl();
+  Link PopSelectHdl();
+
+  Menu& operator=(const Menu& rMenu);
+
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void Highlight();
+  virtual void Select();
+  virtual void RequestHelp(const HelpEvent& rHEvt);
+
+  HWND GethMenu() const { return mhMenu; }
+  BOOL IsMenuBar() const { return mbMenuBar; }
+
+ protected:
+  Menu();
+  Menu(const Menu&) = delete;
+  // Makes the hidden platform menu window (EXC_SYSOBJNOTCREATED on failure).
+  void ImplCreate(BOOL bMenuBar);
+  // Reads a menu record (type RSC_MENU): its items, then the title, which a pop-up keeps.
+  void ImplLoadRes(const ResId& rResId, String* pTitle);
+
+ private:
+  friend struct MenuAccess;
+  friend class PopupMenu;
+  ImplMenuItem* ImplGetItem(USHORT nItemId) const;
+  BOOL ImplInsert(USHORT nItemId, ImplMenuItem* pItem, USHORT nStyle, ULONG hItem, const char* pText,
+                  USHORT nPos, BOOL bBreakCheck);
+  void ImplChanged() const;
+
+  HWND mhMenu = 0;
+  Table maItems{8, 8};
+  Container maActivateHdl{0x3FF0, 2, 2};
+  Container maDeactivateHdl{0x3FF0, 2, 2};
+  Container maHighlightHdl{0x3FF0, 2, 2};
+  Container maSelectHdl{0x3FF0, 2, 2};
+  String maText;
+  BYTE mbMenuBar = FALSE;
+  BYTE mbHasSeparator = FALSE;
+};
+
+// The application window's action bar (Application::ChangeAppMenu).
+class MenuBar : public Menu {
+ public:
+  MenuBar();
+  MenuBar(const MenuBar& rMenu);
+  explicit MenuBar(const ResId& rResId);
+  ~MenuBar() override;
+  MenuBar& operator=(const MenuBar& rMenu) {
+    Menu::operator=(rMenu);
+    return *this;
+  }
+};
+
+// A drop-down menu: hung under an item of another menu, or shown at a point by Execute.
+class PopupMenu : public Menu {
+ public:
+  PopupMenu();
+  PopupMenu(const PopupMenu& rMenu);
+  explicit PopupMenu(const ResId& rResId);
+  ~PopupMenu() override;
+  PopupMenu& operator=(const PopupMenu& rMenu) {
+    Menu::operator=(rMenu);
+    return *this;
+  }
+
+  void SetText(const String& rText);
+  String GetText() const;
+  // Shows the menu with its top-left corner at the point (screen pixels) and runs until it
+  // closes: the chosen item's id, with its Select already run, or 0. 0 at once without an
+  // application window, while another pop-up executes, or for a menu without items.
+  USHORT Execute(const Point& rPos);
 };
