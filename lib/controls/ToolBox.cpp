@@ -644,6 +644,7 @@ Rectangle ToolBox::ImplLayoutRect(USHORT nPos, BYTE& rState) const {
     --nBottom;
   else
     --nRight;
+  if (nRight < x || nBottom < y) return aOut;  // no room for the item
   aOut = Rectangle(Point((short)x, (short)y), Point((short)nRight, (short)nBottom));
   rState = TOOLRECT_SHOWN;
   return aOut;
