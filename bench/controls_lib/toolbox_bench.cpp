@@ -134,3 +134,5 @@ void BM_ToolBoxLineBreaking(benchmark::State& state) {
 BENCHMARK(BM_ToolBoxLineBreaking)->Arg(1000)->Arg(10000)->UseManualTime();
 
 }  // namespace
+
+BENCHMARK_MAIN();

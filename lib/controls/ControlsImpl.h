@@ -59,6 +59,9 @@ struct ImplToolItem {
   ToolBoxItemType meType = TOOLBOXITEM_DONTKNOW;
   BYTE mbChecked = 0;
   BYTE mbEnabled = 1;
+  // The pictures' sizes, kept so that drawing asks the platform for none.
+  Size maBmpSize;
+  Size maDisBmpSize;
 };
 
 namespace internal {

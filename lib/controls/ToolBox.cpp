@@ -92,7 +92,7 @@ void ToolBox::ImplListChanged() {
 }
 
 void ToolBox::ImplGrow(const ImplToolItem& rItem) {
-  Size aBmp = rItem.maBitmap.GetSizePixel();
+  const Size& aBmp = rItem.maBmpSize;
   auto fnRaise = [&](USHORT& rField, long nValue) {
     if (nValue > rField) {
       rField = (USHORT)nValue;
@@ -139,6 +139,8 @@ BOOL ToolBox::InsertItem(USHORT nId, const Bitmap& rBitmap, const Bitmap& rDisBi
   if (!p) return FALSE;
   p->maBitmap = rBitmap;
   p->maDisBitmap = rDisBitmap;
+  p->maBmpSize = rBitmap.GetSizePixel();
+  p->maDisBmpSize = rDisBitmap.GetSizePixel();
   p->maText = rText;
   return ImplInsert(p, nPos);
 }
@@ -345,6 +347,7 @@ void ToolBox::SetItemBitmap(USHORT nId, const Bitmap& rBitmap) {
   ImplToolItem* p = ImplItemById(nId);
   if (!p) return;
   p->maBitmap = rBitmap;
+  p->maBmpSize = rBitmap.GetSizePixel();
   BYTE bWas = mbImagesOutdated;
   mbImagesOutdated = 0;
   ImplGrow(*p);
@@ -364,6 +367,7 @@ void ToolBox::SetItemDisableBitmap(USHORT nId, const Bitmap& rBitmap) {
   ImplToolItem* p = ImplItemById(nId);
   if (!p) return;
   p->maDisBitmap = rBitmap;
+  p->maDisBmpSize = rBitmap.GetSizePixel();
   if (!p->mbEnabled) ImplDrawButton(nId);
 }
 
@@ -446,7 +450,12 @@ void ToolBox::ImplCalcImages() {
   if (nIW <= 4 || nIH <= 4 || (nBW == nOldW && nBH == nOldH) || !mpImages) return;
   VirtualDevice& d = *mpImages;
   d.ChangeBackgroundBrush(maFaceBrush);
-  if (!d.SetOutputSizePixel(Size((short)nIW, (short)(3 * nIH)), TRUE)) return;
+  if (!d.SetOutputSizePixel(Size((short)nIW, (short)(3 * nIH)), TRUE)) {
+    mnImageWidth = mnImageHeight = 0;
+    return;
+  }
+  mnImageWidth = (USHORT)nIW;
+  mnImageHeight = (USHORT)nIH;
   short iw = (short)nIW, ih = (short)nIH;
   Color aBack = GetBackgroundBrush().GetColor();
   d.ChangePen(maBlackPen);
@@ -678,16 +687,14 @@ void ToolBox::ImplDrawItem(USHORT nPos, BOOL bPressed, const Rectangle* pRect) {
   if (!p || p->meType != TOOLBOXITEM_BUTTON || !mpImages) return;
   Rectangle aRect = pRect ? *pRect : ImplItemRect(nPos);
   if (aRect.IsEmpty()) return;
-  Size aImage = mpImages->GetOutputSizePixel();
-  short ih = (short)(aImage.Height() / 3);
+  short iw = (short)mnImageWidth, ih = (short)mnImageHeight;
   short k = bPressed ? 1 : (p->mbChecked ? 2 : 0);
   if (ih > 0)
-    DrawOutDev(aRect.TopLeft(), Size(aImage.Width(), ih), Point(0, (short)(k * ih)),
-               Size(aImage.Width(), ih), *mpImages);
+    DrawOutDev(aRect.TopLeft(), Size(iw, ih), Point(0, (short)(k * ih)), Size(iw, ih), *mpImages);
   short w = aRect.GetWidth(), h = aRect.GetHeight();
-  BOOL bEnabled = IsEnabled() && p->mbEnabled;
+  BOOL bEnabled = (mnBoxEnabled < 0 ? IsEnabled() : mnBoxEnabled) && p->mbEnabled;
   const Bitmap& rBmp = bEnabled ? p->maBitmap : p->maDisBitmap;
-  Size aBmp = rBmp.GetSizePixel();
+  const Size& aBmp = bEnabled ? p->maBmpSize : p->maDisBmpSize;
   Point aBmpPos, aTextPos;
   if (meButtonType == BUTTON_SYMBOL) {
     aBmpPos = Point((short)((w - aBmp.Width()) / 2), (short)((h - aBmp.Height()) / 2));
@@ -721,6 +728,8 @@ void ToolBox::ImplDrawArrows(BOOL bUpIn, BOOL bDownIn) {
 }
 
 void ToolBox::ImplDrawAll() {
+  // One query of the box's state for all its buttons.
+  mnBoxEnabled = IsEnabled() ? 1 : 0;
   ImplCacheOn();
   USHORT nFrom = mpLineStarts ? ImplLineStart(mnFirstLine) : 0;
   for (USHORT i = nFrom; i < GetItemCount(); ++i) {
@@ -730,6 +739,7 @@ void ToolBox::ImplDrawAll() {
     ImplDrawItem(i, i == mnCurPos, &aRect);
   }
   ImplCacheOff();
+  mnBoxEnabled = -1;
 }
 
 void ToolBox::Paint(const Rectangle&) {

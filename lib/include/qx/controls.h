@@ -1479,6 +1479,11 @@ class ToolBox : public Control {
   BYTE mbRepaintPending = 0;
   BYTE mbImagesOutdated = 1;
   BYTE mbLinesOutdated = 0;
+  // The size of one button image in the image device; the box's enabled state while all
+  // buttons are drawn (-1: ask).
+  USHORT mnImageWidth = 0;
+  USHORT mnImageHeight = 0;
+  signed char mnBoxEnabled = -1;
 };
 
 // ==== 15. Library buttons ====
