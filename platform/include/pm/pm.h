@@ -9,6 +9,7 @@
 #include "pm/dde.h"
 #include "pm/prf.h"
 #include "pm/drg.h"
+#include "pm/stddlg.h"
 
 #ifdef __cplusplus
 extern "C" {
