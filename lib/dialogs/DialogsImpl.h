@@ -1,0 +1,28 @@
+// Declarations shared by the standard dialogs: the executing system dialog and the access to
+// their private fields.
+#pragma once
+#include <qx/dialogs.h>
+
+#include "window/DialogImpl.h"
+
+namespace internal {
+
+// The system dialog whose platform dialog runs now (null when none): process-wide and
+// private to the dialogs, beside QXDATA, so that the record's layout stays as it is.
+SystemDialog*& ExecSysDialog();
+// The running system dialog that a platform dialog serves: the one bound to it, else (its
+// WM_INITDLG comes before the binding) the executing one. Null for none.
+SystemDialog* SysDialogFor(HWND hDlg);
+
+// A standard dialog's result while EndDialog has given none.
+constexpr short kNoStdDlgResult = -32768;
+
+}  // namespace internal
+
+struct SystemDialogAccess {
+  static Container*& ControlList(SystemDialog& r) { return r.mpControlList; }
+  static SystemDialog* SavedExec(SystemDialog& r) { return r.mpSavedExec; }
+  static BOOL StdDlgMsg(SystemDialog& r, HWND hDlg, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult) {
+    return r.ImplStdDlgMsg(hDlg, nMsg, mp1, mp2, rResult);
+  }
+};
