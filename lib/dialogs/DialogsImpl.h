@@ -14,6 +14,9 @@ SystemDialog*& ExecSysDialog();
 // WM_INITDLG comes before the binding) the executing one. Null for none.
 SystemDialog* SysDialogFor(HWND hDlg);
 
+// The window part's hooks for the control lists, lent (TRUE) or taken back.
+void InstallSysDialogHooks(BOOL bOn);
+
 // A standard dialog's result while EndDialog has given none.
 constexpr short kNoStdDlgResult = -32768;
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "controls/ControlsImpl.h"
 #include "dialogs/DialogsImpl.h"
 #include "resource/ResImpl.h"
 
@@ -17,15 +18,10 @@ constexpr USHORT kFirstLibraryId = 500;
 constexpr LONG kControlGap = 8;
 constexpr LONG kControlMargin = 10;
 
-// The system dialogs that exist, and the controls made in one before its own part was built
-// (the children of a resource record come while the window part is made).
+// The system dialogs that exist.
 std::vector<SystemDialog*>& LiveDialogs() {
   static std::vector<SystemDialog*> sLive;
   return sLive;
-}
-std::vector<std::pair<Window*, Window*>>& EarlyControls() {
-  static std::vector<std::pair<Window*, Window*>> sEarly;
-  return sEarly;
 }
 
 BOOL IsLive(const Window* p) {
@@ -36,21 +32,15 @@ BOOL IsLive(const Window* p) {
 void Append(SystemDialog& r, Window* pControl) {
   Container*& pList = SystemDialogAccess::ControlList(r);
   if (!pList) pList = new (std::nothrow) Container(1024, 8, 8);
-  if (pList) pList->Insert(pControl);
+  if (pList && pList->GetPos(pControl) == CONTAINER_ENTRY_NOTFOUND) pList->Insert(pControl);
 }
 
 void AddControl(Window* pControl) {
   Window* pParent = pControl ? pControl->GetParent() : nullptr;
-  if (!pParent || !(WindowAccess::Kind(*pParent) & WINKIND_SYSDIALOG)) return;
-  if (IsLive(pParent))
-    Append(static_cast<SystemDialog&>(*pParent), pControl);
-  else
-    EarlyControls().emplace_back(pParent, pControl);
+  if (IsLive(pParent)) Append(static_cast<SystemDialog&>(*pParent), pControl);
 }
 
 void RemoveControl(Window* pControl) {
-  auto& early = EarlyControls();
-  early.erase(std::remove_if(early.begin(), early.end(), [&](auto& e) { return e.second == pControl; }), early.end());
   for (SystemDialog* p : LiveDialogs())
     if (Container* pList = p->GetControlList()) pList->Remove(static_cast<void*>(pControl));
 }
@@ -65,6 +55,11 @@ namespace internal {
 SystemDialog*& ExecSysDialog() {
   static SystemDialog* sExec = nullptr;
   return sExec;
+}
+
+void InstallSysDialogHooks(BOOL bOn) {
+  DlgHooks().mpAddSysDialogControl = bOn ? AddControl : nullptr;
+  DlgHooks().mpRemoveSysDialogControl = bOn ? RemoveControl : nullptr;
 }
 
 SystemDialog* SysDialogFor(HWND hDlg) {
@@ -94,26 +89,19 @@ void SystemDialog::ImplInitSystemDialog() {
   mpControlList = nullptr;
   mnAddedHeight = 0;
   mnPlaced = 0;
-  internal::DlgHooks().mpAddSysDialogControl = AddControl;
-  internal::DlgHooks().mpRemoveSysDialogControl = RemoveControl;
+  WindowAccess::Kind(*this) |= WINKIND_SYSDIALOG;
   LiveDialogs().push_back(this);
-  // The controls its record made before this part existed.
-  auto& early = EarlyControls();
-  for (auto it = early.begin(); it != early.end();) {
-    if (it->first == this) {
-      Append(*this, it->second);
-      it = early.erase(it);
-    } else {
-      ++it;
+  // The controls its record made while the window part was built, before this part existed.
+  if (Container* pChildren = WindowAccess::ResChildren(*this))
+    for (ULONG i = 0; i < pChildren->Count(); ++i) {
+      Window* p = static_cast<Window*>(pChildren->GetObject(i));
+      if (p && internal::IsSysDialogListed(WindowAccess::Kind(*p))) Append(*this, p);
     }
-  }
 }
 
 SystemDialog::~SystemDialog() {
   auto& live = LiveDialogs();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  auto& early = EarlyControls();
-  early.erase(std::remove_if(early.begin(), early.end(), [&](auto& e) { return e.first == this; }), early.end());
   if (internal::ExecSysDialog() == this) internal::ExecSysDialog() = mpSavedExec;
   delete mpControlList;
   mpControlList = nullptr;

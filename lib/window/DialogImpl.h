@@ -31,7 +31,7 @@ struct DialogHooks {
   // The standard dialogs: a push button, Control, FixedBitmap or FixedIcon just made goes into
   // the control list of the system dialog being built, when one is active.
   void (*mpAddSysDialogControl)(Window* pControl) = nullptr;
-  // The standard dialogs: a listed control going away leaves its system dialog's list.
+  // The standard dialogs: a child of a system dialog going away leaves its control list.
   void (*mpRemoveSysDialogControl)(Window* pControl) = nullptr;
 };
 DialogHooks& DlgHooks();

@@ -157,8 +157,8 @@ void Window::ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle) {
 Window::~Window() {
   QXDATA* d = internal::Data();
   internal::GuardDestroyed(this);
-  // A listed control leaves its system dialog's control list.
-  if ((mnKind & WINKIND_LISTED) && internal::DlgHooks().mpRemoveSysDialogControl)
+  // A listed control leaves its system dialog's control list (the parent may be gone first).
+  if (internal::DlgHooks().mpRemoveSysDialogControl)
     internal::DlgHooks().mpRemoveSysDialogControl(this);
   // The children built from the resource record, the most recent first.
   if (mpResChildren) {
