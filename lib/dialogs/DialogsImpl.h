@@ -17,6 +17,16 @@ SystemDialog* SysDialogFor(HWND hDlg);
 // The window part's hooks for the control lists, lent (TRUE) or taken back.
 void InstallSysDialogHooks(BOOL bOn);
 
+// The file dialog's rules on names, shared with the fuzz target. A path: an initial file
+// (no separator; not one starting with '.'), an initial directory (no wildcards, and a
+// trailing separator or something found in it), else split at its last separator.
+void AnalyseFilePath(const String& rPath, String& rDir, String& rFile);
+// The extension a filter's pattern gives a name without one: the three characters after its
+// first '.', nothing when they hold a wildcard.
+String FilterExtension(const String& rPattern);
+// Whether a name's last part has no '.'.
+BOOL NeedsExtension(const String& rName);
+
 // A standard dialog's result while EndDialog has given none.
 constexpr short kNoStdDlgResult = -32768;
 

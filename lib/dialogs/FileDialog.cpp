@@ -89,8 +89,12 @@ String WindowText(HWND hWnd) {
   return String(aBuf);
 }
 
+}  // namespace
+
+namespace internal {
+
 // The three characters after a pattern's first '.', or nothing when they hold a wildcard.
-String ExtensionOf(const String& rPattern) {
+String FilterExtension(const String& rPattern) {
   USHORT nDot = rPattern.Search('.');
   if (nDot == STRING_NOTFOUND) return String();
   String aExt = rPattern.Copy(USHORT(nDot + 1), 3);
@@ -100,7 +104,29 @@ String ExtensionOf(const String& rPattern) {
   return aExt;
 }
 
-}  // namespace
+
+void AnalyseFilePath(const String& rPath, String& rDir, String& rFile) {
+  rDir = String();
+  rFile = String();
+  USHORT nSep = LastSep(rPath);
+  if (nSep == STRING_NOTFOUND) {
+    if (!rPath.Len() || rPath[0] != '.') rFile = rPath;
+  } else if (!HasWild(rPath) && (nSep + 1 == rPath.Len() || FindsAnything(rPath))) {
+    rDir = rPath;
+    while (rDir.Len() > 1 && IsSep(rDir[USHORT(rDir.Len() - 1)])) rDir.Erase(USHORT(rDir.Len() - 1));
+  } else {
+    rDir = nSep == 0 ? String("/") : rPath.Copy(0, nSep);
+    rFile = rPath.Copy(USHORT(nSep + 1));
+  }
+}
+
+BOOL NeedsExtension(const String& rName) {
+  USHORT nSep = LastSep(rName);
+  String aFile = nSep == STRING_NOTFOUND ? rName : rName.Copy(USHORT(nSep + 1));
+  return aFile.Search('.') == STRING_NOTFOUND;
+}
+
+}  // namespace internal
 
 struct FileDialogAccess {
   static Filter* FilterAt(const FileDialog& r, USHORT n) {
@@ -122,7 +148,7 @@ struct FileDialogAccess {
     USHORT n = r.ImplFindFilter(r.maSelectedFilter.Len() ? r.maSelectedFilter : String());
     if (n == 0xFFFF) n = r.mnCurFilter;
     String aExt;
-    if (Filter* p = FilterAt(r, n)) aExt = ExtensionOf(p->maPattern);
+    if (Filter* p = FilterAt(r, n)) aExt = internal::FilterExtension(p->maPattern);
     return aExt.Len() ? aExt : r.maDefExt;
   }
 
@@ -140,9 +166,8 @@ struct FileDialogAccess {
     r.maAddedExt = String();
     BOOL bExists = Exists(aName);
     USHORT nSep = LastSep(aName);
-    String aFile = nSep == STRING_NOTFOUND ? aName : aName.Copy(USHORT(nSep + 1));
     if (r.mbOpen) {
-      if (!bExists && aFile.Search('.') == STRING_NOTFOUND) {
+      if (!bExists && internal::NeedsExtension(aName)) {
         String aExt = Extension(r);
         if (aExt.Len() && Exists(aName + "." + aExt)) {
           r.maAddedExt = aExt;
@@ -390,16 +415,7 @@ short FileDialog::Execute() {
 
   // The path: an initial file, an initial directory, or both.
   String aDir, aFile;
-  USHORT nSep = LastSep(maPath);
-  if (nSep == STRING_NOTFOUND) {
-    if (!maPath.Len() || maPath[0] != '.') aFile = maPath;
-  } else if (!HasWild(maPath) && (nSep + 1 == maPath.Len() || FindsAnything(maPath))) {
-    aDir = maPath;
-    while (aDir.Len() > 1 && IsSep(aDir[USHORT(aDir.Len() - 1)])) aDir.Erase(USHORT(aDir.Len() - 1));
-  } else {
-    aDir = nSep == 0 ? String("/") : maPath.Copy(0, nSep);
-    aFile = maPath.Copy(USHORT(nSep + 1));
-  }
+  internal::AnalyseFilePath(maPath, aDir, aFile);
 
   // The filters' names, the current one shown first with its pattern active.
   std::vector<PCSZ> aNames;
