@@ -395,6 +395,13 @@ MRESULT APIENTRY WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       switch (SHORT1FROMMP(mp1)) {
         case DID_NAME_LB:
         case DID_STYLE_LB:
+          // Enter or a double click on a family or a style takes the choice.
+          if (SHORT2FROMMP(mp1) == LN_ENTER) {
+            Confirm(hwnd, s);
+            return nullptr;
+          }
+          Redraw(hwnd);
+          break;
         case DID_UNDERSCORE_CB:
         case DID_STRIKEOUT_CB:
         case DID_OUTLINE_CB:
