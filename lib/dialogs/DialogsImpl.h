@@ -27,6 +27,11 @@ String FilterExtension(const String& rPattern);
 // Whether a name's last part has no '.'.
 BOOL NeedsExtension(const String& rName);
 
+// The body of FileDlgProc and FontDlgProc: the messages every system dialog takes, then
+// pOwn (null: none) for the dialog's own, then the platform's default procedure.
+using StdDlgHandler = MRESULT (*)(SystemDialog& rDlg, HWND hDlg, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+MRESULT StdDlgProc(HWND hDlg, ULONG nMsg, MPARAM mp1, MPARAM mp2, PFNWP pDefault, StdDlgHandler pOwn);
+
 // A standard dialog's result while EndDialog has given none.
 constexpr short kNoStdDlgResult = -32768;
 

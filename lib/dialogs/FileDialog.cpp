@@ -451,15 +451,12 @@ short FileDialog::Execute() {
     if (maSelectedFilter.Len() && nLast != 0xFFFF) mnCurFilter = nLast;
     nAnswer = TRUE;
   }
-  short nEnded = DialogAccess::StdDlgResult(*this);
-  ImplLeaveStdDlg();
-  return nEnded != internal::kNoStdDlgResult ? nEnded : nAnswer;
+  return ImplLeaveStdDlg(nAnswer);
 }
 
 MRESULT EXPENTRY FileDlgProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
-  SystemDialog* pDlg = internal::SysDialogFor(hWnd);
-  MRESULT nResult = 0;
-  if (!pDlg) return WinDefFileDlgProc(hWnd, nMsg, mp1, mp2);
-  if (SystemDialogAccess::StdDlgMsg(*pDlg, hWnd, nMsg, mp1, mp2, nResult)) return nResult;
-  return FileDialogAccess::Proc(static_cast<FileDialog&>(*pDlg), hWnd, nMsg, mp1, mp2);
+  return internal::StdDlgProc(hWnd, nMsg, mp1, mp2, WinDefFileDlgProc,
+                             [](SystemDialog& r, HWND h, ULONG n, MPARAM a, MPARAM b) {
+                               return FileDialogAccess::Proc(static_cast<FileDialog&>(r), h, n, a, b);
+                             });
 }

@@ -118,15 +118,9 @@ short FontDialog::Execute() {
     maFont.ChangeOutline((aDlg.flStyle & FATTR_SEL_OUTLINE) != 0);
     nAnswer = 1;
   }
-  // A handler's EndDialog ended it: its value.
-  short nEnded = DialogAccess::StdDlgResult(*this);
-  ImplLeaveStdDlg();
-  return nEnded != internal::kNoStdDlgResult ? nEnded : nAnswer;
+  return ImplLeaveStdDlg(nAnswer);
 }
 
 MRESULT EXPENTRY FontDlgProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
-  SystemDialog* pDlg = internal::SysDialogFor(hWnd);
-  MRESULT nResult = 0;
-  if (pDlg && SystemDialogAccess::StdDlgMsg(*pDlg, hWnd, nMsg, mp1, mp2, nResult)) return nResult;
-  return WinDefFontDlgProc(hWnd, nMsg, mp1, mp2);
+  return internal::StdDlgProc(hWnd, nMsg, mp1, mp2, WinDefFontDlgProc, nullptr);
 }

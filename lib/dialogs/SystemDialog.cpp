@@ -62,6 +62,14 @@ void InstallSysDialogHooks(BOOL bOn) {
   DlgHooks().mpRemoveSysDialogControl = bOn ? RemoveControl : nullptr;
 }
 
+MRESULT StdDlgProc(HWND hDlg, ULONG nMsg, MPARAM mp1, MPARAM mp2, PFNWP pDefault, StdDlgHandler pOwn) {
+  SystemDialog* pDlg = SysDialogFor(hDlg);
+  MRESULT nResult = 0;
+  if (!pDlg) return pDefault(hDlg, nMsg, mp1, mp2);
+  if (SystemDialogAccess::StdDlgMsg(*pDlg, hDlg, nMsg, mp1, mp2, nResult)) return nResult;
+  return pOwn ? pOwn(*pDlg, hDlg, nMsg, mp1, mp2) : pDefault(hDlg, nMsg, mp1, mp2);
+}
+
 SystemDialog* SysDialogFor(HWND hDlg) {
   for (SystemDialog* p = ExecSysDialog(); p; p = SystemDialogAccess::SavedExec(*p))
     if (DialogAccess::StdDlg(*p) == hDlg) return p;
@@ -120,12 +128,14 @@ void SystemDialog::ImplEnterStdDlg() {
   DialogAccess::StdDlgResult(*this) = internal::kNoStdDlgResult;
 }
 
-void SystemDialog::ImplLeaveStdDlg() {
+short SystemDialog::ImplLeaveStdDlg(short nAnswer) {
+  short nEnded = DialogAccess::StdDlgResult(*this);
   DialogAccess::StdDlgRunning(*this) = FALSE;
   DialogAccess::StdDlg(*this) = 0;
   internal::LeaveModalMode();
   internal::ExecSysDialog() = mpSavedExec;
   mpSavedExec = nullptr;
+  return nEnded != internal::kNoStdDlgResult ? nEnded : nAnswer;
 }
 
 BOOL SystemDialog::ImplGerman() {

@@ -45,16 +45,7 @@ class DialogsTest : public wintest::WindowTest {
     return a;
   }
   static std::string Item(HWND hDlg, USHORT nId) { return Text(WinWindowFromID(hDlg, nId)); }
-  static std::vector<std::string> ListItems(HWND hList) {
-    std::vector<std::string> v;
-    LONG n = LONGFROMMR(WinSendMsg(hList, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
-    for (LONG i = 0; i < n; ++i) {
-      char a[300] = {};
-      WinSendMsg(hList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof a), MPFROMP(a));
-      v.push_back(a);
-    }
-    return v;
-  }
+  static std::vector<std::string> ListItems(HWND hList) { return qxtest::ListItems(hList); }
   // Types into the name field of the active file dialog and presses Enter.
   static void Enter(const char* pText) {
     HWND hName = WinWindowFromID(Active(), DID_FILENAME_ED);

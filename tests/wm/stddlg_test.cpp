@@ -50,16 +50,7 @@ MRESULT EXPENTRY FileProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefFileDlgProc(hwnd, msg, mp1, mp2);
 }
 
-std::vector<std::string> Items(HWND list) {
-  std::vector<std::string> v;
-  LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
-  for (LONG i = 0; i < n; ++i) {
-    char buf[300] = {};
-    WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof buf), MPFROMP(buf));
-    v.push_back(buf);
-  }
-  return v;
-}
+std::vector<std::string> Items(HWND list) { return qxtest::ListItems(list); }
 
 std::string TextOf(HWND h) {
   char buf[1200] = {};
@@ -143,7 +134,9 @@ TEST_F(StdDlgTest, OkValidatesAndAnswersTheFullNameOrStaysWhenRefused) {
     EXPECT_EQ(gSeen.validated, (std::vector<std::string>{fs::canonical(mDir).string() + "/a.TXT"}));
     EXPECT_EQ(openAfterOk, refuse);
     EXPECT_EQ(fd.lReturn, refuse ? DID_CANCEL : DID_OK);
-    if (!refuse) EXPECT_EQ(std::string(fd.szFullFile), fs::canonical(mDir).string() + "/a.TXT");
+    if (!refuse) {
+      EXPECT_EQ(std::string(fd.szFullFile), fs::canonical(mDir).string() + "/a.TXT");
+    }
   }
 }
 

@@ -113,9 +113,10 @@ class SystemDialog : public ModalDialog {
   SystemDialog(Window* pParent, const ResId& rResId, ResKeep);
 
   // Execute's frame for a platform dialog: the executing dialog, the modal mode and the
-  // standard-dialog state; ImplLeaveStdDlg undoes it.
+  // standard-dialog state; ImplLeaveStdDlg undoes it and answers the value a handler gave
+  // EndDialog meanwhile, else nAnswer.
   void ImplEnterStdDlg();
-  void ImplLeaveStdDlg();
+  short ImplLeaveStdDlg(short nAnswer);
   // The platform owner of the standard dialog.
   HWND ImplStdDlgOwner() const;
   // What FileDlgProc and FontDlgProc share: WM_INITDLG and WM_DESTROY move the listed

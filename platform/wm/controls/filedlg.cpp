@@ -50,34 +50,21 @@ constexpr Texts kGerman{"\x99" "ffnen",   "Speichern unter", "Dateiname:", "Date
 constexpr USHORT kLabelId = 0x7F30;  // the labels follow
 
 // What a running file dialog keeps.
-struct FileDlg {
+struct FileDlg : stddlg::Running {
   PFILEDLG fd = nullptr;
-  PFNWP proc = nullptr;
   std::string dir;      // absolute, '/'-separated, without a trailing '/' but for the root
   std::string pattern;  // ';'-separated wildcards
   std::string name;     // the name field's first text
   const Texts* texts = &kEnglish;
-  int quiet = 0;        // the dialog's own changes: their notifications are not the user's
 };
 
-struct FileDlgRef {
-  FileDlg* p = nullptr;
-};
+FileDlg* Of(HWND dlg) { return static_cast<FileDlg*>(stddlg::Of(dlg)); }
 
-// The dialog being made on this thread, until its WM_INITDLG binds it.
-thread_local FileDlg* tPending = nullptr;
-
-FileDlg* Of(HWND dlg) {
-  TreeGuard g(TreeLock());
-  FileDlgRef* r = TableOf<FileDlgRef>().Find(dlg);
-  return r ? r->p : nullptr;
-}
-
-struct Quiet {
-  FileDlg* s;
-  explicit Quiet(FileDlg* p) : s(p) { ++s->quiet; }
-  ~Quiet() { --s->quiet; }
-};
+using stddlg::Item;
+using stddlg::ItemText;
+using stddlg::Quiet;
+using stddlg::Selected;
+using stddlg::Text;
 
 // ---- Names ---------------------------------------------------------------------------------
 
@@ -206,30 +193,6 @@ std::vector<Entry> ReadDirectory(const std::string& dir) {
 
 // ---- The controls --------------------------------------------------------------------------
 
-HWND Item(HWND dlg, USHORT id) { return WinWindowFromID(dlg, id); }
-
-std::string Text(HWND hwnd) {
-  LONG n = WinQueryWindowTextLength(hwnd);
-  std::string s(static_cast<size_t>(std::max<LONG>(n, 0)) + 1, '\0');
-  WinQueryWindowText(hwnd, static_cast<LONG>(s.size()), s.data());
-  s.resize(std::strlen(s.c_str()));
-  return s;
-}
-
-std::string ItemText(HWND list, LONG index) {
-  LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(index), MPVOID));
-  if (n < 0) return "";
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(index, n + 1), MPFROMP(s.data()));
-  s.resize(std::strlen(s.c_str()));
-  return s;
-}
-
-LONG Selected(HWND list) {
-  LONG i = LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), MPVOID));
-  return i == LIT_NONE || i == static_cast<LONG>(0xFFFFFFFF) ? -1 : i;
-}
-
 bool Hidden(const std::string& name, const std::string& pattern) {
   return !name.empty() && name[0] == '.' && (pattern.empty() || pattern[0] != '.');
 }
@@ -275,10 +238,7 @@ void ChangeDir(HWND dlg, FileDlg* s, const std::string& dir) {
   Fill(dlg, s);
 }
 
-void End(HWND dlg, FileDlg* s, LONG result) {
-  s->fd->lReturn = result;
-  WinDismissDlg(dlg, static_cast<ULONG>(result));
-}
+void End(HWND dlg, FileDlg* s, LONG result) { stddlg::End(dlg, &s->fd->lReturn, result); }
 
 // OK: a pattern, a directory, or a name offered to FDM_VALIDATE.
 void Confirm(HWND dlg, FileDlg* s) {
@@ -292,7 +252,7 @@ void Confirm(HWND dlg, FileDlg* s) {
     if (sep != std::string::npos) {
       std::string dir = Resolve(s->dir, text.substr(0, sep + 1));
       if (!IsDirectory(dir)) {
-        stddlg::Complain(dlg, s->texts->noDir, nullptr);
+        stddlg::Complain(dlg, s->texts->noDir);
         return;
       }
       s->dir = dir;
@@ -305,7 +265,7 @@ void Confirm(HWND dlg, FileDlg* s) {
   std::string full = Resolve(s->dir, text);
   if (IsSep(text.back()) || text == "..") {
     if (!IsDirectory(full)) {
-      stddlg::Complain(dlg, s->texts->noDir, nullptr);
+      stddlg::Complain(dlg, s->texts->noDir);
       return;
     }
     ChangeDir(dlg, s, full);
@@ -313,7 +273,7 @@ void Confirm(HWND dlg, FileDlg* s) {
   }
   // The record holds CCHMAXPATH bytes with the zero: a longer name is never cut.
   if (full.size() >= CCHMAXPATH) {
-    stddlg::Complain(dlg, s->texts->tooLong, nullptr);
+    stddlg::Complain(dlg, s->texts->tooLong);
     return;
   }
   if (!SHORT1FROMMR(WinSendMsg(dlg, FDM_VALIDATE, MPFROMP(full.c_str()), MPVOID))) return;
@@ -326,38 +286,28 @@ void Confirm(HWND dlg, FileDlg* s) {
   End(dlg, s, DID_OK);
 }
 
-// The caller's procedure, or the default; the dialog's own changes are not reported.
+// In front of the caller's procedure: the controls filled once the dialog is bound.
 MRESULT EXPENTRY FileFront(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  FileDlg* s = Of(hwnd);
-  if (msg == WM_INITDLG && !s && tPending) {
-    s = tPending;
-    tPending = nullptr;
-    {
-      TreeGuard g(TreeLock());
-      TableOf<FileDlgRef>()[hwnd].p = s;
+  bool fresh;
+  FileDlg* s = static_cast<FileDlg*>(stddlg::Bound(hwnd, msg, &fresh));
+  if (!fresh) return stddlg::Forward(s, WinDefFileDlgProc, hwnd, msg, mp1, mp2);
+  HWND combo = Item(hwnd, DID_FILTER_CB);
+  {
+    Quiet q(s);
+    WinSendMsg(combo, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(s->texts->all));
+    LONG chosen = 0, n = 1;
+    for (PCSZ* pp = s->fd->papszITypeList; pp && *pp; ++pp, ++n) {
+      WinSendMsg(combo, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(*pp));
+      if (s->fd->pszIType && std::strcmp(*pp, s->fd->pszIType) == 0 && !chosen) chosen = n;
     }
-    stddlg::Bind(hwnd, s->fd);
-    HWND combo = Item(hwnd, DID_FILTER_CB);
-    {
-      Quiet q(s);
-      WinSendMsg(combo, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(s->texts->all));
-      LONG chosen = 0, n = 1;
-      for (PCSZ* pp = s->fd->papszITypeList; pp && *pp; ++pp, ++n) {
-        WinSendMsg(combo, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(*pp));
-        if (s->fd->pszIType && std::strcmp(*pp, s->fd->pszIType) == 0 && !chosen) chosen = n;
-      }
-      WinSendMsg(combo, LM_SELECTITEM, MPFROMLONG(chosen), MPFROMSHORT(TRUE));
-      WinSetWindowText(combo, ItemText(combo, chosen).c_str());
-      WinSendMsg(Item(hwnd, DID_FILENAME_ED), EM_SETTEXTLIMIT, MPFROMSHORT(1024), MPVOID);
-      WinSetWindowText(Item(hwnd, DID_FILENAME_ED), s->name.c_str());
-    }
-    MRESULT r = (s->proc ? s->proc : WinDefFileDlgProc)(hwnd, msg, mp1, PVOIDFROMMP(s->fd));
-    if (WinIsWindow(0, hwnd)) Fill(hwnd, s);
-    return r;
+    WinSendMsg(combo, LM_SELECTITEM, MPFROMLONG(chosen), MPFROMSHORT(TRUE));
+    WinSetWindowText(combo, ItemText(combo, chosen).c_str());
+    WinSendMsg(Item(hwnd, DID_FILENAME_ED), EM_SETTEXTLIMIT, MPFROMSHORT(1024), MPVOID);
+    WinSetWindowText(Item(hwnd, DID_FILENAME_ED), s->name.c_str());
   }
-  if (s && s->quiet && msg == WM_CONTROL) return 0;
-  PFNWP proc = s && s->proc ? s->proc : WinDefFileDlgProc;
-  return proc(hwnd, msg, mp1, mp2);
+  MRESULT r = stddlg::Forward(s, WinDefFileDlgProc, hwnd, msg, mp1, mp2);
+  if (WinIsWindow(0, hwnd)) Fill(hwnd, s);
+  return r;
 }
 
 }  // namespace
@@ -375,15 +325,6 @@ MRESULT APIENTRY WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case FDM_FILTER:
     case FDM_VALIDATE:
       return MRFROMSHORT(TRUE);
-    case WM_COMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case DID_OK: Confirm(hwnd, s); return nullptr;
-        case DID_CANCEL: End(hwnd, s, DID_CANCEL); return nullptr;
-        case DID_HELP_PB:
-          WinSendMsg(hwnd, WM_HELP, MPFROMSHORT(DID_HELP_PB), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-          return nullptr;
-        default: return nullptr;
-      }
     case WM_CONTROL: {
       USHORT id = SHORT1FROMMP(mp1), code = SHORT2FROMMP(mp1);
       if (id == DID_FILES_LB && (code == LN_SELECT || code == LN_ENTER)) {
@@ -403,9 +344,9 @@ MRESULT APIENTRY WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       }
       return nullptr;
     }
-    case WM_HELP:
-      return nullptr;
     default:
+      if (stddlg::DefaultCommand(hwnd, msg, mp1, DID_HELP_PB, &s->fd->lReturn, [](HWND h) { Confirm(h, Of(h)); }))
+        return nullptr;
       return WinDefDlgProc(hwnd, msg, mp1, mp2);
   }
 }
@@ -414,6 +355,7 @@ HWND APIENTRY WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild) {
   if (!pfild) return 0;
   FileDlg state;
   state.fd = pfild;
+  state.record = pfild;
   state.proc = pfild->pfnDlgProc;
   state.texts = GermanTexts() ? &kGerman : &kEnglish;
   std::string cwd = CurrentDir();
@@ -450,57 +392,27 @@ HWND APIENTRY WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild) {
 
   DlgTemplateWriter w(title, FS_NOBYTEALIGN | FS_DLGBORDER | FS_SCREENALIGN, 0, 0, l.cx, l.cy, 0,
                       FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER);
-  auto label = [&](const char* text, LONG x, LONG top, LONG width, USHORT id) {
-    w.Add(WC_STATIC, text, SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE, l.X(x), l.Y(top, l.lineH), width, l.lineH, id);
-  };
   // The labels sit in the middle of their field's line.
   LONG shift = (l.editH - l.lineH) / 2;
-  label(t.name, margin, rowName + shift, labelW - 4, kLabelId);
+  l.Label(w, t.name, margin, rowName + shift, labelW - 4, kLabelId);
   w.Add(WC_ENTRYFIELD, "", ES_MARGIN | ES_AUTOSCROLL | WS_VISIBLE | WS_TABSTOP | WS_GROUP, l.X(fieldX),
         l.Y(rowName, l.editH), fieldW, l.editH, DID_FILENAME_ED);
-  label(t.type, margin, rowType + shift, labelW - 4, kLabelId + 1);
+  l.Label(w, t.type, margin, rowType + shift, labelW - 4, kLabelId + 1);
   w.Add(WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VISIBLE | WS_TABSTOP | WS_GROUP, l.X(fieldX),
         l.Y(rowType, l.editH), fieldW, l.editH, DID_FILTER_CB);
-  label(t.dir, margin, rowDir, labelW - 4, kLabelId + 2);
-  w.Add(WC_STATIC, "", SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE, l.X(fieldX), l.Y(rowDir, l.lineH), fieldW,
-        l.lineH, DID_DIRECTORY_TXT);
-  label(t.dirs, margin, rowHead, colW, kLabelId + 3);
-  label(t.files, margin + colW + gap, rowHead, colW, kLabelId + 4);
+  l.Label(w, t.dir, margin, rowDir, labelW - 4, kLabelId + 2);
+  l.Label(w, "", fieldX, rowDir, fieldW, DID_DIRECTORY_TXT);
+  l.Label(w, t.dirs, margin, rowHead, colW, kLabelId + 3);
+  l.Label(w, t.files, margin + colW + gap, rowHead, colW, kLabelId + 4);
   w.Add(WC_LISTBOX, "", WS_VISIBLE | WS_TABSTOP | WS_GROUP, l.X(margin), l.Y(rowLists, listH), colW, listH,
         DID_DIRECTORY_LB);
   bool filesUsable = !save || (pfild->fl & FDS_ENABLEFILELB);
   w.Add(WC_LISTBOX, "", WS_VISIBLE | WS_TABSTOP | WS_GROUP | (filesUsable ? 0 : WS_DISABLED),
         l.X(margin + colW + gap), l.Y(rowLists, listH), colW, listH, DID_FILES_LB);
-  LONG buttonW = 80;
-  for (const char* s : {t.ok, t.cancel, t.help}) buttonW = std::max(buttonW, Layout::TextWidth(s) + 20);
-  LONG x = margin;
-  w.Add(WC_BUTTON, t.ok, BS_PUSHBUTTON | BS_DEFAULT | WS_VISIBLE | WS_TABSTOP | WS_GROUP, l.X(x),
-        l.Y(rowButtons, l.buttonH), buttonW, l.buttonH, DID_OK);
-  x += buttonW + gap;
-  w.Add(WC_BUTTON, t.cancel, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, l.X(x), l.Y(rowButtons, l.buttonH), buttonW,
-        l.buttonH, DID_CANCEL);
-  x += buttonW + gap;
-  if (pfild->fl & FDS_HELPBUTTON)
-    w.Add(WC_BUTTON, t.help, BS_PUSHBUTTON | BS_NOPOINTERFOCUS | WS_VISIBLE | WS_TABSTOP, l.X(x),
-          l.Y(rowButtons, l.buttonH), buttonW, l.buttonH, DID_HELP_PB);
-  std::vector<uint8_t> bytes = w.Bytes();
-
-  FileDlg* saved = tPending;
-  tPending = &state;
-  HWND dlg = WinCreateDlg(hwndParent ? hwndParent : HWND_DESKTOP, hwndOwner, FileFront, bytes.data(), pfild);
-  tPending = saved;
-  if (!dlg) return 0;
-  if (!Of(dlg)) {  // WM_INITDLG never bound it
-    WinDestroyWindow(dlg);
-    return 0;
-  }
-  stddlg::Place(dlg, hwndOwner, (pfild->fl & FDS_CENTER) != 0);
-  stddlg::Run(dlg, Item(dlg, DID_FILENAME_ED));
-  {
-    TreeGuard g(TreeLock());
-    TableOf<FileDlgRef>().Erase(dlg);
-  }
-  if (pfild->lReturn != DID_OK) pfild->lReturn = DID_CANCEL;
+  l.Buttons(w, margin, rowButtons, t.ok, t.cancel, t.help, (pfild->fl & FDS_HELPBUTTON) ? DID_HELP_PB : 0);
+  HWND dlg = stddlg::Open(hwndParent, hwndOwner, FileFront, w.Bytes(), state, (pfild->fl & FDS_CENTER) != 0,
+                          DID_FILENAME_ED);
+  if (dlg && pfild->lReturn != DID_OK) pfild->lReturn = DID_CANCEL;
   return dlg;
 }
 

@@ -52,43 +52,19 @@ constexpr const char* kSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", 
 constexpr const char* kSampleText = "AaBbYyZz";
 constexpr USHORT kLabelId = 0x7F40;
 
-struct FontDlg {
+struct FontDlg : stddlg::Running {
   PFONTDLG fd = nullptr;
-  PFNWP proc = nullptr;
   const Texts* texts = &kEnglish;
   std::vector<std::string> families;
   std::string initialSize;  // the size field's first text: unchanged, the size stays exact
   PFNWP sampleProc = nullptr;
-  int quiet = 0;
 };
 
-struct FontDlgRef {
-  FontDlg* p = nullptr;
-};
+FontDlg* Of(HWND dlg) { return static_cast<FontDlg*>(stddlg::Of(dlg)); }
 
-thread_local FontDlg* tPending = nullptr;
-
-FontDlg* Of(HWND dlg) {
-  TreeGuard g(TreeLock());
-  FontDlgRef* r = TableOf<FontDlgRef>().Find(dlg);
-  return r ? r->p : nullptr;
-}
-
-HWND Item(HWND dlg, USHORT id) { return WinWindowFromID(dlg, id); }
-
-std::string ItemText(HWND list, LONG index) {
-  LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(index), MPVOID));
-  if (n < 0) return "";
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(index, n + 1), MPFROMP(s.data()));
-  s.resize(std::strlen(s.c_str()));
-  return s;
-}
-
-LONG Selected(HWND list) {
-  LONG i = LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), MPVOID));
-  return i == LIT_NONE || i == static_cast<LONG>(0xFFFFFFFF) ? -1 : i;
-}
+using stddlg::Item;
+using stddlg::ItemText;
+using stddlg::Selected;
 
 std::vector<FONTMETRICS> Fonts(HPS hps, PCSZ face) {
   LONG none = 0;
@@ -269,17 +245,14 @@ MRESULT EXPENTRY SampleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void Redraw(HWND dlg) { WinInvalidateRect(Item(dlg, DID_SAMPLE), nullptr, FALSE); }
 
-void End(HWND dlg, FontDlg* s, LONG result) {
-  s->fd->lReturn = result;
-  WinDismissDlg(dlg, static_cast<ULONG>(result));
-}
+void End(HWND dlg, FontDlg* s, LONG result) { stddlg::End(dlg, &s->fd->lReturn, result); }
 
 void Confirm(HWND dlg, FontDlg* s) {
   Choice c = Current(dlg, s);
   char size[32] = {};
   WinQueryWindowText(Item(dlg, DID_SIZE_CB), sizeof size, size);
   if (c.tenths <= 0 || c.tenths > 9999) {
-    stddlg::Complain(dlg, s->texts->badSize, nullptr);
+    stddlg::Complain(dlg, s->texts->badSize);
     return;
   }
   PFONTDLG fd = s->fd;
@@ -322,7 +295,7 @@ std::string InitialFamily(PFONTDLG fd) {
 
 void Init(HWND dlg, FontDlg* s) {
   PFONTDLG fd = s->fd;
-  ++s->quiet;
+  stddlg::Quiet q(s);
   HWND names = Item(dlg, DID_NAME_LB);
   for (const std::string& f : s->families) WinSendMsg(names, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(f.c_str()));
   std::string family = InitialFamily(fd);
@@ -349,25 +322,14 @@ void Init(HWND dlg, FontDlg* s) {
   WinSendMsg(Item(dlg, DID_STRIKEOUT_CB), BM_SETCHECK, MPFROMSHORT((sel & FATTR_SEL_STRIKEOUT) ? 1 : 0), MPVOID);
   WinSendMsg(Item(dlg, DID_OUTLINE_CB), BM_SETCHECK, MPFROMSHORT((sel & FATTR_SEL_OUTLINE) ? 1 : 0), MPVOID);
   s->sampleProc = WinSubclassWindow(Item(dlg, DID_SAMPLE), SampleProc);
-  --s->quiet;
 }
 
+// In front of the caller's procedure: the controls filled once the dialog is bound.
 MRESULT EXPENTRY FontFront(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  FontDlg* s = Of(hwnd);
-  if (msg == WM_INITDLG && !s && tPending) {
-    s = tPending;
-    tPending = nullptr;
-    {
-      TreeGuard g(TreeLock());
-      TableOf<FontDlgRef>()[hwnd].p = s;
-    }
-    stddlg::Bind(hwnd, s->fd);
-    Init(hwnd, s);
-    return (s->proc ? s->proc : WinDefFontDlgProc)(hwnd, msg, mp1, PVOIDFROMMP(s->fd));
-  }
-  if (s && s->quiet && msg == WM_CONTROL) return 0;
-  PFNWP proc = s && s->proc ? s->proc : WinDefFontDlgProc;
-  return proc(hwnd, msg, mp1, mp2);
+  bool fresh;
+  FontDlg* s = static_cast<FontDlg*>(stddlg::Bound(hwnd, msg, &fresh));
+  if (fresh) Init(hwnd, s);
+  return stddlg::Forward(s, WinDefFontDlgProc, hwnd, msg, mp1, mp2);
 }
 
 }  // namespace
@@ -382,15 +344,6 @@ MRESULT APIENTRY WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
   FontDlg* s = Of(hwnd);
   if (!s) return WinDefDlgProc(hwnd, msg, mp1, mp2);
   switch (msg) {
-    case WM_COMMAND:
-      switch (SHORT1FROMMP(mp1)) {
-        case DID_OK: Confirm(hwnd, s); return nullptr;
-        case DID_CANCEL: End(hwnd, s, DID_CANCEL); return nullptr;
-        case DID_FONTHELP_PB:
-          WinSendMsg(hwnd, WM_HELP, MPFROMSHORT(DID_FONTHELP_PB), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-          return nullptr;
-        default: return nullptr;
-      }
     case WM_CONTROL:
       switch (SHORT1FROMMP(mp1)) {
         case DID_NAME_LB:
@@ -413,9 +366,9 @@ MRESULT APIENTRY WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         default: break;
       }
       return nullptr;
-    case WM_HELP:
-      return nullptr;
     default:
+      if (stddlg::DefaultCommand(hwnd, msg, mp1, DID_FONTHELP_PB, &s->fd->lReturn, [](HWND h) { Confirm(h, Of(h)); }))
+        return nullptr;
       return WinDefDlgProc(hwnd, msg, mp1, mp2);
   }
 }
@@ -424,6 +377,7 @@ HWND APIENTRY WinFontDlg(HWND hwndParent, HWND hwndOwner, PFONTDLG pfntd) {
   if (!pfntd) return 0;
   FontDlg state;
   state.fd = pfntd;
+  state.record = pfntd;
   state.proc = pfntd->pfnDlgProc;
   state.texts = GermanTexts() ? &kGerman : &kEnglish;
   state.families = Families(pfntd->hpsPrinter, (pfntd->fl & FNTS_FIXEDWIDTHONLY) != 0);
@@ -445,14 +399,11 @@ HWND APIENTRY WinFontDlg(HWND hwndParent, HWND hwndOwner, PFONTDLG pfntd) {
 
   DlgTemplateWriter w(title, FS_NOBYTEALIGN | FS_DLGBORDER | FS_SCREENALIGN, 0, 0, l.cx, l.cy, 0,
                       FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER);
-  auto label = [&](const char* text, LONG x, LONG top, LONG width, USHORT id) {
-    w.Add(WC_STATIC, text, SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE, l.X(x), l.Y(top, l.lineH), width, l.lineH, id);
-  };
   LONG xName = margin, xStyle = xName + nameW + gap, xSize = xStyle + styleW + gap;
   sizeW = clientW - margin - xSize;
-  label(t.name, xName, rowHead, nameW, kLabelId);
-  label(t.style, xStyle, rowHead, styleW, kLabelId + 1);
-  label(t.size, xSize, rowHead, sizeW, kLabelId + 2);
+  l.Label(w, t.name, xName, rowHead, nameW, kLabelId);
+  l.Label(w, t.style, xStyle, rowHead, styleW, kLabelId + 1);
+  l.Label(w, t.size, xSize, rowHead, sizeW, kLabelId + 2);
   w.Add(WC_LISTBOX, "", WS_VISIBLE | WS_TABSTOP | WS_GROUP, l.X(xName), l.Y(rowLists, listH), nameW, listH, DID_NAME_LB);
   w.Add(WC_LISTBOX, "", WS_VISIBLE | WS_TABSTOP | WS_GROUP, l.X(xStyle), l.Y(rowLists, listH), styleW, listH,
         DID_STYLE_LB);
@@ -464,39 +415,13 @@ HWND APIENTRY WinFontDlg(HWND hwndParent, HWND hwndOwner, PFONTDLG pfntd) {
   for (int i = 0; i < 3; ++i)
     w.Add(WC_BUTTON, checkTexts[i], BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0),
           l.X(margin + i * (checkW + gap)), l.Y(rowChecks, checkH), checkW, checkH, checkIds[i]);
-  label(t.sample, margin, rowSampleHead, clientW - 2 * margin, kLabelId + 3);
+  l.Label(w, t.sample, margin, rowSampleHead, clientW - 2 * margin, kLabelId + 3);
   w.Add(WC_STATIC, "", SS_TEXT | WS_VISIBLE, l.X(margin), l.Y(rowSample, sampleH), clientW - 2 * margin, sampleH,
         DID_SAMPLE);
-  LONG buttonW = 80;
-  for (const char* s : {t.ok, t.cancel, t.help}) buttonW = std::max(buttonW, Layout::TextWidth(s) + 20);
-  LONG x = margin;
-  w.Add(WC_BUTTON, t.ok, BS_PUSHBUTTON | BS_DEFAULT | WS_VISIBLE | WS_TABSTOP | WS_GROUP, l.X(x),
-        l.Y(rowButtons, l.buttonH), buttonW, l.buttonH, DID_OK);
-  x += buttonW + gap;
-  w.Add(WC_BUTTON, t.cancel, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, l.X(x), l.Y(rowButtons, l.buttonH), buttonW,
-        l.buttonH, DID_CANCEL);
-  x += buttonW + gap;
-  if (pfntd->fl & FNTS_HELPBUTTON)
-    w.Add(WC_BUTTON, t.help, BS_PUSHBUTTON | BS_NOPOINTERFOCUS | WS_VISIBLE | WS_TABSTOP, l.X(x),
-          l.Y(rowButtons, l.buttonH), buttonW, l.buttonH, DID_FONTHELP_PB);
-  std::vector<uint8_t> bytes = w.Bytes();
-
-  FontDlg* saved = tPending;
-  tPending = &state;
-  HWND dlg = WinCreateDlg(hwndParent ? hwndParent : HWND_DESKTOP, hwndOwner, FontFront, bytes.data(), pfntd);
-  tPending = saved;
-  if (!dlg) return 0;
-  if (!Of(dlg)) {
-    WinDestroyWindow(dlg);
-    return 0;
-  }
-  stddlg::Place(dlg, hwndOwner, (pfntd->fl & FNTS_CENTER) != 0);
-  stddlg::Run(dlg, Item(dlg, DID_NAME_LB));
-  {
-    TreeGuard g(TreeLock());
-    TableOf<FontDlgRef>().Erase(dlg);
-  }
-  if (pfntd->lReturn != DID_OK) pfntd->lReturn = DID_CANCEL;
+  l.Buttons(w, margin, rowButtons, t.ok, t.cancel, t.help, (pfntd->fl & FNTS_HELPBUTTON) ? DID_FONTHELP_PB : 0);
+  HWND dlg = stddlg::Open(hwndParent, hwndOwner, FontFront, w.Bytes(), state, (pfntd->fl & FNTS_CENTER) != 0,
+                          DID_NAME_LB);
+  if (dlg && pfntd->lReturn != DID_OK) pfntd->lReturn = DID_CANCEL;
   return dlg;
 }
 
