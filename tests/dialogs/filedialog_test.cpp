@@ -200,15 +200,21 @@ TEST_F(FileDialogTest, ApplicationButtonHelpAndEndDialogFromAHandler) {
   ASSERT_TRUE(aDlg.GetControlList());
   EXPECT_EQ(aDlg.GetControlList()->Count(), 1u);
   BOOL bInside = FALSE;
+  HPOINTER hBusy = 0;
   ModalScript aScript;
   aScript.Then([&] {
     HWND hDlg = Active();
     bInside = WinQueryWindow(aMine.GethWnd(), QW_PARENT) == hDlg && WinIsWindowVisible(aMine.GethWnd());
+    // While the application is busy its controls show the wait pointer.
+    maData.mbWait = TRUE;
+    hBusy = HPOINTER(LONGFROMMR(WinSendMsg(hDlg, WM_CONTROLPOINTER, MPFROMSHORT(DID_FILES_LB), MPVOID)));
+    maData.mbWait = FALSE;
     qxtest::ClickControl(hDlg, WC_BUTTON, "Help");
     qxtest::ClickControl(aMine.GethWnd());
   });
   EXPECT_EQ(aDlg.Execute(), 7);
   EXPECT_TRUE(bInside);
+  EXPECT_EQ(hBusy, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
   EXPECT_TRUE(bClicked);
   EXPECT_EQ(aDlg.maLog, (std::vector<std::string>{"help"}));
   // Given back to the dialog's own frame.

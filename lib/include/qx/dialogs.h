@@ -236,7 +236,6 @@ class FileDialog : public SystemDialog, public LinkHdl {
   Link maFileSelectHdl;
   Link maFilterSelectHdl;
   FILEDLG* mpFileDlg = nullptr;
-  HWND mhFileDlg = 0;
   String maActivePattern;
   String maSelectedFilter;
 };
