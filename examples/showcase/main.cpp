@@ -82,6 +82,35 @@ class FindDialog : public ModelessDialog {
   void Paint(const Rectangle&) override { DrawText(Point(15, 25), String("Find what: house")); }
 };
 
+// The help screen: a window with two buttons, each with a balloon text and a help panel of
+// the showcase's help file.
+class HelpDemoWindow : public WorkWindow {
+ public:
+  HelpDemoWindow() : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE), maDraw(this), maClear(this) {
+    SetText(String("Help"));
+    ChangeOutputSizePixel(Size(300, 120));
+    ChangeHelpId(110);
+    maDraw.SetText(String("~Draw"));
+    maDraw.SetPosSizePixel(Point(30, 60), Size(100, 30));
+    maDraw.SetHelpText(String("Draws the picture again"));
+    maDraw.ChangeHelpId(200);
+    maDraw.Show();
+    maClear.SetText(String("~Clear"));
+    maClear.SetPosSizePixel(Point(160, 60), Size(100, 30));
+    maClear.SetHelpText(String("Wipes the canvas"));
+    maClear.ChangeHelpId(210);
+    maClear.Show();
+  }
+  void Paint(const Rectangle&) override {
+    DrawText(Point(20, 15), String("F1, Shift+F1 and Alt+F1 ask for help."));
+  }
+  PushButton& Draw() { return maDraw; }
+
+ private:
+  PushButton maDraw;
+  PushButton maClear;
+};
+
 // The steps the platform's modal loops run while they wait (dialogs and message boxes).
 struct ModalSteps {
   std::vector<std::function<void()>> maSteps;
@@ -103,6 +132,11 @@ class ShowcaseApp : public Application {
  public:
   int Main() override {
     ChangeAppName("Showcase");
+    // Context, extended and balloon help over the showcase's help file beside the program.
+    Help aHelp;
+    aHelp.SetHelpFile(String("showcase.hlp"));
+    ChangeHelp(&aHelp);
+    EnableHelp(HELPMODE_ALL);
     ShowcaseWindow aWin;
     aWin.ChangeOutputSizePixel(Size(640, 400));
     // The settings of the last run: the window's place, the screen shown, the runs so far.
@@ -136,6 +170,7 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
+      nResult |= RunHelpScript(aWin);
       nResult |= RunStdDialogScript(aWin, aNotes);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
@@ -461,7 +496,7 @@ class ShowcaseApp : public Application {
     PmTestRunQueues();
     ModalSteps aSteps;
     aSteps.maSteps = {[&] {
-                        aSteps.mnErr |= ShotScreen("33-save-as");
+                        aSteps.mnErr |= ShotScreen("38-save-as");
                         EnterName("showcase-copy.MET");
                       },
                       [&] { AnswerYes(); }, [&] { Press(VK_ESC); }};
@@ -476,7 +511,7 @@ class ShowcaseApp : public Application {
     }
     ModalSteps aOpen;
     aOpen.maSteps = {[&] {
-                       aOpen.mnErr |= ShotScreen("34-file-open");
+                       aOpen.mnErr |= ShotScreen("39-file-open");
                        EnterName("showcase-copy");
                      },
                      [&] { Press(VK_ESC); }};
@@ -488,7 +523,7 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: Open did not show the picture\n");
       nErr = 1;
     }
-    nErr |= Shot(rWin, "35-opened");
+    nErr |= Shot(rWin, "40-opened");
     ModalSteps aFont;
     aFont.maSteps = {[&] {
       HWND hDlg = WinQueryActiveWindow(HWND_DESKTOP);
@@ -501,7 +536,7 @@ class ShowcaseApp : public Application {
       }
       WinSendMsg(WinWindowFromID(hDlg, DID_STYLE_LB), LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
       WinSetWindowText(WinWindowFromID(hDlg, DID_SIZE_CB), "14");
-      aFont.mnErr |= ShotScreen("36-font");
+      aFont.mnErr |= ShotScreen("41-font");
       Press(VK_NEWLINE);
     }};
     rWin.ChangeScreen(0);
@@ -514,7 +549,7 @@ class ShowcaseApp : public Application {
       nErr = 1;
     }
     rNotes.ToTop();
-    nErr |= Shot(rNotes, "37-notes-font");
+    nErr |= Shot(rNotes, "42-notes-font");
     // In German: the platform's texts by the country, the library's by the language.
     setenv("PM_COUNTRY", "49", 1);
     International aOldIntl = GetAppInternational();
@@ -524,7 +559,7 @@ class ShowcaseApp : public Application {
                          EnterName("fehlt");
                        },
                        [&] {
-                         aGerman.mnErr |= ShotScreen("38-file-open-de");
+                         aGerman.mnErr |= ShotScreen("43-file-open-de");
                          Press(VK_NEWLINE);
                        },
                        [&] { Press(VK_ESC); }};
@@ -535,6 +570,76 @@ class ShowcaseApp : public Application {
     ChangeAppInternational(aOldIntl);
     unsetenv("PM_COUNTRY");
     rNotes.Hide();
+    return nErr;
+  }
+
+  // The library's own loop until the queue is empty, so that its timers are served.
+  void Pump() {
+    QMSG aMsg;
+    HAB hAB = GetQXData()->mhAB;
+    for (int i = 0; i < 1000 && WinPeekMsg(hAB, &aMsg, 0, 0, 0, PM_NOREMOVE); ++i) Reschedule();
+  }
+  void Key(USHORT nVKey, USHORT nShift = 0) {
+    if (nShift) PmTestKeyDown(nShift, 0);
+    PmTestKeyPress(nVKey, 0);
+    if (nShift) PmTestKeyUp(nShift, 0);
+    Pump();
+  }
+  static std::string ViewerTitle() {
+    char a[128] = {};
+    WinQueryWindowText(WinQueryHelpViewer(GetQXData()->mhHelpInstance), sizeof a, a);
+    return a;
+  }
+
+  // Help: a balloon over a button (Alt+F1), the help viewer for the focused button (F1), its
+  // index, and extended help (Shift+F1, then a click on the window).
+  int RunHelpScript(ShowcaseWindow& rWin) {
+    HelpDemoWindow aDemo;
+    aDemo.ChangePosPixel(Point(rWin.GetPosPixel().X() + 60, rWin.GetPosPixel().Y() + 60));
+    aDemo.Show();
+    aDemo.ToTop();
+    aDemo.Draw().GrabFocus();
+    Pump();
+    int nErr = 0;
+    Key(VK_F1, VK_ALT);
+    POINTL aPt = At(aDemo.Draw(), 50, 15);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    PmTestAdvanceClock(70);
+    Pump();
+    if (!Help::IsBalloonModeEnabled()) {
+      std::fprintf(stderr, "showcase: Alt+F1 did not switch balloons on\n");
+      nErr = 1;
+    }
+    nErr |= ShotScreen("33-balloon");
+    Key(VK_F1, VK_ALT);
+    Key(VK_F1);
+    if (ViewerTitle() != "Showcase - The Draw button") {
+      std::fprintf(stderr, "showcase: F1 on the Draw button showed \"%s\"\n", ViewerTitle().c_str());
+      nErr = 1;
+    }
+    nErr |= ShotScreen("34-help-viewer");
+    HWND hViewer = WinQueryHelpViewer(GetQXData()->mhHelpInstance);
+    HWND hClient = WinWindowFromID(hViewer, FID_CLIENT);
+    Click(Middle(WinWindowFromID(hClient, 2)));  // Index
+    nErr |= ShotScreen("35-help-index");
+    Key(VK_ESC);
+    aDemo.ToTop();
+    Pump();
+    Key(VK_F1, VK_SHIFT);
+    aPt = At(aDemo, 150, 20);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    nErr |= ShotScreen("36-help-pointer");
+    PmTestClick(aPt.x, aPt.y, 1);
+    Pump();
+    if (ViewerTitle() != "Showcase - The Help window") {
+      std::fprintf(stderr, "showcase: extended help showed \"%s\"\n", ViewerTitle().c_str());
+      nErr = 1;
+    }
+    nErr |= ShotScreen("37-extended-help");
+    Key(VK_ESC);
+    aDemo.Hide();
     return nErr;
   }
 

@@ -9,6 +9,7 @@
 #include "pm/dde.h"
 #include "pm/prf.h"
 #include "pm/drg.h"
+#include "pm/hlp.h"
 #include "pm/stddlg.h"
 
 #ifdef __cplusplus
