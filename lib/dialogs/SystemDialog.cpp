@@ -228,7 +228,7 @@ BOOL SystemDialog::ImplStdDlgMsg(HWND hDlg, ULONG nMsg, MPARAM mp1, MPARAM mp2, 
       POINTL aPtr{0, 0};
       WinQueryPointerPos(HWND_DESKTOP, &aPtr);
       LONG nScreen = d && d->mnScreenHeight ? d->mnScreenHeight : WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-      RequestHelp(HelpEvent(Point(short(aPtr.x), short(nScreen - aPtr.y - 1)), HELPMODE_CONTEXT));
+      RequestHelp(HelpEvent(Point(short(aPtr.x), short(nScreen - aPtr.y - 1)), HELPMODE_F1));
       rResult = (MRESULT)1;
       return TRUE;
     }
