@@ -546,6 +546,9 @@ class ShowcaseApp : public Application {
       Press(VK_NEWLINE);
     }};
     rWin.ChangeScreen(0);
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
     PmTestSetModalIdle(&ModalSteps::Idle, &aFont);
     CtrlKey('t');
     PmTestSetModalIdle(nullptr, nullptr);
@@ -569,10 +572,17 @@ class ShowcaseApp : public Application {
                          Press(VK_NEWLINE);
                        },
                        [&] { Press(VK_ESC); }};
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
     PmTestSetModalIdle(&ModalSteps::Idle, &aGerman);
     CtrlKey('o');
     PmTestSetModalIdle(nullptr, nullptr);
     nErr |= aGerman.mnErr;
+    if (aGerman.mnNext != aGerman.maSteps.size()) {
+      std::fprintf(stderr, "showcase: Ctrl+O did not open the German file dialog\n");
+      nErr = 1;
+    }
     ChangeAppInternational(aOldIntl);
     unsetenv("PM_COUNTRY");
     rNotes.Hide();
