@@ -258,8 +258,10 @@ BOOL KeyFilter(QMSG& rMsg, internal::MsgPoint ePoint) {
   return FALSE;
 }
 
-// The resource accelerator goes before the accelerator list does.
+// The library's about windows close; the resource accelerator goes before the accelerator
+// list does.
 void ShutDown(QXDATA& r) {
+  internal::CloseAboutWindows();
   if (Accelerator* p = r.mpResAccel) {
     r.mpResAccel = nullptr;
     if (r.mpApp) r.mpApp->RemoveAccel(p);
