@@ -435,10 +435,7 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
-  // Keys through the application's own loop, where the accelerators take them.
-  void Pump() {
-    for (int i = 0; i < 10000 && AnyInput(INPUT_ANY); ++i) Reschedule();
-  }
+  // Keys through the application's own loop (Pump), where the accelerators take them.
   void Chord(std::initializer_list<USHORT> aMods, USHORT nVKey, USHORT nChar) {
     for (USHORT m : aMods) PmTestKeyDown(m, 0);
     PmTestKeyPress(nVKey, nChar);
