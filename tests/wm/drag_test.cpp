@@ -299,7 +299,13 @@ class DragPeer {
     auto* di = static_cast<PDRAGINFO>(PVOIDFROMMP(mp1));
     switch (msg) {
       case DM_DRAGOVER:
-        (DrgAccessDraginfo(di) ? self->accessOk : self->accessRefused)++;
+        // Every access is given back: they count.
+        if (DrgAccessDraginfo(di)) {
+          self->accessOk++;
+          DrgFreeDraginfo(di);
+        } else {
+          self->accessRefused++;
+        }
         return MRFROM2SHORT(DOR_DROP, DO_MOVE);
       case DM_DROP:
         if (DrgAccessDraginfo(di) && DrgFreeDraginfo(di)) self->freed++;
