@@ -13,6 +13,7 @@
 
 #include "drag_peer.h"
 #include "exchange/DragImpl.h"
+#include "graphics/GraphicsImpl.h"
 #include "lib_desk.h"
 #include "modal_script.h"
 #include "temp_dir.h"
@@ -333,6 +334,108 @@ TEST_F(DragTest, ARefusingWindowShowsTheNoDropPointerAndEscCancels) {
   qxtest::ModalScript aDrop;
   aDrop.Then([] { MoveTo(250, 30); }).Then([] { PmTestMouseUp(1); });
   EXPECT_EQ(DragFromA(aDrop, DRAGOPT_MOVE), DROPACTION_NONE);
+}
+
+TEST_F(DragTest, DropHandlersDrawOnTheDragsPresentationSpaces) {
+  DragServer::CopyString(String("x"));
+  int nCached = -1;
+  mpB->mpOnDrop = [&] {
+    mpB->ChangePen(Pen(PEN_NULL));
+    mpB->ChangeFillInBrush(Brush(Color(COL_LIGHTRED), BRUSH_SOLID));
+    mpB->DrawRect(Rectangle(Point(0, 0), Size(20, 20)));
+    nCached = internal::GetPSCacheSlot(0) != nullptr;
+  };
+  qxtest::ModalScript aScript;
+  aScript.Then([] { MoveTo(250, 30); }).Then([] { PmTestMouseUp(1); });
+  EXPECT_EQ(DragFromA(aScript, DRAGOPT_MOVE), DROPACTION_MOVE);
+  EXPECT_EQ(nCached, 1);  // drawing took a PS into the cache
+  for (int i = 0; i < internal::kPSCacheSlots; ++i) EXPECT_EQ(internal::GetPSCacheSlot(i), nullptr);
+  EXPECT_EQ(PmTestQueryPel(205, kScreenH - 1 - 5) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST(DragBlocks, BlocksFromAnotherProgramAreReadWithinTheirSize) {
+  struct Case {
+    const char* mpName;
+    std::vector<char> maBlock;
+    BOOL mbOk;
+  };
+  std::vector<char> aGood = BitmapBlock(3, 2), aGood8 = BitmapBlock(4, 2, 8);
+  auto patched = [](std::vector<char> a, size_t nAt, char c) {
+    a[nAt] = c;
+    return a;
+  };
+  auto cut = [](std::vector<char> a, size_t n) {
+    a.resize(a.size() - n);
+    return a;
+  };
+  const Case aBitmaps[] = {
+      {"24 bits", aGood, TRUE},
+      {"8 bits with its table", aGood8, TRUE},
+      {"short header", std::vector<char>(aGood.begin(), aGood.begin() + 40), FALSE},
+      {"cbFix 40", patched(aGood, 0, 40), FALSE},
+      {"bit count 3", patched(aGood, 14, 3), FALSE},
+      {"two planes", patched(aGood, 12, 2), FALSE},
+      {"no width", patched(aGood, 4, 0), FALSE},
+      {"huge height", patched(aGood, 11, 0x7F), FALSE},
+      {"bits one byte short", cut(aGood, 1), FALSE},
+      {"table cut", cut(aGood8, 8 + 1024 - 100), FALSE},
+  };
+  for (const Case& c : aBitmaps) {
+    Bitmap aBitmap;
+    EXPECT_EQ(internal::ReadBitmapBlock(c.maBlock.data(), ULONG(c.maBlock.size()), aBitmap), c.mbOk)
+        << c.mpName;
+    EXPECT_EQ(aBitmap.GethBitmap() != 0, c.mbOk != 0) << c.mpName;
+  }
+  const Case aData[] = {
+      {"exact", {3, 0, 0, 0, 'a', 'b', 'c'}, TRUE},
+      {"longer block", {1, 0, 0, 0, 'a', 'b'}, TRUE},
+      {"length past the end", {4, 0, 0, 0, 'a', 'b', 'c'}, FALSE},
+      {"huge length", {char(0xFF), char(0xFF), char(0xFF), char(0xFF), 'a'}, FALSE},
+      {"no length", {1, 0}, FALSE},
+  };
+  for (const Case& c : aData) {
+    const char* p = nullptr;
+    ULONG n = 0;
+    EXPECT_EQ(internal::ReadDataBlock(c.maBlock.data(), ULONG(c.maBlock.size()), p, n), c.mbOk)
+        << c.mpName;
+  }
+  // Text ends at a zero byte or at the block's end.
+  String aText;
+  ASSERT_TRUE(internal::ReadTextBlock("abc\0def", 7, aText));
+  EXPECT_EQ(aText, String("abc"));
+  ASSERT_TRUE(internal::ReadTextBlock("abcdef", 4, aText));
+  EXPECT_EQ(aText, String("abcd"));
+}
+
+TEST_F(DragTest, ABadBlockFromAPeerLeavesTheEntryRequested) {
+  DragPeer aPeer(600, 300);
+  std::vector<char> aBad = BitmapBlock(3, 2);
+  aBad.resize(aBad.size() - 1);
+  aPeer.mOnExchange = [&](ULONG nFmt, ULONG) -> void* {
+    if (nFmt == FORMAT_BITMAP) return dragtest::MakeBlock(aBad.data(), aBad.size());
+    return dragtest::MakeBlock("\xFF\0\0\0x", 5);  // longer than the block
+  };
+  ULONG nReg = Exchange::RegisterFormatName(String("Peer Format"));
+  BOOL bHasBitmap = FALSE, bHasData = FALSE;
+  Size aSize(1, 1);
+  ULONG nLen = 1;
+  mpB->mpOnDrop = [&] {
+    aSize = DragServer::PasteBitmap(0).GetSizePixel();
+    nLen = DragServer::GetDataLen(0, nReg);
+    bHasBitmap = DragServer::HasFormat(0, FORMAT_BITMAP);
+    bHasData = DragServer::HasFormat(0, nReg);
+  };
+  PeerItem aItem;
+  aItem.mRMF = "<DRM_QXINTERN,CF_BITMAP>,<DRM_QXINTERN,Peer Format>";
+  qxtest::ModalScript aScript;
+  aScript.Then([] { MoveTo(250, 30); }).Then([] { PmTestMouseUp(1); });
+  PmTestMouseMove(650, 350);
+  EXPECT_EQ(aPeer.DragItems({aItem}), mpB->GethWnd());
+  Run();
+  EXPECT_EQ(aSize, Size(0, 0));
+  EXPECT_EQ(nLen, 0u);
+  EXPECT_TRUE(bHasBitmap && bHasData);  // still announced, still requested
+  ASSERT_TRUE(aPeer.Until([&] { return aPeer.Count(DM_ENDCONVERSATION) == 1; }));
 }
 
 // ---- with other programs ----

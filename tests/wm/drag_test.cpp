@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "../support/modal_script.h"
+#include "../support/reference_image.h"
+#include "gpi/pels_io.h"
 #include "pm/drg.h"
 #include "wm_fixture.h"
 
@@ -351,6 +353,111 @@ TEST_F(DragTest, AccessIsPerProgramAndTheInfoGoesWithTheLastHolder) {
   EXPECT_TRUE(DrgFreeDraginfo(di));
   EXPECT_FALSE(DrgFreeDraginfo(di));
   EXPECT_EQ(DrgQueryDragitemCount(di), 0u);
+}
+
+TEST_F(DragTest, PrinterAndShredderObjectsAskTheItemsWindow) {
+  HWND printer = DrgCreatePrinterObject(HWND_DESKTOP, "PDF", 200, 300, 90, 50);
+  HWND shredder = DrgCreateShredder(HWND_DESKTOP, 400, 300, 90, 50);
+  ASSERT_TRUE(printer && shredder);
+  EXPECT_EQ(DrgCreatePrinterObject(HWND_DESKTOP, "", 0, 0, 10, 10), 0u);
+  Run();
+  // Their look: a raised box in the button colours with the queue's name or "Shredder".
+  for (auto [h, name] : {std::pair{printer, "drag_printer"}, std::pair{shredder, "drag_shredder"}}) {
+    std::vector<ULONG> pels(90 * 50);
+    ASSERT_EQ(PmTestCapture(h, nullptr, pels.data(), ULONG(pels.size())), pels.size());
+    qxtest::CheckReferenceImage(std::vector<uint32_t>(pels.begin(), pels.end()), 90, 50,
+                                std::string("wm/reference/") + name + ".png", name);
+  }
+  std::string asked;
+  std::vector<ULONG> asks, ends;
+  gHandler = [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* r) {
+    if (h != mSource) return false;
+    if (msg == DM_PRINTOBJECT) {
+      asks.push_back(msg);
+      asked = static_cast<PPRINTDEST>(PVOIDFROMMP(mp2))->pszPrinter;
+      EXPECT_EQ(static_cast<PDRAGITEM>(PVOIDFROMMP(mp1))->ulItemID, 7u);
+    } else if (msg == DM_DISCARDOBJECT) {
+      asks.push_back(msg);
+    } else if (msg == DM_ENDCONVERSATION) {
+      EXPECT_EQ(LONGFROMMP(mp1), 7);
+      ends.push_back(LONGFROMMP(mp2));
+      return true;
+    } else {
+      return false;
+    }
+    *r = (MRESULT)DRR_SOURCE;
+    return true;
+  };
+  struct Case {
+    const char* rmf;
+    LONG x;
+    HWND want;
+    ULONG ask;
+  } cases[] = {
+      {"<DRM_QXINTERN,CF_TEXT>,<DRM_PRINT, DRF_UNKNOWN>", 240, printer, DM_PRINTOBJECT},
+      {"<DRM_DISCARD,DRF_UNKNOWN>", 440, shredder, DM_DISCARDOBJECT},
+      {"<DRM_DISCARD,DRF_UNKNOWN>", 240, 0, 0},  // the printer takes only what prints
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rmf);
+    asks.clear();
+    ends.clear();
+    PDRAGINFO di = DrgAllocDraginfo(1);
+    DRAGITEM item{};
+    item.hwndItem = mSource;
+    item.ulItemID = 7;
+    item.hstrRMF = DrgAddStrHandle(c.rmf);
+    item.fsSupportedOps = DO_COPYABLE | DO_MOVEABLE;
+    DrgSetDragitem(di, &item, sizeof item, 0);
+    qxtest::ModalScript script;
+    script.Then([&] { PmTestMouseMove(c.x, 320); }).Then([] { PmTestMouseUp(2); });
+    EXPECT_EQ(Drag(di, script), c.want);
+    Run();
+    if (c.ask) {
+      EXPECT_EQ(asks, std::vector<ULONG>{c.ask});
+      EXPECT_EQ(ends, std::vector<ULONG>{DMFL_TARGETSUCCESSFUL});
+    } else {
+      EXPECT_TRUE(asks.empty());
+      DrgDeleteDraginfoStrHandles(di);
+    }
+    EXPECT_TRUE(DrgFreeDraginfo(di));
+    EXPECT_FALSE(DrgAccessDraginfo(di));  // the object let go of its own access
+  }
+  EXPECT_EQ(asked, "PDF");  // the queue's first print device
+  WinDestroyWindow(printer);
+  WinDestroyWindow(shredder);
+}
+
+TEST_F(DragTest, TheImageShowsOnTheScreenMidDragAndLeavesNoTrace) {
+  Answer({{mA, DOR_DROP}});
+  SetPaintColor(mA, 0x00336699);
+  WinInvalidateRect(mA, nullptr, FALSE);
+  Run();
+  auto shot = [this](bool pointer) {
+    std::string path = qxtest::OutputDir() + "/drag_image_shot.png";
+    std::vector<uint32_t> pels;
+    LONG cx = 0, cy = 0;
+    EXPECT_TRUE(PmTestWriteWindowPng(mA, path.c_str(), pointer));
+    EXPECT_TRUE(pm::ReadPelsPng(path, &pels, &cx, &cy));
+    return pels;
+  };
+  std::vector<uint32_t> before = shot(false), during, plain;
+  PDRAGINFO di = DrgAllocDraginfo(1);
+  qxtest::ModalScript script;
+  script.Then([] { PmTestMouseMove(250, 50); })
+      .Then([&] {
+        during = shot(true);
+        plain = shot(false);
+        PmTestMouseUp(2);
+      });
+  EXPECT_EQ(Drag(di, script), mA);
+  Run();
+  EXPECT_NE(during, before);  // the image is there, over the window
+  EXPECT_EQ(plain, before);   // as an overlay: the window's pels are its own
+  PmTestMouseMove(50, 50);
+  Run();
+  EXPECT_EQ(shot(true), before);  // with the pointer away, nothing of the image remains
+  EXPECT_TRUE(DrgFreeDraginfo(di));
 }
 
 TEST_F(DragTest, OnlyOneDragRunsAtATime) {
