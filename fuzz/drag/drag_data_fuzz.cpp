@@ -118,7 +118,8 @@ class Target : public Window {
   }
 };
 
-// The modal script of the peer's drag loop: onto the target, release; Esc if it still runs.
+// The modal script of the peer's drag loop: onto the target and release; should it still run,
+// off to the peer's own window (which takes nothing) and release there.
 int sStep = 0;
 BOOL sbCopy = FALSE;
 void Idle(PVOID) {
@@ -128,7 +129,8 @@ void Idle(PVOID) {
       PmTestMouseMove(250, 737);
       break;
     case 1: PmTestMouseUp(1); break;
-    default: PmTestKeyPress(VK_ESC, 0); break;
+    case 2: PmTestMouseMove(650, 350); break;
+    default: PmTestMouseUp(1); break;
   }
 }
 

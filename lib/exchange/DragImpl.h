@@ -45,6 +45,9 @@ void DeleteDragServerList(QXDATA& rData);
 // Runs Request of every live DragServer for the entry's item and format (the request item
 // and format set meanwhile).
 void RequestDragEntry(Container& rItem, ULONG nFormat);
+// An entry's data as it is stored (rendered first when requested), its length in rnLen; null
+// when there is none.
+const void* DragEntryData(USHORT nItem, ULONG nFormat, ULONG& rnLen);
 // The format number of an RMF format name of "DRM_QXINTERN".
 ULONG DragFormatOfName(const std::string& rName);
 // The pairs of an RMF string, each mechanism and format trimmed; malformed pairs skipped.

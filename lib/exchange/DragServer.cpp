@@ -135,6 +135,11 @@ void DeleteDragServerList(QXDATA& rData) {
   rData.mpDragServerList = nullptr;
 }
 
+const void* DragEntryData(USHORT nItem, ULONG nFormat, ULONG& rnLen) {
+  rnLen = 0;
+  return Fetch(nItem, nFormat, &rnLen);
+}
+
 void RequestDragEntry(Container& rItem, ULONG nFormat) {
   QXDragTransfer* t = DragDataIfAny();
   QXDATA* d = Data();

@@ -172,20 +172,19 @@ void FindPrinterName(const PRINTDEST* pDest, String& rName) {
 // The block that answers 0x10A0 for an item's format, rendered on demand; null for none.
 void* AnswerBlock(ULONG nFormat, USHORT nItem) {
   if (nItem >= DragServer::GetItemCount() || !DragServer::HasFormat(nItem, nFormat)) return nullptr;
+  if (nFormat == FORMAT_GDIMETAFILE || nFormat == FORMAT_PRIVATE)
+    return nullptr;  // a metafile never crosses programs, nor does a pointer of this one
+  ULONG nLen = 0;
+  const void* pData = internal::DragEntryData(nItem, nFormat, nLen);
+  if (!pData) return nullptr;
   switch (nFormat) {
-    case FORMAT_STRING: {
-      String aText = DragServer::PasteString(nItem);
-      return DragServer::HasFormat(nItem, nFormat) ? internal::MakeTextBlock(aText) : nullptr;
+    case FORMAT_STRING: return internal::MakeTextBlock(*static_cast<const String*>(pData));
+    case FORMAT_BITMAP: return internal::MakeBitmapBlock(*static_cast<const Bitmap*>(pData));
+    case FORMAT_FILE: {
+      const String& rName = *static_cast<const String*>(pData);
+      return internal::MakeDataBlock(rName.GetStr(), rName.Len());
     }
-    case FORMAT_BITMAP: return internal::MakeBitmapBlock(DragServer::PasteBitmap(nItem));
-    case FORMAT_GDIMETAFILE:  // a metafile never crosses programs
-    case FORMAT_PRIVATE: return nullptr;
-    default: {
-      ULONG nLen = DragServer::GetDataLen(nItem, nFormat);
-      std::vector<char> aData(nLen ? nLen : 1);
-      if (!DragServer::PasteData(nItem, aData.data(), nLen, nFormat)) return nullptr;
-      return internal::MakeDataBlock(aData.data(), nLen);
-    }
+    default: return internal::MakeDataBlock(pData, nLen);
   }
 }
 
