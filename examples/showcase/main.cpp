@@ -4,7 +4,8 @@
 // control. A second work window
 // beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
 // copy a text and the pictures through the clipboard into a third window (on a display, text
-// also to and from other programs of the desktop). It keeps its window
+// also to and from other programs of the desktop). A text and a picture are dragged from one
+// window into another with the mouse. It keeps its window
 // position, the screen shown and a count of its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
@@ -23,6 +24,7 @@
 
 #include "printing.h"
 #include "showcase.h"
+#include "showcase_drag.h"
 
 namespace {
 
@@ -119,11 +121,17 @@ class ShowcaseApp : public Application {
     PasteWindow aPaste;  // shown by the first paste
     aPaste.SetPosSizePixel(Point(80, 440), Size(420, 230));
     aWin.SetPasteWindow(&aPaste);
+    DragSourceWindow aDragFrom;
+    aDragFrom.SetPosSizePixel(Point(470, 520), Size(230, 190));
+    DropTargetWindow aDropOn;
+    aDropOn.SetPosSizePixel(Point(720, 520), Size(290, 190));
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
     if (PmTestIsInteractive()) {
       aNotes.Show();
+      aDragFrom.Show();
+      aDropOn.Show();
       aWin.ToTop();
       aWin.ChangeScreen((USHORT)aCfg.ReadKey("Screen", "0"));
       Execute();
@@ -134,6 +142,7 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
+      nResult |= RunDragScript(aDragFrom, aDropOn);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -416,6 +425,57 @@ class ShowcaseApp : public Application {
     } else {
       std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
       nErr = 1;
+    }
+    return nErr;
+  }
+
+  // Drags the text (a move) and then the picture (Ctrl: a copy) into the drop window.
+  int RunDragScript(DragSourceWindow& rFrom, DropTargetWindow& rTo) {
+    rFrom.Show();
+    rTo.Show();
+    rFrom.ToTop();
+    rTo.ToTop();
+    int nErr = 0;
+    struct Drag {
+      Point maFrom, maTo;
+      BOOL mbCopy;
+      const char* mpOver;
+      const char* mpDropped;
+      DropAction meWant;
+    } aDrags[] = {
+        {DragSourceWindow::TextRect().Center(), Point(60, 40), FALSE, "33-drag-text-over",
+         "34-dropped-text", DROPACTION_MOVE},
+        {DragSourceWindow::PictureRect().Center(), Point(160, 80), TRUE, "35-drag-picture-over",
+         "36-dropped-picture", DROPACTION_COPY},
+    };
+    for (const Drag& d : aDrags) {
+      POINTL aPt = At(rFrom, d.maFrom.X(), d.maFrom.Y());
+      PmTestMouseMove(aPt.x, aPt.y);
+      PmTestMouseDown(1);
+      if (d.mbCopy) PmTestKeyDown(VK_CTRL, 0);
+      ModalSteps aSteps;
+      POINTL aTo = At(rTo, d.maTo.X(), d.maTo.Y());
+      aSteps.maSteps = {[&] { PmTestMouseMove(aTo.x, aTo.y); },
+                        [&] {
+                          // Inside the drag loop: its messages stay its own (no queue run).
+                          std::string aPath = sOutDir + "/" + d.mpOver + ".png";
+                          if (!PmTestWriteWindowPng(HWND_DESKTOP, aPath.c_str(), TRUE)) {
+                            aSteps.mnErr = 1;
+                          } else {
+                            std::printf("wrote %s\n", aPath.c_str());
+                          }
+                          PmTestMouseUp(1);
+                        }};
+      PmTestSetModalIdle(&ModalSteps::Idle, &aSteps);
+      PmTestMouseMove(aPt.x + 10, aPt.y - 10);  // the drag starts here and runs to the drop
+      PmTestRunQueues();
+      PmTestSetModalIdle(nullptr, nullptr);
+      if (d.mbCopy) PmTestKeyUp(VK_CTRL, 0);
+      nErr |= aSteps.mnErr | ShotScreen(d.mpDropped);
+      if (rFrom.GetLastAction() != d.meWant) {
+        std::fprintf(stderr, "showcase: %s ended in %d\n", d.mpDropped, int(rFrom.GetLastAction()));
+        nErr = 1;
+      }
     }
     return nErr;
   }

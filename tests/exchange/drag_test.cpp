@@ -300,13 +300,21 @@ TEST_F(DragTest, SameProgramDragAsksQueryDropAndDropsWithTheOperation) {
 
 TEST_F(DragTest, DefaultCopyStartsAsACopyAndMovingOutCallsTheLeave) {
   DragServer::CopyString(String("x"));
+  HPOINTER hOver = 0;
   qxtest::ModalScript aScript;
   aScript.Then([] { MoveTo(250, 30); })
+      .Then([&] {
+        hOver = WinQueryPointer(HWND_DESKTOP);
+        MoveTo(255, 30);
+      })
       .Then([] { MoveTo(450, 30); })  // C takes no drops
       .Then([] { MoveTo(250, 40); })
       .Then([] { PmTestMouseUp(1); });
   EXPECT_EQ(DragFromA(aScript, DRAGOPT_COPY | DRAGOPT_DEFAULTCOPY), DROPACTION_COPY);
-  EXPECT_EQ(mpB->Kinds(), (std::vector<std::string>{"over", "leave", "over", "drop"}));
+  EXPECT_EQ(mpB->Kinds(), (std::vector<std::string>{"over", "over", "leave", "over", "drop"}));
+  // Over a window that takes the drop the drag pointer is the image.
+  EXPECT_EQ(hOver, Sysdepen::GethPointer(Pointer(POINTERSTYLE_FILE)));
+  EXPECT_NE(hOver, 0u);
   EXPECT_TRUE(mpC->maCalls.empty());
   EXPECT_EQ(mpB->maCalls[0].meAction, DROPACTION_COPY);
 }
