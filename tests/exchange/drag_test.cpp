@@ -344,6 +344,42 @@ TEST_F(DragTest, ARefusingWindowShowsTheNoDropPointerAndEscCancels) {
   EXPECT_EQ(DragFromA(aDrop, DRAGOPT_MOVE), DROPACTION_NONE);
 }
 
+// A platform control of the library takes drops through its own procedure.
+class DropButton : public PushButton {
+ public:
+  explicit DropButton(Window* pParent) : PushButton(pParent) {}
+  BOOL QueryDrop(const DropEvent& r) override {
+    if (r.IsLeaveWindow())
+      ++mnLeaves;
+    else
+      maPos.push_back(r.GetPosPixel());
+    return TRUE;
+  }
+  BOOL Drop(const DropEvent&) override { return ++mnDrops, TRUE; }
+  std::vector<Point> maPos;
+  int mnDrops = 0, mnLeaves = 0;
+};
+
+TEST_F(DragTest, AControlTakesDropsAndItsParentKeepsItsOwn) {
+  DropButton aButton(mpB.get());
+  aButton.SetPosSizePixel(Point(10, 10), Size(40, 30));
+  aButton.EnableDrop();
+  aButton.Show();
+  Run();
+  DragServer::CopyString(String("x"));
+  qxtest::ModalScript aScript;
+  aScript.Then([] { MoveTo(215, 15); })  // the button, 5 / 5 inside it
+      .Then([] { MoveTo(280, 80); })      // B beside it
+      .Then([] { MoveTo(220, 20); })
+      .Then([] { PmTestMouseUp(1); });
+  EXPECT_EQ(DragFromA(aScript, DRAGOPT_COPY), DROPACTION_MOVE);
+  EXPECT_EQ(aButton.maPos, (std::vector<Point>{Point(5, 5), Point(10, 10)}));
+  EXPECT_EQ(aButton.mnDrops, 1);
+  EXPECT_EQ(aButton.mnLeaves, 1);  // moving onto B beside it
+  EXPECT_EQ(mpB->Kinds(), (std::vector<std::string>{"over", "leave"}));
+  EXPECT_EQ(mpB->maCalls[0].maPos, Point(80, 80));
+}
+
 TEST_F(DragTest, DropHandlersDrawOnTheDragsPresentationSpaces) {
   DragServer::CopyString(String("x"));
   int nCached = -1;
