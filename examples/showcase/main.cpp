@@ -83,6 +83,35 @@ class FindDialog : public ModelessDialog {
   void Paint(const Rectangle&) override { DrawText(Point(15, 25), String("Find what: house")); }
 };
 
+// The help screen: a window with two buttons, each with a balloon text and a help panel of
+// the showcase's help file.
+class HelpDemoWindow : public WorkWindow {
+ public:
+  HelpDemoWindow() : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE), maDraw(this), maClear(this) {
+    SetText(String("Help"));
+    ChangeOutputSizePixel(Size(300, 120));
+    ChangeHelpId(110);
+    maDraw.SetText(String("~Draw"));
+    maDraw.SetPosSizePixel(Point(30, 60), Size(100, 30));
+    maDraw.SetHelpText(String("Draws the picture again"));
+    maDraw.ChangeHelpId(200);
+    maDraw.Show();
+    maClear.SetText(String("~Clear"));
+    maClear.SetPosSizePixel(Point(160, 60), Size(100, 30));
+    maClear.SetHelpText(String("Wipes the canvas"));
+    maClear.ChangeHelpId(210);
+    maClear.Show();
+  }
+  void Paint(const Rectangle&) override {
+    DrawText(Point(20, 15), String("F1, Shift+F1 and Alt+F1 ask for help."));
+  }
+  PushButton& Draw() { return maDraw; }
+
+ private:
+  PushButton maDraw;
+  PushButton maClear;
+};
+
 // The steps the platform's modal loops run while they wait (dialogs and message boxes).
 struct ModalSteps {
   std::vector<std::function<void()>> maSteps;
@@ -104,6 +133,11 @@ class ShowcaseApp : public Application {
  public:
   int Main() override {
     ChangeAppName("Showcase");
+    // Context, extended and balloon help over the showcase's help file beside the program.
+    Help aHelp;
+    aHelp.SetHelpFile(String("showcase.hlp"));
+    ChangeHelp(&aHelp);
+    EnableHelp(HELPMODE_ALL);
     ShowcaseWindow aWin;
     aWin.ChangeOutputSizePixel(Size(640, 400));
     // The settings of the last run: the window's place, the screen shown, the runs so far.
@@ -142,6 +176,7 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
+      nResult |= RunHelpScript(aWin);
       nResult |= RunDragScript(aDragFrom, aDropOn);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
@@ -443,10 +478,10 @@ class ShowcaseApp : public Application {
       const char* mpDropped;
       DropAction meWant;
     } aDrags[] = {
-        {DragSourceWindow::TextRect().Center(), Point(60, 40), FALSE, "33-drag-text-over",
-         "34-dropped-text", DROPACTION_MOVE},
-        {DragSourceWindow::PictureRect().Center(), Point(160, 80), TRUE, "35-drag-picture-over",
-         "36-dropped-picture", DROPACTION_COPY},
+        {DragSourceWindow::TextRect().Center(), Point(60, 40), FALSE, "38-drag-text-over",
+         "39-dropped-text", DROPACTION_MOVE},
+        {DragSourceWindow::PictureRect().Center(), Point(160, 80), TRUE, "40-drag-picture-over",
+         "41-dropped-picture", DROPACTION_COPY},
     };
     for (const Drag& d : aDrags) {
       POINTL aPt = At(rFrom, d.maFrom.X(), d.maFrom.Y());
@@ -477,6 +512,76 @@ class ShowcaseApp : public Application {
         nErr = 1;
       }
     }
+    return nErr;
+  }
+
+  // The library's own loop until the queue is empty, so that its timers are served.
+  void Pump() {
+    QMSG aMsg;
+    HAB hAB = GetQXData()->mhAB;
+    for (int i = 0; i < 1000 && WinPeekMsg(hAB, &aMsg, 0, 0, 0, PM_NOREMOVE); ++i) Reschedule();
+  }
+  void Key(USHORT nVKey, USHORT nShift = 0) {
+    if (nShift) PmTestKeyDown(nShift, 0);
+    PmTestKeyPress(nVKey, 0);
+    if (nShift) PmTestKeyUp(nShift, 0);
+    Pump();
+  }
+  static std::string ViewerTitle() {
+    char a[128] = {};
+    WinQueryWindowText(WinQueryHelpViewer(GetQXData()->mhHelpInstance), sizeof a, a);
+    return a;
+  }
+
+  // Help: a balloon over a button (Alt+F1), the help viewer for the focused button (F1), its
+  // index, and extended help (Shift+F1, then a click on the window).
+  int RunHelpScript(ShowcaseWindow& rWin) {
+    HelpDemoWindow aDemo;
+    aDemo.ChangePosPixel(Point(rWin.GetPosPixel().X() + 60, rWin.GetPosPixel().Y() + 60));
+    aDemo.Show();
+    aDemo.ToTop();
+    aDemo.Draw().GrabFocus();
+    Pump();
+    int nErr = 0;
+    Key(VK_F1, VK_ALT);
+    POINTL aPt = At(aDemo.Draw(), 50, 15);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    PmTestAdvanceClock(70);
+    Pump();
+    if (!Help::IsBalloonModeEnabled()) {
+      std::fprintf(stderr, "showcase: Alt+F1 did not switch balloons on\n");
+      nErr = 1;
+    }
+    nErr |= ShotScreen("33-balloon");
+    Key(VK_F1, VK_ALT);
+    Key(VK_F1);
+    if (ViewerTitle() != "Showcase - The Draw button") {
+      std::fprintf(stderr, "showcase: F1 on the Draw button showed \"%s\"\n", ViewerTitle().c_str());
+      nErr = 1;
+    }
+    nErr |= ShotScreen("34-help-viewer");
+    HWND hViewer = WinQueryHelpViewer(GetQXData()->mhHelpInstance);
+    HWND hClient = WinWindowFromID(hViewer, FID_CLIENT);
+    Click(Middle(WinWindowFromID(hClient, 2)));  // Index
+    nErr |= ShotScreen("35-help-index");
+    Key(VK_ESC);
+    aDemo.ToTop();
+    Pump();
+    Key(VK_F1, VK_SHIFT);
+    aPt = At(aDemo, 150, 20);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    nErr |= ShotScreen("36-help-pointer");
+    PmTestClick(aPt.x, aPt.y, 1);
+    Pump();
+    if (ViewerTitle() != "Showcase - The Help window") {
+      std::fprintf(stderr, "showcase: extended help showed \"%s\"\n", ViewerTitle().c_str());
+      nErr = 1;
+    }
+    nErr |= ShotScreen("37-extended-help");
+    Key(VK_ESC);
+    aDemo.Hide();
     return nErr;
   }
 

@@ -63,6 +63,7 @@ void Line(MDIApplication& rApp, BOOL bVertical) {
   Client c = TheClient(*d);
   std::vector<MDIWindow*> a = Windows(*d, FALSE);
   if (a.empty() || c.mnWidth <= 0 || c.mnHeight <= 0) return;
+  internal::PosBatch aBatch;
   if (c.mnIconRow) rApp.Arrange();
   LONG n = (LONG)a.size(), nFree = c.mnHeight - c.mnIconRow;
   for (LONG i = 0; i < n; ++i) {
@@ -88,6 +89,7 @@ void MDIApplication::Tile() {
     Vertical();
     return;
   }
+  internal::PosBatch aBatch;
   if (c.mnIconRow) Arrange();
   ULONG n = (ULONG)a.size(), k = 1;
   while (k < kMaxColumns && k * k < n) ++k;
@@ -119,6 +121,7 @@ void MDIApplication::Cascade() {
   if (!d) return;
   Client c = TheClient(*d);
   if (c.mnWidth <= 0 || c.mnHeight <= 0) return;
+  internal::PosBatch aBatch;
   Arrange();
   LONG nStep = c.mnTitle * c.mnSteps;
   LONG nW = c.mnWidth - nStep, nH = c.mnHeight - nStep;
@@ -141,8 +144,9 @@ void MDIApplication::Arrange() {
   BOOL bScreenWide = d->mnMDIClientWidth == d->mnScreenWidth;
   LONG nStartX = bScreenWide ? 35 : 43, nRow = bScreenWide ? 84 : 85;
   LONG nX = nStartX, nY = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
+  internal::PosBatch aBatch;
   for (MDIWindow* p : Windows(*d, TRUE)) {
-    WinSetWindowPos(p->GethFrameWnd(), 0, nX, nY, 0, 0, SWP_MOVE);
+    aBatch.Add(SWP{SWP_MOVE, 0, 0, nY, nX, 0, p->GethFrameWnd(), 0, 0}, FALSE);
     if (d->mnMDIClientWidth < nX + kIconRowWidth) {
       nX = nStartX;
       nY += nRow;

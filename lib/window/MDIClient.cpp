@@ -102,12 +102,15 @@ void MDISized(Window* pWin, BOOL bAfter) {
   }
 }
 
-void MDIChildChanged(Window& rWin) {
+BOOL ShapesMDIClient(Window& rWin) {
   QXDATA* d = Data();
-  if (!d || !d->mbMDIApp || (WindowAccess::Kind(rWin) & WINKIND_SYSWIN)) return;
+  if (!d || !d->mbMDIApp || (WindowAccess::Kind(rWin) & WINKIND_SYSWIN)) return FALSE;
   Window* pParent = rWin.GetParent();
-  if (!pParent || !pParent->GethWnd() || pParent->GethWnd() != AppClientWnd()) return;
-  LayoutMDIClient();
+  return pParent && pParent->GethWnd() && pParent->GethWnd() == AppClientWnd();
+}
+
+void MDIChildChanged(Window& rWin) {
+  if (ShapesMDIClient(rWin)) LayoutMDIClient();
 }
 
 void LayoutMDIClient() {

@@ -220,10 +220,17 @@ BOOL Window::QueryDrop(const DropEvent&) { return FALSE; }
 BOOL Window::Drop(const DropEvent&) { return FALSE; }
 
 void Window::RequestHelp(const HelpEvent& rHEvt) {
-  // Help itself arrives with the help subsystem; the request climbs to the window that has
-  // an id.
-  if (rHEvt.GetMode() == HELPMODE_BALLOON) return;
-  if (!mnHelpId && mpParent) mpParent->RequestHelp(rHEvt);
+  if (rHEvt.GetMode() == HELPMODE_BALLOON) {
+    Help::ShowBalloon(rHEvt.GetMousePosPixel(), GetHelpText());
+    return;
+  }
+  QXDATA* d = internal::Data();
+  Help* pHelp = d ? d->mpAppHelp : nullptr;
+  if (!pHelp) return;
+  // Without an id the request climbs to a window that has one; the top asks for the index.
+  if (mnHelpId) pHelp->Start(mnHelpId);
+  else if (mpParent) mpParent->RequestHelp(rHEvt);
+  else pHelp->Start(0xFFFFFFFFUL);
 }
 
 Window* Window::ChangeParent(Window* pParent) {

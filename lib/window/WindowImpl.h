@@ -1,6 +1,7 @@
 // Declarations shared inside the window subsystem: the kind and state bits, the library's
 // private messages, and the helpers of the window procedures, the cursor and the pointer.
 #pragma once
+#include <vector>
 #include <qx/window.h>
 
 #include "frame/Subsystems.h"
@@ -136,6 +137,24 @@ void CreateDialogFrame(Window& rWin, short nType, WindowStyle nStyle);
 // The Window bound to a library window (its window words), or null.
 Window* WindowFromHWND(HWND hWnd);
 
+// Windows placed while a batch is open go to the platform together when the outermost batch
+// closes (one WinSetMultWindowPos): an arrangement of many windows invalidates the screen once.
+class PosBatch {
+ public:
+  PosBatch();
+  ~PosBatch();
+  PosBatch(const PosBatch&) = delete;
+  PosBatch& operator=(const PosBatch&) = delete;
+  // The outermost open batch, or null.
+  static PosBatch* Open();
+  void Add(const SWP& rSwp, BOOL bShapesMDIClient);
+
+ private:
+  std::vector<SWP> maSwps;
+  PosBatch* mpOuter;
+  BOOL mbLayout = FALSE;
+};
+
 // Key translation: the key code (with Shift, Ctrl, Alt) and the character of a WM_CHAR;
 // FALSE when the key yields neither.
 BOOL TranslateKey(ULONG nFlags, USHORT nChar, USHORT nVKey, USHORT& rCode, char& rChar);
@@ -184,6 +203,8 @@ void MDIAfterShow(Window& rWin);
 void MDIAfterHide(Window& rWin);
 // A child of the application window changed: the MDI client takes the free area.
 void MDIChildChanged(Window& rWin);
+// TRUE when placing rWin changes the MDI client's room (a bar of the application window).
+BOOL ShapesMDIClient(Window& rWin);
 // WM_SIZE of a library window around its Resize (bAfter FALSE, then TRUE with null when the
 // window went during it).
 void MDISized(Window* pWin, BOOL bAfter);

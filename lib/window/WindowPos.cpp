@@ -35,9 +35,44 @@ void Window::ImplSetPos(long nX, long nY, long nWidth, long nHeight, ULONG nFlag
     nX += d->mnDlgFrameWidth;
     nPMY += d->mnDlgFrameHeight;
   }
-  WinSetWindowPos(mhFrameWnd, 0, nX, nPMY, nWidth, nHeight, nFlags | NoAdjust(mnKind));
+  ULONG nFl = nFlags | NoAdjust(mnKind);
+  if (internal::PosBatch* pBatch = internal::PosBatch::Open()) {
+    pBatch->Add(SWP{nFl, (LONG)nHeight, (LONG)nWidth, (LONG)nPMY, (LONG)nX, 0, mhFrameWnd, 0, 0},
+                internal::ShapesMDIClient(*this));
+    return;
+  }
+  WinSetWindowPos(mhFrameWnd, 0, nX, nPMY, nWidth, nHeight, nFl);
   internal::MDIChildChanged(*this);
 }
+
+namespace internal {
+
+namespace {
+PosBatch* gpOpenBatch = nullptr;
+}
+
+PosBatch::PosBatch() : mpOuter(gpOpenBatch) {
+  if (!mpOuter) gpOpenBatch = this;
+}
+
+PosBatch::~PosBatch() {
+  if (mpOuter) return;
+  gpOpenBatch = nullptr;
+  if (maSwps.empty()) return;
+  QXDATA* d = Data();
+  WinSetMultWindowPos(d ? d->mhAB : 0, maSwps.data(), (ULONG)maSwps.size());
+  if (mbLayout) LayoutMDIClient();
+}
+
+PosBatch* PosBatch::Open() { return gpOpenBatch; }
+
+void PosBatch::Add(const SWP& rSwp, BOOL bShapesMDIClient) {
+  PosBatch& r = mpOuter ? *mpOuter : *this;
+  r.maSwps.push_back(rSwp);
+  if (bShapesMDIClient) r.mbLayout = TRUE;
+}
+
+}  // namespace internal
 
 Point Window::GetPosPixel() const {
   SWP aSwp{};

@@ -1,7 +1,9 @@
 // Visible regions, invalid regions and WM_PAINT, window presentation spaces, scrolling and
 // the window manager's own fills.
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "gpi/ps.h"
 #include "gpi/region.h"
@@ -27,8 +29,12 @@ std::unordered_map<HPS, PsInfo>& PsMap() {
   return *m;
 }
 
+// Only a rectangle that meets the region's extents costs a region operation: a window among
+// a thousand siblings mostly overlaps few of them.
 void SubtractRect(pixman_region32_t* r, LONG x, LONG y, LONG cx, LONG cy) {
   if (cx <= 0 || cy <= 0) return;
+  const pixman_box32_t* e = pixman_region32_extents(r);
+  if (x >= e->x2 || y >= e->y2 || x + cx <= e->x1 || y + cy <= e->y1) return;
   ScopedRegion t(x, y, cx, cy);
   pixman_region32_subtract(r, r, t);
 }
@@ -67,8 +73,17 @@ void VisibleRegion(const Window* w, bool clipChildren, bool clipSiblings, pixman
     if (a != w) IntersectRect(out, ao.x, ao.y, a->cx, a->cy);
     if ((a == w && clipSiblings) || ClipsSiblings(a)) {
       POINTL po = ScreenOrigin(a->parent);
-      for (const Window* sib = a->prev; sib; sib = sib->prev)
-        if (sib->style & WS_VISIBLE) SubtractRect(out, po.x + sib->x, po.y + sib->y, sib->cx, sib->cy);
+      // A tight test against the extents first: of many siblings only a few overlap.
+      pixman_box32_t e = *pixman_region32_extents(out);
+      for (const Window* sib = a->prev; sib; sib = sib->prev) {
+        if (!(sib->style & WS_VISIBLE) || sib->cx <= 0 || sib->cy <= 0) continue;
+        LONG x = po.x + sib->x, y = po.y + sib->y;
+        if (x >= e.x2 || y >= e.y2 || x + sib->cx <= e.x1 || y + sib->cy <= e.y1) continue;
+        ScopedRegion t(x, y, sib->cx, sib->cy);
+        pixman_region32_subtract(out, out, t);
+        if (!pixman_region32_not_empty(out)) return;
+        e = *pixman_region32_extents(out);
+      }
     }
     if (!pixman_region32_not_empty(out)) return;
   }
@@ -131,28 +146,103 @@ void AddUpdate(Window* w, const pixman_region32_t* rgn, bool includeChildren) {
     }
 }
 
+namespace {
+
+bool Meets(const pixman_box32_t* e, POINTL o, const Window* w) {
+  return o.x < e->x2 && o.y < e->y2 && o.x + w->cx > e->x1 && o.y + w->cy > e->y1;
+}
+
+// Hands each showing window below `parent` its part of `base` (screen pels, what of the area
+// asked for lies inside `parent` and is not covered for it), in painting order. The siblings
+// are taken from the top down so that what the upper ones cover is known when a lower one
+// clips its siblings; only siblings that meet the area cost a region operation. The part is
+// what VisibleRegion(w) would leave of the area, without working that out window by window.
+void InvalidateChildren(Window* parent, const pixman_region32_t* base, const Window* except) {
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(base));
+  POINTL po = ScreenOrigin(parent);
+  struct Part {
+    Window* w;
+    POINTL o;
+    std::unique_ptr<ScopedRegion> rgn;
+  };
+  std::vector<Part> parts;
+  ScopedRegion covered;
+  for (Window* c = parent->firstChild; c; c = c->next) {
+    if (!(c->style & WS_VISIBLE)) continue;
+    POINTL o{po.x + c->x, po.y + c->y};
+    if (!Meets(e, o, c)) continue;  // neither exposed nor covering anything asked for
+    if (c != except && !c->updateDisabled && !c->destroying) {
+      auto r = std::make_unique<ScopedRegion>(o.x, o.y, std::max<LONG>(c->cx, 0),
+                                              std::max<LONG>(c->cy, 0));
+      pixman_region32_intersect(*r, *r, const_cast<pixman_region32_t*>(base));
+      if (ClipsSiblings(c)) pixman_region32_subtract(*r, *r, covered);
+      if (!r->Empty()) parts.push_back({c, o, std::move(r)});
+    }
+    ScopedRegion mine(o.x, o.y, std::max<LONG>(c->cx, 0), std::max<LONG>(c->cy, 0));
+    pixman_region32_union(covered, covered, mine);
+  }
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {  // bottom sibling first
+    Window* w = it->w;
+    ScopedRegion own(it->rgn->get());
+    if (w->style & WS_CLIPCHILDREN)
+      for (const Window* c = w->firstChild; c; c = c->next)
+        if (c->style & WS_VISIBLE)
+          SubtractRect(own, it->o.x + c->x, it->o.y + c->y, c->cx, c->cy);
+    if (!own.Empty()) {
+      pixman_region32_translate(own, -it->o.x, -it->o.y);
+      AddUpdate(w, own, false);
+    }
+    if (w->firstChild) InvalidateChildren(w, *it->rgn, except);
+  }
+}
+
+}  // namespace
+
 void InvalidateScreen(const pixman_region32_t* rgn, const Window* exceptSubtree) {
   if (!pixman_region32_not_empty(rgn)) return;
-  pixman_box32_t* ext = pixman_region32_extents(const_cast<pixman_region32_t*>(rgn));
   Window* d = Desktop();
   CursorSuspend();
   PaintDesktop(rgn);
-  ScopedRegion part;
-  for (Window* c = d->lastChild; c; c = c->prev)
-    WalkPaintOrder(c, [&](Window* w) {
-      if (w == exceptSubtree) return false;
-      POINTL o = ScreenOrigin(w);
-      if (o.x >= ext->x2 || o.y >= ext->y2 || o.x + w->cx <= ext->x1 || o.y + w->cy <= ext->y1)
-        return false;  // children lie inside their parent
-      VisibleRegion(w, (w->style & WS_CLIPCHILDREN) != 0, false, part);
-      pixman_region32_intersect(part, part, const_cast<pixman_region32_t*>(rgn));
-      if (!part.Empty()) {
-        pixman_region32_translate(part, -o.x, -o.y);
-        AddUpdate(w, part, false);
-      }
-      return true;
-    });
+  Surface& s = ScreenSurface();
+  ScopedRegion base(rgn);
+  IntersectRect(base, 0, 0, s.width, s.height);
+  if (!base.Empty()) InvalidateChildren(d, base, exceptSubtree);
   CursorResume();
+}
+
+namespace {
+
+int gExposureHold = 0;  // WinSetMultWindowPos calls under way
+
+ScopedRegion& HeldExposure() {
+  static auto* r = new ScopedRegion;
+  return *r;
+}
+
+}  // namespace
+
+void HoldExposures() { ++gExposureHold; }
+
+void ReleaseExposures() {
+  if (gExposureHold > 0 && --gExposureHold == 0) FlushExposures();
+}
+
+bool HoldExposure(const pixman_region32_t* rgn) {
+  if (!gExposureHold) return false;
+  pixman_region32_union(HeldExposure(), HeldExposure(), const_cast<pixman_region32_t*>(rgn));
+  return true;
+}
+
+void FlushExposures() {
+  ScopedRegion& held = HeldExposure();
+  if (held.Empty()) return;
+  ScopedRegion rgn(held.get());
+  held.Clear();
+  InvalidateScreen(rgn, nullptr);
+}
+
+void DropHeldExposure(pixman_region32_t* rgn) {
+  if (!HeldExposure().Empty()) pixman_region32_subtract(rgn, rgn, HeldExposure());
 }
 
 void MarkClean(Window* w) {
@@ -453,6 +543,7 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
   TreeGuard g(TreeLock());
   Window* w = Lookup(hwnd);
   if (!w) return 0;
+  FlushExposures();  // pels held back as exposed are not valid to move
   RECTL area = prclScroll ? *prclScroll : RECTL{0, 0, w->cx, w->cy};
   ScopedRegion scroll(area.xLeft, area.yBottom, std::max<LONG>(area.xRight - area.xLeft, 0),
                       std::max<LONG>(area.yTop - area.yBottom, 0));

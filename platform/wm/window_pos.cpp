@@ -184,6 +184,7 @@ void MoveValidPels(const Window* w, PosChange& c, pixman_region32_t* nowVis, POI
   ScopedRegion pending(w->update.get());
   pixman_region32_translate(pending, c.oldOrigin.x, c.oldOrigin.y);
   pixman_region32_subtract(src, src, pending);
+  DropHeldExposure(src);
   for (const Window* ch = w->firstChild; ch; ch = ch->next)
     if (ch->style & WS_VISIBLE) {
       ScopedRegion cr(c.oldOrigin.x + ch->x, c.oldOrigin.y + ch->y, ch->cx, ch->cy);
@@ -212,7 +213,7 @@ void InvalidateExposed(Window* w, PosChange& c, pixman_region32_t* nowVis, POINT
   }
   ScopedRegion exposed;
   pixman_region32_subtract(exposed, c.oldVis, nowVis);
-  InvalidateScreen(exposed, w);
+  if (!HoldExposure(exposed)) InvalidateScreen(exposed, w);
 }
 
 // The change itself, under the tree lock with the cursor off the screen: the tree, the pels and
@@ -311,11 +312,17 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
 
 BOOL APIENTRY WinSetMultWindowPos(HAB, const SWP* pswp, ULONG cswp) {
   if (!pswp) return FALSE;
+  {
+    TreeGuard g(TreeLock());
+    HoldExposures();
+  }
   BOOL ok = TRUE;
   for (ULONG i = 0; i < cswp; ++i)
     if (!WinSetWindowPos(pswp[i].hwnd, pswp[i].hwndInsertBehind, pswp[i].x, pswp[i].y, pswp[i].cx,
                          pswp[i].cy, pswp[i].fl))
       ok = FALSE;
+  TreeGuard g(TreeLock());
+  ReleaseExposures();
   return ok;
 }
 

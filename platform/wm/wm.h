@@ -268,6 +268,14 @@ void DispatchSent(Queue* q);  // runs the messages other threads sent to q
 // ---- Painting ----
 void AddUpdate(Window* w, const pixman_region32_t* rgn, bool includeChildren);  // window coords
 void InvalidateScreen(const pixman_region32_t* rgn, const Window* exceptSubtree);
+// While windows are placed together (WinSetMultWindowPos) what each move uncovers is held and
+// invalidated once at the end: placed one by one, every window would expose the windows still
+// waiting below it. Tree lock held for all of these.
+void HoldExposures();
+void ReleaseExposures();  // the last release invalidates what was held
+bool HoldExposure(const pixman_region32_t* rgn);  // screen coords; false: not holding
+void FlushExposures();
+void DropHeldExposure(pixman_region32_t* rgn);  // held pels are stale: never copied
 void MarkClean(Window* w);
 Window* FindPaintWindow(Queue* q, HWND filter);
 void PaintDesktop(const pixman_region32_t* rgn);

@@ -105,6 +105,9 @@ class TestApp : public Application {
   void UserEvent(ULONG nEvent, void* pData) override {
     if (mpOnUserEvent) mpOnUserEvent(nEvent, pData);
   }
+  void ActivateExtHelp() override { ++mnExtHelpOn; }
+  void DeactivateExtHelp() override { ++mnExtHelpOff; }
+  int mnExtHelpOn = 0, mnExtHelpOff = 0;
   std::vector<short> maErrors;
   std::vector<SysChangeType> maSysChanges;
   void (*mpOnUserEvent)(ULONG nEvent, void* pData) = nullptr;

@@ -252,15 +252,22 @@ TEST_F(FrameTest, FramesInsideAWindowActivateMaximizeAndCycleAmongThemselves) {
   WinSendMsg(d2, WM_SYSCOMMAND, MPFROMSHORT(SC_NEXT), MPVOID);
   EXPECT_TRUE(hilite(d1));
   EXPECT_TRUE(WinIsChild(WinQueryFocus(HWND_DESKTOP), d1));
-  // Maximized inside the window: the parent's whole area; minimized: left for the program to
-  // place (icon size, where it was).
+  // Maximized inside the window: the parent's whole area; minimized: an icon cell at the
+  // parent's bottom left, the next one beside it.
   WinSetWindowPos(d1, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
   SWP s = Pos(d1), p = Pos(appClient);
   EXPECT_EQ((std::vector<LONG>{s.x, s.y, s.cx, s.cy}), (std::vector<LONG>{0, 0, p.cx, p.cy}));
   WinSetWindowPos(d2, 0, 0, 0, 0, 0, SWP_MINIMIZE);
   s = Pos(d2);
-  EXPECT_EQ((std::vector<LONG>{s.x, s.y, s.cx, s.cy}), (std::vector<LONG>{40, 40, SV(SV_CXICON), SV(SV_CYICON)}));
+  EXPECT_EQ((std::vector<LONG>{s.x, s.y, s.cy}), (std::vector<LONG>{0, 0, SV(SV_CYICON) + 16 + 4}));
+  EXPECT_GE(s.cx, SV(SV_CXICON));
   EXPECT_FALSE(WinIsWindowVisible(c2));
+  WinSetWindowPos(d1, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+  EXPECT_EQ((std::vector<LONG>{Pos(d1).x, Pos(d1).y}), (std::vector<LONG>{s.cx, 0}));
+  // Restored, each comes back to the rectangle it had before.
+  WinSetWindowPos(d2, 0, 0, 0, 0, 0, SWP_RESTORE);
+  s = Pos(d2);
+  EXPECT_EQ((std::vector<LONG>{s.x, s.y, s.cx, s.cy}), (std::vector<LONG>{40, 40, 150, 100}));
 }
 
 TEST_F(FrameTest, SystemColourChangesRepaintTheFrame) {

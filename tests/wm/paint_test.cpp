@@ -241,5 +241,66 @@ TEST_F(PaintTest, KeptPelsLeaveOnlyTheNewAreaInvalid) {
   EXPECT_TRUE(WinEqualRect(gHab, &invalid, &bottom));
 }
 
+
+// Placed together (WinSetMultWindowPos), overlapping windows end with the screen they have when
+// placed one by one and with a full repaint: what each move uncovers is repainted once at the
+// end, and a window that keeps its pels while it is resized keeps none that an earlier move of
+// the same batch left stale.
+TEST_F(PaintTest, WindowsPlacedTogetherLeaveTheScreenTheyLeaveOneByOne) {
+  HWND parent = Top(40, 40, 640, 420, WS_VISIBLE | WS_CLIPCHILDREN);
+  SetPaintColor(parent, kWhite);
+  std::vector<HWND> kids;
+  std::vector<SWP> cascaded;
+  for (LONG i = 0; i < 12; ++i) {
+    HWND c = Child(parent, 10 + 22 * i, 200 - 14 * i, 260, 190, WS_VISIBLE | WS_CLIPSIBLINGS,
+                   (ULONG)(10 + i));
+    SetPaintColor(c, 0x0F0000 * (i + 1) + 0x000A00 * (12 - i) + 0x11 * (i % 3));
+    kids.push_back(c);
+    cascaded.push_back(SWP{SWP_MOVE | SWP_SIZE, 190, 260, 200 - 14 * i, 10 + 22 * i, 0, c, 0, 0});
+  }
+  HWND floating = Top(300, 250, 200, 160);  // a top-level window over part of them
+  SetPaintColor(floating, kGreen);
+  Run();
+  // Tiles of differing sizes: some windows shrink (keeping pels), some grow, all move; the
+  // upper ones first, so that they uncover the lower ones before those move.
+  std::vector<SWP> tiled;
+  for (LONG i = 11; i >= 0; --i)
+    tiled.push_back(SWP{SWP_MOVE | SWP_SIZE, 130 - 10 * (i % 2), 150 + 8 * (i % 3),
+                        10 + 135 * (i / 4), 10 + 155 * (i % 4), 0, kids[i], 0, 0});
+  tiled.push_back(SWP{SWP_MOVE, 0, 0, 60, 20, 0, floating, 0, 0});
+  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  auto screen = [&] {
+    std::vector<ULONG> bits((size_t)(cx * cy));
+    EXPECT_EQ(PmTestCapture(HWND_DESKTOP, nullptr, bits.data(), (ULONG)bits.size()),
+              (ULONG)bits.size());
+    return bits;
+  };
+  auto place = [&](const std::vector<SWP>& to, bool together) {
+    if (together)
+      EXPECT_TRUE(WinSetMultWindowPos(0, to.data(), (ULONG)to.size()));
+    else
+      for (const SWP& r : to) WinSetWindowPos(r.hwnd, 0, r.x, r.y, r.cx, r.cy, r.fl);
+    Run();
+  };
+  std::vector<SWP> back = cascaded;
+  back.push_back(SWP{SWP_MOVE, 0, 0, 250, 300, 0, floating, 0, 0});
+  place(tiled, false);
+  std::vector<ULONG> oneByOne = screen();
+  place(back, false);
+  place(tiled, true);
+  std::vector<ULONG> together = screen();
+  EXPECT_TRUE(oneByOne == together);
+  WinInvalidateRect(HWND_DESKTOP, nullptr, TRUE);
+  Run();
+  EXPECT_TRUE(screen() == together);
+  // And back again, together: the cascade over the white parent as a full repaint gives it.
+  place(back, true);
+  std::vector<ULONG> again = screen();
+  WinInvalidateRect(HWND_DESKTOP, nullptr, TRUE);
+  Run();
+  EXPECT_TRUE(screen() == again);
+}
+
 }  // namespace
 }  // namespace wmtest

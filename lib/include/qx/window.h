@@ -15,6 +15,7 @@
 // downwards; drawing and the rectangles handed to Paint are in the window's logical coordinates.
 #pragma once
 #include <pm/pm.h>
+#include <qx/frame.h>
 #include <qx/graphics.h>
 #include <qx/resource.h>
 #include <tools/contnr.h>
@@ -230,11 +231,6 @@ class KeyEvent {
   USHORT mnRepeat = 0;
 };
 
-typedef BYTE HelpMode;
-#define HELPMODE_CONTEXT 0
-#define HELPMODE_EXTENDED 1
-#define HELPMODE_BALLOON 2
-
 // A help request at a screen position (pixels, origin top left).
 class HelpEvent {
  public:
@@ -245,7 +241,7 @@ class HelpEvent {
 
  private:
   Point maPos;
-  HelpMode meMode = HELPMODE_CONTEXT;
+  HelpMode meMode = HELPMODE_F1;
 };
 
 // ==== 3. Cursor ====

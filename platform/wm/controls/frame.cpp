@@ -158,7 +158,6 @@ void CalcFrameRect(HWND hwnd, PRECTL r, bool toClient) {
 // A minimized top-level frame goes to the first free cell of the row along the bottom of the
 // screen; an explicit rectangle given with the state becomes the restore rectangle.
 bool MinMaxFrame(HWND hwnd, PSWP swp) {
-  bool topLevel = WinQueryWindow(hwnd, QW_PARENT) == WinQueryDesktopWindow(0, 0);
   if ((swp->fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) && (swp->fl & (SWP_MOVE | SWP_SIZE)) ==
       (SWP_MOVE | SWP_SIZE)) {
     WinSetWindowUShort(hwnd, QWS_XRESTORE, static_cast<USHORT>(swp->x));
@@ -167,16 +166,23 @@ bool MinMaxFrame(HWND hwnd, PSWP swp) {
     WinSetWindowUShort(hwnd, QWS_CYRESTORE, static_cast<USHORT>(swp->cy));
     swp->fl &= ~(SWP_MOVE | SWP_SIZE);
   }
-  if (!topLevel || !(swp->fl & SWP_MINIMIZE)) return false;
+  if (!(swp->fl & SWP_MINIMIZE)) return false;
+  // Icons take the next free cell of the row along the bottom of the parent, the screen's or a
+  // frame's own (a document frame inside an application window).
   LONG cx = kIconCellCx, cy = SV(SV_CYICON) + kIconTextCy + 4;
   std::vector<LONG> used;
   {
     TreeGuard g(TreeLock());
-    for (Window* c = Desktop()->firstChild; c; c = c->next)
+    Window* w = Lookup(hwnd);
+    Window* parent = w && w->parent ? w->parent : Desktop();
+    for (Window* c = parent->firstChild; c; c = c->next)
       if (c->hwnd != hwnd && (c->style & WS_MINIMIZED) && c->y == 0) used.push_back(c->x);
   }
+  std::sort(used.begin(), used.end());
   LONG slot = 0;
-  while (std::find(used.begin(), used.end(), slot * cx) != used.end()) ++slot;
+  for (LONG x : used)
+    if (x == slot * cx) ++slot;
+    else if (x > slot * cx) break;
   swp->x = slot * cx;
   swp->y = 0;
   swp->cx = cx;
