@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <qx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ struct Desk {
     source = std::make_unique<Window>(nullptr);
     source->SetPosSizePixel(Point(0, 0), Size(50, 50));
     source->Show();
-    peer = std::make_unique<dragtest::DragPeer>(900, 700, 10, 10);
+    peer = std::make_unique<dragtest::DragPeer>(900, 60, 20, 20);
     PmTestRunQueues();
   }
 };
@@ -35,22 +36,38 @@ Desk& TheDesk() {
   return *d;
 }
 
-// Transfers handed to the peer at once, so that what is timed is the exchange message and not
-// the test kit's hand-over to the peer's thread.
+// Transfers the peer asks for in one drop, so that what is timed is the exchange message and
+// not the drag around it.
 constexpr int kBatch = 16;
 
-// The peer asks for the item's format kBatch times and reads each block it gets (touching
-// each page).
-void Fetch(Desk& d, ULONG nFormat, size_t nWant) {
-  HWND hSource = d.source->GethWnd();
+// The drag onto the peer: over its window, released there.
+int sDragStep = 0;
+void DragIdle(PVOID) {
+  if (sDragStep++ == 0)
+    PmTestMouseMove(905, 65);
+  else
+    PmTestMouseUp(1);
+}
+
+// One drag of the source's data onto the peer, whose drop asks for the item's format kBatch
+// times and reads each block it gets (touching each page); the seconds those took.
+double Fetch(Desk& d, ULONG nFormat, size_t nWant) {
   bool bOk = true;
-  d.peer->Run([&] {
+  double tFetch = 0;
+  d.peer->mOnDragOver = [](PDRAGINFO di) {
+    if (DrgAccessDraginfo(di)) DrgFreeDraginfo(di);
+    return MRFROM2SHORT(DOR_DROP, DO_COPY);
+  };
+  d.peer->mOnDrop = [&](PDRAGINFO di) {
+    if (!DrgAccessDraginfo(di)) return;
+    PDRAGITEM pItem = DrgQueryDragitemPtr(di, 0);
+    auto a = qxbench::Clock::now();
     for (int k = 0; k < kBatch; ++k) {
-      auto* p = static_cast<char*>(PVOIDFROMMR(
-          WinSendMsg(hSource, dragtest::kDataExchange, MPFROMLONG(nFormat), MPFROMLONG(0))));
+      auto* p = static_cast<char*>(PVOIDFROMMR(WinSendMsg(
+          di->hwndSource, dragtest::kDataExchange, MPFROMLONG(nFormat), MPFROMLONG(0))));
       if (!p || DosGetSharedMem(p, PAG_READ) != NO_ERROR) {
         bOk = false;
-        return;
+        break;
       }
       ULONG nSize = ~0u, nFlags = 0;
       DosQueryMem(p, &nSize, &nFlags);
@@ -60,22 +77,46 @@ void Fetch(Desk& d, ULONG nFormat, size_t nWant) {
       bOk = bOk && nSize == nWant;
       DosFreeMem(p);
     }
+    tFetch = qxbench::Seconds(a, qxbench::Clock::now());
+    DrgSendTransferMsg(pItem->hwndItem, DM_ENDCONVERSATION, MPFROMLONG(pItem->ulItemID),
+                       MPFROMLONG(DMFL_TARGETSUCCESSFUL));
+    DrgDeleteDraginfoStrHandles(di);
+    DrgFreeDraginfo(di);
+  };
+  PmTestMouseMove(25, 740);
+  PmTestMouseDown(1);
+  PmTestRunQueues();
+  sDragStep = 0;
+  PmTestSetModalIdle(DragIdle, nullptr);
+  DropAction e = d.source->ExecuteDrag(Pointer(), Pointer(), DRAGOPT_COPY | DRAGOPT_DEFAULTCOPY);
+  PmTestSetModalIdle(nullptr, nullptr);
+  PmTestRunQueues();
+  d.peer->Run([&] {  // the handlers hold this call's locals
+    d.peer->mOnDrop = nullptr;
+    d.peer->mOnDragOver = nullptr;
   });
-  if (!bOk) std::abort();
+  if (!bOk || e != DROPACTION_COPY) std::abort();
+  return tFetch;
 }
 
 void Transfer(benchmark::State& state, ULONG nFormat, size_t nBytes) {
   Desk& d = TheDesk();
   std::vector<char> aFrom(nBytes, 'x'), aTo(nBytes);
-  qxbench::Measure(
-      state, [&] { Fetch(d, nFormat, nBytes); },
-      [&] {
-        for (int k = 0; k < kBatch; ++k) {
-          std::memcpy(aTo.data(), aFrom.data(), nBytes);
-          benchmark::DoNotOptimize(aTo.data());
-        }
-      },
-      double(nBytes) * kBatch, "bytes_per_s");
+  double tOurs = 0, tRef = 0;
+  for (auto _ : state) {
+    double t = Fetch(d, nFormat, nBytes);
+    auto a = qxbench::Clock::now();
+    for (int k = 0; k < kBatch; ++k) {
+      std::memcpy(aTo.data(), aFrom.data(), nBytes);
+      benchmark::DoNotOptimize(aTo.data());
+    }
+    tRef += qxbench::Seconds(a, qxbench::Clock::now());
+    tOurs += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["speed_vs_ref"] = tOurs > 0 ? tRef / tOurs : 0;
+  state.counters["bytes_per_s"] =
+      benchmark::Counter(double(nBytes) * kBatch * double(state.iterations()) / std::max(tOurs, 1e-12));
 }
 
 void BM_ExchangeTextVsMemcpy(benchmark::State& state) {
@@ -139,7 +180,7 @@ void Idle(PVOID) {
     PmTestMouseMove(100 + w * kSide + kSide / 2, 700);
     ++s.mnStep;
   } else if (s.mnStep++ == s.mnMoves) {
-    PmTestMouseMove(905, 705);  // the peer's own window, which takes nothing
+    PmTestMouseMove(905, 65);  // the peer's own window, which takes nothing here
   } else {
     PmTestMouseUp(1);
   }
@@ -173,7 +214,7 @@ void BM_LibraryDragOverAcrossWindows(benchmark::State& state) {
   PmTestSetModalIdle(Idle, nullptr);
   for (auto _ : state) {
     sScript = Script{0, nMoves};
-    PmTestMouseMove(905, 705);
+    PmTestMouseMove(905, 65);  // the peer's window takes nothing
     auto a = qxbench::Clock::now();
     HWND r = d.peer->DragItems({aItem}, DO_DEFAULT, VK_BUTTON1);
     auto b = qxbench::Clock::now();

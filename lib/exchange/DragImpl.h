@@ -31,6 +31,7 @@ struct QXDragTransfer {
   Window* mpTargetWin = nullptr;       // the window whose QueryDrop last accepted
   USHORT mnEndState = 0;               // 0 running, 1 failed, 2 succeeded
   USHORT mnObjectRequest = 0;          // 1 print, 2 discard
+  HWND mhConversation = 0;             // the target ExecuteDrag waits for, 0 outside a wait
   String* mpPrinterName = nullptr;
 };
 

@@ -109,9 +109,21 @@ LONG EndingKey() {
   return VK_ENDDRAG;
 }
 
-// The item and its file entry that DM_RENDER asks for: only an item this program offered.
+// A program's windows may ask for the data only while the drag they took is in conversation
+// with it: the program of the target window, while the source waits for the end.
+BOOL IsConversationWith(HWND hWnd) {
+  QXDragTransfer* t = internal::DragDataIfAny();
+  if (!t || !t->mhConversation || !hWnd) return FALSE;
+  PID nTarget = 0, nAsker = 0;
+  TID nTid = 0;
+  return WinQueryWindowProcess(t->mhConversation, &nTarget, &nTid) &&
+         WinQueryWindowProcess(hWnd, &nAsker, &nTid) && nTarget == nAsker;
+}
+
+// The item and its file entry that DM_RENDER asks for: only an item this program offered, for
+// the drag's target.
 BOOL RenderFile(PDRAGTRANSFER pXfer) {
-  if (!pXfer || !pXfer->pditem) return FALSE;
+  if (!pXfer || !pXfer->pditem || !IsConversationWith(pXfer->hwndClient)) return FALSE;
   ULONG nItem = pXfer->pditem->ulItemID;
   if (nItem >= DragServer::GetItemCount() || !DragServer::HasFormat(USHORT(nItem), FORMAT_FILE))
     return FALSE;
@@ -119,19 +131,16 @@ BOOL RenderFile(PDRAGTRANSFER pXfer) {
   String aSource = DragServer::PasteFile(USHORT(nItem));
   char aTarget[kMaxName] = {};
   DrgQueryStrName(pXfer->hstrRenderToName, sizeof aTarget, aTarget);
+  if (!aSource.Len() || !DirEntry(aSource).Exists() || !aTarget[0]) return FALSE;
   BOOL bOk = FALSE;
-  if (aSource.Len() && DirEntry(aSource).Exists() && aTarget[0]) {
-    DirEntry aFrom(aSource), aTo((const char*)aTarget);
-    aFrom.ToAbs();
-    aTo.ToAbs();
-    if (aFrom.GetFull() == aTo.GetFull()) {
-      bOk = TRUE;  // rendered onto itself: the file is already there, and stays
-    } else {
-      bOk = DosCopy(aSource.GetStr(), aTarget, DCPY_EXISTING) == NO_ERROR;
-      if (bOk && pXfer->usOperation == DO_MOVE) DosDelete(aSource.GetStr());
-    }
+  DirEntry aFrom(aSource), aTo((const char*)aTarget);
+  aFrom.ToAbs();
+  aTo.ToAbs();
+  if (aFrom.GetFull() == aTo.GetFull()) {
+    bOk = TRUE;  // rendered onto itself: the file is already there, and stays
   } else {
-    bOk = FALSE;
+    bOk = DosCopy(aSource.GetStr(), aTarget, DCPY_EXISTING) == NO_ERROR;
+    if (bOk && pXfer->usOperation == DO_MOVE) DosDelete(aSource.GetStr());
   }
   DrgPostTransferMsg(pXfer->hwndClient, DM_RENDERCOMPLETE, pXfer,
                      bOk ? DMFL_RENDEROK : DMFL_RENDERFAIL, 0, FALSE);
@@ -224,7 +233,9 @@ BOOL HandleSourceMsg(ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult) {
     case QXM_DATAEXCHANGE: {
       ReleaseAnswered();
       ULONG nItem = LONGFROMMP(mp2);
-      if (!t || nItem > 0xFFFF) return TRUE;
+      // Only while a drag waits for its target: the target's program is the one that asks
+      // then (the message names no sender).
+      if (!t || !t->mhConversation || nItem > 0xFFFF) return TRUE;
       spAnswered = AnswerBlock(LONGFROMMP(mp1), USHORT(nItem));
       rResult = MRFROMP(spAnswered);
       return TRUE;
@@ -308,6 +319,7 @@ DropAction Window::ExecuteDrag(const Pointer& rPointer, const Pointer&, USHORT n
     Application* pApp = GetpApp();
     QXDATA* d = internal::Data();
     if (pApp) pApp->Wait(TRUE);
+    t->mhConversation = hTarget;
     // The target may end before it answers: its window going ends the wait as a failure.
     while (t->mnEndState == 0) {
       if (!WinIsWindow(0, hTarget) || !pApp || (d && d->mbQuitSeen)) {
@@ -318,6 +330,7 @@ DropAction Window::ExecuteDrag(const Pointer& rPointer, const Pointer&, USHORT n
       if (!WinPeekMsg(d ? d->mhAB : 0, &aMsg, 0, 0, 0, PM_NOREMOVE)) sched_yield();
       pApp->Reschedule();
     }
+    t->mhConversation = 0;
     if (pApp) pApp->Wait(FALSE);
     if (t->mnEndState == 2) {
       if (t->mnObjectRequest == 1) eAction = DROPACTION_PRINT;

@@ -713,6 +713,67 @@ TEST_F(DragTest, RenderingAFileCopiesOrMovesIt) {
   }
 }
 
+TEST_F(DragTest, OnlyTheDragsTargetGetsTheDataAndOnlyWhileItsDropRuns) {
+  qxtest::TempDir aDir("qx-dragask");
+  std::string aSource = aDir.Path() + "/mine.txt", aStolen = aDir.Path() + "/stolen.txt";
+  std::ofstream(aSource) << "mine";
+  DragServer::CopyString(String("secret"));
+  DragServer::CopyFile(String(aSource.c_str()));
+  std::vector<std::string> aLog;
+  LogServer aServer(aLog, "render");
+  aServer.maFile = String(aSource.c_str());
+  DragPeer aTarget(600, 300), aBystander(900, 700, 10, 10);
+  HWND hSource = mpA->GethWnd();
+  // Asks for the text and to move the file away, from the peer's thread; what it got.
+  auto ask = [&](DragPeer& rPeer, HWND hClient) {
+    std::vector<char> aBlock;
+    ULONG nRendered = 2;
+    rPeer.Run([&] {
+      aBlock = dragtest::FetchBlock(hSource, FORMAT_STRING, 0);
+      DRAGITEM aItem{};
+      aItem.ulItemID = 0;
+      DRAGTRANSFER aXfer{};
+      aXfer.cb = sizeof aXfer;
+      aXfer.hwndClient = hClient;
+      aXfer.pditem = &aItem;
+      aXfer.hstrRenderToName = DrgAddStrHandle(aStolen.c_str());
+      aXfer.usOperation = DO_MOVE;
+      nRendered = LONGFROMMR(WinSendMsg(hSource, DM_RENDER, MPFROMP(&aXfer), 0));
+      DrgDeleteStrHandle(aXfer.hstrRenderToName);
+    });
+    return std::make_pair(aBlock.size(), nRendered);
+  };
+  // No drag: nothing for anyone.
+  EXPECT_EQ(ask(aBystander, aBystander.Hwnd()), std::make_pair(size_t(0), ULONG(0)));
+  // During the drop: the target's program gets the text; a render for another program's
+  // window is refused.
+  FetchingTarget aFetch(aTarget);
+  size_t nTextGot = 0;
+  ULONG nRenderedForOther = 2;
+  aFetch.mpOnDrop = [&](PDRAGITEM) {  // on the target's thread
+    nTextGot = dragtest::FetchBlock(hSource, FORMAT_STRING, 0).size();
+    DRAGITEM aItem{};
+    DRAGTRANSFER aXfer{};
+    aXfer.cb = sizeof aXfer;
+    aXfer.hwndClient = aBystander.Hwnd();
+    aXfer.pditem = &aItem;
+    aXfer.hstrRenderToName = DrgAddStrHandle(aStolen.c_str());
+    aXfer.usOperation = DO_MOVE;
+    nRenderedForOther = LONGFROMMR(WinSendMsg(hSource, DM_RENDER, MPFROMP(&aXfer), 0));
+    DrgDeleteStrHandle(aXfer.hstrRenderToName);
+  };
+  qxtest::ModalScript aScript;
+  aScript.Then([] { PmTestMouseMove(650, 350); }).Then([] { PmTestMouseUp(1); });
+  EXPECT_EQ(DragFromA(aScript, DRAGOPT_MOVE), DROPACTION_MOVE);
+  EXPECT_EQ(nTextGot, 7u);             // "secret" and its zero byte
+  EXPECT_EQ(nRenderedForOther, 0u);    // not for a window of another program
+  EXPECT_TRUE(std::ifstream(aSource).good());
+  EXPECT_FALSE(std::ifstream(aStolen).good());
+  // After the drag: nothing again.
+  EXPECT_EQ(ask(aTarget, aTarget.Hwnd()), std::make_pair(size_t(0), ULONG(0)));
+  EXPECT_TRUE(std::ifstream(aSource).good());
+}
+
 TEST_F(DragTest, PrinterAndShredderObjectsEndTheDragAsPrintAndDiscard) {
   DragPeer aPeer(900, 700, 10, 10);
   HWND hPrinter = 0, hShredder = 0;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "../support/drag_peer.h"
 #include "../support/modal_script.h"
 #include "../support/reference_image.h"
 #include "gpi/pels_io.h"
@@ -257,84 +258,39 @@ TEST(DragStrings, VerifyRmfParsesPairsWithBlanks) {
   }
 }
 
-// A program of its own with a visible window that takes access to the drag information it is
-// shown, and answers DOR_DROP.
+// A program of its own (the peer kit's) with a visible window that takes access to the drag
+// information it is shown, gives it back, and answers DOR_DROP.
 class DragPeer {
  public:
-  DragPeer(LONG x, LONG y) : mX(x), mY(y) {
-    mPid = PmTestStartProgram(&DragPeer::Main, this);
-    std::unique_lock<std::mutex> l(mMutex);
-    mCv.wait(l, [this] { return mHwnd != 0; });
+  DragPeer(LONG x, LONG y) : mPeer(x, y) {
+    mPeer.mOnDragOver = [this](PDRAGINFO di) {
+      if (DrgAccessDraginfo(di)) {  // every access is given back: they count
+        accessOk++;
+        DrgFreeDraginfo(di);
+      } else {
+        accessRefused++;
+      }
+      return MRFROM2SHORT(DOR_DROP, DO_MOVE);
+    };
+    mPeer.mOnDrop = [this](PDRAGINFO di) {
+      if (DrgAccessDraginfo(di) && DrgFreeDraginfo(di)) freed++;
+    };
   }
-  ~DragPeer() {
-    WinPostMsg(mHwnd, WM_QUIT, MPVOID, MPVOID);
-    PmTestWaitProgram(mPid);
+  HWND Hwnd() const { return mPeer.Hwnd(); }
+  // Tries to take access to a DRAGINFO it was never shown.
+  void Probe(PDRAGINFO di) {
+    mPeer.Run([&] { (DrgAccessDraginfo(di) ? accessOk : accessRefused)++; });
   }
-  HWND Hwnd() const { return mHwnd; }
   std::atomic<int> accessOk{0}, accessRefused{0}, freed{0};
-  PDRAGINFO probe = nullptr;  // a DRAGINFO the peer tries when asked with WM_USER
 
  private:
-  static void Main(void* arg) {
-    auto* self = static_cast<DragPeer*>(arg);
-    HAB hab = WinInitialize(0);
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
-    WinRegisterClass(hab, "DragPeerWindow", &DragPeer::Proc, 0, sizeof(void*));
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "DragPeerWindow", "", 0, self->mX, self->mY, 100,
-                                100, 0, HWND_TOP, 1, nullptr, nullptr);
-    WinSetWindowPtr(hwnd, 0, self);
-    WinShowWindow(hwnd, TRUE);
-    {
-      std::lock_guard<std::mutex> l(self->mMutex);
-      self->mHwnd = hwnd;
-    }
-    self->mCv.notify_all();
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
-    WinDestroyWindow(hwnd);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-  }
-  static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    auto* self = static_cast<DragPeer*>(WinQueryWindowPtr(hwnd, 0));
-    if (!self) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    auto* di = static_cast<PDRAGINFO>(PVOIDFROMMP(mp1));
-    switch (msg) {
-      case DM_DRAGOVER:
-        // Every access is given back: they count.
-        if (DrgAccessDraginfo(di)) {
-          self->accessOk++;
-          DrgFreeDraginfo(di);
-        } else {
-          self->accessRefused++;
-        }
-        return MRFROM2SHORT(DOR_DROP, DO_MOVE);
-      case DM_DROP:
-        if (DrgAccessDraginfo(di) && DrgFreeDraginfo(di)) self->freed++;
-        return 0;
-      case WM_USER:
-        (DrgAccessDraginfo(self->probe) ? self->accessOk : self->accessRefused)++;
-        return 0;
-      case WM_PAINT: {
-        HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-        WinEndPaint(hps);
-        return 0;
-      }
-    }
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  }
-  LONG mX, mY;
-  PID mPid = 0;
-  HWND mHwnd = 0;
-  std::mutex mMutex;
-  std::condition_variable mCv;
+  dragtest::DragPeer mPeer;
 };
 
 TEST_F(DragTest, AccessIsPerProgramAndTheInfoGoesWithTheLastHolder) {
   DragPeer target(800, 0), bystander(800, 200);
   PDRAGINFO di = DrgAllocDraginfo(1);
-  bystander.probe = di;
-  WinSendMsg(bystander.Hwnd(), WM_USER, 0, 0);
+  bystander.Probe(di);
   EXPECT_EQ(bystander.accessRefused.load(), 1);  // never offered it
 
   gHandler = nullptr;
