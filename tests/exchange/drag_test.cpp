@@ -880,4 +880,81 @@ TEST_F(DragTest, RightButtonOnASystemMenuDragsTheDocumentFile) {
   Sysdepen::ChangeDragHdl(pOld);
 }
 
+// ---- in an MDI application ----
+
+class MDIDropApp : public WorkWindow {
+ public:
+  MDIDropApp()
+      : WorkWindow(nullptr, WINSTYLE_APP | WINSTYLE_MOVEABLE | WINSTYLE_SIZEABLE |
+                                WINSTYLE_CLOSEABLE) {}
+  BOOL QueryDrop(const DropEvent& r) override {
+    if (!r.IsLeaveWindow()) ++mnOvers;
+    return TRUE;
+  }
+  BOOL Drop(const DropEvent&) override {
+    maDropped = DragServer::PasteString(0);
+    return TRUE;
+  }
+  int mnOvers = 0;
+  String maDropped;
+};
+
+class MDIDragTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PmTestSetVirtualClock(TRUE);
+    mhAB = WinInitialize(0);
+    mhMQ = WinCreateMsgQueue(mhAB, 0);
+    maData.mhAB = mhAB;
+    maData.mhMQ = mhMQ;
+    maData.mpApp = &maApp;
+    maData.mpAppFileName = "/opt/dragtest/bin/mdidrag";
+    maData.mbMDIApp = TRUE;
+    SetQXData(&maData);
+    ASSERT_TRUE(InitQX());
+    mpAppWin = std::make_unique<MDIDropApp>();
+    mpAppWin->SetPosSizePixel(Point(300, 200), Size(500, 400));
+    mpAppWin->EnableDrop();
+    mpAppWin->Show();
+    PmTestRunQueues();
+  }
+  void TearDown() override {
+    DragServer::Clear();
+    mpAppWin.reset();
+    PmTestRunQueues();
+    DeInitQX();
+    SetQXData(nullptr);
+    WinDestroyMsgQueue(mhMQ);
+    WinTerminate(mhAB);
+  }
+  HAB mhAB = 0;
+  HMQ mhMQ = 0;
+  QXDATA maData{};
+  MDIApplication maApp;
+  std::unique_ptr<MDIDropApp> mpAppWin;
+};
+
+TEST_F(MDIDragTest, TheMDIClientTakesDropsForTheApplicationWindow) {
+  ASSERT_NE(maData.mhMDIClient, 0u);
+  DropWin aSource;
+  aSource.SetPosSizePixel(Point(0, 0), Size(100, 100));
+  aSource.Show();
+  PmTestRunQueues();
+  // A point of the MDI client's empty workspace.
+  SWP aSwp{};
+  WinQueryWindowPos(maData.mhMDIClient, &aSwp);
+  POINTL aPt{aSwp.cx / 2, aSwp.cy / 2};
+  WinMapWindowPoints(maData.mhMDIClient, HWND_DESKTOP, &aPt, 1);
+  ASSERT_EQ(WinWindowFromPoint(HWND_DESKTOP, &aPt, TRUE), maData.mhMDIClient);
+  DragServer::CopyString(String("into the workspace"));
+  PmTestMouseMove(50, kScreenH - 51);
+  PmTestMouseDown(1);
+  PmTestRunQueues();
+  qxtest::ModalScript aScript;
+  aScript.Then([&] { PmTestMouseMove(aPt.x, aPt.y); }).Then([] { PmTestMouseUp(1); });
+  EXPECT_EQ(aSource.ExecuteDrag(Pointer(), Pointer(), DRAGOPT_MOVE), DROPACTION_MOVE);
+  EXPECT_EQ(mpAppWin->mnOvers, 1);
+  EXPECT_EQ(mpAppWin->maDropped, String("into the workspace"));
+}
+
 }  // namespace
