@@ -29,6 +29,7 @@ struct QXDragTransfer {
   BOOL mbDropHandler = FALSE;          // a QueryDrop or Drop handler runs
   PDRAGINFO mpDropSource = nullptr;    // a drop from another program is delivered
   Window* mpTargetWin = nullptr;       // the window whose QueryDrop last accepted
+  HWND mhTargetWin = 0;                // its PM window, to know it still exists
   USHORT mnEndState = 0;               // 0 running, 1 failed, 2 succeeded
   USHORT mnObjectRequest = 0;          // 1 print, 2 discard
   HWND mhConversation = 0;             // the target ExecuteDrag waits for, 0 outside a wait

@@ -21,6 +21,8 @@ std::string StrName(HSTR h, ULONG nMax) {
   return a;
 }
 
+Window* ObjectOf(HWND hWnd);
+
 // The target for the window that received the message: itself when minimized, else the
 // child under the pointer (the MDI client and the window itself count as the window).
 Window* FindTarget(Window* pWin, HWND hWnd) {
@@ -36,7 +38,25 @@ Window* FindTarget(Window* pWin, HWND hWnd) {
   if (!hChild) return nullptr;
   QXDATA* d = internal::Data();
   if (hChild == hWnd || (d && d->mhMDIClient && hChild == d->mhMDIClient)) return pWin;
-  return static_cast<Window*>(PVOIDFROMMR(WinSendMsg(hChild, QXM_QUERYWINDOW, MPVOID, MPVOID)));
+  return ObjectOf(hChild);
+}
+
+// The library object of a PM window of this program (0x1096), or null.
+Window* ObjectOf(HWND hWnd) {
+  PID nOwner = 0;
+  TID nTid = 0;
+  if (!WinQueryWindowProcess(hWnd, &nOwner, &nTid) || nOwner != DosQueryCurrentProcess())
+    return nullptr;  // another program's answer would be no address of ours
+  return static_cast<Window*>(PVOIDFROMMR(WinSendMsg(hWnd, QXM_QUERYWINDOW, MPVOID, MPVOID)));
+}
+
+// The current target window, when it still exists; forgotten either way.
+Window* TakeTarget(QXDragTransfer& t) {
+  Window* p = t.mpTargetWin;
+  HWND h = t.mhTargetWin;
+  t.mpTargetWin = nullptr;
+  t.mhTargetWin = 0;
+  return p && WinIsWindow(0, h) && ObjectOf(h) == p ? p : nullptr;
 }
 
 BOOL CallDropHandler(Window& rWin, DropAction eAction, DropMode eMode) {
@@ -144,10 +164,7 @@ MRESULT DragOver(Window* pWin, HWND hWnd, ULONG nMsg, PDRAGINFO pInfo) {
   }
   DropAction eAction = nOp == DO_COPY ? DROPACTION_COPY : DROPACTION_MOVE;
   if (nMsg == DM_DRAGLEAVE) {
-    if (Window* pTarget = t->mpTargetWin) {
-      t->mpTargetWin = nullptr;
-      CallDropHandler(*pTarget, eAction, MODE_LEAVE);
-    }
+    if (Window* pTarget = TakeTarget(*t)) CallDropHandler(*pTarget, eAction, MODE_LEAVE);
     DrgFreeDraginfo(pInfo);
     return 0;
   }
@@ -174,12 +191,10 @@ MRESULT DragOver(Window* pWin, HWND hWnd, ULONG nMsg, PDRAGINFO pInfo) {
   }
   if (CallDropHandler(*pTarget, eAction, MODE_OVER)) {
     t->mpTargetWin = pTarget;
+    t->mhTargetWin = pTarget->GethWnd();
     return MRFROM2SHORT(DOR_DROP, nOp);
   }
-  if (Window* pOld = t->mpTargetWin) {
-    t->mpTargetWin = nullptr;
-    CallDropHandler(*pOld, eAction, MODE_LEAVE);
-  }
+  if (Window* pOld = TakeTarget(*t)) CallDropHandler(*pOld, eAction, MODE_LEAVE);
   return MRFROM2SHORT(DOR_NODROP, 0);
 }
 
@@ -190,6 +205,7 @@ void DropOn(Window* pWin, HWND hWnd, PDRAGINFO pInfo) {
   DropAction eAction = nOp == DO_COPY ? DROPACTION_COPY : DROPACTION_MOVE;
   Window* pTarget = FindTarget(pWin, hWnd);
   t->mpTargetWin = nullptr;
+  t->mhTargetWin = 0;
   if (pTarget && pTarget->IsDropEnabled()) {
     if (!OtherProgram(hWnd, pInfo)) {
       t->mnEndState = CallDropHandler(*pTarget, eAction, MODE_DROP) ? 2 : 1;

@@ -319,6 +319,25 @@ TEST_F(DragTest, DefaultCopyStartsAsACopyAndMovingOutCallsTheLeave) {
   EXPECT_EQ(mpB->maCalls[0].meAction, DROPACTION_COPY);
 }
 
+TEST_F(DragTest, ATargetDestroyedDuringTheDragIsNotCalledAgain) {
+  DragServer::CopyString(String("x"));
+  int nCallsAfter = 0;
+  qxtest::ModalScript aScript;
+  aScript.Then([] { MoveTo(250, 30); })
+      .Then([&] {
+        mpB.reset();  // B accepted and goes
+        MoveTo(50, 50);
+      })
+      .Then([] { MoveTo(450, 30); })  // leaving A would have left B too
+      .Then([&] {
+        nCallsAfter = int(mpC->maCalls.size());
+        PmTestMouseUp(1);
+      });
+  EXPECT_EQ(DragFromA(aScript, DRAGOPT_MOVE), DROPACTION_NONE);
+  EXPECT_EQ(nCallsAfter, 0);
+  mpB = std::make_unique<DropWin>();  // for TearDown
+}
+
 TEST_F(DragTest, ARefusingWindowShowsTheNoDropPointerAndEscCancels) {
   DragServer::CopyString(String("x"));
   mpB->mbAccept = FALSE;
