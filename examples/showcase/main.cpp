@@ -1,7 +1,8 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
 // metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings window with every standard
-// control. A second work window
+// control, F7 a split view of two panes over a split bar, F8 an Options dialog with a More >>
+// button; a status bar along its bottom shows the mouse position and a clock. A second work window
 // beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
 // copy a text and the pictures through the clipboard into a third window (on a display, text
 // also to and from other programs of the desktop). A text and a picture are dragged from one
@@ -159,6 +160,9 @@ class ShowcaseApp : public Application {
     aDragFrom.SetPosSizePixel(Point(470, 520), Size(230, 190));
     DropTargetWindow aDropOn;
     aDropOn.SetPosSizePixel(Point(720, 520), Size(290, 190));
+    ListsWindow aLists;  // F5
+    aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
+    aWin.SetListsWindow(&aLists);
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
@@ -176,7 +180,9 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
+      nResult |= RunListsScript(aWin, aLists);
       nResult |= RunHelpScript(aWin);
+      nResult |= RunBarsScript(aWin);
       nResult |= RunDragScript(aDragFrom, aDropOn);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
@@ -478,10 +484,10 @@ class ShowcaseApp : public Application {
       const char* mpDropped;
       DropAction meWant;
     } aDrags[] = {
-        {DragSourceWindow::TextRect().Center(), Point(60, 40), FALSE, "38-drag-text-over",
-         "39-dropped-text", DROPACTION_MOVE},
-        {DragSourceWindow::PictureRect().Center(), Point(160, 80), TRUE, "40-drag-picture-over",
-         "41-dropped-picture", DROPACTION_COPY},
+        {DragSourceWindow::TextRect().Center(), Point(60, 40), FALSE, "80-drag-text-over",
+         "81-dropped-text", DROPACTION_MOVE},
+        {DragSourceWindow::PictureRect().Center(), Point(160, 80), TRUE, "82-drag-picture-over",
+         "83-dropped-picture", DROPACTION_COPY},
     };
     for (const Drag& d : aDrags) {
       POINTL aPt = At(rFrom, d.maFrom.X(), d.maFrom.Y());
@@ -512,6 +518,42 @@ class ShowcaseApp : public Application {
         nErr = 1;
       }
     }
+    return nErr;
+  }
+
+  // The Lists window (F5): arrow keys through the fonts, a click on one; a file name typed
+  // into the history and kept with Enter, Down to step back to an older one; the colours
+  // dropped with a press on their button and one clicked.
+  int RunListsScript(ShowcaseWindow& rWin, ListsWindow& rLists) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_F5, 0);
+    int nErr = Shot(rLists, "38-lists");
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestKeyPress(VK_DOWN, 0);
+    nErr |= Shot(rLists, "39-lists-fonts-stepped");
+    Point aFont = rLists.Fonts().OutputToScreenPixel(Point(60, 110));
+    Click(POINTL{aFont.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aFont.Y()});
+    nErr |= Shot(rLists, "40-lists-font-clicked");
+    rLists.History().GrabFocus();
+    PmTestRunQueues();
+    PmTestType("report.txt\n");
+    PmTestKeyPress(VK_DOWN, 0);
+    nErr |= Shot(rLists, "41-lists-history");
+    Size aColours = rLists.Colours().GetOutputSizePixel();
+    Point aButton = rLists.Colours().OutputToScreenPixel(Point((short)(aColours.Width() - 5), 10));
+    Click(POINTL{aButton.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aButton.Y()});
+    nErr |= ShotScreen("42-lists-colours-open");
+    Point aEntry = rLists.Colours().OutputToScreenPixel(Point(40, 90));
+    Click(POINTL{aEntry.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aEntry.Y()});
+    nErr |= Shot(rLists, "43-lists-colour-chosen");
+    if (!rLists.GetLastChoice().Len()) {
+      std::fprintf(stderr, "showcase: no choice reached the Lists window\n");
+      nErr = 1;
+    }
+    PmTestKeyPress(VK_ESC, 0);
+    PmTestRunQueues();
     return nErr;
   }
 
@@ -582,6 +624,73 @@ class ShowcaseApp : public Application {
     nErr |= ShotScreen("37-extended-help");
     Key(VK_ESC);
     aDemo.Hide();
+    return nErr;
+  }
+
+  // The status bar (the mouse item, a click on the clock), the split view's split dragged to
+  // the left with the inverted line on the screen, and the Options dialog grown by More >>.
+  int RunBarsScript(ShowcaseWindow& rWin) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    POINTL aPt = At(rWin, 320, 200);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestAdvanceClock(1000);
+    StatusBar& rStatus = rWin.GetStatus().GetBar();
+    Rectangle aClock = rStatus.GetItemRect(rStatus.GetItemId(1));
+    Click(At(rStatus, aClock.Center().X(), aClock.Center().Y()));
+    int nErr = Shot(rWin, "44-status-bar");
+    PmTestKeyPress(VK_F7, 0);
+    PmTestRunQueues();
+    SplitViewWindow* pView = rWin.GetSplitView();
+    if (!pView) {
+      std::fprintf(stderr, "showcase: F7 did not open the split view\n");
+      return 1;
+    }
+    nErr |= Shot(*pView, "45-split-view");
+    SplitBar& rBar = pView->GetSplitBar();
+    USHORT nSplit = rBar.GetBarSplitPosPixel();
+    POINTL aFrom = At(rBar, (short)nSplit, 4);
+    PmTestMouseMove(aFrom.x, aFrom.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    PmTestMouseMove(aFrom.x - 120, aFrom.y + 60);
+    PmTestRunQueues();
+    nErr |= ShotScreen("46-split-dragging");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    PmTestAdvanceClock(1000);
+    nErr |= Shot(*pView, "47-split-moved");
+    if (rBar.GetBarSplitPosPixel() != nSplit - 120) {
+      std::fprintf(stderr, "showcase: the split moved to %u\n", rBar.GetBarSplitPosPixel());
+      nErr = 1;
+    }
+    pView->Hide();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    ModalSteps aSteps;
+    BOOL bExpanded = FALSE;
+    aSteps.maSteps = {[&] {
+      OptionsDialog* pDlg = rWin.GetOptions();
+      if (!pDlg) return;
+      aSteps.mnErr |= ShotScreen("48-options");
+      MoreButton& rMore = pDlg->GetMoreButton();
+      Point aMid = Rectangle(Point(0, 0), rMore.GetSizePixel()).Center();
+      Click(At(rMore, aMid.X(), aMid.Y()));
+      bExpanded = rMore.GetState();
+      aSteps.mnErr |= ShotScreen("49-options-more");
+      Press(VK_ESC);
+    }};
+    Modal(aSteps, [&] {
+      PmTestKeyPress(VK_F8, 0);
+      PmTestRunQueues();
+      return short(0);
+    });
+    nErr |= aSteps.mnErr;
+    if (!bExpanded || rWin.GetOptions()) {
+      std::fprintf(stderr, "showcase: the Options dialog did not grow or did not close\n");
+      nErr = 1;
+    }
     return nErr;
   }
 

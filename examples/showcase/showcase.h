@@ -5,14 +5,16 @@
 // a metafile and replayed at three scales, and the same picture after a trip through a PM
 // metafile file (converted, saved, loaded back and imported); F3 to the system screen: what
 // System tells of the machine and the platform; F4 opens the Settings window with every
-// standard control. A function key without a use beeps. Ctrl+C
+// standard control, F5 the Lists window. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
 #pragma once
 #include <qx.h>
 
 #include <string>
 
+#include "lists.h"
 #include "settings.h"
+#include "showcase_bars.h"
 
 // Shows what was pasted from the clipboard: its text, its bitmap and its metafile.
 class PasteWindow : public WorkWindow {
@@ -35,6 +37,7 @@ class ShowcaseWindow : public WorkWindow {
   ShowcaseWindow();
   ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
+  void SetListsWindow(ListsWindow* pWin) { mpListsWin = pWin; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
 
@@ -43,7 +46,7 @@ class ShowcaseWindow : public WorkWindow {
   void MouseButtonDown(const MouseEvent& rMEvt) override;
   void MouseButtonUp(const MouseEvent& rMEvt) override;
   void KeyInput(const KeyEvent& rKEvt) override;
-  void Resize() override { Invalidate(); }
+  void Resize() override;
 
   // The screen shown: 0 the canvas, 1 the pictures, 2 the system information.
   USHORT GetScreen() const { return mbSystem ? 2 : mbPictures ? 1 : 0; }
@@ -54,6 +57,11 @@ class ShowcaseWindow : public WorkWindow {
   Bitmap CaptureScreen(USHORT nScreen);
   // The Settings window F4 opens (null before).
   SettingsWindow* GetSettings() const { return mpSettings; }
+  // The status bar along the bottom; the split view F7 opens (null before); the Options
+  // dialog F8 runs (null while it does not).
+  ShowcaseStatus& GetStatus() { return maStatus; }
+  SplitViewWindow* GetSplitView() const { return mpSplitView; }
+  OptionsDialog* GetOptions() const { return mpOptions; }
 
  private:
   void PaintPens();
@@ -86,7 +94,11 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maPicture;
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
+  ListsWindow* mpListsWin = nullptr;
   SettingsWindow* mpSettings = nullptr;
+  ShowcaseStatus maStatus{this};
+  SplitViewWindow* mpSplitView = nullptr;
+  OptionsDialog* mpOptions = nullptr;
 };
 
 // A second work window beside the application window: notes on what the frames can do, and
