@@ -921,16 +921,8 @@ class MDIDropApp : public WorkWindow {
 class MDIDragTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PmTestSetVirtualClock(TRUE);
-    mhAB = WinInitialize(0);
-    mhMQ = WinCreateMsgQueue(mhAB, 0);
-    maData.mhAB = mhAB;
-    maData.mhMQ = mhMQ;
-    maData.mpApp = &maApp;
-    maData.mpAppFileName = "/opt/dragtest/bin/mdidrag";
-    maData.mbMDIApp = TRUE;
-    SetQXData(&maData);
-    ASSERT_TRUE(InitQX());
+    mpDesk = std::make_unique<qxdesk::LibDesk>("/opt/dragtest/bin/mdidrag", &maApp, TRUE);
+    ASSERT_TRUE(mpDesk->IsStarted());
     mpAppWin = std::make_unique<MDIDropApp>();
     mpAppWin->SetPosSizePixel(Point(300, 200), Size(500, 400));
     mpAppWin->EnableDrop();
@@ -941,30 +933,25 @@ class MDIDragTest : public ::testing::Test {
     DragServer::Clear();
     mpAppWin.reset();
     PmTestRunQueues();
-    DeInitQX();
-    SetQXData(nullptr);
-    WinDestroyMsgQueue(mhMQ);
-    WinTerminate(mhAB);
+    mpDesk.reset();
   }
-  HAB mhAB = 0;
-  HMQ mhMQ = 0;
-  QXDATA maData{};
   MDIApplication maApp;
+  std::unique_ptr<qxdesk::LibDesk> mpDesk;
   std::unique_ptr<MDIDropApp> mpAppWin;
 };
 
 TEST_F(MDIDragTest, TheMDIClientTakesDropsForTheApplicationWindow) {
-  ASSERT_NE(maData.mhMDIClient, 0u);
+  ASSERT_NE(mpDesk->maData.mhMDIClient, 0u);
   DropWin aSource;
   aSource.SetPosSizePixel(Point(0, 0), Size(100, 100));
   aSource.Show();
   PmTestRunQueues();
   // A point of the MDI client's empty workspace.
   SWP aSwp{};
-  WinQueryWindowPos(maData.mhMDIClient, &aSwp);
+  WinQueryWindowPos(mpDesk->maData.mhMDIClient, &aSwp);
   POINTL aPt{aSwp.cx / 2, aSwp.cy / 2};
-  WinMapWindowPoints(maData.mhMDIClient, HWND_DESKTOP, &aPt, 1);
-  ASSERT_EQ(WinWindowFromPoint(HWND_DESKTOP, &aPt, TRUE), maData.mhMDIClient);
+  WinMapWindowPoints(mpDesk->maData.mhMDIClient, HWND_DESKTOP, &aPt, 1);
+  ASSERT_EQ(WinWindowFromPoint(HWND_DESKTOP, &aPt, TRUE), mpDesk->maData.mhMDIClient);
   DragServer::CopyString(String("into the workspace"));
   PmTestMouseMove(50, kScreenH - 51);
   PmTestMouseDown(1);
