@@ -39,6 +39,7 @@ DragSourceWindow::DragSourceWindow()
   SetText(String("Drag from here"));
   ChangeBackgroundBrush(Brush(Color(COL_WHITE), BRUSH_SOLID));
   maPicture = MakePicture(PictureRect().GetSize());
+  maText = String(kDragText);
 }
 
 void DragSourceWindow::Paint(const Rectangle&) {
@@ -48,9 +49,30 @@ void DragSourceWindow::Paint(const Rectangle&) {
   ChangePen(Pen(Color(COL_GRAY)));
   ChangeFillInBrush(Brush(Color(COL_LIGHTGRAY), BRUSH_SOLID));
   DrawRect(TextRect());
-  DrawText(TextRect().TopLeft() + Point(6, 12), String(kDragText));
+  DrawText(TextRect().TopLeft() + Point(6, 12), maText);
   DrawBitmap(PictureRect().TopLeft(), maPicture);
   Caption(*this, Point(10, 150), "Ctrl copies, the default moves");
+  if (maStatus.Len()) Caption(*this, Point(90, 110), maStatus.GetStr());
+}
+
+// What a printer object took: one page on its printer with the text or the picture.
+void DragSourceWindow::Print(BOOL bText) {
+  String aName = DragServer::GetTargetPrinterName();
+  Printer aPrinter(aName);
+  if (!aPrinter.StartJob(String("Showcase drag"))) {
+    maStatus = String("not printed");
+    return;
+  }
+  aPrinter.StartPage();
+  Font aFont(String("Helvetica"), Size(0, 40));
+  aPrinter.ChangeFont(aFont);
+  if (bText)
+    aPrinter.DrawText(Point(100, 100), maText);
+  else
+    aPrinter.DrawBitmap(Point(100, 100), Size(640, 480), maPicture);
+  aPrinter.EndPage();
+  aPrinter.EndJob();
+  maStatus = String("printed on ") + aName;
 }
 
 void DragSourceWindow::MouseButtonDown(const MouseEvent& rMEvt) {
@@ -64,16 +86,24 @@ void DragSourceWindow::MouseMove(const MouseEvent& rMEvt) {
   short nDX = short(aPos.X() - maPressPos.X()), nDY = short(aPos.Y() - maPressPos.Y());
   if (nDX < kDragDistance && nDX > -kDragDistance && nDY < kDragDistance && nDY > -kDragDistance)
     return;
-  BOOL bText = TextRect().IsInside(maPressPos);
+  BOOL bText = TextRect().IsInside(maPressPos) && maText.Len();
   if (!bText && !PictureRect().IsInside(maPressPos)) return;
   mbPressed = FALSE;
   DragServer::Clear();
   if (bText)
-    DragServer::CopyString(String(kDragText));
+    DragServer::CopyString(maText);
   else
     DragServer::CopyBitmap(maPicture);
   meLastAction = ExecuteDrag(Pointer(bText ? POINTERSTYLE_FILE : POINTERSTYLE_FILES), Pointer(),
-                             DRAGOPT_MOVE | DRAGOPT_COPY);
+                             DRAGOPT_MOVE | DRAGOPT_COPY | DRAGOPT_PRINT |
+                                 (bText ? DRAGOPT_DISCARD : 0));
+  if (meLastAction == DROPACTION_PRINT) {
+    Print(bText);
+  } else if (meLastAction == DROPACTION_DISCARD) {
+    maText = String();
+    maStatus = String("the text was shredded");
+  }
+  Invalidate();
 }
 
 DropTargetWindow::DropTargetWindow()

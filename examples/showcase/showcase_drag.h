@@ -1,7 +1,7 @@
 // Drag and drop in the showcase: a window holding a text and a picture that are dragged with
 // the left button into a second window, which marks itself while a drop would be taken and
-// shows what was dropped. Its system-menu icon, dragged with the right button, drags the
-// showcase's configuration file as the window's document.
+// shows what was dropped, or onto the desktop's printer object (the dragged thing is printed
+// on that printer) and shredder (the text is gone).
 #pragma once
 #include <qx.h>
 
@@ -19,6 +19,9 @@ class DragSourceWindow : public WorkWindow {
   DropAction GetLastAction() const { return meLastAction; }
 
  private:
+  void Print(BOOL bText);
+  String maText;
+  String maStatus;
   Bitmap maPicture;
   BOOL mbPressed = FALSE;
   Point maPressPos;
