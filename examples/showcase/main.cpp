@@ -7,8 +7,7 @@
 // copy a text and the pictures through the clipboard into a third window (on a display, text
 // also to and from other programs of the desktop). A text and a picture are dragged from one
 // window into another with the mouse, and onto the desktop's printer object and shredder. It
-// keeps its window
-// position, the screen shown and a count of its runs in its configuration file (Config).
+// keeps its window position, the screen shown and a count of its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
