@@ -123,6 +123,7 @@ void ParseImageRecord(Parser& p, const std::string& rKeyword, Record& r);    // 
 void ParseWindow(Parser& p, const std::string& rKeyword, Record& r);         // window.cpp
 void ParsePointer(Parser& p, const std::string& rKeyword, Record& r);        // window.cpp
 void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // messbox.cpp
+void ParseSystemDialog(Parser& p, const std::string& rKeyword, Record& r);   // sysdialog.cpp
 bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
 void ParseControl(Parser& p, const std::string& rKeyword, Record& r);        // controls.cpp
 void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
