@@ -13,6 +13,7 @@
 
 #include "bench_library.h"
 #include "bench_support.h"
+#include "list_page.h"
 
 namespace {
 
@@ -159,17 +160,7 @@ void BM_LibListFirstPage(benchmark::State& state) {
         WinInvalidateRect(l, nullptr, FALSE);
         WinUpdateWindow(l);
       },
-      [&] {
-        HPS hps = WinGetPS(l);
-        GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-        RECTL all{1, 1, 299, 359};
-        WinFillRect(hps, &all, 0xFFFFFF);
-        for (LONG i = 0; i < 360 / 15; ++i) {
-          RECTL r{3, 359 - (i + 1) * 15, 280, 359 - i * 15};
-          WinDrawText(hps, -1, plain[size_t(i)].c_str(), &r, 0, 0, DT_LEFT | DT_VCENTER);
-        }
-        WinReleasePS(hps);
-      },
+      [&] { qxbench::DrawListPageDirectly(l, plain); },
       1, "pages_per_s");
   delete p;
 }

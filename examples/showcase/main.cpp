@@ -1,7 +1,8 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
 // metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings window with every standard
-// control. A second work window
+// control, F7 a split view of two panes over a split bar, F8 an Options dialog with a More >>
+// button; a status bar along its bottom shows the mouse position and a clock. A second work window
 // beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
 // copy a text and the pictures through the clipboard into a third window (on a display, text
 // also to and from other programs of the desktop). It keeps its window
@@ -174,9 +175,10 @@ class ShowcaseApp : public Application {
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
       nResult |= RunListsScript(aWin, aLists);
+      nResult |= RunHelpScript(aWin);
+      nResult |= RunBarsScript(aWin);
       nResult |= RunSpinScript();
       nResult |= RunNumbersScript();
-      nResult |= RunHelpScript(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -488,7 +490,7 @@ class ShowcaseApp : public Application {
       PmTestAdvanceClock(10);
       PmTestRunQueues();
     }
-    int nErr = Shot(aPage, "40-spin-held");
+    int nErr = Shot(aPage, "50-spin-held");
     PmTestMouseUp(1);
     PmTestRunQueues();
     if (aPage.GetValue(FALSE) != 2 || aPage.GetValue(TRUE) != 4) {
@@ -507,7 +509,7 @@ class ShowcaseApp : public Application {
     PmTestKeyPress(VK_UP, 0);
     ClickIn(*pField, 112, 4);
     PmTestRunQueues();
-    nErr |= Shot(*pDlg, "41-spin-field");
+    nErr |= Shot(*pDlg, "51-spin-field");
     if (pField->GetText() != String("115 %")) {
       std::fprintf(stderr, "showcase: the spin field did not step to 115 %%\n");
       nErr = 1;
@@ -529,7 +531,7 @@ class ShowcaseApp : public Application {
     aPage.Show();
     aPage.ToTop();
     PmTestRunQueues();
-    int nErr = Shot(aPage, "42-numbers");
+    int nErr = Shot(aPage, "52-numbers");
     aPage.GetLength().GrabFocus();
     PmTestRunQueues();
     PmTestType("1 in");
@@ -542,14 +544,14 @@ class ShowcaseApp : public Application {
     PmTestRunQueues();
     aPage.GetBox().GrabFocus();
     PmTestRunQueues();
-    nErr |= Shot(aPage, "43-numbers-typed");
+    nErr |= Shot(aPage, "53-numbers-typed");
     if (aPage.GetLength().GetValue(FUNIT_MM) != 25 || aPage.GetNumber().GetValue() != 28) {
       std::fprintf(stderr, "showcase: the numbers read %ld mm and %ld copies, not 25 and 28\n",
                    aPage.GetLength().GetValue(FUNIT_MM), aPage.GetNumber().GetValue());
       nErr = 1;
     }
     ClickIn(aPage.GetSwitch(), 20, 10);
-    nErr |= Shot(aPage, "44-numbers-german");
+    nErr |= Shot(aPage, "54-numbers-german");
     if (aPage.GetBox().GetText() != String("100,0") || aPage.GetBox().GetValue() != 1000) {
       std::fprintf(stderr, "showcase: the box did not switch to German\n");
       nErr = 1;
@@ -566,25 +568,25 @@ class ShowcaseApp : public Application {
     rWin.GrabFocus();
     PmTestRunQueues();
     PmTestKeyPress(VK_F5, 0);
-    int nErr = Shot(rLists, "33-lists");
+    int nErr = Shot(rLists, "38-lists");
     PmTestKeyPress(VK_DOWN, 0);
     PmTestKeyPress(VK_DOWN, 0);
-    nErr |= Shot(rLists, "34-lists-fonts-stepped");
+    nErr |= Shot(rLists, "39-lists-fonts-stepped");
     Point aFont = rLists.Fonts().OutputToScreenPixel(Point(60, 110));
     Click(POINTL{aFont.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aFont.Y()});
-    nErr |= Shot(rLists, "35-lists-font-clicked");
+    nErr |= Shot(rLists, "40-lists-font-clicked");
     rLists.History().GrabFocus();
     PmTestRunQueues();
     PmTestType("report.txt\n");
     PmTestKeyPress(VK_DOWN, 0);
-    nErr |= Shot(rLists, "36-lists-history");
+    nErr |= Shot(rLists, "41-lists-history");
     Size aColours = rLists.Colours().GetOutputSizePixel();
     Point aButton = rLists.Colours().OutputToScreenPixel(Point((short)(aColours.Width() - 5), 10));
     Click(POINTL{aButton.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aButton.Y()});
-    nErr |= ShotScreen("37-lists-colours-open");
+    nErr |= ShotScreen("42-lists-colours-open");
     Point aEntry = rLists.Colours().OutputToScreenPixel(Point(40, 90));
     Click(POINTL{aEntry.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aEntry.Y()});
-    nErr |= Shot(rLists, "38-lists-colour-chosen");
+    nErr |= Shot(rLists, "43-lists-colour-chosen");
     if (!rLists.GetLastChoice().Len()) {
       std::fprintf(stderr, "showcase: no choice reached the Lists window\n");
       nErr = 1;
@@ -661,6 +663,73 @@ class ShowcaseApp : public Application {
     nErr |= ShotScreen("37-extended-help");
     Key(VK_ESC);
     aDemo.Hide();
+    return nErr;
+  }
+
+  // The status bar (the mouse item, a click on the clock), the split view's split dragged to
+  // the left with the inverted line on the screen, and the Options dialog grown by More >>.
+  int RunBarsScript(ShowcaseWindow& rWin) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    POINTL aPt = At(rWin, 320, 200);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestAdvanceClock(1000);
+    StatusBar& rStatus = rWin.GetStatus().GetBar();
+    Rectangle aClock = rStatus.GetItemRect(rStatus.GetItemId(1));
+    Click(At(rStatus, aClock.Center().X(), aClock.Center().Y()));
+    int nErr = Shot(rWin, "44-status-bar");
+    PmTestKeyPress(VK_F7, 0);
+    PmTestRunQueues();
+    SplitViewWindow* pView = rWin.GetSplitView();
+    if (!pView) {
+      std::fprintf(stderr, "showcase: F7 did not open the split view\n");
+      return 1;
+    }
+    nErr |= Shot(*pView, "45-split-view");
+    SplitBar& rBar = pView->GetSplitBar();
+    USHORT nSplit = rBar.GetBarSplitPosPixel();
+    POINTL aFrom = At(rBar, (short)nSplit, 4);
+    PmTestMouseMove(aFrom.x, aFrom.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    PmTestMouseMove(aFrom.x - 120, aFrom.y + 60);
+    PmTestRunQueues();
+    nErr |= ShotScreen("46-split-dragging");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    PmTestAdvanceClock(1000);
+    nErr |= Shot(*pView, "47-split-moved");
+    if (rBar.GetBarSplitPosPixel() != nSplit - 120) {
+      std::fprintf(stderr, "showcase: the split moved to %u\n", rBar.GetBarSplitPosPixel());
+      nErr = 1;
+    }
+    pView->Hide();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    ModalSteps aSteps;
+    BOOL bExpanded = FALSE;
+    aSteps.maSteps = {[&] {
+      OptionsDialog* pDlg = rWin.GetOptions();
+      if (!pDlg) return;
+      aSteps.mnErr |= ShotScreen("48-options");
+      MoreButton& rMore = pDlg->GetMoreButton();
+      Point aMid = Rectangle(Point(0, 0), rMore.GetSizePixel()).Center();
+      Click(At(rMore, aMid.X(), aMid.Y()));
+      bExpanded = rMore.GetState();
+      aSteps.mnErr |= ShotScreen("49-options-more");
+      Press(VK_ESC);
+    }};
+    Modal(aSteps, [&] {
+      PmTestKeyPress(VK_F8, 0);
+      PmTestRunQueues();
+      return short(0);
+    });
+    nErr |= aSteps.mnErr;
+    if (!bExpanded || rWin.GetOptions()) {
+      std::fprintf(stderr, "showcase: the Options dialog did not grow or did not close\n");
+      nErr = 1;
+    }
     return nErr;
   }
 

@@ -14,6 +14,7 @@
 
 #include "lists.h"
 #include "settings.h"
+#include "showcase_bars.h"
 
 // Shows what was pasted from the clipboard: its text, its bitmap and its metafile.
 class PasteWindow : public WorkWindow {
@@ -45,7 +46,7 @@ class ShowcaseWindow : public WorkWindow {
   void MouseButtonDown(const MouseEvent& rMEvt) override;
   void MouseButtonUp(const MouseEvent& rMEvt) override;
   void KeyInput(const KeyEvent& rKEvt) override;
-  void Resize() override { Invalidate(); }
+  void Resize() override;
 
   // The screen shown: 0 the canvas, 1 the pictures, 2 the system information.
   USHORT GetScreen() const { return mbSystem ? 2 : mbPictures ? 1 : 0; }
@@ -56,6 +57,11 @@ class ShowcaseWindow : public WorkWindow {
   Bitmap CaptureScreen(USHORT nScreen);
   // The Settings window F4 opens (null before).
   SettingsWindow* GetSettings() const { return mpSettings; }
+  // The status bar along the bottom; the split view F7 opens (null before); the Options
+  // dialog F8 runs (null while it does not).
+  ShowcaseStatus& GetStatus() { return maStatus; }
+  SplitViewWindow* GetSplitView() const { return mpSplitView; }
+  OptionsDialog* GetOptions() const { return mpOptions; }
 
  private:
   void PaintPens();
@@ -90,6 +96,9 @@ class ShowcaseWindow : public WorkWindow {
   PasteWindow* mpPasteWin = nullptr;
   ListsWindow* mpListsWin = nullptr;
   SettingsWindow* mpSettings = nullptr;
+  ShowcaseStatus maStatus{this};
+  SplitViewWindow* mpSplitView = nullptr;
+  OptionsDialog* mpOptions = nullptr;
 };
 
 // A second work window beside the application window: notes on what the frames can do, and

@@ -1,9 +1,10 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
 // Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, MDIWindow,
-// FloatingWindow, the dialogs, the message boxes, the standard controls and the list and combo
-// boxes read it as every record kind, as the enclosing record of sub-records and as records
-// inline at each read position. Under AddressSanitizer a read outside the block is caught:
-// the block is the last thing in an allocation of exact size.
+// FloatingWindow, the dialogs, the message boxes, the standard controls, the list and combo
+// boxes, the status bar, the splitters and the more button read it as every record kind, as
+// the enclosing record of sub-records and as records inline at each read position. Under
+// AddressSanitizer a read outside the block is caught: the block is the last thing in an
+// allocation of exact size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -35,7 +36,7 @@ const uint16_t kTypes[] = {
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
     RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD,
     RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
-    RSC_CURRENCYBOX};
+    RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,    RSC_SPLITBAR,      RSC_MOREBUTTON};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -66,6 +67,23 @@ void Controls(ResMgr& rMgr) {
   { ComboBox c(nullptr, ResId(USHORT(1))); check(); }
   { ListBox c(nullptr, ResId(USHORT(1))); check(); }
   { MultiListBox c(nullptr, ResId(USHORT(1))); check(); }
+  { StatusBar c(nullptr, ResId(USHORT(1))); check(); }
+  { Splitter c(nullptr, ResId(USHORT(1))); check(); }
+  { MoreButton c(nullptr, ResId(USHORT(1))); check(); }
+  {
+    // The scroll bars a record gave are the application's: a replaced one comes back (the
+    // bar's own ones it deletes itself and answers null).
+    ScrollBar* pBar1 = nullptr;
+    ScrollBar* pBar2 = nullptr;
+    {
+      SplitBar c(nullptr, ResId(USHORT(1)));
+      check();
+      pBar1 = c.ChangeScrollBar1(nullptr);
+      pBar2 = c.ChangeScrollBar2(nullptr);
+    }
+    delete pBar1;
+    delete pBar2;
+  }
   { NumericBox c(nullptr, ResId(USHORT(1))); check(); }
   { MetricBox c(nullptr, ResId(USHORT(1))); check(); }
   { CurrencyBox c(nullptr, ResId(USHORT(1))); check(); }

@@ -68,9 +68,9 @@ void ComboBox::RemoveEntry(const String& rStr) {
 }
 
 void ComboBox::RemoveEntry(USHORT nPos) {
-  USHORT nSel = internal::FirstSelected(*this);
+  LONG nSel = internal::NextSelected(*this, LIT_FIRST);
   Send(*this, LM_DELETEITEM, MPFROMSHORT(nPos));
-  if (ImplIsDropDown() && nSel == nPos) {
+  if (ImplIsDropDown() && nSel == (LONG)nPos) {
     internal::Suppress aSuppress(*this);
     WinSetWindowText(mhWnd, "");
   }

@@ -12,7 +12,9 @@
 
 namespace {
 
-BOOL IsPushType(USHORT n) { return n >= RSC_PUSHBUTTON && n <= RSC_HELPBUTTON; }
+BOOL IsPushType(USHORT n) {
+  return (n >= RSC_PUSHBUTTON && n <= RSC_HELPBUTTON) || n == RSC_MOREBUTTON;
+}
 // The buttons after which a push button does not start a group (323 to 330).
 BOOL IsButtonType(USHORT n) { return n >= RSC_BUTTON && n <= RSC_SYMBOLBUTTON; }
 
@@ -59,6 +61,7 @@ BOOL PMClassOf(USHORT nType, WindowStyle nStyle, Window* pParent, PCSZ& rClass, 
     case RSC_OKBUTTON:
     case RSC_CANCELBUTTON:
     case RSC_HELPBUTTON:
+    case RSC_MOREBUTTON:
       rClass = WC_BUTTON;
       rStyle = BS_PUSHBUTTON;
       if (nStyle & WINSTYLE_DEFBUTTON) rStyle |= BS_DEFAULT;
@@ -126,6 +129,23 @@ void ReportNotCreated() {
 }  // namespace
 
 namespace internal {
+
+const BYTE* EmbeddedRecord(ResMgr& rMgr, USHORT nType) {
+  USHORT nAvail = rMgr.GetLocalAvail();
+  const BYTE* p = static_cast<const BYTE*>(rMgr.GetPosition());
+  if (nAvail < 8 || ReadU16(p + 2) != nType) return nullptr;
+  USHORT nGlobal = ReadU16(p + 4), nLocal = ReadU16(p + 6);
+  if (nLocal < 8 || nGlobal < nLocal || nGlobal > nAvail) return nullptr;
+  return p;
+}
+
+BOOL ReadResWords(ResMgr& rMgr, USHORT* pWords, USHORT nCount) {
+  if (rMgr.GetLocalAvail() < 2 * nCount) return FALSE;
+  const BYTE* p = static_cast<const BYTE*>(rMgr.GetPosition());
+  for (USHORT i = 0; i < nCount; ++i) pWords[i] = ReadU16(p + 2 * i);
+  rMgr.Increment(USHORT(2 * nCount));
+  return TRUE;
+}
 
 Window* ControlFromId(USHORT nId) {
   QXDATA* d = Data();
@@ -271,37 +291,18 @@ BOOL Control::ImplResRefused() const { return (mnState & WINSTATE_RESREFUSED) !=
 
 BOOL Control::ImplReadWords(USHORT* pWords, USHORT nCount) {
   if (ImplResRefused()) return FALSE;
-  ResMgr* pMgr = GetResManager();
-  if (!IsResOpen() || pMgr->GetLocalAvail() < 2 * nCount) {
+  if (!IsResOpen() || !internal::ReadResWords(*GetResManager(), pWords, nCount)) {
     ImplResFailed();
     return FALSE;
   }
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  for (USHORT i = 0; i < nCount; ++i) pWords[i] = internal::ReadU16(p + 2 * i);
-  pMgr->Increment(USHORT(2 * nCount));
   return TRUE;
 }
 
-namespace internal {
-
-void* EmbeddedRecord(USHORT nType) {
-  ResMgr* pMgr = Resource::GetResManager();
-  USHORT nAvail = pMgr ? pMgr->GetLocalAvail() : 0;
-  if (nAvail < 8) return nullptr;
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  if (ReadU16(p + 2) != nType) return nullptr;
-  USHORT nGlobal = ReadU16(p + 4), nLocal = ReadU16(p + 6);
-  if (nLocal < 8 || nGlobal < nLocal || nGlobal > nAvail) return nullptr;
-  return const_cast<BYTE*>(p);
-}
-
-}  // namespace internal
-
 void* Control::ImplEmbeddedRes(USHORT nType) {
   if (ImplResRefused()) return nullptr;
-  void* p = IsResOpen() ? internal::EmbeddedRecord(nType) : nullptr;
+  const BYTE* p = IsResOpen() ? internal::EmbeddedRecord(*GetResManager(), nType) : nullptr;
   if (!p) ImplResFailed();
-  return p;
+  return const_cast<BYTE*>(p);
 }
 
 BOOL Control::ImplEmbeddedResEnd(void* pRec, ULONG nErrors) {

@@ -89,6 +89,10 @@ class DeferGrab {
   BOOL mbWas;
 };
 
+// The focus of a control arrived (bGot) or left: its focus flag, then GetFocus (its GrabFocus
+// requests deferred) or LoseFocus.
+void ControlFocus(Window& rWin, BOOL bGot);
+
 // List and combo boxes (ListNotify.cpp): a notification of the box (the routing has found it
 // and it is not being changed by the library); any notification of the id, before that
 // (selection walks start again); the focus of a combo box from its entry field (guarded:
@@ -107,22 +111,31 @@ inline const ResId& Typed(const ResId& rResId, USHORT nType) {
   return rResId;
 }
 
-// WinSendMsg to the control's PM window.
-inline MRESULT Send(const Window& r, ULONG nMsg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
-  return WinSendMsg(r.GethWnd(), nMsg, mp1, mp2);
-}
+// The record of nType embedded at the manager's read position, checked against what the open
+// record holds (header, type, sizes); null when it does not fit. Not consumed.
+const BYTE* EmbeddedRecord(ResMgr& rMgr, USHORT nType);
+// nCount u16 fields at the read position, consumed; FALSE (nothing read) when cut short.
+BOOL ReadResWords(ResMgr& rMgr, USHORT* pWords, USHORT nCount);
 
-// A window survives the handlers called while this lives, or not: the window procedures'
-// destruction guard, for calls outside a message of the window's own.
-class AliveCheck {
+// The scroll bar width (SV_CXVSCROLL) or height (SV_CYHSCROLL) the splitters use, asked for
+// once in the process.
+LONG SplitterSysValue(LONG nIndex);
+
+// Watches a window across a handler call that may destroy it (a close, a removed pane).
+class DestroyWatch {
  public:
-  explicit AliveCheck(Window& r) : maMsg{r.GethWnd(), 0, 0, 0, &r, 0}, maGuard(maMsg) {}
+  explicit DestroyWatch(Window& r) : maMsg{0, 0, 0, 0, &r, 0}, maGuard(maMsg) {}
   BOOL IsDead() const { return maMsg.mbDead; }
 
  private:
   WndMsg maMsg;
   MsgGuard maGuard;
 };
+
+// WinSendMsg to the control's PM window.
+inline MRESULT Send(const Window& r, ULONG nMsg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
+  return WinSendMsg(r.GethWnd(), nMsg, mp1, mp2);
+}
 
 // The two buttons of a spin pair as the spin button and the spin field keep them: their
 // rectangles (pixels), pressed flags, held flags (a bit of a byte each) and repeat timer.
@@ -161,9 +174,6 @@ struct SpinPair {
 // the locale's currency formats write them.
 BOOL ParseNumber(const String& rText, long& rValue, long nMin, long nMax, USHORT nDigits,
                  const International& rIntl, BOOL bCurrency);
-// The whole record of nType embedded at the read position of the innermost record, sizes
-// checked against what is left of it; null when there is none.
-void* EmbeddedRecord(USHORT nType);
 // The edit or its inner field has the focus.
 BOOL EditHasFocus(Edit& rEdit);
 

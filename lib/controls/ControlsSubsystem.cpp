@@ -38,18 +38,6 @@ void Clicked(Window& rWin) {
   static_cast<Button&>(rWin).Click();
 }
 
-void Focus(Window& rWin, BOOL bGot) {
-  ULONG& rState = WindowAccess::State(rWin);
-  if (bGot) {
-    rState |= WINSTATE_HASFOCUS;
-    internal::DeferGrab aDefer;
-    rWin.GetFocus();
-  } else {
-    rState &= ~WINSTATE_HASFOCUS;
-    rWin.LoseFocus();
-  }
-}
-
 void Modified(Window& rWin) {
   ControlAccess::Modified(static_cast<Edit&>(rWin)) = 1;
   static_cast<Edit&>(rWin).Modify();
@@ -69,11 +57,11 @@ RowAnswer ControlRow(WndMsg& m, MRESULT&) {
   USHORT nCode = SHORT2FROMMP(m.mp1);
   ULONG nKind = WindowAccess::Kind(*pCtl);
   if (nKind & WINKIND_MULTILINEEDIT) {
-    if (nCode == MLN_SETFOCUS || nCode == MLN_KILLFOCUS) Focus(*pCtl, nCode == MLN_SETFOCUS);
+    if (nCode == MLN_SETFOCUS || nCode == MLN_KILLFOCUS) internal::ControlFocus(*pCtl, nCode == MLN_SETFOCUS);
     if (nCode == MLN_CHANGE) Modified(*pCtl);
   } else if (nKind & WINKIND_ENTRYFIELD) {
     if (WindowAccess::InnerField(*pCtl)) return ROW_CONSUMED;  // a field with spin buttons
-    if (nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) Focus(*pCtl, nCode == EN_SETFOCUS);
+    if (nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) internal::ControlFocus(*pCtl, nCode == EN_SETFOCUS);
     if (nCode == EN_CHANGE) Modified(*pCtl);
   } else if (nKind & WINKIND_PUSHBUTTON) {
     if (nCode == BN_CLICKED || nCode == BN_DBLCLICKED) Clicked(*pCtl);
@@ -138,8 +126,9 @@ void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
   Window* pWin = internal::WindowFromHWND(rMsg.hwnd);
   if (!pWin || pWin->GethWnd() != rMsg.hwnd || !(WindowAccess::Kind(*pWin) & WINKIND_LIBCONTROL))
     return;
-  Control& r = static_cast<Control&>(*pWin);
-  if (ControlAccess::FocusShown(r)) ControlAccess::DrawFocus(r);
+  // The status bar and the splitters are library-drawn windows without a focus frame.
+  Control* p = dynamic_cast<Control*>(pWin);
+  if (p && ControlAccess::FocusShown(*p)) ControlAccess::DrawFocus(*p);
 }
 
 const ULONG kPush = WINKIND_CONTROL | WINKIND_PUSHBUTTON;
@@ -148,12 +137,18 @@ const internal::WindowTypeRow kTypes[] = {
     {RSC_CONTROL, RSC_CONTROL, kLibControl, FALSE, nullptr, Make<Control>},
     {RSC_FIXEDBITMAP, RSC_FIXEDBITMAP, kLibControl, FALSE, nullptr, Make<FixedBitmap>},
     {RSC_FIXEDICON, RSC_FIXEDICON, kLibControl, FALSE, nullptr, Make<FixedIcon>},
+    {RSC_SPLITTER, RSC_SPLITTER, kLibControl, FALSE, nullptr, Make<Splitter>},
+    {RSC_SPLITBAR, RSC_SPLITBAR, kLibControl, FALSE, nullptr, Make<SplitBar>},
+    // Made with style 0: the bar keeps its style word itself.
+    {RSC_STATUSBAR, RSC_STATUSBAR, kLibControl, TRUE, nullptr, Make<StatusBar>},
     {RSC_PUSHBUTTON, RSC_PUSHBUTTON, WINKIND_LISTED | kPush, FALSE, internal::CreatePMControl,
      Make<PushButton>},
     {RSC_OKBUTTON, RSC_OKBUTTON, kPush, FALSE, internal::CreatePMControl, Make<OKButton>},
     {RSC_CANCELBUTTON, RSC_CANCELBUTTON, kPush, FALSE, internal::CreatePMControl,
      Make<CancelButton>},
     {RSC_HELPBUTTON, RSC_HELPBUTTON, kPush, FALSE, internal::CreatePMControl, Make<HelpButton>},
+    {RSC_MOREBUTTON, RSC_MOREBUTTON, WINKIND_LISTED | kPush, FALSE, internal::CreatePMControl,
+     Make<MoreButton>},
     {RSC_RADIOBUTTON, RSC_RADIOBUTTON, kPush | WINKIND_RADIOBUTTON, FALSE,
      internal::CreatePMControl, Make<RadioButton>},
     {RSC_CHECKBOX, RSC_CHECKBOX, WINKIND_LISTED | kPush | WINKIND_CHECKBOX, FALSE,
@@ -221,6 +216,18 @@ const internal::WndProcRow kRows[] = {
 }  // namespace
 
 namespace internal {
+
+void ControlFocus(Window& rWin, BOOL bGot) {
+  ULONG& rState = WindowAccess::State(rWin);
+  if (bGot) {
+    rState |= WINSTATE_HASFOCUS;
+    DeferGrab aDefer;
+    rWin.GetFocus();
+  } else {
+    rState &= ~WINSTATE_HASFOCUS;
+    rWin.LoseFocus();
+  }
+}
 
 extern const Subsystem kControlsSubsystem = {
     .mpName = "controls",

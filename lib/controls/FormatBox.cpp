@@ -36,7 +36,7 @@ void ImplFormatBox::Modify() {
 
 void ImplFormatBox::LoseFocus() {
   if (mbModifiedFocus) {
-    internal::AliveCheck aAlive(*this);
+    internal::DestroyWatch aAlive(*this);
     ImplFmt().Reformat();
     if (aAlive.IsDead()) return;
   }

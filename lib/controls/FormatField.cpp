@@ -19,11 +19,7 @@ BOOL FieldResReader::Fail() {
 BOOL FieldResReader::Words(USHORT* pWords, USHORT nCount) {
   if (mpCtl) return ControlAccess::ReadWords(*mpCtl, pWords, nCount);
   ResMgr* pMgr = Resource::GetResManager();
-  if (!pMgr || pMgr->GetLocalAvail() < 2 * nCount) return Fail();
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  for (USHORT i = 0; i < nCount; ++i) pWords[i] = ReadU16(p + 2 * i);
-  pMgr->Increment(USHORT(2 * nCount));
-  return TRUE;
+  return pMgr && ReadResWords(*pMgr, pWords, nCount) ? TRUE : Fail();
 }
 
 BOOL FieldResReader::Text(String& rText) {
@@ -42,16 +38,17 @@ BOOL FieldResReader::Text(String& rText) {
 // The locale record embedded at the read position, which then moves past it.
 BOOL FieldResReader::Intl(International& rIntl) {
   if (mpCtl && ControlAccess::ResRefused(*mpCtl)) return FALSE;
-  void* pRec = EmbeddedRecord(RSC_INTERNATIONAL);
+  ResMgr* pMgr = Resource::GetResManager();
+  const BYTE* pRec = pMgr ? EmbeddedRecord(*pMgr, RSC_INTERNATIONAL) : nullptr;
   if (!pRec) return Fail();
   ULONG nErrors = ResErrorCount();
-  International aIntl{ResId(pRec)};
+  International aIntl{ResId(const_cast<BYTE*>(pRec))};
   if (ResErrorCount() != nErrors) {  // reported by the locale's reader
     if (mpCtl) ControlAccess::ResFailed(*mpCtl);
     return FALSE;
   }
   rIntl = aIntl;
-  Resource::GetResManager()->Increment(ReadU16(static_cast<BYTE*>(pRec) + 4));
+  pMgr->Increment(ReadU16(pRec + 4));
   return TRUE;
 }
 
@@ -114,7 +111,7 @@ void ImplFormatField::Modify() {
 
 void ImplFormatField::LoseFocus() {
   if (mbModifiedFocus) {
-    internal::AliveCheck aAlive(*this);
+    internal::DestroyWatch aAlive(*this);
     ImplFmt().Reformat();
     if (aAlive.IsDead()) return;
   }
@@ -129,7 +126,7 @@ BOOL ImplFormatField::ImplIsWholeSelected() const {
 
 void ImplFormatField::ImplStepDone(BOOL bWhole, StepKind eStep) {
   if (bWhole) ChangeSelection(Selection(0, (short)GetText().Len()));
-  internal::AliveCheck aAlive(*this);
+  internal::DestroyWatch aAlive(*this);
   Modify();
   if (aAlive.IsDead()) return;
   switch (eStep) {

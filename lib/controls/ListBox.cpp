@@ -41,8 +41,8 @@ USHORT EntryPos(const Window& r, const String& rStr) {
 String EntryText(const Window& r, USHORT nPos) {
   LONG nLen = LONGFROMMR(Send(r, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(nPos)));
   if (nLen <= 0 || nLen == LIT_ERROR) return String();
-  // A String holds at most 0xFFFE characters: a longer entry is cut, never overrun.
-  USHORT nTake = nLen > 0xFFFE ? (USHORT)0xFFFE : (USHORT)nLen;
+  // A String holds at most STRING_MAXLEN characters: a longer entry is cut, never overrun.
+  USHORT nTake = nLen > STRING_MAXLEN ? STRING_MAXLEN : (USHORT)nLen;
   String aText;
   char* p = aText.AllocStrBuf(nTake);
   if (!p) return String();
@@ -300,6 +300,10 @@ USHORT ListBox::GetSelectEntryPos(USHORT nSelIndex) const {
   // one query, not a walk from the start.
   LONG nPos;
   USHORT i;
+  // Items the application changed with PM messages of its own tell nothing: the count shows
+  // most of them.
+  LONG nCount = LONGFROMMR(Send(*this, LM_QUERYITEMCOUNT));
+  if (nCount != mnWalkCount) ImplForgetWalk();
   if (mnWalkIndex != 0xFFFF && mnWalkIndex <= nSelIndex && mnWalkPos >= 0) {
     i = mnWalkIndex;
     nPos = mnWalkPos;
@@ -314,12 +318,14 @@ USHORT ListBox::GetSelectEntryPos(USHORT nSelIndex) const {
   }
   mnWalkIndex = nSelIndex;
   mnWalkPos = nPos;
+  mnWalkCount = nCount;
   return (USHORT)nPos;
 }
 
 void ListBox::ImplForgetWalk() const {
   mnWalkIndex = 0xFFFF;
   mnWalkPos = -1;
+  mnWalkCount = -1;
 }
 
 String ListBox::GetSelectEntry(USHORT nSelIndex) const {

@@ -16,9 +16,10 @@ UniqueIndex& EntryIndex() {
 
 internal::BitmapEntry* sInserting = nullptr;
 
+// While its Window part is made or destroyed a list box is no ListBox yet, or no more.
 ListBox* ListBoxOfId(USHORT nId) {
   Window* p = internal::ControlFromId(nId);
-  return p && (WindowAccess::Kind(*p) & WINKIND_LISTBOX) ? static_cast<ListBox*>(p) : nullptr;
+  return p && (WindowAccess::Kind(*p) & WINKIND_LISTBOX) ? dynamic_cast<ListBox*>(p) : nullptr;
 }
 
 LONG SysColorIndex(HPS hPS, LONG nSysColor) {

@@ -51,18 +51,7 @@ void ListBoxNotify(ListBox& r, USHORT nCode) {
     switch (nCode) {
       case LN_SELECT: r.Select(); break;
       case LN_SETFOCUS:
-      case LN_KILLFOCUS: {
-        ULONG& rState = WindowAccess::State(r);
-        if (nCode == LN_SETFOCUS) {
-          rState |= WINSTATE_HASFOCUS;
-          internal::DeferGrab aDefer;
-          r.GetFocus();
-        } else {
-          rState &= ~WINSTATE_HASFOCUS;
-          r.LoseFocus();
-        }
-        break;
-      }
+      case LN_KILLFOCUS: internal::ControlFocus(r, nCode == LN_SETFOCUS); break;
       case LN_ENTER: r.DoubleClick(); break;
       default: break;
     }
@@ -92,18 +81,19 @@ void ListBoxNotify(ListBox& r, USHORT nCode) {
 
 namespace internal {
 
+// The boxes are told only while they are whole: not while their Window part is made or
+// destroyed.
 void ListNotify(Window& rCtl, USHORT nCode) {
-  ULONG nKind = WindowAccess::Kind(rCtl);
-  if (nKind & WINKIND_LISTBOX)
-    ListBoxNotify(static_cast<ListBox&>(rCtl), nCode);
-  else if (nKind & WINKIND_COMBOBOX)
-    ComboNotify(static_cast<ComboBox&>(rCtl), nCode);
+  if (auto* pList = dynamic_cast<ListBox*>(&rCtl))
+    ListBoxNotify(*pList, nCode);
+  else if (auto* pCombo = dynamic_cast<ComboBox*>(&rCtl))
+    ComboNotify(*pCombo, nCode);
 }
 
 void ListChanged(USHORT nId) {
   Window* p = ControlFromId(nId);
-  if (p && (WindowAccess::Kind(*p) & WINKIND_LISTBOX))
-    ControlAccess::ForgetWalk(static_cast<ListBox&>(*p));
+  if (auto* pList = p && (WindowAccess::Kind(*p) & WINKIND_LISTBOX) ? dynamic_cast<ListBox*>(p) : nullptr)
+    ControlAccess::ForgetWalk(*pList);
 }
 
 BOOL ComboListShowing(Window& rCtl) {
@@ -114,17 +104,9 @@ BOOL ComboListShowing(Window& rCtl) {
 }
 
 void ComboFocus(Window& rCtl, BOOL bGot) {
-  ULONG& rState = WindowAccess::State(rCtl);
-  if (!bGot) {
-    if (!(rState & WINSTATE_HASFOCUS)) return;
-    rState &= ~WINSTATE_HASFOCUS;
-    rCtl.LoseFocus();
-    return;
-  }
-  if ((rState & WINSTATE_HASFOCUS) || ComboListShowing(rCtl)) return;
-  rState |= WINSTATE_HASFOCUS;
-  DeferGrab aDefer;
-  rCtl.GetFocus();
+  BOOL bHas = (WindowAccess::State(rCtl) & WINSTATE_HASFOCUS) != 0;
+  if (bGot ? (bHas || ComboListShowing(rCtl)) : !bHas) return;
+  ControlFocus(rCtl, bGot);
 }
 
 void ListKeyState(Window& rCtl, MPARAM mp1, MPARAM mp2) {
@@ -132,7 +114,9 @@ void ListKeyState(Window& rCtl, MPARAM mp1, MPARAM mp2) {
   USHORT nFlags = SHORT1FROMMP(mp1);
   BOOL bUp = (nFlags & KC_KEYUP) != 0;
   if (nKind & WINKIND_LISTBOX) {
-    BYTE& rFlags = ControlAccess::Flags(static_cast<ListBox&>(rCtl));
+    auto* pList = dynamic_cast<ListBox*>(&rCtl);
+    if (!pList) return;
+    BYTE& rFlags = ControlAccess::Flags(*pList);
     if (bUp) {
       rFlags &= ~ListBox::LISTBOX_TRAVELSELECT;
       return;
@@ -145,8 +129,9 @@ void ListKeyState(Window& rCtl, MPARAM mp1, MPARAM mp2) {
     if (bArrow || bLetter) rFlags |= ListBox::LISTBOX_TRAVELSELECT;
     return;
   }
-  if (!(nKind & WINKIND_COMBOBOX)) return;
-  ComboBox& r = static_cast<ComboBox&>(rCtl);
+  auto* pCombo = (nKind & WINKIND_COMBOBOX) ? dynamic_cast<ComboBox*>(&rCtl) : nullptr;
+  if (!pCombo) return;
+  ComboBox& r = *pCombo;
   BYTE& rPending = ControlAccess::TravelPending(r);
   BYTE& rSelect = ControlAccess::TravelSelect(r);
   if (bUp) {

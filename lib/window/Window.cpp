@@ -26,13 +26,13 @@ void DialogInnerToBottom(const Window& rDialog) {
 }
 
 // The windows the library draws on its own class, by window type. Frames, dialogs and the
-// controls (Control, FixedBitmap, FixedIcon among them) are rows of their own subsystems.
+// controls (Control, FixedBitmap, FixedIcon, the splitters and the status bar among them) are
+// rows of their own subsystems.
 const ULONG kLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
 const ULONG kLibButton = kLibControl | WINKIND_LIBBUTTON;
 extern const WindowTypeRow kWindowTypes[] = {
     {RSC_WINDOW, RSC_WINDOW, WINKIND_LISTED | WINKIND_PLAIN, FALSE, nullptr, MakeWindowFromRes},
-    {RSC_SPLITTER, RSC_SPLITBAR, kLibControl, FALSE, nullptr, nullptr},
-    {RSC_TOOLBOX, RSC_STATUSBAR, kLibControl, TRUE, nullptr, nullptr},
+    {RSC_TOOLBOX, RSC_TOOLBOX, kLibControl, TRUE, nullptr, nullptr},
     {RSC_BUTTON, RSC_BUTTON, kLibButton, FALSE, nullptr, nullptr},
     {RSC_MENUBUTTON, RSC_MENUBUTTON, kLibButton | WINKIND_MENUBUTTON, FALSE, nullptr, nullptr},
     {RSC_SYMBOLBUTTON, RSC_SYMBOLBUTTON, kLibButton | WINKIND_SYMBOLBUTTON, FALSE, nullptr,

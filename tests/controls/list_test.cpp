@@ -70,6 +70,16 @@ class ListTest : public ControlTest {
   void Fill(ComboBox& r, std::initializer_list<const char*> aTexts) {
     for (const char* p : aTexts) ASSERT_TRUE(r.InsertEntry(String(p)));
   }
+  // Placed, filled, watched and focused, with the calls so far forgotten.
+  template <class T>
+  void Ready(T& r, short nX, short nY, short nW, short nH, std::initializer_list<const char*> aTexts) {
+    Put(r, nX, nY, nW, nH);
+    Fill(r, aTexts);
+    maList.Watch(r);
+    r.GrabFocus();
+    Run();
+    maList.Clear();
+  }
   // Rows of kRow pels in a list window.
   static void FixRows(HWND hList) { WinSendMsg(hList, LM_SETITEMHEIGHT, MPFROMSHORT(kRow), 0); }
   // A click on row i of a list window (platform coordinates of the list).
@@ -167,6 +177,10 @@ TEST_F(ListTest, SelectionQueries) {
   EXPECT_EQ(aMulti.GetSelectEntryPos(1), 4);
   aMulti.SelectEntry(String("a"));
   EXPECT_EQ(aMulti.GetSelectEntryPos(0), 0);
+  EXPECT_EQ(aMulti.GetSelectEntryPos(1), 1);
+  // An item put in front with a PM message of the application's own.
+  WinSendMsg(aMulti.GethWnd(), LM_INSERTITEM, MPFROMSHORT(0), MPFROMP("new"));
+  EXPECT_EQ(aMulti.GetSelectEntryPos(1), 2);
   aMulti.SetNoSelection();
   EXPECT_EQ(aMulti.GetSelectEntryCount(), 0);
   // The library's own selections call no Select.
@@ -192,6 +206,9 @@ TEST_F(ListTest, ComboEntriesAndTheEntryText) {
   aDrop.SetText(String("kept"));
   aDrop.RemoveEntry(0);  // not the selected one
   EXPECT_EQ(aDrop.GetText(), String("kept"));
+  aDrop.RemoveEntry(LISTBOX_ENTRY_NOTFOUND);  // none selected, none there: nothing
+  EXPECT_EQ(aDrop.GetText(), String("kept"));
+  EXPECT_EQ(aDrop.GetEntryCount(), 1);
   aDrop.Clear();
   EXPECT_EQ(aDrop.GetEntryCount(), 0);
   EXPECT_EQ(aDrop.GetText(), String());
@@ -207,13 +224,8 @@ TEST_F(ListTest, ComboEntriesAndTheEntryText) {
 
 TEST_F(ListTest, ListBoxSelectsAndTravels) {
   ListBox aList(mpParent);
-  Put(aList, 10, 10, 150, 120);
+  Ready(aList, 10, 10, 150, 120, {"one", "two", "three", "four", "five"});
   FixRows(aList.GethWnd());
-  Fill(aList, {"one", "two", "three", "four", "five"});
-  maList.Watch(aList);
-  aList.GrabFocus();
-  Run();
-  maList.Clear();
   for (int i = 0; i < 3; ++i) Key(VK_DOWN);
   EXPECT_EQ(maList.maCalls, (Calls{"select/travel", "select/travel", "select/travel"}));
   EXPECT_FALSE(aList.IsTravelSelect());  // cleared by the key release
@@ -237,15 +249,10 @@ TEST_F(ListTest, ListBoxSelectsAndTravels) {
 
 TEST_F(ListTest, SimpleComboBoxTakesTheChosenEntry) {
   ComboBox aCombo(mpParent);
-  Put(aCombo, 10, 10, 150, 160);
-  Fill(aCombo, {"red", "green", "blue"});
+  Ready(aCombo, 10, 10, 150, 160, {"red", "green", "blue"});
   HWND hList = WinWindowFromID(aCombo.GethWnd(), CBID_LIST);
   ASSERT_TRUE(hList);
   FixRows(hList);
-  maList.Watch(aCombo);
-  aCombo.GrabFocus();
-  Run();
-  maList.Clear();
   Key(VK_DOWN);
   EXPECT_EQ(aCombo.GetText(), String("red"));
   EXPECT_EQ(maList.maCalls, (Calls{"modify", "select/travel"}));
@@ -268,12 +275,7 @@ TEST_F(ListTest, SimpleComboBoxTakesTheChosenEntry) {
 
 TEST_F(ListTest, DropDownComboBoxChoiceWithTheMouse) {
   ComboBox aCombo(mpParent, WINSTYLE_DROPDOWN);
-  Put(aCombo, 10, 10, 150, 100);
-  Fill(aCombo, {"red", "green", "blue"});
-  maList.Watch(aCombo);
-  aCombo.GrabFocus();
-  Run();
-  maList.Clear();
+  Ready(aCombo, 10, 10, 150, 100, {"red", "green", "blue"});
   PressDropButton(aCombo);
   ASSERT_TRUE(Showing(aCombo));
   HWND hList = DropList(aCombo);
@@ -314,12 +316,7 @@ TEST_F(ListTest, ComboBoxFocusFollowsItsEntryField) {
 
 TEST_F(ListTest, DropDownListBoxOpenedAndClosed) {
   ListBox aBox(mpParent, WINSTYLE_DROPDOWN);
-  Put(aBox, 10, 10, 150, 100);
-  Fill(aBox, {"red", "green", "blue"});
-  maList.Watch(aBox);
-  aBox.GrabFocus();
-  Run();
-  maList.Clear();
+  Ready(aBox, 10, 10, 150, 100, {"red", "green", "blue"});
   // Opened with the mouse, nothing chosen, closed with Esc: nothing selected, no Select.
   PressDropButton(aBox);
   ASSERT_TRUE(Showing(aBox));
@@ -467,6 +464,35 @@ TEST_F(ListTest, BitmapEntriesRaiseTheItemHeightAndMeasure) {
   EXPECT_EQ(aList.GetEntry(3), String("no picture"));
   aList.RemoveEntry(1);
   EXPECT_EQ(aList.GetEntryCount(), 3);
+}
+
+TEST_F(ListTest, BitmapEntriesOfADropDownListAndInADialog) {
+  // The drop-down form draws through the list window it owns, hidden or shown.
+  ListBox aDrop(mpParent, WINSTYLE_DROPDOWN);
+  Put(aDrop, 10, 10, 150, 120);
+  ASSERT_TRUE(aDrop.InsertEntry(String("red"), Swatch(16, 16, Color(0xFFFF, 0, 0))));
+  EXPECT_TRUE(ControlAccess::Flags(aDrop) & ListBox::LISTBOX_OWNERDRAWN);
+  HWND hList = ControlAccess::ListWindow(aDrop);
+  ASSERT_TRUE(hList);
+  EXPECT_EQ(WinQueryWindow(hList, QW_OWNER), aDrop.GethWnd());
+  EXPECT_TRUE(WinQueryWindowULong(hList, QWL_STYLE) & LS_OWNERDRAW);
+  WinSendMsg(aDrop.GethWnd(), CBM_SHOWLIST, MPFROMSHORT(TRUE), 0);
+  Run();
+  EXPECT_EQ(ControlAccess::ListWindow(aDrop), hList);  // now on the desktop
+  WinSendMsg(aDrop.GethWnd(), CBM_SHOWLIST, MPFROMSHORT(FALSE), 0);
+  // In a dialog the frame passes the owner-draw requests on to the library.
+  ModelessDialog aDlg(mpParent, 0);
+  aDlg.SetPosSizePixel(Point(0, 0), Size(200, 150));
+  ListBox aList(&aDlg);
+  aList.SetPosSizePixel(Point(10, 10), Size(150, 100));
+  aDlg.Show();
+  aList.Show();
+  ASSERT_TRUE(aList.InsertEntry(String("tall"), Swatch(16, 30, Color(0, 0, 0xFFFF))));
+  USHORT nId = WinQueryWindowUShort(aList.GethWnd(), QWS_ID);
+  MRESULT m = WinSendMsg(WinQueryWindow(aList.GethWnd(), QW_OWNER), WM_MEASUREITEM,
+                         MPFROMSHORT(nId), MPFROMLONG(0));
+  EXPECT_EQ(SHORT1FROMMR(m), 32);
+  EXPECT_EQ(SHORT2FROMMR(m), aList.GetTextSize(String("tall")).Width() + 16 + 2);
 }
 
 TEST_F(ListTest, ASelectedBitmapEntryLooksTheSameAfterARepaint) {

@@ -96,6 +96,10 @@ const std::map<std::string, KindParser>& Kinds() {
       {"combobox", ParseControl},
       {"listbox", ParseControl},
       {"multilistbox", ParseControl},
+      {"statusbar", ParseBar},
+      {"splitter", ParseBar},
+      {"splitbar", ParseBar},
+      {"morebutton", ParseBar},
   };
   return m;
 }
@@ -114,7 +118,7 @@ const std::map<std::string, int64_t>& Predefined() {
 // The names the record kinds predefine (COL_, PEN_, WINSTYLE_ ...).
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
-      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, FieldUnitName};
+      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName, FieldUnitName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;

@@ -125,6 +125,8 @@ void ParsePointer(Parser& p, const std::string& rKeyword, Record& r);        // 
 void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // messbox.cpp
 bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
 void ParseControl(Parser& p, const std::string& rKeyword, Record& r);        // controls.cpp
+void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
+bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r);      // formatted.cpp
 bool FieldUnitName(const std::string& rName, int64_t& rValue);               // formatted.cpp
 // The body of a window record into rLocal. rExtra is offered every field first (at its name,

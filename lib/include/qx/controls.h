@@ -11,7 +11,12 @@
 //   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt; the
 //                       fields NumericField, MetricField, CurrencyField
 //   9. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
-//  10. Formatted boxes  NumericBox, MetricBox, CurrencyBox
+//  10. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
+//                       STATUSITEM_*)
+//  11. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
+//                       splitter dividing a scroll bar's room between two scroll bars)
+//  12. MoreButton       a push button that enlarges its parent and shrinks it again
+//  13. Formatted boxes  NumericBox, MetricBox, CurrencyBox
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
@@ -90,6 +95,10 @@ typedef BYTE ScrollType;
 // A list position: insert at the end; no such entry.
 #define LISTBOX_APPEND ((USHORT)0xFFFF)
 #define LISTBOX_ENTRY_NOTFOUND ((USHORT)0xFFFF)
+#define WINDOW_MOREBUTTON 329
+#define WINDOW_SPLITTER 346
+#define WINDOW_SPLITBAR 347
+#define WINDOW_STATUSBAR 363
 
 // ==== 2. Control ====
 
@@ -932,6 +941,7 @@ class ListBox : public Control {
   // The last answer of GetSelectEntryPos, where asking for the next one walks on.
   mutable USHORT mnWalkIndex = 0xFFFF;
   mutable LONG mnWalkPos = -1;
+  mutable LONG mnWalkCount = -1;
 };
 
 class MultiListBox : public ListBox {
@@ -946,8 +956,241 @@ class MultiListBox : public ListBox {
 MRESULT MeasureItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT DrawItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY DDLBEditProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+// ==== 10. StatusBar ====
 
-// ==== 10. Formatted boxes ====
+typedef BYTE StatusBarAlign;
+// Items from the left end; no message text while they show.
+#define STATUSBAR_ALIGN_LEFT ((StatusBarAlign)0)
+// Items at the right end, the message text left of them. Other values place the items so
+// too, but draw no message text while they show.
+#define STATUSBAR_ALIGN_RIGHT ((StatusBarAlign)1)
+
+typedef BYTE StatusItemAlign;
+#define STATUSITEM_LEFT ((StatusItemAlign)0)
+#define STATUSITEM_CENTER ((StatusItemAlign)1)
+#define STATUSITEM_RIGHT ((StatusItemAlign)2)
+
+struct ImplStatusItem;
+
+// A one-line bar drawn by the library: the message text (the window text) and a row of
+// fixed-width items, each a sunken box with its own text. WINSTYLE_BORDER adds border lines
+// and the divider between text and items. Made with the width 0 and the height of a text
+// line: the owner places it. A click reports the item hit (GetCurItemId, 0 outside one).
+class StatusBar : public Window {
+ public:
+  StatusBar(Window* pParent, WindowStyle nStyle = 0);
+  // The window's record, then a mask: bit 0 the alignment. Shown unless WINSTYLE_HIDE.
+  StatusBar(Window* pParent, const ResId& rResId);
+  virtual ~StatusBar();
+
+  virtual void Click();
+  virtual void DoubleClick();
+
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+
+  // FALSE for id 0 or an id present; pos 0xFFFF (or past the end) appends. The width is
+  // the item's text room; the offset the gap after it.
+  BOOL InsertItem(USHORT nId, USHORT nWidth, StatusItemAlign eAlign = STATUSITEM_CENTER,
+                  USHORT nOffset = 0, USHORT nPos = 0xFFFF);
+  void RemoveItem(USHORT nId);
+  void CopyItems(const StatusBar& rBar);
+  void Clear();
+  StatusBarAlign ChangeAlign(StatusBarAlign eAlign);
+  StatusBarAlign GetAlign() const { return meAlign; }
+  void ShowItems();
+  void HideItems();
+  BOOL AreItemsVisible() const { return mbItemsShown; }
+
+  USHORT GetItemCount() const;
+  USHORT GetItemId(USHORT nPos) const;
+  USHORT GetItemPos(USHORT nId) const;  // 0xFFFF: none
+  Rectangle GetItemRect(USHORT nId) const;
+  void SetItemText(USHORT nId, const String& rText);
+  String GetItemText(USHORT nId) const;
+
+  // Draws the message text at once on a visible bar, then stores it.
+  void SetText(const String& rText);
+
+  USHORT GetCurItemId() const { return mnCurItemId; }
+
+  Link ChangeClickHdl(const Link& rLink);
+  const Link& GetClickHdl() const { return maClickHdl; }
+  Link ChangeDoubleClickHdl(const Link& rLink);
+  const Link& GetDoubleClickHdl() const { return maDoubleClickHdl; }
+
+ private:
+  StatusBar(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  void ImplInitStatusBar(WindowStyle nStyle);
+  BOOL ImplIsShowing() const;
+  void ImplRepaintRule(BOOL bBarOnly = FALSE);
+  ImplStatusItem* ImplItem(USHORT nPos) const;
+  Rectangle ImplItemBox(USHORT nPos) const;
+  void ImplDrawItem(USHORT nPos, BOOL bTextOnly, short nPrevWidth);
+  BOOL ImplTextArea(Rectangle& rArea) const;
+  short ImplTextY() const;
+  void ImplClearBrush();
+
+  Link maClickHdl;
+  Link maDoubleClickHdl;
+  Container maItems{1024, 16, 16};
+  Pen maLightPen;
+  Pen maDarkPen;
+  Pen maBlackPen;
+  Pen maNullPen;
+  Brush maFaceBrush;
+  WindowStyle mnBarStyle = 0;
+  StatusBarAlign meAlign = STATUSBAR_ALIGN_RIGHT;
+  USHORT mnBarWidth = 0;
+  USHORT mnBarHeight = 0;
+  USHORT mnItemsWidth = 0;
+  USHORT mnCurItemId = 0;
+  BYTE mbItemsShown = 1;
+  BYTE mbRepaintPending = 0;
+};
+
+// ==== 11. Splitters ====
+
+// A small black window the user drags to move a split: while the left button is held an
+// inverted line follows the pointer across the drag rectangle of the drag window (the parent
+// unless set), drawn over every window on the screen; on release the position goes to
+// ChangeSplitPosPixel and Split runs. With WINSTYLE_HORZ it sits in the room of a
+// horizontal scroll bar and its line is vertical, moving along x; without it the line is
+// horizontal and moves along y.
+class Splitter : public Window {
+ public:
+  Splitter(Window* pParent, WindowStyle nStyle = 0);
+  Splitter(Window* pParent, const ResId& rResId);
+  virtual ~Splitter();
+
+  virtual void Split();
+  // The split position in drag-window pixels, limited to the drag rectangle.
+  virtual short ChangeSplitPosPixel(short nPos);
+
+  virtual void MouseMove(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonUp(const MouseEvent& rMEvt) override;
+
+  // Starts a drag from the pointer's position (what a press does).
+  void StartDrag();
+  BOOL IsDragging() const { return mbDragging; }
+  // The rectangle the line moves in, in pWindow's pixels (null: the parent).
+  Rectangle ChangeDragRectPixel(const Rectangle& rRect, Window* pWindow = nullptr);
+  const Rectangle& GetDragRectPixel() const { return maDragRect; }
+  short GetSplitPosPixel() const { return mnSplitPos; }
+
+  Link ChangeSplitHdl(const Link& rLink);
+  const Link& GetSplitHdl() const { return maSplitHdl; }
+
+ protected:
+  Splitter(short nType, Window* pParent, WindowStyle nStyle);
+  Splitter(Window* pParent, const ResId& rResId, ResKeep);
+
+  HPS mhScreenPS = 0;
+  HRGN mhClipRgn = 0;
+  BYTE mbHorz = 0;
+  BYTE mbDragging = 0;
+  short mnSplitPos = 0;
+  Point maDragPos;
+  Rectangle maDragRect;
+  Window* mpDragWin = nullptr;
+  Link maSplitHdl;
+
+ private:
+  Splitter(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  // While dragging: the screen positions of the drag window's and the splitter's output
+  // origins (neither moves during a drag), and the screen's height.
+  Point maDragWinOrigin;
+  Point maOwnOrigin;
+  LONG mnScreenHeight = 0;
+  void ImplInitSplitter(WindowStyle nStyle);
+  void ImplInvertLine();
+  void ImplEndDrag();
+  Point ImplToDragWin(const Point& rPos) const;
+};
+
+// A splitter that also owns the room of a scroll bar and divides it between scroll bar 1
+// (before the split) and scroll bar 2 (after it); split position 0 is closed, where scroll
+// bar 2 takes the whole bar but the split width. Scroll bars it makes itself (when given
+// none) it deletes; scroll bars given by the application or built from the record are the
+// application's, to delete after the bar.
+class SplitBar : public Splitter {
+ public:
+  SplitBar(Window* pParent, WindowStyle nStyle = 0);
+  // The splitter's record, then a mask: bit 0 the split width, bits 1 and 2 the two scroll
+  // bars as embedded records. Shown unless WINSTYLE_HIDE.
+  SplitBar(Window* pParent, const ResId& rResId);
+  virtual ~SplitBar();
+
+  virtual short ChangeSplitPosPixel(short nPos) override;
+  virtual void Resize() override;
+
+  USHORT ChangeSplitWidthPixel(USHORT nWidth);
+  USHORT GetSplitWidthPixel() const { return mnSplitWidth; }
+  ScrollBar* ChangeScrollBar1(ScrollBar* pScrollBar);
+  ScrollBar* ChangeScrollBar2(ScrollBar* pScrollBar);
+  ScrollBar* GetScrollBar1() const { return mpScrollBar1; }
+  ScrollBar* GetScrollBar2() const { return mpScrollBar2; }
+  // The split in the bar's own pixels (0: closed).
+  USHORT GetBarSplitPosPixel() const { return mnBarSplitPos; }
+
+ private:
+  SplitBar(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  void ImplInitSplitBar(WindowStyle nStyle, ScrollBar* pBar1, ScrollBar* pBar2);
+  ScrollBar* ImplChangeScrollBar(BOOL bSecond, ScrollBar* pNew);
+  // Scroll bar 1 sized and scroll bar 2 placed for the bar split position; with bGrew
+  // scroll bar 1 first.
+  void ImplPlaceScrollBars(BOOL bGrew);
+  BOOL ImplReadRes(ScrollBar*& rpBar1, ScrollBar*& rpBar2, USHORT& rnWidth, BOOL& rbWidth);
+
+  ScrollBar* mpScrollBar1 = nullptr;
+  ScrollBar* mpScrollBar2 = nullptr;
+  BYTE mbOwnsBar1 = 0;
+  BYTE mbOwnsBar2 = 0;
+  USHORT mnSplitWidth = 0;
+  USHORT mnBarSplitPos = 0;
+  WindowStyle mnScrollBarStyle = 0;
+};
+
+// ==== 12. MoreButton ====
+
+// A push button that toggles its parent between collapsed and expanded: each click changes
+// the parent's height by the delta (in the map unit), shows or hides the windows added to
+// it, and marks the text with " >>" (collapsed) or " <<" (expanded). Expanding keeps the
+// parent's bottom on the screen. The windows added are not owned.
+class MoreButton : public PushButton {
+ public:
+  MoreButton(Window* pParent, WindowStyle nStyle = 0);
+  // The push button's record, then a mask: bit 0 the state, bit 1 the map unit, bit 2 the
+  // delta.
+  MoreButton(Window* pParent, const ResId& rResId);
+  virtual ~MoreButton();
+
+  virtual void Click() override;
+
+  // TRUE expanded; a change runs Click with all its effects.
+  BOOL ChangeState(BOOL bExpanded);
+  BOOL GetState() const { return mbState; }
+  USHORT ChangeDelta(USHORT nDelta);
+  USHORT GetDelta() const { return mnDelta; }
+  MapUnit ChangeMapUnit(MapUnit eUnit);
+  MapUnit GetMapUnit() const { return meMapUnit; }
+  void AddWindow(Window* pWindow);
+  void RemoveWindow(Window* pWindow);
+
+  // The text with the state's mark; GetText answers it without.
+  void SetText(const String& rText);
+  String GetText() const;
+
+ private:
+  BYTE mbState = 0;
+  USHORT mnDelta = 0;
+  MapUnit meMapUnit = MAP_PIXEL;
+  Container* mpWinList = nullptr;
+};
+
+// ==== 13. Formatted boxes ====
 
 // The part the formatted boxes share: the entry text is the formatter's, the list holds
 // formatted values; the modified-since-focus flag and the key filter as for the fields.
