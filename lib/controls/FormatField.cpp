@@ -140,55 +140,31 @@ void ImplFormatField::ImplStepDone(BOOL bWhole, StepKind eStep) {
 // ==== the three fields ====
 
 NumericField::NumericField(Window* pParent, WindowStyle nStyle)
-    : ImplFormatField(RSC_NUMERICFIELD, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberField(RSC_NUMERICFIELD, pParent, nStyle) {
   Reformat();
 }
-
 NumericField::NumericField(Window* pParent, const ResId& rResId)
-    : ImplFormatField(pParent, internal::Typed(rResId, RSC_NUMERICFIELD)) {
-  mpEdit = this;
+    : ImplNumberField(pParent, internal::Typed(rResId, RSC_NUMERICFIELD)) {
   ImplReadFieldRes(rResId);
 }
-
-void NumericField::Up() { ImplNumberStep(*this, STEP_UP); }
-void NumericField::Down() { ImplNumberStep(*this, STEP_DOWN); }
-void NumericField::First() { ImplNumberStep(*this, STEP_FIRST); }
-void NumericField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 CurrencyField::CurrencyField(Window* pParent, WindowStyle nStyle)
-    : ImplFormatField(RSC_CURRENCYFIELD, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberField(RSC_CURRENCYFIELD, pParent, nStyle) {
   Reformat();
 }
-
 CurrencyField::CurrencyField(Window* pParent, const ResId& rResId)
-    : ImplFormatField(pParent, internal::Typed(rResId, RSC_CURRENCYFIELD)) {
-  mpEdit = this;
+    : ImplNumberField(pParent, internal::Typed(rResId, RSC_CURRENCYFIELD)) {
   ImplReadFieldRes(rResId);
 }
-
-void CurrencyField::Up() { ImplNumberStep(*this, STEP_UP); }
-void CurrencyField::Down() { ImplNumberStep(*this, STEP_DOWN); }
-void CurrencyField::First() { ImplNumberStep(*this, STEP_FIRST); }
-void CurrencyField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 MetricField::MetricField(Window* pParent, WindowStyle nStyle)
-    : ImplFormatField(RSC_METRICFIELD, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberField(RSC_METRICFIELD, pParent, nStyle) {
   Reformat();
 }
-
 MetricField::MetricField(Window* pParent, const ResId& rResId)
-    : ImplFormatField(pParent, internal::Typed(rResId, RSC_METRICFIELD)) {
-  mpEdit = this;
+    : ImplNumberField(pParent, internal::Typed(rResId, RSC_METRICFIELD)) {
   ImplReadFieldRes(rResId);
 }
-
-void MetricField::Up() { ImplNumberStep(*this, STEP_UP); }
-void MetricField::Down() { ImplNumberStep(*this, STEP_DOWN); }
-void MetricField::First() { ImplNumberStep(*this, STEP_FIRST); }
-void MetricField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 void MetricField::CustomConvert() { maCustomConvertHdl.Call(this); }
 

@@ -761,15 +761,16 @@ class ImplFormatField : public SpinField {
   void ImplStepDone(BOOL bWhole, StepKind eStep);
 };
 
-class NumericField : public ImplFormatField, public NumFmt {
+// The number families' fields: up min(value + spin size, maximum), down max(value - spin
+// size, minimum), page down the first value, page up the last (a metric field in its own
+// unit), each through the stepping above.
+template <class Fmt>
+class ImplNumberField : public ImplFormatField, public Fmt {
  public:
-  NumericField(Window* pParent, WindowStyle nStyle = 0);
-  NumericField(Window* pParent, const ResId& rResId);
-
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
+  virtual void Up() override { ImplNumberStep(*this, STEP_UP); }
+  virtual void Down() override { ImplNumberStep(*this, STEP_DOWN); }
+  virtual void First() override { ImplNumberStep(*this, STEP_FIRST); }
+  virtual void Last() override { ImplNumberStep(*this, STEP_LAST); }
 
   long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
   long GetFirst() const { return mnFirst; }
@@ -777,41 +778,41 @@ class NumericField : public ImplFormatField, public NumFmt {
   long GetLast() const { return mnLast; }
 
  protected:
+  // The formatter manages the field's own text. The most derived constructor then shows it
+  // (Reformat), or reads the record's fields, once its Reformat and CustomConvert are its own.
+  ImplNumberField(short nType, Window* pParent, WindowStyle nStyle)
+      : ImplFormatField(nType, pParent, nStyle) {
+    this->mpEdit = this;
+  }
+  ImplNumberField(Window* pParent, const ResId& rResId) : ImplFormatField(pParent, rResId) {
+    this->mpEdit = this;
+  }
   virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class NumericField : public ImplNumberField<NumFmt> {
+ public:
+  NumericField(Window* pParent, WindowStyle nStyle = 0);
+  NumericField(Window* pParent, const ResId& rResId);
+
+ protected:
   virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
     return NumFmt::ImplIsKeyAccepted(rKEvt);
   }
 };
 
-class CurrencyField : public ImplFormatField, public CurrFmt {
+class CurrencyField : public ImplNumberField<CurrFmt> {
  public:
   CurrencyField(Window* pParent, WindowStyle nStyle = 0);
   CurrencyField(Window* pParent, const ResId& rResId);
-
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
-
-  long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
-  long GetFirst() const { return mnFirst; }
-  long ChangeLast(long n) { return std::exchange(mnLast, n); }
-  long GetLast() const { return mnLast; }
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // A MetricField keeps its first and last values in its own unit.
-class MetricField : public ImplFormatField, public MetFmt {
+class MetricField : public ImplNumberField<MetFmt> {
  public:
   MetricField(Window* pParent, WindowStyle nStyle = 0);
   MetricField(Window* pParent, const ResId& rResId);
 
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
   // Calls the custom-convert handler with the field.
   virtual void CustomConvert() override;
 
@@ -819,9 +820,6 @@ class MetricField : public ImplFormatField, public MetFmt {
   long GetFirst(FieldUnit eUnit) const;
   long ChangeLast(long nLast, FieldUnit eUnit);
   long GetLast(FieldUnit eUnit) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // ==== 9. Lists ====
