@@ -54,13 +54,47 @@ BOOL FieldResReader::Intl(International& rIntl) {
 
 }  // namespace internal
 
+// ==== ImplFormatPart: the fields' and the boxes' focus, modification and keys ====
+
+template <class Base>
+void ImplFormatPart<Base>::KeyInput(const KeyEvent& rKEvt) {
+  if (!ImplIsKeyAccepted(rKEvt)) return;  // swallowed
+  Base::KeyInput(rKEvt);
+}
+
+template <class Base>
+void ImplFormatPart<Base>::GetFocus() {
+  mbModifiedFocus = 0;
+  Base::GetFocus();
+}
+
+template <class Base>
+void ImplFormatPart<Base>::Modify() {
+  mbModifiedFocus = 1;
+  Base::Modify();
+}
+
+template <class Base>
+void ImplFormatPart<Base>::LoseFocus() {
+  if (mbModifiedFocus) {
+    internal::DestroyWatch aAlive(*this);
+    ImplFmt().Reformat();
+    if (aAlive.IsDead()) return;
+  }
+  Base::LoseFocus();
+}
+
+// A field: SpinField's handlers; a box: Control's focus, Edit's Modify, Window's keys.
+template class ImplFormatPart<SpinField>;
+template class ImplFormatPart<ComboBox>;
+
 // ==== ImplFormatField ====
 
 ImplFormatField::ImplFormatField(short nType, Window* pParent, WindowStyle nStyle)
-    : SpinField(nType, pParent, nStyle) {}
+    : ImplFormatPart(nType, pParent, nStyle) {}
 
 ImplFormatField::ImplFormatField(Window* pParent, const ResId& rResId)
-    : SpinField(pParent, rResId, RES_KEEPOPEN) {}
+    : ImplFormatPart(pParent, rResId, RES_KEEPOPEN) {}
 
 void ImplFormatField::ImplReadFieldRes(const ResId& rResId) {
   internal::FieldResReader aReader(this);
@@ -92,30 +126,6 @@ void ImplFormatField::ImplNumberStep(NumFmt& rFmt, StepKind eStep) {
     case STEP_LAST: n = mnLast; break;
   }
   ImplStep([&] { rFmt.NumFmt::SetValue((long)n); }, eStep);
-}
-
-void ImplFormatField::KeyInput(const KeyEvent& rKEvt) {
-  if (!ImplIsKeyAccepted(rKEvt)) return;  // swallowed
-  SpinField::KeyInput(rKEvt);
-}
-
-void ImplFormatField::GetFocus() {
-  mbModifiedFocus = 0;
-  SpinField::GetFocus();
-}
-
-void ImplFormatField::Modify() {
-  mbModifiedFocus = 1;
-  SpinField::Modify();
-}
-
-void ImplFormatField::LoseFocus() {
-  if (mbModifiedFocus) {
-    internal::DestroyWatch aAlive(*this);
-    ImplFmt().Reformat();
-    if (aAlive.IsDead()) return;
-  }
-  SpinField::LoseFocus();
 }
 
 BOOL ImplFormatField::ImplIsWholeSelected() const {
