@@ -298,15 +298,6 @@ BOOL Control::ImplReadWords(USHORT* pWords, USHORT nCount) {
   return TRUE;
 }
 
-namespace internal {
-
-void* EmbeddedRecord(USHORT nType) {
-  ResMgr* pMgr = Resource::GetResManager();
-  return pMgr ? const_cast<BYTE*>(EmbeddedRecord(*pMgr, nType)) : nullptr;
-}
-
-}  // namespace internal
-
 void* Control::ImplEmbeddedRes(USHORT nType) {
   if (ImplResRefused()) return nullptr;
   const BYTE* p = IsResOpen() ? internal::EmbeddedRecord(*GetResManager(), nType) : nullptr;
@@ -332,11 +323,7 @@ void Control::ImplInitControl() {
   mbFocusShown = 0;
   // The control list of a system dialog being built.
   auto pAdd = internal::DlgHooks().mpAddSysDialogControl;
-  if (pAdd &&
-      ((mnKind & (WINKIND_PUSHBUTTON | WINKIND_CHECKBOX | WINKIND_RADIOBUTTON |
-                  WINKIND_TRISTATEBOX)) == WINKIND_PUSHBUTTON ||
-       (mnKind & (WINKIND_LIBCONTROL | WINKIND_LIBBUTTON)) == WINKIND_LIBCONTROL))
-    pAdd(this);
+  if (pAdd && internal::IsSysDialogListed(mnKind)) pAdd(this);
 }
 
 void Control::ImplResFailed() {

@@ -22,6 +22,7 @@ extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
 extern const Subsystem kPrintSubsystem __attribute__((weak));
+extern const Subsystem kStdDialogSubsystem __attribute__((weak));
 extern const Subsystem kAccelSubsystem __attribute__((weak));
 extern const Subsystem kHelpSubsystem __attribute__((weak));
 
@@ -43,6 +44,7 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
     &internal::kControlsSubsystem,
+    &internal::kStdDialogSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
@@ -64,6 +66,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kMenuSubsystem,
     &internal::kAccelSubsystem,
     &internal::kFrameSubsystem,
+    &internal::kStdDialogSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFloatSubsystem,
     &internal::kMDISubsystem,

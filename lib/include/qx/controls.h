@@ -718,25 +718,38 @@ class ImplFieldResReader {
   virtual BOOL Intl(International& rIntl) = 0;
 };
 
-// The part the formatted fields share: the modified-since-focus flag (a text typed is read
-// when the field is left, an untouched one is left alone), the key filter, and the stepping
-// that writes the new value's text without changing what IsValueModified compares with.
-class ImplFormatField : public SpinField {
+// The part the formatted fields and boxes share over their control (Base: SpinField or
+// ComboBox): the modified-since-focus flag (a text typed is read when the control is left,
+// an untouched one is left alone) and the key filter (a key it refuses is swallowed).
+template <class Base>
+class ImplFormatPart : public Base {
  public:
-  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
-  long GetSpinSize() const { return mnSpinSize; }
-
   virtual void KeyInput(const KeyEvent& rKEvt) override;
   virtual void GetFocus() override;
   virtual void LoseFocus() override;
   virtual void Modify() override;
 
  protected:
-  ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
-  ImplFormatField(Window* pParent, const ResId& rResId);
+  template <class... Args>
+  explicit ImplFormatPart(Args&&... aArgs) : Base(std::forward<Args>(aArgs)...) {}
 
   virtual ImplFormatter& ImplFmt() = 0;
   virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
+
+  BYTE mbModifiedFocus = 0;
+};
+extern template class ImplFormatPart<SpinField>;
+
+// The formatted fields' stepping, which writes the new value's text without changing what
+// IsValueModified compares with.
+class ImplFormatField : public ImplFormatPart<SpinField> {
+ public:
+  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
+  long GetSpinSize() const { return mnSpinSize; }
+
+ protected:
+  ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
+  ImplFormatField(Window* pParent, const ResId& rResId);
   enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST };
   // Writes the new value (rSet), keeps the formatter's values and a whole selection whole,
   // then Modify and the spin field's step handler.
@@ -755,7 +768,6 @@ class ImplFormatField : public SpinField {
   // max(value - spin size, minimum) (without overflow), first and last their values.
   void ImplNumberStep(NumFmt& rFmt, StepKind eStep);
 
-  BYTE mbModifiedFocus = 0;
   long mnSpinSize = 1;
   long mnFirst = 0;
   long mnLast = 0;
@@ -765,15 +777,16 @@ class ImplFormatField : public SpinField {
   void ImplStepDone(BOOL bWhole, StepKind eStep);
 };
 
-class NumericField : public ImplFormatField, public NumFmt {
+// The number families' fields: up min(value + spin size, maximum), down max(value - spin
+// size, minimum), page down the first value, page up the last (a metric field in its own
+// unit), each through the stepping above.
+template <class Fmt>
+class ImplNumberField : public ImplFormatField, public Fmt {
  public:
-  NumericField(Window* pParent, WindowStyle nStyle = 0);
-  NumericField(Window* pParent, const ResId& rResId);
-
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
+  virtual void Up() override { ImplNumberStep(*this, STEP_UP); }
+  virtual void Down() override { ImplNumberStep(*this, STEP_DOWN); }
+  virtual void First() override { ImplNumberStep(*this, STEP_FIRST); }
+  virtual void Last() override { ImplNumberStep(*this, STEP_LAST); }
 
   long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
   long GetFirst() const { return mnFirst; }
@@ -781,41 +794,41 @@ class NumericField : public ImplFormatField, public NumFmt {
   long GetLast() const { return mnLast; }
 
  protected:
+  // The formatter manages the field's own text. The most derived constructor then shows it
+  // (Reformat), or reads the record's fields, once its Reformat and CustomConvert are its own.
+  ImplNumberField(short nType, Window* pParent, WindowStyle nStyle)
+      : ImplFormatField(nType, pParent, nStyle) {
+    this->mpEdit = this;
+  }
+  ImplNumberField(Window* pParent, const ResId& rResId) : ImplFormatField(pParent, rResId) {
+    this->mpEdit = this;
+  }
   virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class NumericField : public ImplNumberField<NumFmt> {
+ public:
+  NumericField(Window* pParent, WindowStyle nStyle = 0);
+  NumericField(Window* pParent, const ResId& rResId);
+
+ protected:
   virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
     return NumFmt::ImplIsKeyAccepted(rKEvt);
   }
 };
 
-class CurrencyField : public ImplFormatField, public CurrFmt {
+class CurrencyField : public ImplNumberField<CurrFmt> {
  public:
   CurrencyField(Window* pParent, WindowStyle nStyle = 0);
   CurrencyField(Window* pParent, const ResId& rResId);
-
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
-
-  long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
-  long GetFirst() const { return mnFirst; }
-  long ChangeLast(long n) { return std::exchange(mnLast, n); }
-  long GetLast() const { return mnLast; }
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // A MetricField keeps its first and last values in its own unit.
-class MetricField : public ImplFormatField, public MetFmt {
+class MetricField : public ImplNumberField<MetFmt> {
  public:
   MetricField(Window* pParent, WindowStyle nStyle = 0);
   MetricField(Window* pParent, const ResId& rResId);
 
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
   // Calls the custom-convert handler with the field.
   virtual void CustomConvert() override;
 
@@ -823,9 +836,6 @@ class MetricField : public ImplFormatField, public MetFmt {
   long GetFirst(FieldUnit eUnit) const;
   long ChangeLast(long nLast, FieldUnit eUnit);
   long GetLast(FieldUnit eUnit) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // ==== 9. Lists ====
@@ -1197,71 +1207,72 @@ class MoreButton : public PushButton {
 // ==== 13. Formatted boxes ====
 
 // The part the formatted boxes share: the entry text is the formatter's, the list holds
-// formatted values; the modified-since-focus flag and the key filter as for the fields.
-// ReformatAll rewrites every entry too (an entry that does not read becomes empty).
-class ImplFormatBox : public ComboBox {
- public:
-  virtual void KeyInput(const KeyEvent& rKEvt) override;
-  virtual void GetFocus() override;
-  virtual void LoseFocus() override;
-  virtual void Modify() override;
-
+// formatted values. ReformatAll rewrites every entry too (an entry that does not read
+// becomes empty).
+extern template class ImplFormatPart<ComboBox>;
+class ImplFormatBox : public ImplFormatPart<ComboBox> {
  protected:
   ImplFormatBox(short nType, Window* pParent, WindowStyle nStyle);
   ImplFormatBox(Window* pParent, const ResId& rResId);
 
-  virtual ImplFormatter& ImplFmt() = 0;
-  virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
   // The entries and the entry text rewritten with drawing off.
   void ImplReformatAll();
   // The formatter's record fields; then Reformat, and the box is shown unless WINSTYLE_HIDE.
   void ImplReadBoxRes(const ResId& rResId);
-
-  BYTE mbModifiedFocus = 0;
 };
 
-class NumericBox : public ImplFormatBox, public NumFmt {
+// The number families' boxes: values in and out of the list in the formatter's form.
+template <class Fmt>
+class ImplNumberBox : public ImplFormatBox, public Fmt {
+ public:
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND) {
+    InsertEntry(this->ImplFormat(nValue), nPos);
+  }
+  void RemoveValue(long nValue) { RemoveEntry(this->ImplFormat(nValue)); }
+  using Fmt::GetValue;
+  // The entry's value (clamped), 0 when it does not read.
+  long GetValue(USHORT nPos) const {
+    long n;
+    return this->ImplParse(GetEntry(nPos), n) ? n : 0;
+  }
+  USHORT GetValuePos(long nValue) const { return GetEntryPos(this->ImplFormat(nValue)); }
+
+ protected:
+  // The most derived constructor then shows the text or reads the record's fields.
+  ImplNumberBox(short nType, Window* pParent, WindowStyle nStyle)
+      : ImplFormatBox(nType, pParent, nStyle) {
+    this->mpEdit = this;
+  }
+  ImplNumberBox(Window* pParent, const ResId& rResId) : ImplFormatBox(pParent, rResId) {
+    this->mpEdit = this;
+  }
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class NumericBox : public ImplNumberBox<NumFmt> {
  public:
   NumericBox(Window* pParent, WindowStyle nStyle = 0);
   NumericBox(Window* pParent, const ResId& rResId);
 
-  virtual void ReformatAll() override { ImplReformatAll(); }
-  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND);
-  void RemoveValue(long nValue);
-  using NumFmt::GetValue;
-  // The entry's value (clamped), 0 when it does not read.
-  long GetValue(USHORT nPos) const;
-  USHORT GetValuePos(long nValue) const;
-
  protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
   virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
     return NumFmt::ImplIsKeyAccepted(rKEvt);
   }
 };
 
-class CurrencyBox : public ImplFormatBox, public CurrFmt {
+class CurrencyBox : public ImplNumberBox<CurrFmt> {
  public:
   CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
   CurrencyBox(Window* pParent, const ResId& rResId);
-
-  virtual void ReformatAll() override { ImplReformatAll(); }
-  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND);
-  void RemoveValue(long nValue);
-  using CurrFmt::GetValue;
-  long GetValue(USHORT nPos) const;
-  USHORT GetValuePos(long nValue) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
-class MetricBox : public ImplFormatBox, public MetFmt {
+// The values of a MetricBox's entries are given and asked for in a unit.
+class MetricBox : public ImplNumberBox<MetFmt> {
  public:
   MetricBox(Window* pParent, WindowStyle nStyle = 0);
   MetricBox(Window* pParent, const ResId& rResId);
 
-  virtual void ReformatAll() override { ImplReformatAll(); }
   // Calls the custom-convert handler with the box.
   virtual void CustomConvert() override;
   void InsertValue(long nValue, FieldUnit eUnit, USHORT nPos = LISTBOX_APPEND);
@@ -1269,9 +1280,6 @@ class MetricBox : public ImplFormatBox, public MetFmt {
   using MetFmt::GetValue;
   long GetValue(USHORT nPos, FieldUnit eUnit) const;
   USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // ==== 14. ToolBox ====
