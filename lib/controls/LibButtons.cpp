@@ -211,7 +211,7 @@ void MenuButton::ImplExecute() {
     mbMouseFocus = 1;
     GrabFocus();
   }
-  internal::AliveCheck aAlive(*this);
+  internal::DestroyWatch aAlive(*this);
   USHORT nId = mpCurMenu->Execute(aPos);
   if (aAlive.IsDead()) return;
   mnCurItemId = nId;
@@ -258,7 +258,7 @@ SymbolType SymbolButton::ChangeSymbol(SymbolType eSymbol) {
 }
 
 long SymbolButton::Timeout(Timer*) {
-  internal::AliveCheck aAlive(*this);
+  internal::DestroyWatch aAlive(*this);
   Click();
   if (aAlive.IsDead()) return 0;
   if (maRepeatTimer.GetTimeout() != kRepeatDelay) maRepeatTimer.ChangeTimeout(kRepeatDelay);
@@ -385,7 +385,7 @@ RowAnswer LibButtonRow(WndMsg& m, MRESULT&) {
     if (m.mnMsg == WM_BUTTON1DOWN || m.mnMsg == WM_BUTTON1DBLCLK) {
       LibButtonAccess::MenuPopupRunning(*pMenu) = 1;
       LibButtonAccess::MenuMouseFocus(*pMenu) = 1;
-      AliveCheck aAlive(r);
+      DestroyWatch aAlive(r);
       LibButtonAccess::Execute(*pMenu);
       if (aAlive.IsDead()) return ROW_CONSUMED;
       LibButtonAccess::MenuPopupRunning(*pMenu) = 0;
@@ -405,7 +405,7 @@ RowAnswer LibButtonRow(WndMsg& m, MRESULT&) {
   }
   if (!f.mpPressed) return ROW_PASS;
   SymbolButton* pRepeat = f.mpRepeat;
-  AliveCheck aAlive(r);
+  DestroyWatch aAlive(r);
   switch (m.mnMsg) {
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:

@@ -14,7 +14,7 @@ void ToolBox::MouseButtonDown(const MouseEvent& rMEvt) {
   if (!rMEvt.IsLeft()) return;
   const Point& rPos = rMEvt.GetPosPixel();
   BOOL bDouble = rMEvt.GetClicks() == 2;
-  internal::AliveCheck aAlive(*this);
+  internal::DestroyWatch aAlive(*this);
   USHORT nPos = ImplHit(rPos);
   if (nPos != 0xFFFF && GetItemType(nPos) == TOOLBOXITEM_BUTTON && IsItemEnabled(GetItemId(nPos))) {
     mnCurPos = nPos;
@@ -75,7 +75,7 @@ void ToolBox::MouseButtonUp(const MouseEvent& rMEvt) {
   if (!rMEvt.IsLeft()) return;
   const Point& rPos = rMEvt.GetPosPixel();
   if (mbSelecting) {
-    internal::AliveCheck aAlive(*this);
+    internal::DestroyWatch aAlive(*this);
     mbSelecting = 0;
     ReleaseMouse();
     Deactivate();
@@ -112,7 +112,7 @@ void ToolBox::EndSelection() {
   mbSelecting = 0;
   ImplDrawItem(mnCurPos, FALSE);
   ReleaseMouse();
-  internal::AliveCheck aAlive(*this);
+  internal::DestroyWatch aAlive(*this);
   Deactivate();
   if (aAlive.IsDead()) return;
   mnCurPos = 0xFFFF;
