@@ -71,7 +71,18 @@ BENCHMARK(BM_ToolBoxPaint)->UseManualTime();
 // The cost per item of the small case, the reference of the large one.
 double sPerItemSmall[2] = {0, 0};
 
-void Linear(benchmark::State& state, int nSlot, double tTotal, double nCount, BOOL bSmall) {
+// Times fnWork once per iteration and reports its cost per item; the small case's is the
+// reference of the large one.
+template <class F>
+void MeasureLinear(benchmark::State& state, int nSlot, double nCount, BOOL bSmall, F fnWork) {
+  double tTotal = 0;
+  for (auto _ : state) {
+    auto a = Clock::now();
+    fnWork();
+    auto b = Clock::now();
+    tTotal += Seconds(a, b);
+    state.SetIterationTime(Seconds(a, b));
+  }
   double nPerItem = tTotal / double(state.iterations()) / nCount;
   if (bSmall) sPerItemSmall[nSlot] = nPerItem;
   state.counters["ns_per_item"] = nPerItem * 1e9;
@@ -95,17 +106,11 @@ void BM_ToolBoxClickLast(benchmark::State& state) {
   aCount.p = &nSelected;
   rBox.ChangeSelectHdl(LINK(&aCount, Count, Hit));
   MouseEvent aDown(aLast, 1, 0, MOUSE_LEFT, 0), aUp(aLast, 0, 0, MOUSE_LEFT, 0);
-  double tTotal = 0;
-  for (auto _ : state) {
-    auto a = Clock::now();
+  MeasureLinear(state, 0, nItems, nItems == 100, [&] {
     rBox.MouseButtonDown(aDown);
     rBox.MouseButtonUp(aUp);
-    auto b = Clock::now();
-    tTotal += Seconds(a, b);
-    state.SetIterationTime(Seconds(a, b));
-  }
+  });
   if (nSelected != (int)state.iterations()) state.SkipWithError("the last button was not selected");
-  Linear(state, 0, tTotal, nItems, nItems == 100);
 }
 BENCHMARK(BM_ToolBoxClickLast)->Arg(100)->Arg(1000)->UseManualTime();
 
@@ -118,18 +123,13 @@ void BM_ToolBoxLineBreaking(benchmark::State& state) {
   std::unique_ptr<ToolBox> pBox = MakeBox(aWin, nItems, 25, WINSTYLE_SCROLL);
   ToolBox& rBox = *pBox;
   rBox.ChangeLineCount(4);
-  double tTotal = 0;
   short nWidth = 400;
-  for (auto _ : state) {
+  // A shown box breaks its lines at once.
+  MeasureLinear(state, 1, nItems, nItems == 1000, [&] {
     nWidth = nWidth == 400 ? 401 : 400;
-    auto a = Clock::now();
-    rBox.ChangeSizePixel(Size(nWidth, 86));  // a shown box breaks its lines at once
-    auto b = Clock::now();
-    tTotal += Seconds(a, b);
-    state.SetIterationTime(Seconds(a, b));
-  }
+    rBox.ChangeSizePixel(Size(nWidth, 86));
+  });
   if (rBox.GetLineTotal() != (nItems + 18) / 19) state.SkipWithError("unexpected line count");
-  Linear(state, 1, tTotal, nItems, nItems == 1000);
 }
 BENCHMARK(BM_ToolBoxLineBreaking)->Arg(1000)->Arg(10000)->UseManualTime();
 

@@ -144,19 +144,10 @@ MenuButton::MenuButton(short nType, Window* pParent, WindowStyle nStyle)
 }
 
 MenuButton::MenuButton(Window* pParent, const ResId& rResId)
-    : MenuButton(pParent, rResId, internal::ResErrorCount()) {}
-
-MenuButton::MenuButton(Window* pParent, const ResId& rResId, ULONG)
     : Control(pParent, internal::Typed(rResId, RSC_MENUBUTTON), RES_KEEPOPEN) {
   ImplInitMenuButton();
-  USHORT nMask = 0;
-  if (!ImplReadWords(&nMask, 1)) return;
-  if (!(nMask & 0x0001)) {
-    CloseRes();
-    return;
-  }
   ULONG nErrors = internal::ResErrorCount();
-  void* pRec = ImplEmbeddedRes(RSC_MENU);
+  void* pRec = ImplMaskedEmbeddedRes(RSC_MENU);
   if (!pRec) return;
   PopupMenu* pMenu = new (std::nothrow) PopupMenu(ResId(pRec));
   if (ImplEmbeddedResEnd(pRec, nErrors) && pMenu) {
@@ -304,19 +295,10 @@ BitmapButton::BitmapButton(Window* pParent, WindowStyle nStyle)
 }
 
 BitmapButton::BitmapButton(Window* pParent, const ResId& rResId)
-    : BitmapButton(pParent, rResId, internal::ResErrorCount()) {}
-
-BitmapButton::BitmapButton(Window* pParent, const ResId& rResId, ULONG)
     : PushButton(pParent, internal::Typed(rResId, RSC_BITMAPBUTTON), RES_KEEPOPEN) {
   ImplInitBitmapButton();
-  USHORT nMask = 0;
-  if (!ImplReadWords(&nMask, 1)) return;
-  if (!(nMask & 0x0001)) {
-    CloseRes();
-    return;
-  }
   ULONG nErrors = internal::ResErrorCount();
-  void* pRec = ImplEmbeddedRes(RSC_BITMAP);
+  void* pRec = ImplMaskedEmbeddedRes(RSC_BITMAP);
   if (!pRec) return;
   Bitmap aBitmap{ResId(pRec)};
   if (ImplEmbeddedResEnd(pRec, nErrors)) ChangeBitmap(aBitmap);

@@ -805,16 +805,17 @@ void ToolBox::Show() {
 void ToolBox::Enable() {
   if (IsEnabled()) return;
   Window::Enable();
-  if (!ImplIsShowing()) return;
-  if (mbRepaintPending) Update();
-  ImplUpToDate();
-  ImplDrawAll();
-  if (mpLineStarts && GetLineTotal() > mnLines) ImplDrawArrows(FALSE, FALSE);
+  ImplEnableChanged();
 }
 
 void ToolBox::Disable() {
   if (!IsEnabled()) return;
   Window::Disable();
+  ImplEnableChanged();
+}
+
+// The buttons and the arrows drawn again in the new state, after a pending repaint.
+void ToolBox::ImplEnableChanged() {
   if (!ImplIsShowing()) return;
   if (mbRepaintPending) Update();
   ImplUpToDate();

@@ -32,6 +32,14 @@ class LibButtonTest : public ControlTest {
     PmTestMouseMove(p.x, p.y);
     Pump();
   }
+  void Down() {
+    PmTestMouseDown(1);
+    Pump();
+  }
+  void Up() {
+    PmTestMouseUp(1);
+    Pump();
+  }
   void Advance(ULONG nMs) {
     for (ULONG i = 0; i < nMs; i += 10) {
       PmTestAdvanceClock(10);
@@ -58,8 +66,7 @@ TEST_F(LibButtonTest, ARepeatingSymbolButtonClicksWhileHeldOverIt) {
   aButton.ChangeClickHdl(ClickLog(aTimes));
   MoveTo(aButton, 10, 10);
   mnStart = PmTestQueryClock();
-  PmTestMouseDown(1);
-  Pump();
+  Down();
   EXPECT_TRUE(aButton.IsPressed());
   Advance(420);
   EXPECT_EQ(aTimes, (Times{0, 280, 340, 400}));
@@ -75,8 +82,7 @@ TEST_F(LibButtonTest, ARepeatingSymbolButtonClicksWhileHeldOverIt) {
   EXPECT_EQ(aTimes[4], nBack + 60);
   EXPECT_EQ(aTimes[5], nBack + 120);
   // No click on release.
-  PmTestMouseUp(1);
-  Pump();
+  Up();
   Advance(200);
   EXPECT_EQ(aTimes.size(), 6u);
   EXPECT_FALSE(aButton.IsPressed());
@@ -105,28 +111,22 @@ TEST_F(LibButtonTest, PlainButtonsClickOnReleaseOverThem) {
     p->ChangeClickHdl(ClickLog(aTimes));
     // Released over it: one click, on the release.
     MoveTo(*p, 10, 10);
-    PmTestMouseDown(1);
-    Pump();
+    Down();
     Advance(500);
     EXPECT_TRUE(aTimes.empty());
-    PmTestMouseUp(1);
-    Pump();
+    Up();
     EXPECT_EQ(aTimes.size(), 1u);
     // Released outside: none; out and back in: one.
     MoveTo(*p, 10, 10);
-    PmTestMouseDown(1);
-    Pump();
+    Down();
     MoveTo(*p, 150, 10);
-    PmTestMouseUp(1);
-    Pump();
+    Up();
     EXPECT_EQ(aTimes.size(), 1u);
     MoveTo(*p, 10, 10);
-    PmTestMouseDown(1);
-    Pump();
+    Down();
     MoveTo(*p, 150, 10);
     MoveTo(*p, 12, 12);
-    PmTestMouseUp(1);
-    Pump();
+    Up();
     EXPECT_EQ(aTimes.size(), 2u);
     // Space: once, on the release.
     p->GrabFocus();
@@ -252,13 +252,11 @@ TEST_F(LibButtonTest, Looks) {
   rBitmap.GrabFocus();
   Pump();
   MoveTo(rPressed, 10, 10);
-  PmTestMouseDown(1);
-  Pump();
+  Down();
   Pels aPels(aPanel.GethWnd());
   qxtest::CheckReferenceImage(aPels.maPels, aPels.mnW, aPels.mnH,
                               "controls/reference/libbuttons.png", "libbuttons");
-  PmTestMouseUp(1);
-  Pump();
+  Up();
 }
 
 }  // namespace

@@ -146,6 +146,9 @@ class Control : public Window {
   // since nErrors, and the record is consumed and closed; else the control is left hidden.
   void* ImplEmbeddedRes(USHORT nType);
   BOOL ImplEmbeddedResEnd(void* pRec, ULONG nErrors);
+  // A u16 mask, then with its bit 0 the embedded record of nType, as ImplEmbeddedRes; null
+  // when the mask names none (the record is closed) or it failed.
+  void* ImplMaskedEmbeddedRes(USHORT nType);
 
   Link maGetFocusHdl;
   Link maLoseFocusHdl;
@@ -1435,6 +1438,7 @@ class ToolBox : public Control {
   void ImplDrawArrows(BOOL bUpIn, BOOL bDownIn);
   void ImplDrawButton(USHORT nId);
   void ImplDrawAll();
+  void ImplEnableChanged();
   BOOL ImplCanScrollUp() const;
   BOOL ImplCanScrollDown() const;
   BOOL ImplIsRows() const { return meAlign == TOOLBOX_ALIGN_TOP || meAlign == TOOLBOX_ALIGN_BOTTOM; }
@@ -1530,7 +1534,6 @@ class MenuButton : public Control {
 
  private:
   friend struct LibButtonAccess;
-  MenuButton(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
   void ImplInitMenuButton();
   void ImplExecute();
 
@@ -1587,7 +1590,6 @@ class BitmapButton : public PushButton {
 
  private:
   friend struct LibButtonAccess;
-  BitmapButton(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
   void ImplInitBitmapButton();
 
   Bitmap maBitmap;
