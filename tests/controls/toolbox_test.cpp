@@ -7,6 +7,7 @@
 
 #include "bars_fixture.h"
 #include "reference_image.h"
+#include "window/HelpImpl.h"
 
 namespace ctltest {
 namespace {
@@ -326,6 +327,34 @@ TEST_F(ToolBoxTest, TheLookFaceFollowsTheButtonType) {
   EXPECT_EQ(Pels(aBox.GethWnd()).At(8, 15), nGrey);
   EXPECT_EQ(nGrey, 0xC0C0C0u);
   maData.mbQXLook = FALSE;
+}
+
+// Balloon help names the button under the pointer with its help text; elsewhere the window's
+// own help runs.
+TEST_F(ToolBoxTest, BalloonHelpPerButton) {
+  ToolBox aBox(mpParent, WINSTYLE_BORDER);
+  aBox.InsertItem(1, String("a"));
+  aBox.InsertSeparator();
+  aBox.InsertItem(2, String("b"));
+  aBox.SetHelpText(1, String("First tool"));
+  aBox.SetHelpText(2, String("Second tool"));
+  Put(aBox, 10, 10, 200, 25);
+  maApp.EnableHelp(HELPMODE_BALLOON);
+  maData.mbAppActive = TRUE;
+  ASSERT_TRUE(Help::EnableBalloonMode());
+  for (USHORT nId : {1, 2}) {
+    Point aAt = aBox.OutputToScreenPixel(aBox.GetItemRect(nId).Center());
+    aBox.RequestHelp(HelpEvent(aAt, HELPMODE_BALLOON));
+    ASSERT_NE(internal::Balloon(), nullptr);
+    EXPECT_EQ(internal::Balloon()->GetText(), nId == 1 ? String("First tool") : String("Second tool"));
+  }
+  // Over the separator: the window's help, which shows the box's own help text.
+  aBox.SetHelpText(String("The tools"));
+  aBox.RequestHelp(HelpEvent(aBox.OutputToScreenPixel(Point(30, 10)), HELPMODE_BALLOON));
+  ASSERT_NE(internal::Balloon(), nullptr);
+  EXPECT_EQ(internal::Balloon()->GetText(), String("The tools"));
+  Help::DisableBalloonMode();
+  maApp.DisableHelp(HELPMODE_ALL);
 }
 
 // A bar thinner than its border has no room for a button: no images, nothing drawn.

@@ -1385,6 +1385,9 @@ class ToolBox : public Control {
   String GetItemText(USHORT nId) const;
   void SetHelpText(USHORT nId, const String& rText);
   String GetHelpText(USHORT nId) const;
+  // The box's own help text, for help outside its buttons.
+  using Window::GetHelpText;
+  using Window::SetHelpText;
   ULONG ChangeHelpId(USHORT nId, ULONG nHelpId);
   ULONG GetHelpId(USHORT nId) const;
 
