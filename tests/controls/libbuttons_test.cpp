@@ -32,6 +32,15 @@ class LibButtonTest : public ControlTest {
     PmTestMouseMove(p.x, p.y);
     Pump();
   }
+  // A click in the middle of the item at nPos of a shown menu.
+  static void ClickItem(const Menu& r, USHORT nPos) {
+    USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(nPos), MPVOID));
+    RECTL rc{};
+    WinSendMsg(r.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&rc));
+    POINTL p{(rc.xLeft + rc.xRight) / 2, (rc.yBottom + rc.yTop) / 2};
+    WinMapWindowPoints(r.GethMenu(), HWND_DESKTOP, &p, 1);
+    PmTestClick(p.x, p.y, 1);
+  }
   void Down() {
     PmTestMouseDown(1);
     Pump();
@@ -187,13 +196,7 @@ TEST_F(LibButtonTest, AMenuButtonOpensItsPopupBelowLeftAndSelects) {
   gStep = [&] {
     WinUpdateWindow(aMenu.GethMenu());
     WinQueryWindowPos(aMenu.GethMenu(), &aSwp);
-    // A click in the middle of the second item.
-    USHORT nPM = SHORT1FROMMR(WinSendMsg(aMenu.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(1), MPVOID));
-    RECTL rc{};
-    WinSendMsg(aMenu.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&rc));
-    POINTL p{(rc.xLeft + rc.xRight) / 2, (rc.yBottom + rc.yTop) / 2};
-    WinMapWindowPoints(aMenu.GethMenu(), HWND_DESKTOP, &p, 1);
-    PmTestClick(p.x, p.y, 1);
+    ClickItem(aMenu, 1);
   };
   ClickAt(aButton, 20, 10);
   Pump();
@@ -208,6 +211,65 @@ TEST_F(LibButtonTest, AMenuButtonOpensItsPopupBelowLeftAndSelects) {
   Pump();
   EXPECT_EQ(aSelected.size(), 1u);
   EXPECT_EQ(aButton.ChangePopupMenu(nullptr), &aMenu);
+}
+
+// A click or a choice that deletes its button ends the handling at once (ASan would see a
+// use after the deletion).
+TEST_F(LibButtonTest, HandlersMayDeleteTheirButton) {
+  // The repeat's second click, from the timer.
+  SymbolButton* pRepeat = new SymbolButton(mpParent, WINSTYLE_REPEAT);
+  Put(*pRepeat, 20, 20, 24, 24);
+  int nClicks = 0;
+  Handler aDelete([&](void*) {
+    if (++nClicks == 2) {
+      delete pRepeat;
+      pRepeat = nullptr;
+    }
+  });
+  pRepeat->ChangeClickHdl(aDelete.Get());
+  MoveTo(*pRepeat, 10, 10);
+  Down();
+  Advance(400);
+  Up();
+  EXPECT_EQ(pRepeat, nullptr);
+  EXPECT_EQ(nClicks, 2);
+  // A plain button's click on release.
+  BitmapButton* pPlain = new BitmapButton(mpParent);
+  Put(*pPlain, 20, 20, 24, 24);
+  Handler aDeletePlain([&](void*) {
+    delete pPlain;
+    pPlain = nullptr;
+  });
+  pPlain->ChangeClickHdl(aDeletePlain.Get());
+  MoveTo(*pPlain, 10, 10);
+  Down();
+  Up();
+  EXPECT_EQ(pPlain, nullptr);
+  // A menu button's Select.
+  WorkWindow aApp(nullptr, WINSTYLE_APP | WINSTYLE_SIZEABLE | WINSTYLE_MOVEABLE);
+  Place(aApp, 40, 40, 400, 300);
+  WinSetActiveWindow(HWND_DESKTOP, aApp.GethFrameWnd());
+  MenuButton* pMenuButton = new MenuButton(&aApp);
+  Put(*pMenuButton, 30, 40, 100, 26);
+  PopupMenu aMenu;
+  aMenu.InsertItem(1, String("Close"));
+  pMenuButton->ChangePopupMenu(&aMenu);
+  Handler aDeleteMenu([&](void*) {
+    delete pMenuButton;
+    pMenuButton = nullptr;
+  });
+  pMenuButton->ChangeSelectHdl(aDeleteMenu.Get());
+  Handler aOpened([&](void*) { maApp.PostUserEvent(1); });
+  aMenu.PushActivateHdl(aOpened.Get());
+  gStep = [&] {
+    WinUpdateWindow(aMenu.GethMenu());
+    ClickItem(aMenu, 0);
+  };
+  pMenuButton->GrabFocus();
+  Pump();
+  PmTestKeyPress(VK_SPACE, ' ');
+  Pump();
+  EXPECT_EQ(pMenuButton, nullptr);
 }
 
 // Symbol buttons of the four arrows at 13 and 14 pels (extents 8 and 6), pressed and
