@@ -116,3 +116,32 @@ TEST_F(ControlTest, SettingsFormLooks) {
 
 }  // namespace
 }  // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+// A group box is open inside: what lies under it in a dialog is the dialog's own background,
+// never the pels of the window behind the dialog.
+TEST_F(ControlTest, GroupBoxInADialogShowsTheDialogBackgroundInside) {
+  mpParent->ChangeBackgroundBrush(Brush(Color(0xFFFF, 0, 0), BRUSH_SOLID));
+  mpParent->Invalidate();
+  Run();
+  ModelessDialog aDlg(mpParent, WINSTYLE_MOVEABLE);
+  aDlg.SetPosSizePixel(Point(60, 60), Size(220, 160));
+  GroupBox aGroup(&aDlg);
+  aGroup.SetText("~Size");
+  Put(aGroup, 20, 20, 160, 100);
+  aDlg.Show();
+  Run();
+  auto pel = [](HWND h, LONG x, LONG y) {
+    POINTL p{x, y};
+    WinMapWindowPoints(h, HWND_DESKTOP, &p, 1);
+    return PmTestQueryPel(p.x, p.y);
+  };
+  ULONG nInside = pel(aGroup.GethWnd(), 80, 40);
+  EXPECT_EQ(nInside, pel(aDlg.GethWnd(), 5, 5));
+  EXPECT_NE(nInside, 0xFF0000u);
+}
+
+}  // namespace
+}  // namespace ctltest
