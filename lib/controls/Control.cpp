@@ -124,11 +124,7 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   BOOL bInDialog = pParent && (WindowAccess::Kind(*pParent) & WINKIND_DIALOG);
   HWND hParent = !pParent ? HWND_DESKTOP
                           : bInDialog ? pParent->GethFrameWnd() : pParent->GethWnd();
-  HWND hOwner = hParent;
-  Window* pGrand = pParent ? pParent->GetParent() : nullptr;
-  if ((nKind == (WINKIND_LIBCONTROL | WINKIND_CONTROL) || nKind == WINKIND_CONTROL) && pGrand &&
-      (WindowAccess::Kind(*pGrand) & WINKIND_DIALOG))
-    hOwner = pGrand->GethFrameWnd();
+  HWND hOwner = ControlOwner(pParent, nKind, hParent);
 
   LONG nCX = 0, nCY = 0;
   if (nType == RSC_SCROLLBAR) {
