@@ -91,6 +91,8 @@ void ReportNotCreated() {
 
 namespace internal {
 
+ULONG gnFocusFramesShown = 0;
+
 Window* ControlFromId(USHORT nId) {
   QXDATA* d = Data();
   return d && d->mpWinIdIndex ? static_cast<Window*>(d->mpWinIdIndex->Get(nId)) : nullptr;
@@ -282,6 +284,7 @@ void Control::ImplResFailed() {
 }
 
 Control::~Control() {
+  if (mbFocusShown) --internal::gnFocusFramesShown;
   // A dialog forgets its OK or cancel button, so that Esc does not press a button that is gone.
   // The PM control outlives its object only while its parent lives (a parent destroyed first
   // has destroyed it and cleared mhWnd), so only then is the parent there to be told.
@@ -350,16 +353,22 @@ void Control::ImplDrawFocus() {
 
 void Control::ShowFocus(const Rectangle& rRect) {
   if (mbFocusShown && rRect == maFocusRect) return;
-  if (mbFocusShown) ImplDrawFocus();
+  if (mbFocusShown)
+    ImplDrawFocus();
+  else
+    ++internal::gnFocusFramesShown;
   maFocusRect = rRect;
   ImplDrawFocus();
   mbFocusShown = 1;
+  // Drawn again after each repaint: the step after the messages runs while frames are shown.
+  internal::AfterMsgDue();
 }
 
 void Control::HideFocus() {
   if (!mbFocusShown) return;
   ImplDrawFocus();
   mbFocusShown = 0;
+  --internal::gnFocusFramesShown;
 }
 
 // ==== control texts ====

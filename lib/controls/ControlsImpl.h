@@ -35,6 +35,9 @@ void ForgetPMControl(Window& rWin);
 // The dialogs' hook: the OK and cancel buttons a dialog record built go into its fields.
 void AdoptDialogButtons(Dialog& rDlg);
 
+// The focus frames shown now, over all controls.
+extern ULONG gnFocusFramesShown;
+
 // The control bound to a PM control by its id, or null.
 Window* ControlFromId(USHORT nId);
 

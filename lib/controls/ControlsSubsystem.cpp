@@ -137,8 +137,11 @@ RowAnswer MatchMnemonicRow(WndMsg& m, MRESULT& rResult) {
   return internal::ROW_RETURN;
 }
 
-// A library control's focus frame survives its repaints.
+// A library control's focus frame survives its repaints; the step is due while any frame is
+// shown.
 void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
+  if (!internal::gnFocusFramesShown) return;
+  internal::AfterMsgDue();
   if (ePoint != internal::MSGPOINT_WINDOW || rMsg.msg != WM_PAINT) return;
   Window* pWin = internal::WindowFromHWND(rMsg.hwnd);
   if (!pWin || pWin->GethWnd() != rMsg.hwnd || !(WindowAccess::Kind(*pWin) & WINKIND_LIBCONTROL))
@@ -209,6 +212,7 @@ extern const Subsystem kControlsSubsystem = {
     .mpStartUp = StartUp,
     .mpShutDown = ShutDown,
     .mpAfterMsg = AfterMsg,
+    .mbAfterMsgWhenDue = TRUE,
     .maRows = {kRows, sizeof(kRows) / sizeof(kRows[0])},
     .maTypes = {kTypes, sizeof(kTypes) / sizeof(kTypes[0])},
 };
