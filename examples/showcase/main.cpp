@@ -1,16 +1,18 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
 // metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings dialog
-// with every standard control. A second work window beside it is moved, sized, minimized,
-// restored and maximized by its frame. Ctrl+C and Ctrl+V copy a text and the pictures through
-// the clipboard into a third window (on a display, text also to and from other programs of the
-// desktop). It keeps its window position, the screen shown and a count of its runs in its
-// configuration file (Config).
+// with every standard control, F7 a split view of two panes over a split bar, F8 an Options
+// dialog with a More >> button; a status bar along its bottom shows the mouse position and a
+// clock. A second work window beside it is moved, sized, minimized, restored and maximized by
+// its frame. Ctrl+C and Ctrl+V copy a text and the pictures through the clipboard into a third
+// window (on a display, text also to and from other programs of the desktop). It keeps its
+// window position, the screen shown and a count of its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
-// modeless Find dialog and message boxes in English and German. It starts by printing how a few
-// locales write dates and numbers.
+// modeless Find dialog and message boxes in English and German, then the standard file dialog
+// (Ctrl+S Save As and Ctrl+O Open of the picture) and the font dialog (Ctrl+T, the notes
+// window's font). It starts by printing how a few locales write dates and numbers.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -153,6 +155,10 @@ class ShowcaseApp : public Application {
     PasteWindow aPaste;  // shown by the first paste
     aPaste.SetPosSizePixel(Point(80, 440), Size(420, 230));
     aWin.SetPasteWindow(&aPaste);
+    ListsWindow aLists;  // F5
+    aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
+    aWin.SetListsWindow(&aLists);
+    aWin.SetNotesWindow(&aNotes);
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
@@ -168,7 +174,10 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
+      nResult |= RunListsScript(aWin, aLists);
       nResult |= RunHelpScript(aWin);
+      nResult |= RunBarsScript(aWin);
+      nResult |= RunStdDialogScript(aWin, aNotes);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -461,6 +470,167 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
+  // Ctrl and a letter on the focused window.
+  static void CtrlKey(char c) {
+    PmTestKeyDown(VK_CTRL, 0);
+    PmTestKeyPress(0, USHORT(c));
+    PmTestKeyUp(VK_CTRL, 0);
+    PmTestRunQueues();
+  }
+  // Types a name into the active file dialog and confirms it.
+  static void EnterName(const char* pName) {
+    HWND hName = WinWindowFromID(WinQueryActiveWindow(HWND_DESKTOP), DID_FILENAME_ED);
+    WinSetFocus(HWND_DESKTOP, hName);
+    WinSetWindowText(hName, "");
+    PmTestType(pName);
+    Press(VK_NEWLINE);
+  }
+  // A query box over the dialog (the name exists): its Yes.
+  static void AnswerYes() {
+    HWND hBox = WinQueryActiveWindow(HWND_DESKTOP);
+    for (HWND h = WinQueryWindow(hBox, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+      char aText[16] = {};
+      WinQueryWindowText(h, sizeof aText, aText);
+      if (!std::strcmp(aText, "Yes")) {
+        Click(Middle(h));
+        return;
+      }
+    }
+  }
+
+  // The standard dialogs: Save As writes the picture as a PM metafile under a typed name, Open
+  // loads it back onto the pictures screen (its extension added by the filter), the font
+  // dialog gives the notes window Tms Rmn 14 bold, and the file dialog in German.
+  int RunStdDialogScript(ShowcaseWindow& rWin, NotesWindow& rNotes) {
+    rNotes.Show();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    ModalSteps aSteps;
+    aSteps.maSteps = {[&] {
+                        aSteps.mnErr |= ShotScreen("50-save-as");
+                        EnterName("showcase-copy.MET");
+                      },
+                      [&] { AnswerYes(); }, [&] { Press(VK_ESC); }};
+    PmTestSetModalIdle(&ModalSteps::Idle, &aSteps);
+    CtrlKey('s');
+    PmTestSetModalIdle(nullptr, nullptr);
+    int nErr = 0;
+    std::string aSaved = StringToHostText(rWin.GetPictureName());
+    if (aSaved.size() < 17 || aSaved.compare(aSaved.size() - 17, 17, "showcase-copy.MET")) {
+      std::fprintf(stderr, "showcase: Save As did not save the picture (%s)\n", aSaved.c_str());
+      nErr = 1;
+    }
+    ModalSteps aOpen;
+    aOpen.maSteps = {[&] {
+                       aOpen.mnErr |= ShotScreen("51-file-open");
+                       EnterName("showcase-copy");
+                     },
+                     [&] { Press(VK_ESC); }};
+    PmTestSetModalIdle(&ModalSteps::Idle, &aOpen);
+    CtrlKey('o');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aOpen.mnErr | aSteps.mnErr;
+    if (rWin.GetScreen() != 1) {
+      std::fprintf(stderr, "showcase: Open did not show the picture\n");
+      nErr = 1;
+    }
+    nErr |= Shot(rWin, "52-opened");
+    ModalSteps aFont;
+    aFont.maSteps = {[&] {
+      HWND hDlg = WinQueryActiveWindow(HWND_DESKTOP);
+      HWND hNames = WinWindowFromID(hDlg, DID_NAME_LB);
+      LONG nCount = LONGFROMMR(WinSendMsg(hNames, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+      for (LONG i = 0; i < nCount; ++i) {
+        char aName[40] = {};
+        WinSendMsg(hNames, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof aName), MPFROMP(aName));
+        if (!std::strcmp(aName, "Tms Rmn")) WinSendMsg(hNames, LM_SELECTITEM, MPFROMLONG(i), MPFROMSHORT(TRUE));
+      }
+      WinSendMsg(WinWindowFromID(hDlg, DID_STYLE_LB), LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+      WinSetWindowText(WinWindowFromID(hDlg, DID_SIZE_CB), "14");
+      aFont.mnErr |= ShotScreen("53-font");
+      Press(VK_NEWLINE);
+    }};
+    rWin.ChangeScreen(0);
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestSetModalIdle(&ModalSteps::Idle, &aFont);
+    CtrlKey('t');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aFont.mnErr;
+    if (std::strcmp(rNotes.GetTextFont().GetName().GetStr(), "Tms Rmn") || rNotes.GetTextFont().GetWeight() != WEIGHT_BOLD) {
+      std::fprintf(stderr, "showcase: the font dialog did not change the notes' font\n");
+      nErr = 1;
+    }
+    rNotes.ToTop();
+    nErr |= Shot(rNotes, "54-notes-font");
+    // In German: the platform's texts by the country, the library's by the language.
+    setenv("PM_COUNTRY", "49", 1);
+    International aOldIntl = GetAppInternational();
+    ChangeAppInternational(International(LANGUAGE_GERMAN));
+    ModalSteps aGerman;
+    aGerman.maSteps = {[&] {
+                         EnterName("fehlt");
+                       },
+                       [&] {
+                         aGerman.mnErr |= ShotScreen("55-file-open-de");
+                         Press(VK_NEWLINE);
+                       },
+                       [&] { Press(VK_ESC); }};
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestSetModalIdle(&ModalSteps::Idle, &aGerman);
+    CtrlKey('o');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aGerman.mnErr;
+    if (aGerman.mnNext != aGerman.maSteps.size()) {
+      std::fprintf(stderr, "showcase: Ctrl+O did not open the German file dialog\n");
+      nErr = 1;
+    }
+    ChangeAppInternational(aOldIntl);
+    unsetenv("PM_COUNTRY");
+    rNotes.Hide();
+    return nErr;
+  }
+
+  // The Lists window (F5): arrow keys through the fonts, a click on one; a file name typed
+  // into the history and kept with Enter, Down to step back to an older one; the colours
+  // dropped with a press on their button and one clicked.
+  int RunListsScript(ShowcaseWindow& rWin, ListsWindow& rLists) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_F5, 0);
+    int nErr = Shot(rLists, "38-lists");
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestKeyPress(VK_DOWN, 0);
+    nErr |= Shot(rLists, "39-lists-fonts-stepped");
+    Point aFont = rLists.Fonts().OutputToScreenPixel(Point(60, 110));
+    Click(POINTL{aFont.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aFont.Y()});
+    nErr |= Shot(rLists, "40-lists-font-clicked");
+    rLists.History().GrabFocus();
+    PmTestRunQueues();
+    PmTestType("report.txt\n");
+    PmTestKeyPress(VK_DOWN, 0);
+    nErr |= Shot(rLists, "41-lists-history");
+    Size aColours = rLists.Colours().GetOutputSizePixel();
+    Point aButton = rLists.Colours().OutputToScreenPixel(Point((short)(aColours.Width() - 5), 10));
+    Click(POINTL{aButton.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aButton.Y()});
+    nErr |= ShotScreen("42-lists-colours-open");
+    Point aEntry = rLists.Colours().OutputToScreenPixel(Point(40, 90));
+    Click(POINTL{aEntry.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aEntry.Y()});
+    nErr |= Shot(rLists, "43-lists-colour-chosen");
+    if (!rLists.GetLastChoice().Len()) {
+      std::fprintf(stderr, "showcase: no choice reached the Lists window\n");
+      nErr = 1;
+    }
+    PmTestKeyPress(VK_ESC, 0);
+    PmTestRunQueues();
+    return nErr;
+  }
+
   // The library's own loop until the queue is empty, so that its timers are served.
   void Pump() {
     QMSG aMsg;
@@ -528,6 +698,73 @@ class ShowcaseApp : public Application {
     nErr |= ShotScreen("37-extended-help");
     Key(VK_ESC);
     aDemo.Hide();
+    return nErr;
+  }
+
+  // The status bar (the mouse item, a click on the clock), the split view's split dragged to
+  // the left with the inverted line on the screen, and the Options dialog grown by More >>.
+  int RunBarsScript(ShowcaseWindow& rWin) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    POINTL aPt = At(rWin, 320, 200);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestAdvanceClock(1000);
+    StatusBar& rStatus = rWin.GetStatus().GetBar();
+    Rectangle aClock = rStatus.GetItemRect(rStatus.GetItemId(1));
+    Click(At(rStatus, aClock.Center().X(), aClock.Center().Y()));
+    int nErr = Shot(rWin, "44-status-bar");
+    PmTestKeyPress(VK_F7, 0);
+    PmTestRunQueues();
+    SplitViewWindow* pView = rWin.GetSplitView();
+    if (!pView) {
+      std::fprintf(stderr, "showcase: F7 did not open the split view\n");
+      return 1;
+    }
+    nErr |= Shot(*pView, "45-split-view");
+    SplitBar& rBar = pView->GetSplitBar();
+    USHORT nSplit = rBar.GetBarSplitPosPixel();
+    POINTL aFrom = At(rBar, (short)nSplit, 4);
+    PmTestMouseMove(aFrom.x, aFrom.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    PmTestMouseMove(aFrom.x - 120, aFrom.y + 60);
+    PmTestRunQueues();
+    nErr |= ShotScreen("46-split-dragging");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    PmTestAdvanceClock(1000);
+    nErr |= Shot(*pView, "47-split-moved");
+    if (rBar.GetBarSplitPosPixel() != nSplit - 120) {
+      std::fprintf(stderr, "showcase: the split moved to %u\n", rBar.GetBarSplitPosPixel());
+      nErr = 1;
+    }
+    pView->Hide();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    ModalSteps aSteps;
+    BOOL bExpanded = FALSE;
+    aSteps.maSteps = {[&] {
+      OptionsDialog* pDlg = rWin.GetOptions();
+      if (!pDlg) return;
+      aSteps.mnErr |= ShotScreen("48-options");
+      MoreButton& rMore = pDlg->GetMoreButton();
+      Point aMid = Rectangle(Point(0, 0), rMore.GetSizePixel()).Center();
+      Click(At(rMore, aMid.X(), aMid.Y()));
+      bExpanded = rMore.GetState();
+      aSteps.mnErr |= ShotScreen("49-options-more");
+      Press(VK_ESC);
+    }};
+    Modal(aSteps, [&] {
+      PmTestKeyPress(VK_F8, 0);
+      PmTestRunQueues();
+      return short(0);
+    });
+    nErr |= aSteps.mnErr;
+    if (!bExpanded || rWin.GetOptions()) {
+      std::fprintf(stderr, "showcase: the Options dialog did not grow or did not close\n");
+      nErr = 1;
+    }
     return nErr;
   }
 

@@ -1,5 +1,6 @@
 #include "showcase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -54,14 +55,22 @@ String KeyLabel(const KeyCode& rKey, char cChar) {
 
 ShowcaseWindow::ShowcaseWindow()
     : WorkWindow(nullptr, WINSTYLE_APP | WINSTYLE_SIZEABLE | WINSTYLE_MOVEABLE | WINSTYLE_MINABLE |
-                              WINSTYLE_MAXABLE | WINSTYLE_CLOSEABLE) {
+                              WINSTYLE_MAXABLE | WINSTYLE_CLOSEABLE | WINSTYLE_CLIPCHILDREN) {
   SetText(String("Showcase"));
   ChangeBackgroundBrush(Brush(Color(0xF000, 0xF000, 0xE800), BRUSH_SOLID));
   ChangePointer(Pointer(POINTERSTYLE_CROSS));
   maHouse = Bitmap(ResId(kHouseBitmap));
 }
 
-ShowcaseWindow::~ShowcaseWindow() { delete mpSettings; }
+ShowcaseWindow::~ShowcaseWindow() {
+  delete mpSettings;
+  delete mpSplitView;
+}
+
+void ShowcaseWindow::Resize() {
+  maStatus.Place(GetOutputSizePixel());
+  Invalidate();
+}
 
 void ShowcaseWindow::Paint(const Rectangle&) {
   if (mbSystem) {
@@ -318,6 +327,7 @@ void ShowcaseWindow::PaintMarker() {
 }
 
 void ShowcaseWindow::MouseMove(const MouseEvent& rMEvt) {
+  maStatus.ShowMouse(rMEvt.GetPosPixel());
   Rectangle aOld = MarkerRect();
   maMouse = rMEvt.GetPosPixel();
   aOld.Left() -= 6;
@@ -361,6 +371,30 @@ void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
     mpSettings->Open();
     return;
   }
+  if (nCode == KEY_F5 && !rKEvt.GetKeyCode().GetModifier() && mpListsWin) {
+    mpListsWin->Show();
+    mpListsWin->ToTop();
+    mpListsWin->Fonts().GrabFocus();
+    return;
+  }
+  if (nCode == KEY_F7 && !rKEvt.GetKeyCode().GetModifier()) {
+    if (!mpSplitView) {
+      mpSplitView = new SplitViewWindow;
+      mpSplitView->SetPosSizePixel(Point(120, 120), Size(460, 300));
+    }
+    mpSplitView->Show();
+    mpSplitView->ToTop();
+    maStatus.SetMessage(String("The split view: drag the black split between the scroll bars"));
+    return;
+  }
+  if (nCode == KEY_F8 && !rKEvt.GetKeyCode().GetModifier()) {
+    OptionsDialog aOptions(this);
+    mpOptions = &aOptions;
+    short nResult = aOptions.Execute();
+    mpOptions = nullptr;
+    maStatus.SetMessage(String(nResult ? "Options taken over" : "Options left as they were"));
+    return;
+  }
   // The other function keys have no use here: the user hears so.
   if (nCode >= KEY_F1 && nCode <= KEY_F24) Sound::Beep(SOUND_WARNING);
   if (rKEvt.GetKeyCode().IsMod1() && !rKEvt.GetKeyCode().IsShift()) {
@@ -370,6 +404,18 @@ void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
     }
     if (rKEvt.GetKeyCode().GetCode() == KEY_V && mpPasteWin) {
       mpPasteWin->Paste();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_O) {
+      OpenPicture();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_S) {
+      SavePictureAs();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_T) {
+      ChooseNotesFont();
       return;
     }
   }
@@ -539,12 +585,13 @@ void NotesWindow::Paint(const Rectangle&) {
       "The buttons minimize and maximize it;",
       "the icon at the top left opens the system menu.",
   };
-  Font aFont(String("Helv"), Size(0, 12));
-  ChangeFont(aFont);
+  ChangeFont(maTextFont);
+  FontMetric aMetric = GetFontMetric();
+  short nLine = std::max<short>(18, short(aMetric.GetAscent() + aMetric.GetDescent() + 4));
   short nY = 8;
   for (const char* p : kLines) {
     DrawText(Point(8, nY), String(p));
-    nY += 18;
+    nY += nLine;
   }
   char aBuf[64];
   std::snprintf(aBuf, sizeof aBuf, "%s; activations so far: %u", IsActive() ? "Active" : "Inactive",

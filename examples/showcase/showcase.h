@@ -5,14 +5,19 @@
 // a metafile and replayed at three scales, and the same picture after a trip through a PM
 // metafile file (converted, saved, loaded back and imported); F3 to the system screen: what
 // System tells of the machine and the platform; F4 opens the Settings dialog with every
-// standard control. A function key without a use beeps. Ctrl+C
+// standard control, F5 the Lists window. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
+// Ctrl+O opens a PM metafile picture (the standard file dialog, with filters for the
+// showcase's picture files) and shows it on the pictures screen, Ctrl+S saves the picture
+// under a chosen name, Ctrl+T chooses the notes window's font (the standard font dialog).
 #pragma once
 #include <qx.h>
 
 #include <string>
 
+#include "lists.h"
 #include "settings.h"
+#include "showcase_bars.h"
 
 // Shows what was pasted from the clipboard: its text, its bitmap and its metafile.
 class PasteWindow : public WorkWindow {
@@ -30,11 +35,14 @@ class PasteWindow : public WorkWindow {
   BOOL mbPicture = FALSE;
 };
 
+class NotesWindow;
+
 class ShowcaseWindow : public WorkWindow {
  public:
   ShowcaseWindow();
   ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
+  void SetListsWindow(ListsWindow* pWin) { mpListsWin = pWin; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
 
@@ -43,7 +51,7 @@ class ShowcaseWindow : public WorkWindow {
   void MouseButtonDown(const MouseEvent& rMEvt) override;
   void MouseButtonUp(const MouseEvent& rMEvt) override;
   void KeyInput(const KeyEvent& rKEvt) override;
-  void Resize() override { Invalidate(); }
+  void Resize() override;
 
   // The screen shown: 0 the canvas, 1 the pictures, 2 the system information.
   USHORT GetScreen() const { return mbSystem ? 2 : mbPictures ? 1 : 0; }
@@ -54,6 +62,19 @@ class ShowcaseWindow : public WorkWindow {
   Bitmap CaptureScreen(USHORT nScreen);
   // The Settings dialog F4 opens (null before).
   SettingsWindow* GetSettings() const { return mpSettings; }
+  // The status bar along the bottom; the split view F7 opens (null before); the Options
+  // dialog F8 runs (null while it does not).
+  ShowcaseStatus& GetStatus() { return maStatus; }
+  SplitViewWindow* GetSplitView() const { return mpSplitView; }
+  OptionsDialog* GetOptions() const { return mpOptions; }
+  void SetNotesWindow(NotesWindow* pWin) { mpNotesWin = pWin; }
+  // File, Open: a picture through the file dialog; Save As: the picture under a chosen name;
+  // Format, Font: the notes window's font. TRUE when the user went through with it.
+  BOOL OpenPicture();
+  BOOL SavePictureAs();
+  BOOL ChooseNotesFont();
+  // The last picture file opened or saved (empty before).
+  const String& GetPictureName() const { return maPictureName; }
 
  private:
   void PaintPens();
@@ -86,7 +107,13 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maPicture;
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
+  ListsWindow* mpListsWin = nullptr;
   SettingsWindow* mpSettings = nullptr;
+  ShowcaseStatus maStatus{this};
+  SplitViewWindow* mpSplitView = nullptr;
+  OptionsDialog* mpOptions = nullptr;
+  NotesWindow* mpNotesWin = nullptr;
+  String maPictureName;
 };
 
 // A second work window beside the application window: notes on what the frames can do, and
@@ -98,7 +125,11 @@ class NotesWindow : public WorkWindow {
   void Resize() override { Invalidate(); }
   void Activate() override;
   void Deactivate() override { Invalidate(); }
+  // The font of its text (Helv 12 at first).
+  Font ChangeTextFont(const Font& rFont);
+  const Font& GetTextFont() const { return maTextFont; }
 
  private:
   USHORT mnActivations = 0;
+  Font maTextFont{String("Helv"), Size(0, 12)};
 };

@@ -1,9 +1,10 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
 // Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, MDIWindow,
-// FloatingWindow, the dialogs, the message boxes and the standard controls read it as every
-// record kind, as the enclosing record of sub-records and as records inline at each read
-// position. Under AddressSanitizer a read
-// outside the block is caught: the block is the last thing in an allocation of exact size.
+// FloatingWindow, the dialogs, the message boxes, the standard dialogs, the standard
+// controls, the list and combo boxes, the status bar, the splitters and the more button read
+// it as every record kind, as the enclosing record of sub-records and as records inline at
+// each read position. Under AddressSanitizer a read outside the block is caught: the block is
+// the last thing in an allocation of exact size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -32,7 +33,10 @@ const uint16_t kTypes[] = {
     RSC_MESSBOX,     RSC_INFOBOX,        RSC_QUERYBOX,    RSC_CONTROL,       RSC_PUSHBUTTON,
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
-    RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW};
+    RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
+    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_STATUSBAR,
+    RSC_SPLITTER,    RSC_SPLITBAR,       RSC_MOREBUTTON,
+    RSC_FILEDIALOG,  RSC_FONTDIALOG};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -55,6 +59,26 @@ void Controls(ResMgr& rMgr) {
   { FixedBitmap c(nullptr, ResId(USHORT(1))); check(); }
   { FixedIcon c(nullptr, ResId(USHORT(1))); check(); }
   { ScrollBar c(nullptr, ResId(USHORT(1))); check(); }
+  { ComboBox c(nullptr, ResId(USHORT(1))); check(); }
+  { ListBox c(nullptr, ResId(USHORT(1))); check(); }
+  { MultiListBox c(nullptr, ResId(USHORT(1))); check(); }
+  { StatusBar c(nullptr, ResId(USHORT(1))); check(); }
+  { Splitter c(nullptr, ResId(USHORT(1))); check(); }
+  { MoreButton c(nullptr, ResId(USHORT(1))); check(); }
+  {
+    // The scroll bars a record gave are the application's: a replaced one comes back (the
+    // bar's own ones it deletes itself and answers null).
+    ScrollBar* pBar1 = nullptr;
+    ScrollBar* pBar2 = nullptr;
+    {
+      SplitBar c(nullptr, ResId(USHORT(1)));
+      check();
+      pBar1 = c.ChangeScrollBar1(nullptr);
+      pBar2 = c.ChangeScrollBar2(nullptr);
+    }
+    delete pBar1;
+    delete pBar2;
+  }
 }
 
 }  // namespace
@@ -111,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QueryBox query(nullptr, ResId(USHORT(1)));
       MDIWindow mdi(nullptr, ResId(USHORT(1)));
       FloatingWindow floating(nullptr, ResId(USHORT(1)));
+      SystemDialog sys(nullptr, ResId(USHORT(1)));
+      FontDialog font(nullptr, ResId(USHORT(1)));
+      FileDialog file(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     Controls(mgr);

@@ -21,6 +21,7 @@ extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
 extern const Subsystem kPrintSubsystem __attribute__((weak));
+extern const Subsystem kStdDialogSubsystem __attribute__((weak));
 extern const Subsystem kHelpSubsystem __attribute__((weak));
 
 }  // namespace internal
@@ -40,6 +41,7 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
     &internal::kControlsSubsystem,
+    &internal::kStdDialogSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
@@ -58,6 +60,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
     &internal::kFrameSubsystem,
+    &internal::kStdDialogSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFloatSubsystem,
     &internal::kMDISubsystem,

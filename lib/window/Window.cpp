@@ -1,6 +1,7 @@
 // Window: common initialisation, creation of the platform windows by window type, the
 // virtual handlers' defaults, and destruction.
 #include "window/WindowImpl.h"
+#include "window/DialogImpl.h"
 
 #include "graphics/GraphicsImpl.h"
 
@@ -34,14 +35,14 @@ HWND ControlOwner(const Window* pParent, ULONG nKind, HWND hDefault) {
 }
 
 // The windows the library draws on its own class, by window type. Frames, dialogs and the
-// controls (Control, FixedBitmap, FixedIcon among them) are rows of their own subsystems.
+// controls (Control, FixedBitmap, FixedIcon, the splitters and the status bar among them) are
+// rows of their own subsystems.
 const ULONG kLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
 const ULONG kLibButton = kLibControl | WINKIND_LIBBUTTON;
 extern const WindowTypeRow kWindowTypes[] = {
     {RSC_WINDOW, RSC_WINDOW, WINKIND_LISTED | WINKIND_PLAIN, FALSE, nullptr, MakeWindowFromRes},
     {RSC_SPINBUTTON, RSC_SPINBUTTON, kLibControl, FALSE, nullptr, nullptr},
-    {RSC_SPLITTER, RSC_SPLITBAR, kLibControl, FALSE, nullptr, nullptr},
-    {RSC_TOOLBOX, RSC_STATUSBAR, kLibControl, TRUE, nullptr, nullptr},
+    {RSC_TOOLBOX, RSC_TOOLBOX, kLibControl, TRUE, nullptr, nullptr},
     {RSC_BUTTON, RSC_BUTTON, kLibButton, FALSE, nullptr, nullptr},
     {RSC_MENUBUTTON, RSC_MENUBUTTON, kLibButton | WINKIND_MENUBUTTON, FALSE, nullptr, nullptr},
     {RSC_SYMBOLBUTTON, RSC_SYMBOLBUTTON, kLibButton | WINKIND_SYMBOLBUTTON, FALSE, nullptr,
@@ -165,6 +166,9 @@ void Window::ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle) {
 Window::~Window() {
   QXDATA* d = internal::Data();
   internal::GuardDestroyed(this);
+  // A listed control leaves its system dialog's control list (the parent may be gone first).
+  if (internal::DlgHooks().mpRemoveSysDialogControl)
+    internal::DlgHooks().mpRemoveSysDialogControl(this);
   // The children built from the resource record, the most recent first.
   if (mpResChildren) {
     for (ULONG i = mpResChildren->Count(); i-- > 0;)

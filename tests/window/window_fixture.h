@@ -93,6 +93,18 @@ class TestWindow : public Window {
   }
 };
 
+// A window built from a record, showing the children the record built.
+class ResWindow : public Window {
+ public:
+  ResWindow(Window* pParent, USHORT nId) : Window(pParent, ResId(nId)) {}
+  ULONG ChildCount() const { return mpResChildren ? mpResChildren->Count() : 0; }
+  Window* Child(ULONG n) const { return static_cast<Window*>(mpResChildren->GetObject(n)); }
+  template <class T>
+  T& Child(ULONG n) const {
+    return *static_cast<T*>(Child(n));
+  }
+};
+
 // Records the library's errors instead of ending the process.
 class TestApp : public Application {
  public:

@@ -62,6 +62,9 @@ const std::map<std::string, KindParser>& Kinds() {
       {"dialog", ParseWindow},
       {"modelessdialog", ParseWindow},
       {"modaldialog", ParseWindow},
+      {"systemdialog", ParseSystemDialog},
+      {"filedialog", ParseSystemDialog},
+      {"fontdialog", ParseSystemDialog},
       {"messbox", ParseMessBox},
       {"infobox", ParseMessBox},
       {"warningbox", ParseMessBox},
@@ -85,6 +88,13 @@ const std::map<std::string, KindParser>& Kinds() {
       {"fixedicon", ParseControl},
       {"groupbox", ParseControl},
       {"scrollbar", ParseControl},
+      {"combobox", ParseControl},
+      {"listbox", ParseControl},
+      {"multilistbox", ParseControl},
+      {"statusbar", ParseBar},
+      {"splitter", ParseBar},
+      {"splitbar", ParseBar},
+      {"morebutton", ParseBar},
   };
   return m;
 }
@@ -103,7 +113,7 @@ const std::map<std::string, int64_t>& Predefined() {
 // The names the record kinds predefine (COL_, PEN_, WINSTYLE_ ...).
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
-      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName};
+      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;
@@ -421,6 +431,8 @@ const char* TypeName(uint16_t nType) {
     case kTypeDialog: return "Dialog";
     case kTypeModelessDialog: return "ModelessDialog";
     case kTypeModalDialog: return "ModalDialog";
+    case 0x13D: return "FileDialog";
+    case 0x141: return "FontDialog";
     case kTypeMessBox: return "MessBox";
     case kTypeMessBox + 1: return "InfoBox";
     case kTypeMessBox + 2: return "WarningBox";

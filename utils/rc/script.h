@@ -123,8 +123,11 @@ void ParseImageRecord(Parser& p, const std::string& rKeyword, Record& r);    // 
 void ParseWindow(Parser& p, const std::string& rKeyword, Record& r);         // window.cpp
 void ParsePointer(Parser& p, const std::string& rKeyword, Record& r);        // window.cpp
 void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // messbox.cpp
+void ParseSystemDialog(Parser& p, const std::string& rKeyword, Record& r);   // sysdialog.cpp
 bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
 void ParseControl(Parser& p, const std::string& rKeyword, Record& r);        // controls.cpp
+void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
+bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 // The body of a window record into rLocal. rExtra is offered every field first (at its name,
 // not consumed): TRUE when it read the field through its end.
 using WindowExtra = std::function<bool(const Token& rAt, const std::string& rName)>;
