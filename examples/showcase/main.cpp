@@ -25,6 +25,7 @@
 
 #include "printing.h"
 #include "showcase.h"
+#include "showcase_keys.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void PrintLocales() {
 }
 
 std::string sOutDir = "build/demo";
+BOOL sKeysOnly = FALSE;
 
 // The About box, from the showcase's resources: its inner window says what this is.
 class AboutDialog : public ModalDialog {
@@ -155,6 +157,8 @@ class ShowcaseApp : public Application {
     PasteWindow aPaste;  // shown by the first paste
     aPaste.SetPosSizePixel(Point(80, 440), Size(420, 230));
     aWin.SetPasteWindow(&aPaste);
+    ShowcaseKeys aKeys(aWin);
+    aKeys.Panel().SetPosSizePixel(Point(560, 560), Size(400, 130));
     ListsWindow aLists;  // F5
     aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
     aWin.SetListsWindow(&aLists);
@@ -162,7 +166,10 @@ class ShowcaseApp : public Application {
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
-    if (PmTestIsInteractive()) {
+    if (sKeysOnly) {
+      nResult = RunKeysScript(aWin, aKeys, "57-keys-german");
+    } else if (PmTestIsInteractive()) {
+      aKeys.Panel().Show();
       aNotes.Show();
       aWin.ToTop();
       aWin.ChangeScreen((USHORT)aCfg.ReadKey("Screen", "0"));
@@ -178,6 +185,7 @@ class ShowcaseApp : public Application {
       nResult |= RunHelpScript(aWin);
       nResult |= RunBarsScript(aWin);
       nResult |= RunStdDialogScript(aWin, aNotes);
+      nResult |= RunKeysScript(aWin, aKeys, "56-keys");
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -427,6 +435,30 @@ class ShowcaseApp : public Application {
     nErr |= Shot(aScreen, "29-preview-1to1");
     aScreen.Hide();
     rWin.Show();
+    return nErr;
+  }
+
+  // Keys through the application's own loop (Pump), where the accelerators take them.
+  void Chord(std::initializer_list<USHORT> aMods, USHORT nVKey, USHORT nChar) {
+    for (USHORT m : aMods) PmTestKeyDown(m, 0);
+    PmTestKeyPress(nVKey, nChar);
+    for (USHORT m : aMods) PmTestKeyUp(m, 0);
+    Pump();
+  }
+
+  // The keys panel beside the showcase: Ctrl+S, Shift+Delete, then Ctrl+K and C.
+  int RunKeysScript(ShowcaseWindow& rWin, ShowcaseKeys& rKeys, const char* pShot) {
+    rKeys.Panel().Show();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    Pump();
+    Chord({VK_SHIFT}, 0, 'x');  // a key on the keyboard, which Shift+Delete cuts
+    Chord({VK_CTRL}, 0, 's');
+    Chord({VK_SHIFT}, VK_DELETE, 0);
+    Chord({VK_CTRL}, 0, 'k');
+    Chord({}, 0, 'c');
+    int nErr = Shot(rKeys.Panel(), pShot);
+    rKeys.Panel().Hide();
     return nErr;
   }
 
@@ -821,8 +853,10 @@ class ShowcaseApp : public Application {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) sOutDir = argv[++i];
+    if (!std::strcmp(argv[i], "--keys")) sKeysOnly = TRUE;  // only the keys panel
+  }
   ShowcaseWindow::msOutDir = sOutDir;
   PrintLocales();
   return QXMain<ShowcaseApp>(argc, argv, FALSE);

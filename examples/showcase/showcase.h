@@ -10,6 +10,8 @@
 // Ctrl+O opens a PM metafile picture (the standard file dialog, with filters for the
 // showcase's picture files) and shows it on the pictures screen, Ctrl+S saves the picture
 // under a chosen name, Ctrl+T chooses the notes window's font (the standard font dialog).
+// Its accelerator (showcase_keys.h) saves the settings with Ctrl+S, cuts the key shown with
+// Shift+Delete and copies with Ctrl+K then C.
 #pragma once
 #include <qx.h>
 
@@ -62,6 +64,10 @@ class ShowcaseWindow : public WorkWindow {
   Bitmap CaptureScreen(USHORT nScreen);
   // The Settings dialog F4 opens (null before).
   SettingsWindow* GetSettings() const { return mpSettings; }
+  // The commands of the showcase's keyboard shortcuts (showcase_keys.h).
+  void SaveSettings();
+  void CutLastKey();
+  void Copy() { CopyToClipboard(); }
   // The status bar along the bottom; the split view F7 opens (null before); the Options
   // dialog F8 runs (null while it does not).
   ShowcaseStatus& GetStatus() { return maStatus; }

@@ -88,6 +88,8 @@ const std::map<std::string, KindParser>& Kinds() {
       {"fixedicon", ParseControl},
       {"groupbox", ParseControl},
       {"scrollbar", ParseControl},
+      {"keycode", ParseKeyCode},
+      {"accelerator", ParseAccelerator},
       {"combobox", ParseControl},
       {"listbox", ParseControl},
       {"multilistbox", ParseControl},

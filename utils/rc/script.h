@@ -126,6 +126,8 @@ void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // 
 void ParseSystemDialog(Parser& p, const std::string& rKeyword, Record& r);   // sysdialog.cpp
 bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
 void ParseControl(Parser& p, const std::string& rKeyword, Record& r);        // controls.cpp
+void ParseKeyCode(Parser& p, const std::string& rKeyword, Record& r);        // accel.cpp
+void ParseAccelerator(Parser& p, const std::string& rKeyword, Record& r);    // accel.cpp
 void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
 bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 // The body of a window record into rLocal. rExtra is offered every field first (at its name,
