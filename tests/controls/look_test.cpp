@@ -164,5 +164,23 @@ TEST_F(ControlTest, GroupBoxInADialogShowsTheDialogBackgroundInside) {
   EXPECT_TRUE(aBefore == aAfter);
 }
 
+// A settings dialog from a record over a red window: the dialog's background everywhere the
+// controls leave it, inside the group box too.
+TEST_F(ControlTest, SettingsDialogLooks) {
+  mpParent->ChangeBackgroundBrush(Brush(Color(0xFFFF, 0, 0), BRUSH_SOLID));
+  mpParent->Invalidate();
+  Run();
+  ModelessDialog aDlg(mpParent, ResId(130));
+  aDlg.Show();
+  Run();
+  SWP aSwp{};
+  WinQueryWindowPos(aDlg.GethFrameWnd(), &aSwp);
+  std::vector<uint32_t> aPels(size_t(aSwp.cx) * aSwp.cy);
+  PmTestCapture(aDlg.GethFrameWnd(), nullptr, reinterpret_cast<ULONG*>(aPels.data()),
+                (ULONG)aPels.size());
+  qxtest::CheckReferenceImage(aPels, aSwp.cx, aSwp.cy, "controls/reference/settings_dialog.png",
+                              "settings_dialog");
+}
+
 }  // namespace
 }  // namespace ctltest
