@@ -5,14 +5,18 @@
 // dialog with a More >> button; a status bar along its bottom shows the mouse position and a
 // clock. A second work window beside it is moved, sized, minimized, restored and maximized by
 // its frame. Ctrl+C and Ctrl+V copy a text and the pictures through the clipboard into a third
-// window (on a display, text also to and from other programs of the desktop). It keeps its
-// window position, the screen shown and a count of its runs in its configuration file (Config).
+// window (on a display, text also to and from other programs of the desktop). A text and a
+// picture are dragged from one window into another with the mouse, and onto the desktop's
+// printer object and shredder. It keeps its window position, the screen shown and a count of
+// its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
 // modeless Find dialog and message boxes in English and German, then the standard file dialog
 // (Ctrl+S Save As and Ctrl+O Open of the picture) and the font dialog (Ctrl+T, the notes
-// window's font). It starts by printing how a few locales write dates and numbers.
+// window's font). It starts by printing how a few locales write dates and numbers. A Spin
+// controls window shows spin buttons stepping numbers and a dialog with a spin field; a
+// Numbers window formatted fields and a box in two locales.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -23,9 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "controls_page.h"
 #include "printing.h"
 #include "showcase.h"
 #include "showcase_keys.h"
+#include "showcase_drag.h"
 
 namespace {
 
@@ -159,6 +165,10 @@ class ShowcaseApp : public Application {
     aWin.SetPasteWindow(&aPaste);
     ShowcaseKeys aKeys(aWin);
     aKeys.Panel().SetPosSizePixel(Point(560, 560), Size(400, 130));
+    DragSourceWindow aDragFrom;
+    aDragFrom.SetPosSizePixel(Point(470, 520), Size(230, 190));
+    DropTargetWindow aDropOn;
+    aDropOn.SetPosSizePixel(Point(720, 520), Size(290, 190));
     ListsWindow aLists;  // F5
     aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
     aWin.SetListsWindow(&aLists);
@@ -171,6 +181,11 @@ class ShowcaseApp : public Application {
     } else if (PmTestIsInteractive()) {
       aKeys.Panel().Show();
       aNotes.Show();
+      aDragFrom.Show();
+      aDropOn.Show();
+      // The desktop's printer object for the platform's queue and its shredder take drags too.
+      DrgCreatePrinterObject(HWND_DESKTOP, "PDF", 10, 5, 100, 45);
+      DrgCreateShredder(HWND_DESKTOP, 120, 5, 100, 45);
       aWin.ToTop();
       aWin.ChangeScreen((USHORT)aCfg.ReadKey("Screen", "0"));
       Execute();
@@ -186,6 +201,9 @@ class ShowcaseApp : public Application {
       nResult |= RunBarsScript(aWin);
       nResult |= RunStdDialogScript(aWin, aNotes);
       nResult |= RunKeysScript(aWin, aKeys, "56-keys");
+      nResult |= RunDragScript(aDragFrom, aDropOn);
+      nResult |= RunSpinScript();
+      nResult |= RunNumbersScript();
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -502,6 +520,86 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
+  // One drag of the showcase's script.
+  struct ScriptDrag {
+    Point maFrom, maTo;
+    BOOL mbCopy;
+    const char* mpOver;
+    const char* mpDropped;
+    DropAction meWant;
+    HWND mhOnto = 0;  // a platform window to drop onto, else rTo
+  };
+  // Drags the text (a move) and then the picture (Ctrl: a copy) into the drop window.
+  int RunDragScript(DragSourceWindow& rFrom, DropTargetWindow& rTo) {
+    rFrom.Show();
+    rTo.Show();
+    rFrom.ToTop();
+    rTo.ToTop();
+    int nErr = 0;
+    ScriptDrag aDrags[] = {
+        {DragSourceWindow::TextRect().Center(), Point(60, 40), FALSE, "80-drag-text-over",
+         "81-dropped-text", DROPACTION_MOVE},
+        {DragSourceWindow::PictureRect().Center(), Point(160, 80), TRUE, "82-drag-picture-over",
+         "83-dropped-picture", DROPACTION_COPY},
+    };
+    nErr |= RunDrags(rFrom, rTo, aDrags, sizeof aDrags / sizeof aDrags[0]);
+    // Onto the desktop's printer object and shredder, below the windows.
+    HWND hPrinter = DrgCreatePrinterObject(HWND_DESKTOP, "PDF", 10, 5, 100, 45);
+    HWND hShredder = DrgCreateShredder(HWND_DESKTOP, 120, 5, 100, 45);
+    ScriptDrag aObjects[] = {
+        {DragSourceWindow::PictureRect().Center(), Point(0, 0), FALSE, "84-drag-onto-printer",
+         "85-printed", DROPACTION_PRINT},
+        {DragSourceWindow::TextRect().Center(), Point(0, 0), FALSE, "86-drag-onto-shredder",
+         "87-shredded", DROPACTION_DISCARD},
+    };
+    aObjects[0].mhOnto = hPrinter;
+    aObjects[1].mhOnto = hShredder;
+    nErr |= RunDrags(rFrom, rTo, aObjects, 2);
+    return nErr;
+  }
+
+  // One drag for each: pressed on the source, moved onto the target window's point (or the
+  // middle of a platform window), a shot, released, a shot.
+  int RunDrags(DragSourceWindow& rFrom, DropTargetWindow& rTo, const ScriptDrag* pDrags,
+               size_t n) {
+    int nErr = 0;
+    for (const ScriptDrag& d : std::vector<ScriptDrag>(pDrags, pDrags + n)) {
+      POINTL aPt = At(rFrom, d.maFrom.X(), d.maFrom.Y());
+      PmTestMouseMove(aPt.x, aPt.y);
+      PmTestMouseDown(1);
+      if (d.mbCopy) PmTestKeyDown(VK_CTRL, 0);
+      ModalSteps aSteps;
+      POINTL aTo = At(rTo, d.maTo.X(), d.maTo.Y());
+      if (d.mhOnto) {
+        SWP aSwp{};
+        WinQueryWindowPos(d.mhOnto, &aSwp);
+        aTo = POINTL{aSwp.x + aSwp.cx / 2, aSwp.y + aSwp.cy / 2};
+      }
+      aSteps.maSteps = {[&] { PmTestMouseMove(aTo.x, aTo.y); },
+                        [&] {
+                          // Inside the drag loop: its messages stay its own (no queue run).
+                          std::string aPath = sOutDir + "/" + d.mpOver + ".png";
+                          if (!PmTestWriteWindowPng(HWND_DESKTOP, aPath.c_str(), TRUE)) {
+                            aSteps.mnErr = 1;
+                          } else {
+                            std::printf("wrote %s\n", aPath.c_str());
+                          }
+                          PmTestMouseUp(1);
+                        }};
+      PmTestSetModalIdle(&ModalSteps::Idle, &aSteps);
+      PmTestMouseMove(aPt.x + 10, aPt.y - 10);  // the drag starts here and runs to the drop
+      PmTestRunQueues();
+      PmTestSetModalIdle(nullptr, nullptr);
+      if (d.mbCopy) PmTestKeyUp(VK_CTRL, 0);
+      nErr |= aSteps.mnErr | ShotScreen(d.mpDropped);
+      if (rFrom.GetLastAction() != d.meWant) {
+        std::fprintf(stderr, "showcase: %s ended in %d\n", d.mpDropped, int(rFrom.GetLastAction()));
+        nErr = 1;
+      }
+    }
+    return nErr;
+  }
+
   // Ctrl and a letter on the focused window.
   static void CtrlKey(char c) {
     PmTestKeyDown(VK_CTRL, 0);
@@ -624,6 +722,101 @@ class ShowcaseApp : public Application {
     ChangeAppInternational(aOldIntl);
     unsetenv("PM_COUNTRY");
     rNotes.Hide();
+    return nErr;
+  }
+
+  // A click at a point of a window's output area, the queues run.
+  static void ClickIn(Window& rCtl, short nX, short nY) {
+    POINTL aPt = At(rCtl, nX, nY);
+    PmTestClick(aPt.x, aPt.y, 1);
+    PmTestRunQueues();
+  }
+
+  // The Spin controls window: clicks on the plain button, the repeating one held for half a
+  // second, then its dialog's spin field stepped with the keys and its buttons; Enter is OK.
+  int RunSpinScript() {
+    SpinPage aPage;
+    aPage.ChangePosPixel(Point(100, 120));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    for (int i = 0; i < 3; ++i) ClickIn(aPage.GetPlain(), 7, 4);
+    ClickIn(aPage.GetPlain(), 7, 20);
+    POINTL aPt = At(aPage.GetRepeat(), 7, 4);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    for (int i = 0; i < 50; ++i) {
+      PmTestAdvanceClock(10);
+      PmTestRunQueues();
+    }
+    int nErr = Shot(aPage, "60-spin-held");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    if (aPage.GetValue(FALSE) != 2 || aPage.GetValue(TRUE) != 4) {
+      std::fprintf(stderr, "showcase: the spin buttons stepped to %ld and %ld, not 2 and 4\n",
+                   aPage.GetValue(FALSE), aPage.GetValue(TRUE));
+      nErr = 1;
+    }
+    ClickIn(aPage.GetOpen(), 20, 10);
+    SpinField* pField = aPage.GetField();
+    ModelessDialog* pDlg = aPage.GetDialog();
+    if (!pField || !pDlg) {
+      std::fprintf(stderr, "showcase: the Dialog button did not open the zoom dialog\n");
+      return 1;
+    }
+    PmTestKeyPress(VK_UP, 0);
+    PmTestKeyPress(VK_UP, 0);
+    ClickIn(*pField, 112, 4);
+    PmTestRunQueues();
+    nErr |= Shot(*pDlg, "61-spin-field");
+    if (pField->GetText() != String("115 %")) {
+      std::fprintf(stderr, "showcase: the spin field did not step to 115 %%\n");
+      nErr = 1;
+    }
+    PmTestKeyPress(VK_NEWLINE, 0);
+    PmTestRunQueues();
+    if (pDlg->IsVisible()) {
+      std::fprintf(stderr, "showcase: Enter in the spin field did not press OK\n");
+      nErr = 1;
+    }
+    return nErr;
+  }
+
+  // The Numbers window: "1 in" typed into the millimetre field, letters refused by the
+  // strict field, the box stepped, then the locale switched to German and back.
+  int RunNumbersScript() {
+    NumbersPage aPage;
+    aPage.ChangePosPixel(Point(120, 100));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    int nErr = Shot(aPage, "62-numbers");
+    aPage.GetLength().GrabFocus();
+    PmTestRunQueues();
+    PmTestType("1 in");
+    PmTestRunQueues();
+    aPage.GetNumber().GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_END, 0);
+    PmTestType("x7");
+    PmTestKeyPress(VK_UP, 0);
+    PmTestRunQueues();
+    aPage.GetBox().GrabFocus();
+    PmTestRunQueues();
+    nErr |= Shot(aPage, "63-numbers-typed");
+    if (aPage.GetLength().GetValue(FUNIT_MM) != 25 || aPage.GetNumber().GetValue() != 28) {
+      std::fprintf(stderr, "showcase: the numbers read %ld mm and %ld copies, not 25 and 28\n",
+                   aPage.GetLength().GetValue(FUNIT_MM), aPage.GetNumber().GetValue());
+      nErr = 1;
+    }
+    ClickIn(aPage.GetSwitch(), 20, 10);
+    nErr |= Shot(aPage, "64-numbers-german");
+    if (aPage.GetBox().GetText() != String("100,0") || aPage.GetBox().GetValue() != 1000) {
+      std::fprintf(stderr, "showcase: the box did not switch to German\n");
+      nErr = 1;
+    }
+    ClickIn(aPage.GetSwitch(), 20, 10);
     return nErr;
   }
 

@@ -11,7 +11,8 @@ BOOL IsWindowRowMsg(ULONG nMsg) {
   return nMsg == WM_MOVE || nMsg == WM_SIZE || nMsg == WM_MOUSEMOVE ||
          (nMsg >= WM_BUTTON1DOWN && nMsg <= WM_BUTTON3DBLCLK) || nMsg == WM_CHAR ||
          nMsg == QXM_QUERYWINDOW || nMsg == QXM_HELPREQUEST || nMsg == QXM_DEFERFOCUS ||
-         nMsg == QXM_TOTOP;
+         nMsg == QXM_TOTOP || (nMsg >= DM_DISCARDOBJECT && nMsg <= DM_DROP) ||
+         nMsg == QXM_DATAEXCHANGE;
 }
 
 // The not-handled bit of an input message's handler; 0 for messages without one.
@@ -70,7 +71,12 @@ MRESULT EXPENTRY ControlProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
       if (eAnswer == internal::ROW_RETURN) return nResult;
       // Only what the handler left goes to the control itself.
       if (aMsg.mbDead) return nResult;
-      if (nNotHandled && !(WindowAccess::State(*pWin) & nNotHandled)) pfnSaved = nullptr;
+      if (nNotHandled && !(WindowAccess::State(*pWin) & nNotHandled)) {
+        pfnSaved = nullptr;
+        // A key the library took is processed: a combo box's entry field, which offers its
+        // keys to the box first, leaves it.
+        if (nMsg == WM_CHAR) nResult = (MRESULT)TRUE;
+      }
     } else if (nMsg == BM_SETCHECK && !SHORT1FROMMP(mp1)) {
       // PM unchecks the other radio buttons of a group this way.
       WindowAccess::State(*pWin) &= ~WINSTATE_RADIOCHECKED;
