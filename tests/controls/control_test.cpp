@@ -215,12 +215,6 @@ TEST_F(ControlTest, FixedIconShowsItsIcon) {
 namespace ctltest {
 namespace {
 
-// A control the library draws on its own window class (a spin button's kind).
-class LibDrawn : public Window {
- public:
-  LibDrawn(Window* pParent, WindowStyle nStyle) : Window(RSC_SPINBUTTON, pParent, nStyle) {}
-};
-
 // A bare control inside a window of a dialog is owned by the dialog's outer window, whether the
 // library draws it or the platform does; elsewhere its owner is its parent.
 TEST_F(ControlTest, ControlsInsideAWindowOfADialogAreOwnedByTheDialog) {
@@ -228,7 +222,8 @@ TEST_F(ControlTest, ControlsInsideAWindowOfADialogAreOwnedByTheDialog) {
   Window aInDialog(&aDlg);
   Window aInPlain(mpParent);
   for (WindowStyle nStyle : {(WindowStyle)0, (WindowStyle)WINSTYLE_BORDER}) {
-    LibDrawn aDeep(&aInDialog, nStyle), aShallow(&aDlg, nStyle), aPlain(&aInPlain, nStyle);
+    // A spin button: drawn by the library on its own window class.
+    SpinButton aDeep(&aInDialog, nStyle), aShallow(&aDlg, nStyle), aPlain(&aInPlain, nStyle);
     EXPECT_EQ(WinQueryWindow(aDeep.GethWnd(), QW_OWNER), aDlg.GethFrameWnd()) << nStyle;
     EXPECT_EQ(WinQueryWindow(aShallow.GethWnd(), QW_OWNER), aDlg.GethFrameWnd()) << nStyle;
     EXPECT_EQ(WinQueryWindow(aPlain.GethWnd(), QW_OWNER), aInPlain.GethWnd()) << nStyle;
