@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "list_page.h"
 #include "pm/pm.h"
 #include "pm/testing.h"
 
@@ -112,17 +113,7 @@ void BM_ListFirstPage(benchmark::State& state) {
     WinInvalidateRect(l, nullptr, FALSE);
     WinUpdateWindow(l);
   };
-  auto direct = [&] {
-    HPS hps = WinGetPS(l);
-    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-    RECTL all{1, 1, 299, 359};
-    WinFillRect(hps, &all, 0xFFFFFF);
-    for (LONG i = 0; i < 360 / 15; ++i) {
-      RECTL r{3, 359 - (i + 1) * 15, 280, 359 - i * 15};
-      WinDrawText(hps, -1, texts[static_cast<size_t>(i)].c_str(), &r, 0, 0, DT_LEFT | DT_VCENTER);
-    }
-    WinReleasePS(hps);
-  };
+  auto direct = [&] { qxbench::DrawListPageDirectly(l, texts); };
   qxbench::Measure(state, ours, direct, 1, "pages_per_s");
   WinDestroyWindow(top);
 }

@@ -1,7 +1,8 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
 // metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings window with every standard
-// control. A second work window
+// control, F7 a split view of two panes over a split bar, F8 an Options dialog with a More >>
+// button; a status bar along its bottom shows the mouse position and a clock. A second work window
 // beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
 // copy a text and the pictures through the clipboard into a third window (on a display, text
 // also to and from other programs of the desktop). It keeps its window
@@ -84,6 +85,35 @@ class FindDialog : public ModelessDialog {
   void Paint(const Rectangle&) override { DrawText(Point(15, 25), String("Find what: house")); }
 };
 
+// The help screen: a window with two buttons, each with a balloon text and a help panel of
+// the showcase's help file.
+class HelpDemoWindow : public WorkWindow {
+ public:
+  HelpDemoWindow() : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE), maDraw(this), maClear(this) {
+    SetText(String("Help"));
+    ChangeOutputSizePixel(Size(300, 120));
+    ChangeHelpId(110);
+    maDraw.SetText(String("~Draw"));
+    maDraw.SetPosSizePixel(Point(30, 60), Size(100, 30));
+    maDraw.SetHelpText(String("Draws the picture again"));
+    maDraw.ChangeHelpId(200);
+    maDraw.Show();
+    maClear.SetText(String("~Clear"));
+    maClear.SetPosSizePixel(Point(160, 60), Size(100, 30));
+    maClear.SetHelpText(String("Wipes the canvas"));
+    maClear.ChangeHelpId(210);
+    maClear.Show();
+  }
+  void Paint(const Rectangle&) override {
+    DrawText(Point(20, 15), String("F1, Shift+F1 and Alt+F1 ask for help."));
+  }
+  PushButton& Draw() { return maDraw; }
+
+ private:
+  PushButton maDraw;
+  PushButton maClear;
+};
+
 // The steps the platform's modal loops run while they wait (dialogs and message boxes).
 struct ModalSteps {
   std::vector<std::function<void()>> maSteps;
@@ -105,6 +135,11 @@ class ShowcaseApp : public Application {
  public:
   int Main() override {
     ChangeAppName("Showcase");
+    // Context, extended and balloon help over the showcase's help file beside the program.
+    Help aHelp;
+    aHelp.SetHelpFile(String("showcase.hlp"));
+    ChangeHelp(&aHelp);
+    EnableHelp(HELPMODE_ALL);
     ShowcaseWindow aWin;
     ShowcaseMenus aMenus(aWin);
     aWin.SetMenus(&aMenus);
@@ -126,6 +161,9 @@ class ShowcaseApp : public Application {
     aWin.SetPasteWindow(&aPaste);
     ShowcaseKeys aKeys(aWin);
     aKeys.Panel().SetPosSizePixel(Point(560, 560), Size(400, 130));
+    ListsWindow aLists;  // F5
+    aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
+    aWin.SetListsWindow(&aLists);
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
@@ -146,6 +184,9 @@ class ShowcaseApp : public Application {
       nResult |= RunSettingsScript(aWin);
       nResult |= RunKeysScript(aWin, aKeys, "33-keys");
       nResult |= RunMenuScript(aWin, aMenus);
+      nResult |= RunListsScript(aWin, aLists);
+      nResult |= RunHelpScript(aWin);
+      nResult |= RunBarsScript(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -447,10 +488,7 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
-  // Keys through the application's own loop, where the accelerators take them.
-  void Pump() {
-    for (int i = 0; i < 10000 && AnyInput(INPUT_ANY); ++i) Reschedule();
-  }
+  // Keys through the application's own loop, where the accelerators take them (Pump).
   void Chord(std::initializer_list<USHORT> aMods, USHORT nVKey, USHORT nChar) {
     for (USHORT m : aMods) PmTestKeyDown(m, 0);
     PmTestKeyPress(nVKey, nChar);
@@ -503,6 +541,179 @@ class ShowcaseApp : public Application {
       nErr |= Shot(rWin, "32-settings-closed");
     } else {
       std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
+      nErr = 1;
+    }
+    return nErr;
+  }
+
+  // The Lists window (F5): arrow keys through the fonts, a click on one; a file name typed
+  // into the history and kept with Enter, Down to step back to an older one; the colours
+  // dropped with a press on their button and one clicked.
+  int RunListsScript(ShowcaseWindow& rWin, ListsWindow& rLists) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_F5, 0);
+    int nErr = Shot(rLists, "38-lists");
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestKeyPress(VK_DOWN, 0);
+    nErr |= Shot(rLists, "39-lists-fonts-stepped");
+    Point aFont = rLists.Fonts().OutputToScreenPixel(Point(60, 110));
+    Click(POINTL{aFont.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aFont.Y()});
+    nErr |= Shot(rLists, "40-lists-font-clicked");
+    rLists.History().GrabFocus();
+    PmTestRunQueues();
+    PmTestType("report.txt\n");
+    PmTestKeyPress(VK_DOWN, 0);
+    nErr |= Shot(rLists, "41-lists-history");
+    Size aColours = rLists.Colours().GetOutputSizePixel();
+    Point aButton = rLists.Colours().OutputToScreenPixel(Point((short)(aColours.Width() - 5), 10));
+    Click(POINTL{aButton.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aButton.Y()});
+    nErr |= ShotScreen("42-lists-colours-open");
+    Point aEntry = rLists.Colours().OutputToScreenPixel(Point(40, 90));
+    Click(POINTL{aEntry.X(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - aEntry.Y()});
+    nErr |= Shot(rLists, "43-lists-colour-chosen");
+    if (!rLists.GetLastChoice().Len()) {
+      std::fprintf(stderr, "showcase: no choice reached the Lists window\n");
+      nErr = 1;
+    }
+    PmTestKeyPress(VK_ESC, 0);
+    PmTestRunQueues();
+    return nErr;
+  }
+
+  // The library's own loop until the queue is empty, so that its timers are served.
+  void Pump() {
+    QMSG aMsg;
+    HAB hAB = GetQXData()->mhAB;
+    for (int i = 0; i < 1000 && WinPeekMsg(hAB, &aMsg, 0, 0, 0, PM_NOREMOVE); ++i) Reschedule();
+  }
+  void Key(USHORT nVKey, USHORT nShift = 0) {
+    if (nShift) PmTestKeyDown(nShift, 0);
+    PmTestKeyPress(nVKey, 0);
+    if (nShift) PmTestKeyUp(nShift, 0);
+    Pump();
+  }
+  static std::string ViewerTitle() {
+    char a[128] = {};
+    WinQueryWindowText(WinQueryHelpViewer(GetQXData()->mhHelpInstance), sizeof a, a);
+    return a;
+  }
+
+  // Help: a balloon over a button (Alt+F1), the help viewer for the focused button (F1), its
+  // index, and extended help (Shift+F1, then a click on the window).
+  int RunHelpScript(ShowcaseWindow& rWin) {
+    HelpDemoWindow aDemo;
+    aDemo.ChangePosPixel(Point(rWin.GetPosPixel().X() + 60, rWin.GetPosPixel().Y() + 60));
+    aDemo.Show();
+    aDemo.ToTop();
+    aDemo.Draw().GrabFocus();
+    Pump();
+    int nErr = 0;
+    Key(VK_F1, VK_ALT);
+    POINTL aPt = At(aDemo.Draw(), 50, 15);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    PmTestAdvanceClock(70);
+    Pump();
+    if (!Help::IsBalloonModeEnabled()) {
+      std::fprintf(stderr, "showcase: Alt+F1 did not switch balloons on\n");
+      nErr = 1;
+    }
+    nErr |= ShotScreen("33-balloon");
+    Key(VK_F1, VK_ALT);
+    Key(VK_F1);
+    if (ViewerTitle() != "Showcase - The Draw button") {
+      std::fprintf(stderr, "showcase: F1 on the Draw button showed \"%s\"\n", ViewerTitle().c_str());
+      nErr = 1;
+    }
+    nErr |= ShotScreen("34-help-viewer");
+    HWND hViewer = WinQueryHelpViewer(GetQXData()->mhHelpInstance);
+    HWND hClient = WinWindowFromID(hViewer, FID_CLIENT);
+    Click(Middle(WinWindowFromID(hClient, 2)));  // Index
+    nErr |= ShotScreen("35-help-index");
+    Key(VK_ESC);
+    aDemo.ToTop();
+    Pump();
+    Key(VK_F1, VK_SHIFT);
+    aPt = At(aDemo, 150, 20);
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    nErr |= ShotScreen("36-help-pointer");
+    PmTestClick(aPt.x, aPt.y, 1);
+    Pump();
+    if (ViewerTitle() != "Showcase - The Help window") {
+      std::fprintf(stderr, "showcase: extended help showed \"%s\"\n", ViewerTitle().c_str());
+      nErr = 1;
+    }
+    nErr |= ShotScreen("37-extended-help");
+    Key(VK_ESC);
+    aDemo.Hide();
+    return nErr;
+  }
+
+  // The status bar (the mouse item, a click on the clock), the split view's split dragged to
+  // the left with the inverted line on the screen, and the Options dialog grown by More >>.
+  int RunBarsScript(ShowcaseWindow& rWin) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    POINTL aPt = At(rWin, 320, 200);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestAdvanceClock(1000);
+    StatusBar& rStatus = rWin.GetStatus().GetBar();
+    Rectangle aClock = rStatus.GetItemRect(rStatus.GetItemId(1));
+    Click(At(rStatus, aClock.Center().X(), aClock.Center().Y()));
+    int nErr = Shot(rWin, "44-status-bar");
+    PmTestKeyPress(VK_F7, 0);
+    PmTestRunQueues();
+    SplitViewWindow* pView = rWin.GetSplitView();
+    if (!pView) {
+      std::fprintf(stderr, "showcase: F7 did not open the split view\n");
+      return 1;
+    }
+    nErr |= Shot(*pView, "45-split-view");
+    SplitBar& rBar = pView->GetSplitBar();
+    USHORT nSplit = rBar.GetBarSplitPosPixel();
+    POINTL aFrom = At(rBar, (short)nSplit, 4);
+    PmTestMouseMove(aFrom.x, aFrom.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    PmTestMouseMove(aFrom.x - 120, aFrom.y + 60);
+    PmTestRunQueues();
+    nErr |= ShotScreen("46-split-dragging");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    PmTestAdvanceClock(1000);
+    nErr |= Shot(*pView, "47-split-moved");
+    if (rBar.GetBarSplitPosPixel() != nSplit - 120) {
+      std::fprintf(stderr, "showcase: the split moved to %u\n", rBar.GetBarSplitPosPixel());
+      nErr = 1;
+    }
+    pView->Hide();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    ModalSteps aSteps;
+    BOOL bExpanded = FALSE;
+    aSteps.maSteps = {[&] {
+      OptionsDialog* pDlg = rWin.GetOptions();
+      if (!pDlg) return;
+      aSteps.mnErr |= ShotScreen("48-options");
+      MoreButton& rMore = pDlg->GetMoreButton();
+      Point aMid = Rectangle(Point(0, 0), rMore.GetSizePixel()).Center();
+      Click(At(rMore, aMid.X(), aMid.Y()));
+      bExpanded = rMore.GetState();
+      aSteps.mnErr |= ShotScreen("49-options-more");
+      Press(VK_ESC);
+    }};
+    Modal(aSteps, [&] {
+      PmTestKeyPress(VK_F8, 0);
+      PmTestRunQueues();
+      return short(0);
+    });
+    nErr |= aSteps.mnErr;
+    if (!bExpanded || rWin.GetOptions()) {
+      std::fprintf(stderr, "showcase: the Options dialog did not grow or did not close\n");
       nErr = 1;
     }
     return nErr;

@@ -55,14 +55,22 @@ String KeyLabel(const KeyCode& rKey, char cChar) {
 
 ShowcaseWindow::ShowcaseWindow()
     : WorkWindow(nullptr, WINSTYLE_APP | WINSTYLE_SIZEABLE | WINSTYLE_MOVEABLE | WINSTYLE_MINABLE |
-                              WINSTYLE_MAXABLE | WINSTYLE_CLOSEABLE) {
+                              WINSTYLE_MAXABLE | WINSTYLE_CLOSEABLE | WINSTYLE_CLIPCHILDREN) {
   SetText(String("Showcase"));
   ChangeBackgroundBrush(Brush(Color(0xF000, 0xF000, 0xE800), BRUSH_SOLID));
   ChangePointer(Pointer(POINTERSTYLE_CROSS));
   maHouse = Bitmap(ResId(kHouseBitmap));
 }
 
-ShowcaseWindow::~ShowcaseWindow() { delete mpSettings; }
+ShowcaseWindow::~ShowcaseWindow() {
+  delete mpSettings;
+  delete mpSplitView;
+}
+
+void ShowcaseWindow::Resize() {
+  maStatus.Place(GetOutputSizePixel());
+  Invalidate();
+}
 
 void ShowcaseWindow::Paint(const Rectangle&) {
   if (mbSystem) {
@@ -319,6 +327,7 @@ void ShowcaseWindow::PaintMarker() {
 }
 
 void ShowcaseWindow::MouseMove(const MouseEvent& rMEvt) {
+  maStatus.ShowMouse(rMEvt.GetPosPixel());
   Rectangle aOld = MarkerRect();
   maMouse = rMEvt.GetPosPixel();
   aOld.Left() -= 6;
@@ -364,6 +373,30 @@ void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
   if (nCode == KEY_F4 && !rKEvt.GetKeyCode().GetModifier()) {
     if (!mpSettings) mpSettings = new SettingsWindow(this);
     mpSettings->Open();
+    return;
+  }
+  if (nCode == KEY_F5 && !rKEvt.GetKeyCode().GetModifier() && mpListsWin) {
+    mpListsWin->Show();
+    mpListsWin->ToTop();
+    mpListsWin->Fonts().GrabFocus();
+    return;
+  }
+  if (nCode == KEY_F7 && !rKEvt.GetKeyCode().GetModifier()) {
+    if (!mpSplitView) {
+      mpSplitView = new SplitViewWindow;
+      mpSplitView->SetPosSizePixel(Point(120, 120), Size(460, 300));
+    }
+    mpSplitView->Show();
+    mpSplitView->ToTop();
+    maStatus.SetMessage(String("The split view: drag the black split between the scroll bars"));
+    return;
+  }
+  if (nCode == KEY_F8 && !rKEvt.GetKeyCode().GetModifier()) {
+    OptionsDialog aOptions(this);
+    mpOptions = &aOptions;
+    short nResult = aOptions.Execute();
+    mpOptions = nullptr;
+    maStatus.SetMessage(String(nResult ? "Options taken over" : "Options left as they were"));
     return;
   }
   // The other function keys have no use here: the user hears so.

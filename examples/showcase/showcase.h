@@ -5,7 +5,7 @@
 // a metafile and replayed at three scales, and the same picture after a trip through a PM
 // metafile file (converted, saved, loaded back and imported); F3 to the system screen: what
 // System tells of the machine and the platform; F4 opens the Settings window with every
-// standard control. A function key without a use beeps. Ctrl+C
+// standard control, F5 the Lists window. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
 // Its accelerator (showcase_keys.h) saves the settings with Ctrl+S, cuts the key shown with
 // Shift+Delete and copies with Ctrl+K then C.
@@ -14,7 +14,9 @@
 
 #include <string>
 
+#include "lists.h"
 #include "settings.h"
+#include "showcase_bars.h"
 
 // Shows what was pasted from the clipboard: its text, its bitmap and its metafile.
 class PasteWindow : public WorkWindow {
@@ -39,6 +41,7 @@ class ShowcaseWindow : public WorkWindow {
   ShowcaseWindow();
   ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
+  void SetListsWindow(ListsWindow* pWin) { mpListsWin = pWin; }
   // The menus whose context menu the right mouse button opens.
   void SetMenus(ShowcaseMenus* pMenus) { mpMenus = pMenus; }
   // Where the pictures screen writes its PM metafile.
@@ -49,7 +52,7 @@ class ShowcaseWindow : public WorkWindow {
   void MouseButtonDown(const MouseEvent& rMEvt) override;
   void MouseButtonUp(const MouseEvent& rMEvt) override;
   void KeyInput(const KeyEvent& rKEvt) override;
-  void Resize() override { Invalidate(); }
+  void Resize() override;
 
   // The screen shown: 0 the canvas, 1 the pictures, 2 the system information.
   USHORT GetScreen() const { return mbSystem ? 2 : mbPictures ? 1 : 0; }
@@ -60,6 +63,11 @@ class ShowcaseWindow : public WorkWindow {
   Bitmap CaptureScreen(USHORT nScreen);
   // The Settings window F4 opens (null before).
   SettingsWindow* GetSettings() const { return mpSettings; }
+  // The status bar along the bottom; the split view F7 opens (null before); the Options
+  // dialog F8 runs (null while it does not).
+  ShowcaseStatus& GetStatus() { return maStatus; }
+  SplitViewWindow* GetSplitView() const { return mpSplitView; }
+  OptionsDialog* GetOptions() const { return mpOptions; }
   // The commands of the showcase's keyboard shortcuts (showcase_keys.h).
   void SaveSettings();
   void CutLastKey();
@@ -96,8 +104,12 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maPicture;
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
+  ListsWindow* mpListsWin = nullptr;
   ShowcaseMenus* mpMenus = nullptr;
   SettingsWindow* mpSettings = nullptr;
+  ShowcaseStatus maStatus{this};
+  SplitViewWindow* mpSplitView = nullptr;
+  OptionsDialog* mpOptions = nullptr;
 };
 
 // A second work window beside the application window: notes on what the frames can do, and

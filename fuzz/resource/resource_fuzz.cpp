@@ -1,10 +1,10 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, KeyCode, Accelerator, the menus, Pointer,
-// Window, WorkWindow, MDIWindow,
-// FloatingWindow, the dialogs, the message boxes and the standard controls read it as every
-// record kind, as the enclosing record of sub-records and as records inline at each read
-// position. Under AddressSanitizer a read
-// outside the block is caught: the block is the last thing in an allocation of exact size.
+// Time, Date, International, the drawing attributes, KeyCode, Accelerator, the menus, Pointer, Window, WorkWindow, MDIWindow,
+// FloatingWindow, the dialogs, the message boxes, the standard controls, the list and combo
+// boxes, the status bar, the splitters and the more button read it as every record kind, as
+// the enclosing record of sub-records and as records inline at each read position. Under
+// AddressSanitizer a read outside the block is caught: the block is the last thing in an
+// allocation of exact size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -34,7 +34,9 @@ const uint16_t kTypes[] = {
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
-    RSC_KEYCODE,     RSC_ACCEL,          RSC_ACCELITEM,   RSC_MENU,          RSC_MENUITEM};
+    RSC_KEYCODE,     RSC_ACCEL,          RSC_ACCELITEM,   RSC_MENU,          RSC_MENUITEM,
+    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_STATUSBAR,
+    RSC_SPLITTER,    RSC_SPLITBAR,       RSC_MOREBUTTON};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -57,6 +59,26 @@ void Controls(ResMgr& rMgr) {
   { FixedBitmap c(nullptr, ResId(USHORT(1))); check(); }
   { FixedIcon c(nullptr, ResId(USHORT(1))); check(); }
   { ScrollBar c(nullptr, ResId(USHORT(1))); check(); }
+  { ComboBox c(nullptr, ResId(USHORT(1))); check(); }
+  { ListBox c(nullptr, ResId(USHORT(1))); check(); }
+  { MultiListBox c(nullptr, ResId(USHORT(1))); check(); }
+  { StatusBar c(nullptr, ResId(USHORT(1))); check(); }
+  { Splitter c(nullptr, ResId(USHORT(1))); check(); }
+  { MoreButton c(nullptr, ResId(USHORT(1))); check(); }
+  {
+    // The scroll bars a record gave are the application's: a replaced one comes back (the
+    // bar's own ones it deletes itself and answers null).
+    ScrollBar* pBar1 = nullptr;
+    ScrollBar* pBar2 = nullptr;
+    {
+      SplitBar c(nullptr, ResId(USHORT(1)));
+      check();
+      pBar1 = c.ChangeScrollBar1(nullptr);
+      pBar2 = c.ChangeScrollBar2(nullptr);
+    }
+    delete pBar1;
+    delete pBar2;
+  }
 }
 
 }  // namespace

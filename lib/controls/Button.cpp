@@ -122,7 +122,7 @@ void HelpButton::Click() {
     return;
   }
   Button::Click();
-  RequestHelp(HelpEvent(Pointer::GetPosPixel(), HELPMODE_CONTEXT));
+  RequestHelp(HelpEvent(Pointer::GetPosPixel(), HELPMODE_F1));
 }
 
 // ==== radio buttons and check boxes ====

@@ -1,5 +1,6 @@
 // Control: the base of every control. Creation of the PM controls by window type, the id
 // binding, the focus frame and the control texts with mnemonic marks.
+#include <cstring>
 #include <new>
 
 #include <utility>
@@ -11,7 +12,9 @@
 
 namespace {
 
-BOOL IsPushType(USHORT n) { return n >= RSC_PUSHBUTTON && n <= RSC_HELPBUTTON; }
+BOOL IsPushType(USHORT n) {
+  return (n >= RSC_PUSHBUTTON && n <= RSC_HELPBUTTON) || n == RSC_MOREBUTTON;
+}
 // The buttons after which a push button does not start a group (323 to 330).
 BOOL IsButtonType(USHORT n) { return n >= RSC_BUTTON && n <= RSC_SYMBOLBUTTON; }
 
@@ -31,11 +34,34 @@ BOOL PMClassOf(USHORT nType, WindowStyle nStyle, Window* pParent, PCSZ& rClass, 
   };
   BOOL bCheckGroup = !(nPrev == RSC_CHECKBOX || nPrev == RSC_TRISTATEBOX ||
                        (nPrev == RSC_PUSHBUTTON && IsStandardDialog(pParent)));
+  const ULONG kHorz = (nStyle & (WINSTYLE_HSCROLL | WINSTYLE_AUTOHSCROLL)) ? 0x08 : 0;
+  // The combo box and the formatted boxes built on it (355 to 360).
+  if (nType == RSC_COMBOBOX || (nType >= 355 && nType <= 360)) {
+    rClass = WC_COMBOBOX;
+    rStyle = kGroupTab | ((nStyle & WINSTYLE_DROPDOWN) ? CBS_DROPDOWN : CBS_SIMPLE) | kHorz;
+    return TRUE;
+  }
   switch (nType) {
+    case RSC_LISTBOX:
+      if (nStyle & WINSTYLE_DROPDOWN) {
+        rClass = WC_COMBOBOX;
+        rStyle = kGroupTab | CBS_DROPDOWNLIST | kHorz;
+      } else {
+        rClass = WC_LISTBOX;
+        rStyle = kGroupTab | LS_NOADJUSTPOS | kHorz;
+      }
+      return TRUE;
+    case RSC_MULTILISTBOX:
+      rClass = WC_LISTBOX;
+      rStyle = kGroupTab | ((nStyle & WINSTYLE_EXTENDEDSEL) ? (LS_EXTENDEDSEL | LS_NOADJUSTPOS)
+                                                            : (LS_MULTIPLESEL | LS_NOADJUSTPOS)) |
+               kHorz;
+      return TRUE;
     case RSC_PUSHBUTTON:
     case RSC_OKBUTTON:
     case RSC_CANCELBUTTON:
     case RSC_HELPBUTTON:
+    case RSC_MOREBUTTON:
       rClass = WC_BUTTON;
       rStyle = BS_PUSHBUTTON;
       if (nStyle & WINSTYLE_DEFBUTTON) rStyle |= BS_DEFAULT;
@@ -91,6 +117,23 @@ void ReportNotCreated() {
 
 namespace internal {
 
+const BYTE* EmbeddedRecord(ResMgr& rMgr, USHORT nType) {
+  USHORT nAvail = rMgr.GetLocalAvail();
+  const BYTE* p = static_cast<const BYTE*>(rMgr.GetPosition());
+  if (nAvail < 8 || ReadU16(p + 2) != nType) return nullptr;
+  USHORT nGlobal = ReadU16(p + 4), nLocal = ReadU16(p + 6);
+  if (nLocal < 8 || nGlobal < nLocal || nGlobal > nAvail) return nullptr;
+  return p;
+}
+
+BOOL ReadResWords(ResMgr& rMgr, USHORT* pWords, USHORT nCount) {
+  if (rMgr.GetLocalAvail() < 2 * nCount) return FALSE;
+  const BYTE* p = static_cast<const BYTE*>(rMgr.GetPosition());
+  for (USHORT i = 0; i < nCount; ++i) pWords[i] = ReadU16(p + 2 * i);
+  rMgr.Increment(USHORT(2 * nCount));
+  return TRUE;
+}
+
 Window* ControlFromId(USHORT nId) {
   QXDATA* d = Data();
   return d && d->mpWinIdIndex ? static_cast<Window*>(d->mpWinIdIndex->Get(nId)) : nullptr;
@@ -113,6 +156,9 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   const WindowTypeRow* pRow = FindWindowType((USHORT)nType);
   ULONG nKind = pRow ? pRow->mnKind : WINKIND_CONTROL;
   if (IsPushType((USHORT)nType) && (nStyle & WINSTYLE_DEFBUTTON)) nKind |= WINKIND_DEFBUTTON;
+  if ((nKind & (WINKIND_LISTBOX | WINKIND_COMBOBOX)) && !(nKind & WINKIND_MULTISEL) &&
+      (nStyle & WINSTYLE_DROPDOWN))
+    nKind |= WINKIND_DROPDOWN;
   WindowAccess::Kind(r) = nKind;
   Window* pParent = r.GetParent();
   PCSZ pClass = nullptr;
@@ -161,6 +207,16 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   }
   if (bInDialog) internal::DialogInnerToBottom(*pParent);
   WindowAccess::SavedProc(r) = WinSubclassWindow(hWnd, ControlProc);
+  if ((nKind & WINKIND_LISTBOX) && (nKind & WINKIND_DROPDOWN)) {
+    // A drop-down list box's entry field goes through the library first.
+    for (HWND h = WinQueryWindow(hWnd, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+      char aClass[8] = {};
+      if (!WinQueryClassName(h, sizeof aClass, aClass) || std::strcmp(aClass, "#6") != 0) continue;
+      PFNWP pfnOld = WinSubclassWindow(h, DDLBEditProc);
+      if (d && pfnOld != DDLBEditProc) d->mpfnDDLBEditProc = pfnOld;
+      break;
+    }
+  }
   WindowAccess::Wnd(r) = hWnd;
   WindowAccess::FrameWnd(r) = hFrame ? hFrame : hWnd;
   // The OK, Cancel and Help buttons are labelled in the application's language; a record's
@@ -222,31 +278,17 @@ BOOL Control::ImplResRefused() const { return (mnState & WINSTATE_RESREFUSED) !=
 
 BOOL Control::ImplReadWords(USHORT* pWords, USHORT nCount) {
   if (ImplResRefused()) return FALSE;
-  ResMgr* pMgr = GetResManager();
-  if (!IsResOpen() || pMgr->GetLocalAvail() < 2 * nCount) {
+  if (!IsResOpen() || !internal::ReadResWords(*GetResManager(), pWords, nCount)) {
     ImplResFailed();
     return FALSE;
   }
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  for (USHORT i = 0; i < nCount; ++i) pWords[i] = internal::ReadU16(p + 2 * i);
-  pMgr->Increment(USHORT(2 * nCount));
   return TRUE;
 }
 
 void* Control::ImplEmbeddedRes(USHORT nType) {
   if (ImplResRefused()) return nullptr;
-  ResMgr* pMgr = GetResManager();
-  USHORT nAvail = IsResOpen() ? pMgr->GetLocalAvail() : 0;
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  if (nAvail < 8 || internal::ReadU16(p + 2) != nType) {
-    ImplResFailed();
-    return nullptr;
-  }
-  USHORT nGlobal = internal::ReadU16(p + 4), nLocal = internal::ReadU16(p + 6);
-  if (nLocal < 8 || nGlobal < nLocal || nGlobal > nAvail) {
-    ImplResFailed();
-    return nullptr;
-  }
+  const BYTE* p = IsResOpen() ? internal::EmbeddedRecord(*GetResManager(), nType) : nullptr;
+  if (!p) ImplResFailed();
   return const_cast<BYTE*>(p);
 }
 

@@ -36,10 +36,33 @@ MRESULT EXPENTRY ControlProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
   PFNWP pfnSaved = WindowAccess::SavedProc(*pWin);
   internal::WndMsg aMsg{hWnd, nMsg, mp1, mp2, pWin, WindowAccess::Kind(*pWin)};
   MRESULT nResult = 0;
+  const ULONG kLists = WINKIND_LISTBOX | WINKIND_COMBOBOX;
+  if ((nMsg == WM_DRAWITEM || nMsg == WM_MEASUREITEM) && (aMsg.mnKind & WINKIND_LISTBOX)) {
+    // The list inside a drop-down list box carries its own id: the box's is the one.
+    MPARAM mpId = MPFROMSHORT(WinQueryWindowUShort(hWnd, QWS_ID));
+    return nMsg == WM_DRAWITEM ? DrawItemMsg(hWnd, nMsg, mpId, mp2)
+                               : MeasureItemMsg(hWnd, nMsg, mpId, mp2);
+  }
+  if (nMsg == WM_CONTROL && SHORT1FROMMP(mp1) == CBID_EDIT &&
+      (aMsg.mnKind & kLists) == WINKIND_COMBOBOX) {
+    // The combo box's focus is its entry field's (not while its list is open).
+    USHORT nCode = SHORT2FROMMP(mp1);
+    if ((nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) && !internal::ComboListShowing(*pWin)) {
+      internal::MsgGuard aGuard(aMsg);
+      internal::ComboFocus(*pWin, nCode == EN_SETFOCUS);
+      if (aMsg.mbDead) return 0;
+    }
+  }
+  if (nMsg == WM_CHAR && (aMsg.mnKind & kLists)) internal::ListKeyState(*pWin, mp1, mp2);
   {
     internal::MsgGuard aGuard(aMsg);
     BOOL bRows = IsWindowRowMsg(nMsg) ||
                  (nMsg == WM_SETFOCUS && (aMsg.mnKind & WINKIND_MASK_BUTTONFOCUS));
+    // A combo box's open list takes the mouse and the keys itself.
+    if (bRows && (aMsg.mnKind & kLists) &&
+        (nMsg == WM_CHAR || nMsg == WM_MOUSEMOVE || (nMsg >= WM_BUTTON1DOWN && nMsg <= WM_BUTTON3DBLCLK)) &&
+        internal::ComboListShowing(*pWin))
+      bRows = FALSE;
     if (bRows) {
       ULONG nNotHandled = NotHandledBit(nMsg);
       if (nNotHandled) WindowAccess::State(*pWin) |= nNotHandled;

@@ -21,22 +21,6 @@ Window* Make(Window* pParent, const ResId& rResId) {
   return new (std::nothrow) T(pParent, rResId);
 }
 
-// The GrabFocus requests of a handler wait until it has returned.
-class DeferGrab {
- public:
-  DeferGrab() : mpData(internal::Data()) {
-    mbWas = mpData ? mpData->mbInFocusHandler : FALSE;
-    if (mpData) mpData->mbInFocusHandler = TRUE;
-  }
-  ~DeferGrab() {
-    if (mpData) mpData->mbInFocusHandler = mbWas;
-  }
-
- private:
-  QXDATA* mpData;
-  BOOL mbWas;
-};
-
 void Clicked(Window& rWin) {
   ULONG nKind = WindowAccess::Kind(rWin);
   if (nKind & WINKIND_TRISTATEBOX) {
@@ -49,20 +33,8 @@ void Clicked(Window& rWin) {
     if (rState & WINSTATE_RADIOCHECKED) return;
     rState |= WINSTATE_RADIOCHECKED;
   }
-  DeferGrab aDefer;
+  internal::DeferGrab aDefer;
   static_cast<Button&>(rWin).Click();
-}
-
-void Focus(Window& rWin, BOOL bGot) {
-  ULONG& rState = WindowAccess::State(rWin);
-  if (bGot) {
-    rState |= WINSTATE_HASFOCUS;
-    DeferGrab aDefer;
-    rWin.GetFocus();
-  } else {
-    rState &= ~WINSTATE_HASFOCUS;
-    rWin.LoseFocus();
-  }
 }
 
 void Modified(Window& rWin) {
@@ -78,19 +50,22 @@ Window* Notified(USHORT nId) {
 }
 
 RowAnswer ControlRow(WndMsg& m, MRESULT&) {
+  internal::ListChanged(SHORT1FROMMP(m.mp1));
   Window* pCtl = Notified(SHORT1FROMMP(m.mp1));
   if (!pCtl) return ROW_PASS;
   USHORT nCode = SHORT2FROMMP(m.mp1);
   ULONG nKind = WindowAccess::Kind(*pCtl);
   if (nKind & WINKIND_MULTILINEEDIT) {
-    if (nCode == MLN_SETFOCUS || nCode == MLN_KILLFOCUS) Focus(*pCtl, nCode == MLN_SETFOCUS);
+    if (nCode == MLN_SETFOCUS || nCode == MLN_KILLFOCUS) internal::ControlFocus(*pCtl, nCode == MLN_SETFOCUS);
     if (nCode == MLN_CHANGE) Modified(*pCtl);
   } else if (nKind & WINKIND_ENTRYFIELD) {
     if (WindowAccess::InnerField(*pCtl)) return ROW_CONSUMED;  // a field with spin buttons
-    if (nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) Focus(*pCtl, nCode == EN_SETFOCUS);
+    if (nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) internal::ControlFocus(*pCtl, nCode == EN_SETFOCUS);
     if (nCode == EN_CHANGE) Modified(*pCtl);
   } else if (nKind & WINKIND_PUSHBUTTON) {
     if (nCode == BN_CLICKED || nCode == BN_DBLCLICKED) Clicked(*pCtl);
+  } else if (nKind & (WINKIND_LISTBOX | WINKIND_COMBOBOX)) {
+    internal::ListNotify(*pCtl, nCode);
   }
   return ROW_CONSUMED;
 }
@@ -111,6 +86,13 @@ RowAnswer ScrollRow(WndMsg& m, MRESULT&) {
   ControlAccess::ScrollAction(static_cast<ScrollBar&>(*pCtl), SHORT2FROMMP(m.mp2),
                               (short)SHORT1FROMMP(m.mp2));
   return ROW_CONSUMED;
+}
+
+// The owner-drawn entries of a list box whose PM list this window owns.
+RowAnswer ItemRow(WndMsg& m, MRESULT& rResult) {
+  rResult = m.mnMsg == WM_DRAWITEM ? DrawItemMsg(m.mhWnd, m.mnMsg, m.mp1, m.mp2)
+                                   : MeasureItemMsg(m.mhWnd, m.mnMsg, m.mp1, m.mp2);
+  return internal::ROW_RETURN;
 }
 
 RowAnswer QueryDlgCodeRow(WndMsg&, MRESULT& rResult) {
@@ -143,8 +125,9 @@ void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
   Window* pWin = internal::WindowFromHWND(rMsg.hwnd);
   if (!pWin || pWin->GethWnd() != rMsg.hwnd || !(WindowAccess::Kind(*pWin) & WINKIND_LIBCONTROL))
     return;
-  Control& r = static_cast<Control&>(*pWin);
-  if (ControlAccess::FocusShown(r)) ControlAccess::DrawFocus(r);
+  // The status bar and the splitters are library-drawn windows without a focus frame.
+  Control* p = dynamic_cast<Control*>(pWin);
+  if (p && ControlAccess::FocusShown(*p)) ControlAccess::DrawFocus(*p);
 }
 
 const ULONG kPush = WINKIND_CONTROL | WINKIND_PUSHBUTTON;
@@ -153,12 +136,18 @@ const internal::WindowTypeRow kTypes[] = {
     {RSC_CONTROL, RSC_CONTROL, kLibControl, FALSE, nullptr, Make<Control>},
     {RSC_FIXEDBITMAP, RSC_FIXEDBITMAP, kLibControl, FALSE, nullptr, Make<FixedBitmap>},
     {RSC_FIXEDICON, RSC_FIXEDICON, kLibControl, FALSE, nullptr, Make<FixedIcon>},
+    {RSC_SPLITTER, RSC_SPLITTER, kLibControl, FALSE, nullptr, Make<Splitter>},
+    {RSC_SPLITBAR, RSC_SPLITBAR, kLibControl, FALSE, nullptr, Make<SplitBar>},
+    // Made with style 0: the bar keeps its style word itself.
+    {RSC_STATUSBAR, RSC_STATUSBAR, kLibControl, TRUE, nullptr, Make<StatusBar>},
     {RSC_PUSHBUTTON, RSC_PUSHBUTTON, WINKIND_LISTED | kPush, FALSE, internal::CreatePMControl,
      Make<PushButton>},
     {RSC_OKBUTTON, RSC_OKBUTTON, kPush, FALSE, internal::CreatePMControl, Make<OKButton>},
     {RSC_CANCELBUTTON, RSC_CANCELBUTTON, kPush, FALSE, internal::CreatePMControl,
      Make<CancelButton>},
     {RSC_HELPBUTTON, RSC_HELPBUTTON, kPush, FALSE, internal::CreatePMControl, Make<HelpButton>},
+    {RSC_MOREBUTTON, RSC_MOREBUTTON, WINKIND_LISTED | kPush, FALSE, internal::CreatePMControl,
+     Make<MoreButton>},
     {RSC_RADIOBUTTON, RSC_RADIOBUTTON, kPush | WINKIND_RADIOBUTTON, FALSE,
      internal::CreatePMControl, Make<RadioButton>},
     {RSC_CHECKBOX, RSC_CHECKBOX, WINKIND_LISTED | kPush | WINKIND_CHECKBOX, FALSE,
@@ -176,6 +165,12 @@ const internal::WindowTypeRow kTypes[] = {
      internal::CreatePMControl, Make<GroupBox>},
     {RSC_SCROLLBAR, RSC_SCROLLBAR, WINKIND_CONTROL | WINKIND_SCROLLBAR, FALSE,
      internal::CreatePMControl, Make<ScrollBar>},
+    {RSC_COMBOBOX, RSC_COMBOBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<ComboBox>},
+    {RSC_LISTBOX, RSC_LISTBOX, WINKIND_CONTROL | WINKIND_LISTBOX, FALSE,
+     internal::CreatePMControl, Make<ListBox>},
+    {RSC_MULTILISTBOX, RSC_MULTILISTBOX, WINKIND_CONTROL | WINKIND_LISTBOX | WINKIND_MULTISEL,
+     FALSE, internal::CreatePMControl, Make<MultiListBox>},
 };
 
 // The dialogs press their OK and cancel buttons through the controls.
@@ -196,6 +191,7 @@ const internal::WndProcRow kRows[] = {
     {WM_CONTROL, WM_CONTROL, 0, FALSE, ControlRow},
     {WM_COMMAND, WM_COMMAND, 0, FALSE, CommandRow},
     {WM_VSCROLL, WM_HSCROLL, 0, FALSE, ScrollRow},
+    {WM_DRAWITEM, WM_MEASUREITEM, 0, FALSE, ItemRow},
     {WM_QUERYDLGCODE, WM_QUERYDLGCODE, WINKIND_LIBBUTTON, FALSE, QueryDlgCodeRow},
     {WM_MATCHMNEMONIC, WM_MATCHMNEMONIC, WINKIND_LIBCONTROL, FALSE, MatchMnemonicRow},
 };
@@ -203,6 +199,18 @@ const internal::WndProcRow kRows[] = {
 }  // namespace
 
 namespace internal {
+
+void ControlFocus(Window& rWin, BOOL bGot) {
+  ULONG& rState = WindowAccess::State(rWin);
+  if (bGot) {
+    rState |= WINSTATE_HASFOCUS;
+    DeferGrab aDefer;
+    rWin.GetFocus();
+  } else {
+    rState &= ~WINSTATE_HASFOCUS;
+    rWin.LoseFocus();
+  }
+}
 
 extern const Subsystem kControlsSubsystem = {
     .mpName = "controls",

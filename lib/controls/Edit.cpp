@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controls/ControlsImpl.h"
+#include "controls/ListImpl.h"
 
 #include "resource/ResImpl.h"
 
@@ -87,7 +88,9 @@ USHORT Edit::ChangeMaxTextLen(USHORT nLen) {
     SetText(aText);
     Send(*this, MLM_SETTEXTLIMIT, MPFROMLONG(nLen));
   } else {
-    USHORT nLimit = nLen > kEntryFieldLimit ? kEntryFieldLimit : nLen;
+    // A combo box's field takes what a chosen entry brings (the 8192-byte buffer's text).
+    USHORT nCap = (mnKind & WINKIND_COMBOBOX) ? internal::kEntryTextMax : kEntryFieldLimit;
+    USHORT nLimit = nLen > nCap ? nCap : nLen;
     if (aText.Len() > nLimit) aText = aText.Copy(0, nLimit);
     SetText(aText);
     Send(*this, EM_SETTEXTLIMIT, MPFROMSHORT(nLimit));

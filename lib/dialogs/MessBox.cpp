@@ -4,6 +4,7 @@
 
 #include "resource/ResImpl.h"
 #include "window/DialogImpl.h"
+#include "window/HelpImpl.h"
 
 using internal::ReadU16;
 
@@ -129,6 +130,8 @@ short MessBox::Execute() {
   if (!mbResOk) return MSGRET_CANCEL;
   QXDATA* d = internal::Data();
   if (d) d->mpExecMsgBox = this;
+  // The help hook reaches the box as a window.
+  internal::gpMsgBoxWindow = [](MessBox* p) -> Window* { return p; };
   // The nearest system window above the box owns it.
   Window* pSys = mpParent;
   while (pSys && !(WindowAccess::Kind(*pSys) & WINKIND_SYSWIN)) pSys = pSys->GetParent();

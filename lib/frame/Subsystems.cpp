@@ -23,6 +23,7 @@ extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
 extern const Subsystem kPrintSubsystem __attribute__((weak));
 extern const Subsystem kAccelSubsystem __attribute__((weak));
+extern const Subsystem kHelpSubsystem __attribute__((weak));
 
 }  // namespace internal
 
@@ -48,14 +49,17 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kExchangeSubsystem,
     &internal::kPrintSubsystem,
     &internal::kAccelSubsystem,
+    &internal::kHelpSubsystem,
 };
 
-// The shutdown order: the printer list goes first, then the clipboard the library holds open
-// closes, then the resource accelerator goes, then the frame's
+// The shutdown order: help goes first (its instance, its balloon, its hook), then the printer
+// list, then the clipboard the library holds open closes, then the resource accelerator goes,
+// then the frame's
 // timers and loop (their timers still reach the timer list), the frame windows' lists and the
 // windows' registries, then the fonts and their tables, the resource managers last (everything
 // above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
+    &internal::kHelpSubsystem,
     &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
     &internal::kMenuSubsystem,

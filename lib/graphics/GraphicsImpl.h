@@ -9,20 +9,22 @@ namespace internal {
 // The use count of a shared record. A printed page recorded on the application's thread is
 // played on a print thread, so pens, brushes, fonts, regions, bitmaps, map modes and polygons
 // are shared between threads and counted atomically; copy on write stays correct.
+// 32 bits: a record may be shared by more handles than 16 bits count (a list of 100k entries
+// with one bitmap), and a count that wrapped would free it while in use.
 class ShareCount {
  public:
   ShareCount() : mn(1) {}
-  ShareCount(const ShareCount& r) : mn(USHORT(r)) {}
-  ShareCount& operator=(USHORT n) {
+  ShareCount(const ShareCount& r) : mn(ULONG(r)) {}
+  ShareCount& operator=(ULONG n) {
     mn.store(n, std::memory_order_relaxed);
     return *this;
   }
-  USHORT operator++() { return USHORT(mn.fetch_add(1, std::memory_order_relaxed) + 1); }
-  USHORT operator--() { return USHORT(mn.fetch_sub(1, std::memory_order_acq_rel) - 1); }
-  operator USHORT() const { return mn.load(std::memory_order_acquire); }
+  ULONG operator++() { return ULONG(mn.fetch_add(1, std::memory_order_relaxed) + 1); }
+  ULONG operator--() { return ULONG(mn.fetch_sub(1, std::memory_order_acq_rel) - 1); }
+  operator ULONG() const { return mn.load(std::memory_order_acquire); }
 
  private:
-  std::atomic<USHORT> mn;
+  std::atomic<uint32_t> mn;
 };
 
 }  // namespace internal

@@ -491,14 +491,13 @@ void Menu::Highlight() { Dispatch(this, &Menu::maHighlightHdl); }
 void Menu::Select() { Dispatch(this, &Menu::maSelectHdl); }
 
 void Menu::RequestHelp(const HelpEvent& rHEvt) {
-  internal::MenuHelpHooks& h = internal::MenuHelp();
   if (rHEvt.GetMode() == HELPMODE_BALLOON) {
-    if (h.mpShowBalloon) h.mpShowBalloon(rHEvt.GetMousePosPixel(), GetHelpText(GetCurItemId()));
+    Help::ShowBalloon(rHEvt.GetMousePosPixel(), GetHelpText(GetCurItemId()));
     return;
   }
-  if (h.mpStart) {
+  if (Help* pHelp = GetpApp() ? GetpApp()->GetHelp() : nullptr) {
     ULONG nId = GetHelpId(GetCurItemId());
-    h.mpStart(nId ? nId : 0xFFFFFFFF);
+    pHelp->Start(nId ? nId : 0xFFFFFFFF);
   }
 }
 

@@ -26,14 +26,14 @@ void DialogInnerToBottom(const Window& rDialog) {
 }
 
 // The windows the library draws on its own class, by window type. Frames, dialogs and the
-// controls (Control, FixedBitmap, FixedIcon among them) are rows of their own subsystems.
+// controls (Control, FixedBitmap, FixedIcon, the splitters and the status bar among them) are
+// rows of their own subsystems.
 const ULONG kLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
 const ULONG kLibButton = kLibControl | WINKIND_LIBBUTTON;
 extern const WindowTypeRow kWindowTypes[] = {
     {RSC_WINDOW, RSC_WINDOW, WINKIND_LISTED | WINKIND_PLAIN, FALSE, nullptr, MakeWindowFromRes},
     {RSC_SPINBUTTON, RSC_SPINBUTTON, kLibControl, FALSE, nullptr, nullptr},
-    {RSC_SPLITTER, RSC_SPLITBAR, kLibControl, FALSE, nullptr, nullptr},
-    {RSC_TOOLBOX, RSC_STATUSBAR, kLibControl, TRUE, nullptr, nullptr},
+    {RSC_TOOLBOX, RSC_TOOLBOX, kLibControl, TRUE, nullptr, nullptr},
     {RSC_BUTTON, RSC_BUTTON, kLibButton, FALSE, nullptr, nullptr},
     {RSC_MENUBUTTON, RSC_MENUBUTTON, kLibButton | WINKIND_MENUBUTTON, FALSE, nullptr, nullptr},
     {RSC_SYMBOLBUTTON, RSC_SYMBOLBUTTON, kLibButton | WINKIND_SYMBOLBUTTON, FALSE, nullptr,
@@ -222,10 +222,17 @@ BOOL Window::QueryDrop(const DropEvent&) { return FALSE; }
 BOOL Window::Drop(const DropEvent&) { return FALSE; }
 
 void Window::RequestHelp(const HelpEvent& rHEvt) {
-  // Help itself arrives with the help subsystem; the request climbs to the window that has
-  // an id.
-  if (rHEvt.GetMode() == HELPMODE_BALLOON) return;
-  if (!mnHelpId && mpParent) mpParent->RequestHelp(rHEvt);
+  if (rHEvt.GetMode() == HELPMODE_BALLOON) {
+    Help::ShowBalloon(rHEvt.GetMousePosPixel(), GetHelpText());
+    return;
+  }
+  QXDATA* d = internal::Data();
+  Help* pHelp = d ? d->mpAppHelp : nullptr;
+  if (!pHelp) return;
+  // Without an id the request climbs to a window that has one; the top asks for the index.
+  if (mnHelpId) pHelp->Start(mnHelpId);
+  else if (mpParent) mpParent->RequestHelp(rHEvt);
+  else pHelp->Start(0xFFFFFFFFUL);
 }
 
 Window* Window::ChangeParent(Window* pParent) {

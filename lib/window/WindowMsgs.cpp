@@ -2,6 +2,8 @@
 // layer handles, the event record built and the virtual handler called.
 #include <cstring>
 
+#include "graphics/GraphicsImpl.h"
+#include "window/HelpImpl.h"
 #include "window/WindowImpl.h"
 
 namespace {
@@ -158,7 +160,7 @@ void SizeMsg(Window& r, MPARAM mp2) {
 void HelpMsg(Window& r, MPARAM mp1, MPARAM mp2) {
   QXDATA* d = internal::Data();
   ULONG nKind = LONGFROMMP(mp1);
-  HelpMode eMode = nKind <= 1 ? HELPMODE_CONTEXT : nKind == 2 ? HELPMODE_EXTENDED : HELPMODE_BALLOON;
+  HelpMode eMode = nKind <= 1 ? HELPMODE_F1 : nKind == 2 ? HELPMODE_EXTHELP : HELPMODE_BALLOON;
   LONG nScreen = d && d->mnScreenHeight ? d->mnScreenHeight
                                         : WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
   Point aPos((short)SHORT1FROMMP(mp2), (short)(nScreen - (short)SHORT2FROMMP(mp2) - 1));
@@ -303,7 +305,9 @@ RowAnswer QueryWindowRow(WndMsg& m, MRESULT& rResult) {
 }
 
 RowAnswer HelpRequestRow(WndMsg& m, MRESULT&) {
-  HelpMsg(*m.mpWin, m.mp1, m.mp2);
+  if (!internal::IsBalloonWindow(m.mpWin)) HelpMsg(*m.mpWin, m.mp1, m.mp2);
+  if (LONGFROMMP(m.mp1) == HELPKIND_EXTENDED) internal::EndExtHelp();
+  internal::ReleaseCachedPS();
   return ROW_CONSUMED;
 }
 

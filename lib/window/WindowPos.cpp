@@ -37,7 +37,7 @@ void Window::ImplSetPos(long nX, long nY, long nWidth, long nHeight, ULONG nFlag
   }
   ULONG nFl = nFlags | NoAdjust(mnKind);
   if (internal::PosBatch* pBatch = internal::PosBatch::Open()) {
-    pBatch->Add(SWP{nFl, nHeight, nWidth, nPMY, nX, 0, mhFrameWnd, 0, 0},
+    pBatch->Add(SWP{nFl, (LONG)nHeight, (LONG)nWidth, (LONG)nPMY, (LONG)nX, 0, mhFrameWnd, 0, 0},
                 internal::ShapesMDIClient(*this));
     return;
   }

@@ -1,6 +1,7 @@
 // Input routing (mouse and keyboard), capture, key state, focus and activation.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "internal/backend.h"
 #include "internal/clock.h"
@@ -380,6 +381,13 @@ LONG APIENTRY WinGetPhysKeyState(HWND, LONG sc) {
 BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
   InputState& s = S();
   if (s.focusDepth > 0) return FALSE;  // no focus change from inside a focus change
+  // A combo box's focus is its entry field's: asked for the box, the field takes it (the box
+  // could not pass it on from inside the change).
+  if (hwndSetFocus) {
+    char cls[8] = {};
+    if (WinQueryClassName(hwndSetFocus, sizeof cls, cls) && std::strcmp(cls, "#2") == 0)
+      if (HWND edit = WinWindowFromID(hwndSetFocus, CBID_EDIT)) hwndSetFocus = edit;
+  }
   HWND oldFocus, newFocus = 0, oldTop = 0, newTop = 0;
   std::vector<HWND> lost, gained;  // inner frames, innermost first
   {

@@ -369,7 +369,7 @@ TEST_F(ControlTest, HelpButtonAsksHelpOfTheFocusWindow) {
   Key(VK_SPACE, ' ');
   EXPECT_EQ(maRec.Names(), Names{"click"});
   ASSERT_EQ(aHelp.maHelp.size(), 1u);
-  EXPECT_EQ(aHelp.maHelp[0].GetMode(), HELPMODE_CONTEXT);
+  EXPECT_EQ(aHelp.maHelp[0].GetMode(), HELPMODE_F1);
   EXPECT_EQ(aHelp.maHelp[0].GetMousePosPixel(), Pointer::GetPosPixel());
 }
 

@@ -28,4 +28,15 @@ void ControlTest::Key(USHORT nVKey, USHORT nChar) {
   Run();
 }
 
+void ControlTest::CheckRefused(Window& r, const char* pWhat, BOOL bTextCleared) {
+  Run();
+  EXPECT_EQ(maApp.maErrors, std::vector<short>{0x100}) << pWhat;
+  EXPECT_FALSE(r.IsVisible()) << pWhat;
+  if (bTextCleared) {
+    EXPECT_EQ(r.GetText(), String()) << pWhat;
+  }
+  EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0) << pWhat;
+  maApp.maErrors.clear();
+}
+
 }  // namespace ctltest

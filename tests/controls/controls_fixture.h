@@ -56,6 +56,9 @@ class ControlTest : public wintest::WindowTest {
   // Clicks the centre of a control.
   void Click(const Window& rCtl);
   void Key(USHORT nVKey, USHORT nChar = 0);
+  // A window of a broken record: the one resource error raised, left hidden (and without
+  // its text with bTextCleared), no record left open.
+  void CheckRefused(Window& r, const char* pWhat, BOOL bTextCleared);
   Recorder maRec;
 };
 

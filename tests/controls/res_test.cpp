@@ -5,15 +5,7 @@
 namespace ctltest {
 namespace {
 
-class ResWindow : public Window {
- public:
-  ResWindow(Window* pParent, USHORT nId) : Window(pParent, ResId(nId)) {}
-  ULONG ChildCount() const { return mpResChildren ? mpResChildren->Count() : 0; }
-  template <class T>
-  T& Child(ULONG n) const {
-    return *static_cast<T*>(static_cast<Window*>(mpResChildren->GetObject(n)));
-  }
-};
+using wintest::ResWindow;
 
 TEST_F(ControlTest, EachControlFromACompiledRecord) {
   ResWindow aDlg(mpParent, 100);
@@ -57,14 +49,7 @@ TEST_F(ControlTest, EachControlFromACompiledRecord) {
 }
 
 TEST_F(ControlTest, BrokenRecordsRaiseTheErrorAndLeaveAHiddenControl) {
-  auto check = [&](Control&& r, const char* pWhat) {
-    Run();
-    EXPECT_EQ(maApp.maErrors, std::vector<short>{0x100}) << pWhat;
-    EXPECT_FALSE(r.IsVisible()) << pWhat;
-    EXPECT_EQ(r.GetText(), String()) << pWhat;
-    EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0) << pWhat;
-    maApp.maErrors.clear();
-  };
+  auto check = [&](Control&& r, const char* pWhat) { CheckRefused(r, pWhat, TRUE); };
   check(RadioButton(mpParent, ResId(USHORT(200))), "radio without its word");
   check(TriStateBox(mpParent, ResId(USHORT(201))), "three-state box with one word");
   check(Edit(mpParent, ResId(USHORT(202))), "edit without its length");

@@ -1,7 +1,11 @@
 // The application menu: its bar on the application frame, the menu accelerators typed with
-// the menus closed, and the MDI window menu.
+// the menus closed, the MDI window menu and the keyboard between the MDI frames' menus, and
+// help asked for on a highlighted item.
+#include <fstream>
+
 #include "mdi_fixture.h"
 #include "menu_fixture.h"
+#include "temp_dir.h"
 
 namespace wintest {
 namespace {
@@ -248,6 +252,37 @@ TEST_F(MDIKeysTest, TheKeyboardGoesFromTheBarIntoTheActiveDocumentsSystemMenuAnd
   key(VK_ESC);
   maMDIApp.ChangeAppMenu(nullptr);
   delete pDoc;
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(MenuTest, F1OnAHighlightedItemStartsHelpAtItsHelpId) {
+  qxtest::TempDir aDir{"libmenuhelp"};
+  std::string aFile = aDir.Path() + "/menu.hlp";
+  std::ofstream(aFile) << ".title Menu help\n.panel 100 Index page\nThe index.\n.panel 200 Opening\nHow to open.\n";
+  Help aHelp;
+  aHelp.SetHelpFile(String(aFile.c_str()));
+  maApp.ChangeHelp(&aHelp);
+  maApp.EnableHelp(HELPMODE_ALL);
+  Bars b;
+  b.maFile.ChangeHelpId(12, 200);
+  maApp.ChangeAppMenu(&b.maFirst);
+  ClickItem(b.maFirst, 1);
+  Key(VK_DOWN);
+  Key(VK_DOWN);  // Open
+  Key(VK_F1);
+  char aTitle[64] = {};
+  WinQueryWindowText(WinQueryHelpViewer(maData.mhHelpInstance), sizeof aTitle, aTitle);
+  EXPECT_STREQ(aTitle, "Menu help - Opening");
+  Key(VK_ESC);
+  Key(VK_ESC);
+  maApp.DisableHelp(HELPMODE_ALL);
+  maApp.ChangeHelp(nullptr);
+  maApp.ChangeAppMenu(nullptr);
 }
 
 }  // namespace

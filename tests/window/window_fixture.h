@@ -93,6 +93,18 @@ class TestWindow : public Window {
   }
 };
 
+// A window built from a record, showing the children the record built.
+class ResWindow : public Window {
+ public:
+  ResWindow(Window* pParent, USHORT nId) : Window(pParent, ResId(nId)) {}
+  ULONG ChildCount() const { return mpResChildren ? mpResChildren->Count() : 0; }
+  Window* Child(ULONG n) const { return static_cast<Window*>(mpResChildren->GetObject(n)); }
+  template <class T>
+  T& Child(ULONG n) const {
+    return *static_cast<T*>(Child(n));
+  }
+};
+
 // Records the library's errors instead of ending the process.
 class TestApp : public Application {
  public:
@@ -105,6 +117,9 @@ class TestApp : public Application {
   void UserEvent(ULONG nEvent, void* pData) override {
     if (mpOnUserEvent) mpOnUserEvent(nEvent, pData);
   }
+  void ActivateExtHelp() override { ++mnExtHelpOn; }
+  void DeactivateExtHelp() override { ++mnExtHelpOff; }
+  int mnExtHelpOn = 0, mnExtHelpOff = 0;
   std::vector<short> maErrors;
   std::vector<SysChangeType> maSysChanges;
   void (*mpOnUserEvent)(ULONG nEvent, void* pData) = nullptr;

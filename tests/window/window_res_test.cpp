@@ -7,14 +7,6 @@
 namespace wintest {
 namespace {
 
-// A window that shows the children its record built.
-class ResWindow : public Window {
- public:
-  ResWindow(Window* pParent, USHORT nId) : Window(pParent, ResId(nId)) {}
-  ULONG ChildCount() const { return mpResChildren ? mpResChildren->Count() : 0; }
-  Window* Child(ULONG n) const { return static_cast<Window*>(mpResChildren->GetObject(n)); }
-};
-
 // A derived class with a field of its own after the window's.
 class ExtraWindow : public Window {
  public:

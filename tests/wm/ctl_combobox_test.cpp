@@ -71,6 +71,17 @@ TEST_F(ComboBoxTest, Anatomy) {
   EXPECT_TRUE(FindList(s, s));
 }
 
+// The focus asked for the combo box goes to its entry field, from outside any focus change.
+TEST_F(ComboBoxTest, TheFocusOfTheBoxIsItsEntryField) {
+  for (ULONG style : {CBS_SIMPLE, CBS_DROPDOWN, CBS_DROPDOWNLIST}) {
+    HWND c = Combo(style);
+    EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, c));
+    Run();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Edit(c)) << style;
+    WinDestroyWindow(c);
+  }
+}
+
 TEST_F(ComboBoxTest, OpeningWithTheMouseSelectsTheFirstAndAClickChooses) {
   HWND c = Combo(CBS_DROPDOWNLIST);
   PressButton(c);

@@ -155,6 +155,34 @@ TEST_F(ListBoxTest, SelectNotifiesWithinTheCallAndOncePerClick) {
   EXPECT_EQ(codes, (std::vector<USHORT>{LN_SELECT, LN_SELECT, LN_SELECT, LN_ENTER}));
 }
 
+// A single selection is told while the button is still down (its owner may ask the button),
+// a drag on to other items once more at the release.
+TEST_F(ListBoxTest, ASingleSelectionIsToldAtThePress) {
+  HWND h = List(0, {"one", "two", "three", "four"});
+  std::vector<bool> downAtSelect;
+  gHandler = [&](HWND, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
+    if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == LN_SELECT)
+      downAtSelect.push_back(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000);
+    return false;
+  };
+  ClickItem(h, 1);
+  EXPECT_EQ(downAtSelect, std::vector<bool>{true});
+  downAtSelect.clear();
+  ClickItem(h, 1);  // no change: nothing told
+  EXPECT_TRUE(downAtSelect.empty());
+  POINTL a = ItemAt(h, 0), b = ItemAt(h, 3);
+  PmTestMouseMove(a.x, a.y);
+  PmTestMouseDown(1);
+  Run();
+  PmTestMouseMove(b.x, b.y);
+  Run();
+  PmTestMouseUp(1);
+  Run();
+  EXPECT_EQ(downAtSelect, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Selection(h), std::vector<LONG>{3});
+  gHandler = nullptr;
+}
+
 TEST_F(ListBoxTest, ExtendedSelectionRanges) {
   HWND h = List(LS_EXTENDEDSEL, {"0", "1", "2", "3", "4", "5"});
   ClickItem(h, 1);

@@ -1,6 +1,9 @@
 // Control records (0x142 to 0x159): a window record's local data, then the fields of the
-// control's class. The image statics end with an inline Bitmap or Icon record.
+// control's class. The image statics end with an inline Bitmap or Icon record; the list and
+// combo boxes with their count of entries and the entries' strings.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "script.h"
 
@@ -8,7 +11,7 @@ namespace qxrc {
 
 namespace {
 
-enum Extra { kNone, kChecked, kTriState, kMaxLen, kScroll, kBitmap, kIcon };
+enum Extra { kNone, kChecked, kTriState, kMaxLen, kScroll, kBitmap, kIcon, kCombo, kList };
 
 struct ControlKind {
   const char* keyword;
@@ -24,7 +27,8 @@ constexpr ControlKind kControls[] = {
     {"edit", 0x150, kMaxLen},          {"multilineedit", 0x151, kMaxLen},
     {"fixedtext", 0x155, kNone},       {"fixedbitmap", 0x156, kBitmap},
     {"fixedicon", 0x157, kIcon},       {"groupbox", 0x158, kNone},
-    {"scrollbar", 0x159, kScroll},
+    {"scrollbar", 0x159, kScroll},     {"combobox", 0x152, kCombo},
+    {"listbox", 0x153, kList},         {"multilistbox", 0x154, kList},
 };
 
 // The fields of each extra, in the order the record holds them.
@@ -39,6 +43,7 @@ constexpr ExtraField kFields[] = {
     {kScroll, "min", -0x8000, 0x7FFF},     {kScroll, "max", -0x8000, 0x7FFF},
     {kScroll, "thumbpos", -0x8000, 0x7FFF}, {kScroll, "pagesize", -0x8000, 0x7FFF},
     {kScroll, "linesize", -0x8000, 0x7FFF}, {kScroll, "visiblesize", 0, 0xFFFF},
+    {kCombo, "maxtextlen", 0, 0xFFFF},     {kList, "selected", 0, 0xFFFF},
 };
 
 }  // namespace
@@ -51,11 +56,21 @@ void ParseControl(Parser& p, const std::string& rKeyword, Record& r) {
   r.type = pKind->type;
   r.id = p.Id();
   // Defaults: unchecked, no length, the scroll bar's 0 to 100 with steps of 1.
-  int64_t values[sizeof(kFields) / sizeof(kFields[0])] = {0, 0, 0, 0, 0, 100, 0, 1, 1, 0};
+  int64_t values[sizeof(kFields) / sizeof(kFields[0])] = {0, 0, 0, 0, 0, 100, 0, 1, 1, 0, 0, 0xFFFF};
+  // The list boxes' entries: entry "text"; in the order given.
+  bool bEntries = pKind->extra == kCombo || pKind->extra == kList;
+  std::vector<std::string> entries;
   unsigned given = 0;
   Bytes image;
   const char* pImage = pKind->extra == kBitmap ? "bitmap" : pKind->extra == kIcon ? "icon" : "";
   auto extra = [&](const Token& rAt, const std::string& rName) {
+    if (bEntries && rName == "entry") {
+      p.Advance();
+      entries.push_back(p.Text());
+      if (entries.size() > 0xFFFF) p.Fail(rAt, "more than 65535 entries");
+      p.EndStatement();
+      return true;
+    }
     if (*pImage && rName == pImage) {
       p.Advance();
       if (!image.empty()) p.Fail(rAt, std::string("more than one ") + pImage + " record");
@@ -78,6 +93,10 @@ void ParseControl(Parser& p, const std::string& rKeyword, Record& r) {
   WindowRecordBody(p, r.local, extra);
   for (size_t i = 0; i < sizeof(kFields) / sizeof(kFields[0]); ++i)
     if (kFields[i].extra == pKind->extra) Put16(r.local, uint32_t(values[i]));
+  if (bEntries) {
+    Put16(r.local, uint32_t(entries.size()));
+    for (const std::string& e : entries) PutString(r.local, e);
+  }
   if (*pImage) {
     if (image.empty()) {  // no image: a record naming none
       Record img;

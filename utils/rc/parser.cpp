@@ -85,6 +85,13 @@ const std::map<std::string, KindParser>& Kinds() {
       {"fixedicon", ParseControl},
       {"groupbox", ParseControl},
       {"scrollbar", ParseControl},
+      {"combobox", ParseControl},
+      {"listbox", ParseControl},
+      {"multilistbox", ParseControl},
+      {"statusbar", ParseBar},
+      {"splitter", ParseBar},
+      {"splitbar", ParseBar},
+      {"morebutton", ParseBar},
       {"keycode", ParseKeyCode},
       {"accelerator", ParseAccelerator},
       {"menubar", ParseMenu},
@@ -107,7 +114,7 @@ const std::map<std::string, int64_t>& Predefined() {
 // The names the record kinds predefine (COL_, PEN_, WINSTYLE_ ...).
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
-      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName};
+      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;

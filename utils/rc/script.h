@@ -125,6 +125,8 @@ void ParsePointer(Parser& p, const std::string& rKeyword, Record& r);        // 
 void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // messbox.cpp
 bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
 void ParseControl(Parser& p, const std::string& rKeyword, Record& r);        // controls.cpp
+void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
+bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 void ParseKeyCode(Parser& p, const std::string& rKeyword, Record& r);        // accel.cpp
 void ParseAccelerator(Parser& p, const std::string& rKeyword, Record& r);    // accel.cpp
 // A key written at the current token (Ctrl+N, KEYFN_COPY) as a complete key code record.

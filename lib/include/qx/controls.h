@@ -7,6 +7,12 @@
 //   4. Entry fields     Edit, MultiLineEdit
 //   5. ScrollBar
 //   6. Static controls  FixedText, GroupBox, FixedBitmap, FixedIcon
+//   7. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
+//   8. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
+//                       STATUSITEM_*)
+//   9. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
+//                       splitter dividing a scroll bar's room between two scroll bars)
+//  10. MoreButton       a push button that enlarges its parent and shrinks it again
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
@@ -65,6 +71,17 @@ typedef BYTE ScrollType;
 #define WINDOW_FIXEDICON 343
 #define WINDOW_GROUPBOX 344
 #define WINDOW_SCROLLBAR 345
+#define WINDOW_COMBOBOX 338
+#define WINDOW_LISTBOX 339
+#define WINDOW_MULTILISTBOX 340
+
+// A list position: insert at the end; no such entry.
+#define LISTBOX_APPEND ((USHORT)0xFFFF)
+#define LISTBOX_ENTRY_NOTFOUND ((USHORT)0xFFFF)
+#define WINDOW_MOREBUTTON 329
+#define WINDOW_SPLITTER 346
+#define WINDOW_SPLITBAR 347
+#define WINDOW_STATUSBAR 363
 
 // ==== 2. Control ====
 
@@ -221,7 +238,8 @@ class Edit : public Control {
 
   BOOL IsModified() const;
   void ClearModifyFlag();
-  // A single-line field holds at most 257 characters whatever is stored.
+  // A single-line field holds at most 257 characters whatever is stored (a combo box's field
+  // 8191, what a chosen entry may bring).
   USHORT ChangeMaxTextLen(USHORT nLen);
   USHORT GetMaxTextLen() const;
   Selection ChangeSelection(const Selection& rSel);
@@ -356,4 +374,370 @@ class FixedIcon : public Control {
 
  private:
   Icon maIcon{(IconStyle)5};
+};
+
+// ==== 7. Lists ====
+
+// An entry field joined with a list: simple (the list always shown) or, with
+// WINSTYLE_DROPDOWN, a list that drops down. Select reports the user's choices only;
+// IsTravelSelect tells a Select handler that the user is stepping with the arrow keys.
+class ComboBox : public Edit {
+ public:
+  ComboBox(Window* pParent, WindowStyle nStyle = 0);
+  ComboBox(Window* pParent, const ResId& rResId);
+
+  virtual void Select();
+  virtual void DoubleClick();
+
+  // At nPos (LISTBOX_APPEND: the end; a sorted box sorts); FALSE when the list refused it.
+  BOOL InsertEntry(const String& rStr, USHORT nPos = LISTBOX_APPEND);
+  void RemoveEntry(const String& rStr);
+  void RemoveEntry(USHORT nPos);
+  // The exact, case-sensitive match; LISTBOX_ENTRY_NOTFOUND when none.
+  USHORT GetEntryPos(const String& rStr) const;
+  String GetEntry(USHORT nPos) const;
+  USHORT GetEntryCount() const;
+  void Clear();
+  BOOL IsTravelSelect() const { return mbTravelSelect != 0; }
+
+  Link ChangeSelectHdl(const Link& rLink);
+  const Link& GetSelectHdl() const { return maSelectHdl; }
+  Link ChangeDoubleClickHdl(const Link& rLink);
+  const Link& GetDoubleClickHdl() const { return maDoubleClickHdl; }
+
+ protected:
+  ComboBox(short nType, Window* pParent, WindowStyle nStyle);
+  // For the formatted boxes: the entry field's and the list's fields read, the record left
+  // open at the derived class's fields.
+  ComboBox(Window* pParent, const ResId& rResId, ResKeep);
+
+  Link maSelectHdl;
+  Link maDoubleClickHdl;
+  BYTE mbSort = 0;
+  BYTE mbTravelPending = 0;
+  BYTE mbTravelSelect = 0;
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitComboBox(WindowStyle nStyle);
+  BOOL ImplReadComboRes();
+  BOOL ImplIsDropDown() const;
+};
+
+// A list of entries with one selected (MultiListBox: several); with WINSTYLE_DROPDOWN a
+// drop-down list whose entry field shows the selected entry. An entry may show a bitmap before
+// its text (drawn by the library).
+class ListBox : public Control {
+ public:
+  ListBox(Window* pParent, WindowStyle nStyle = 0);
+  ListBox(Window* pParent, const ResId& rResId);
+  virtual ~ListBox();
+
+  virtual void Select();
+  virtual void DoubleClick();
+
+  BOOL InsertEntry(const String& rStr, USHORT nPos = LISTBOX_APPEND);
+  BOOL InsertEntry(const Bitmap& rBitmap, USHORT nPos = LISTBOX_APPEND);
+  BOOL InsertEntry(const String& rStr, const Bitmap& rBitmap, USHORT nPos = LISTBOX_APPEND);
+  void RemoveEntry(const String& rStr);
+  void RemoveEntry(USHORT nPos);
+  USHORT GetEntryPos(const String& rStr) const;
+  String GetEntry(USHORT nPos) const;
+  USHORT GetEntryCount() const;
+  void Clear();
+
+  void SelectEntry(const String& rStr, BOOL bSelect = TRUE);
+  void SelectEntryPos(USHORT nPos, BOOL bSelect = TRUE);
+  USHORT GetSelectEntryCount() const;
+  // The position of the nSelIndex-th selected entry (from 0); LISTBOX_ENTRY_NOTFOUND if none.
+  USHORT GetSelectEntryPos(USHORT nSelIndex = 0) const;
+  String GetSelectEntry(USHORT nSelIndex = 0) const;
+  BOOL IsEntrySelected(const String& rStr) const;
+  BOOL IsEntryPosSelected(USHORT nPos) const;
+  void SetNoSelection();
+  BOOL IsTravelSelect() const { return (mnFlags & LISTBOX_TRAVELSELECT) != 0; }
+
+  Link ChangeSelectHdl(const Link& rLink);
+  const Link& GetSelectHdl() const { return maSelectHdl; }
+  Link ChangeDoubleClickHdl(const Link& rLink);
+  const Link& GetDoubleClickHdl() const { return maDoubleClickHdl; }
+
+  // The flags' bits.
+  static constexpr BYTE LISTBOX_OWNERDRAWN = 0x01;    // the PM list draws through the library
+  static constexpr BYTE LISTBOX_SORTED = 0x02;
+  static constexpr BYTE LISTBOX_KEYDOWN = 0x04;       // a key held in the drop-down entry field
+  static constexpr BYTE LISTBOX_TRAVELSELECT = 0x08;
+  static constexpr BYTE LISTBOX_UNDOOPENSEL = 0x10;   // take back the selection opening made
+
+ protected:
+  ListBox(short nType, Window* pParent, WindowStyle nStyle);
+  ListBox(Window* pParent, const ResId& rResId, ResKeep);
+
+  Container* mpBitmapEntries = nullptr;
+  USHORT mnItemHeight = 0;
+  BYTE mnFlags = 0;
+  Link maSelectHdl;
+  Link maDoubleClickHdl;
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitListBox(WindowStyle nStyle);
+  void ImplReadListRes();
+  BOOL ImplIsDropDown() const;
+  BOOL ImplIsMulti() const;
+  HWND ImplListWindow() const;
+  void ImplDeleteBitmapEntries();
+  void ImplEntryTextGone();
+  void ImplForgetWalk() const;
+
+  // The last answer of GetSelectEntryPos, where asking for the next one walks on.
+  mutable USHORT mnWalkIndex = 0xFFFF;
+  mutable LONG mnWalkPos = -1;
+  mutable LONG mnWalkCount = -1;
+};
+
+class MultiListBox : public ListBox {
+ public:
+  MultiListBox(Window* pParent, WindowStyle nStyle = 0);
+  MultiListBox(Window* pParent, const ResId& rResId);
+};
+
+// The owner-drawn entries of the list boxes, for WM_MEASUREITEM and WM_DRAWITEM of the window
+// that owns the PM list (mp1: the list box's id); and the procedure of a drop-down list box's
+// entry field.
+MRESULT MeasureItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+MRESULT DrawItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY DDLBEditProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+// ==== 8. StatusBar ====
+
+typedef BYTE StatusBarAlign;
+// Items from the left end; no message text while they show.
+#define STATUSBAR_ALIGN_LEFT ((StatusBarAlign)0)
+// Items at the right end, the message text left of them. Other values place the items so
+// too, but draw no message text while they show.
+#define STATUSBAR_ALIGN_RIGHT ((StatusBarAlign)1)
+
+typedef BYTE StatusItemAlign;
+#define STATUSITEM_LEFT ((StatusItemAlign)0)
+#define STATUSITEM_CENTER ((StatusItemAlign)1)
+#define STATUSITEM_RIGHT ((StatusItemAlign)2)
+
+struct ImplStatusItem;
+
+// A one-line bar drawn by the library: the message text (the window text) and a row of
+// fixed-width items, each a sunken box with its own text. WINSTYLE_BORDER adds border lines
+// and the divider between text and items. Made with the width 0 and the height of a text
+// line: the owner places it. A click reports the item hit (GetCurItemId, 0 outside one).
+class StatusBar : public Window {
+ public:
+  StatusBar(Window* pParent, WindowStyle nStyle = 0);
+  // The window's record, then a mask: bit 0 the alignment. Shown unless WINSTYLE_HIDE.
+  StatusBar(Window* pParent, const ResId& rResId);
+  virtual ~StatusBar();
+
+  virtual void Click();
+  virtual void DoubleClick();
+
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+
+  // FALSE for id 0 or an id present; pos 0xFFFF (or past the end) appends. The width is
+  // the item's text room; the offset the gap after it.
+  BOOL InsertItem(USHORT nId, USHORT nWidth, StatusItemAlign eAlign = STATUSITEM_CENTER,
+                  USHORT nOffset = 0, USHORT nPos = 0xFFFF);
+  void RemoveItem(USHORT nId);
+  void CopyItems(const StatusBar& rBar);
+  void Clear();
+  StatusBarAlign ChangeAlign(StatusBarAlign eAlign);
+  StatusBarAlign GetAlign() const { return meAlign; }
+  void ShowItems();
+  void HideItems();
+  BOOL AreItemsVisible() const { return mbItemsShown; }
+
+  USHORT GetItemCount() const;
+  USHORT GetItemId(USHORT nPos) const;
+  USHORT GetItemPos(USHORT nId) const;  // 0xFFFF: none
+  Rectangle GetItemRect(USHORT nId) const;
+  void SetItemText(USHORT nId, const String& rText);
+  String GetItemText(USHORT nId) const;
+
+  // Draws the message text at once on a visible bar, then stores it.
+  void SetText(const String& rText);
+
+  USHORT GetCurItemId() const { return mnCurItemId; }
+
+  Link ChangeClickHdl(const Link& rLink);
+  const Link& GetClickHdl() const { return maClickHdl; }
+  Link ChangeDoubleClickHdl(const Link& rLink);
+  const Link& GetDoubleClickHdl() const { return maDoubleClickHdl; }
+
+ private:
+  StatusBar(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  void ImplInitStatusBar(WindowStyle nStyle);
+  BOOL ImplIsShowing() const;
+  void ImplRepaintRule(BOOL bBarOnly = FALSE);
+  ImplStatusItem* ImplItem(USHORT nPos) const;
+  Rectangle ImplItemBox(USHORT nPos) const;
+  void ImplDrawItem(USHORT nPos, BOOL bTextOnly, short nPrevWidth);
+  BOOL ImplTextArea(Rectangle& rArea) const;
+  short ImplTextY() const;
+  void ImplClearBrush();
+
+  Link maClickHdl;
+  Link maDoubleClickHdl;
+  Container maItems{1024, 16, 16};
+  Pen maLightPen;
+  Pen maDarkPen;
+  Pen maBlackPen;
+  Pen maNullPen;
+  Brush maFaceBrush;
+  WindowStyle mnBarStyle = 0;
+  StatusBarAlign meAlign = STATUSBAR_ALIGN_RIGHT;
+  USHORT mnBarWidth = 0;
+  USHORT mnBarHeight = 0;
+  USHORT mnItemsWidth = 0;
+  USHORT mnCurItemId = 0;
+  BYTE mbItemsShown = 1;
+  BYTE mbRepaintPending = 0;
+};
+
+// ==== 9. Splitters ====
+
+// A small black window the user drags to move a split: while the left button is held an
+// inverted line follows the pointer across the drag rectangle of the drag window (the parent
+// unless set), drawn over every window on the screen; on release the position goes to
+// ChangeSplitPosPixel and Split runs. With WINSTYLE_HORZ it sits in the room of a
+// horizontal scroll bar and its line is vertical, moving along x; without it the line is
+// horizontal and moves along y.
+class Splitter : public Window {
+ public:
+  Splitter(Window* pParent, WindowStyle nStyle = 0);
+  Splitter(Window* pParent, const ResId& rResId);
+  virtual ~Splitter();
+
+  virtual void Split();
+  // The split position in drag-window pixels, limited to the drag rectangle.
+  virtual short ChangeSplitPosPixel(short nPos);
+
+  virtual void MouseMove(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonUp(const MouseEvent& rMEvt) override;
+
+  // Starts a drag from the pointer's position (what a press does).
+  void StartDrag();
+  BOOL IsDragging() const { return mbDragging; }
+  // The rectangle the line moves in, in pWindow's pixels (null: the parent).
+  Rectangle ChangeDragRectPixel(const Rectangle& rRect, Window* pWindow = nullptr);
+  const Rectangle& GetDragRectPixel() const { return maDragRect; }
+  short GetSplitPosPixel() const { return mnSplitPos; }
+
+  Link ChangeSplitHdl(const Link& rLink);
+  const Link& GetSplitHdl() const { return maSplitHdl; }
+
+ protected:
+  Splitter(short nType, Window* pParent, WindowStyle nStyle);
+  Splitter(Window* pParent, const ResId& rResId, ResKeep);
+
+  HPS mhScreenPS = 0;
+  HRGN mhClipRgn = 0;
+  BYTE mbHorz = 0;
+  BYTE mbDragging = 0;
+  short mnSplitPos = 0;
+  Point maDragPos;
+  Rectangle maDragRect;
+  Window* mpDragWin = nullptr;
+  Link maSplitHdl;
+
+ private:
+  Splitter(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  // While dragging: the screen positions of the drag window's and the splitter's output
+  // origins (neither moves during a drag), and the screen's height.
+  Point maDragWinOrigin;
+  Point maOwnOrigin;
+  LONG mnScreenHeight = 0;
+  void ImplInitSplitter(WindowStyle nStyle);
+  void ImplInvertLine();
+  void ImplEndDrag();
+  Point ImplToDragWin(const Point& rPos) const;
+};
+
+// A splitter that also owns the room of a scroll bar and divides it between scroll bar 1
+// (before the split) and scroll bar 2 (after it); split position 0 is closed, where scroll
+// bar 2 takes the whole bar but the split width. Scroll bars it makes itself (when given
+// none) it deletes; scroll bars given by the application or built from the record are the
+// application's, to delete after the bar.
+class SplitBar : public Splitter {
+ public:
+  SplitBar(Window* pParent, WindowStyle nStyle = 0);
+  // The splitter's record, then a mask: bit 0 the split width, bits 1 and 2 the two scroll
+  // bars as embedded records. Shown unless WINSTYLE_HIDE.
+  SplitBar(Window* pParent, const ResId& rResId);
+  virtual ~SplitBar();
+
+  virtual short ChangeSplitPosPixel(short nPos) override;
+  virtual void Resize() override;
+
+  USHORT ChangeSplitWidthPixel(USHORT nWidth);
+  USHORT GetSplitWidthPixel() const { return mnSplitWidth; }
+  ScrollBar* ChangeScrollBar1(ScrollBar* pScrollBar);
+  ScrollBar* ChangeScrollBar2(ScrollBar* pScrollBar);
+  ScrollBar* GetScrollBar1() const { return mpScrollBar1; }
+  ScrollBar* GetScrollBar2() const { return mpScrollBar2; }
+  // The split in the bar's own pixels (0: closed).
+  USHORT GetBarSplitPosPixel() const { return mnBarSplitPos; }
+
+ private:
+  SplitBar(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  void ImplInitSplitBar(WindowStyle nStyle, ScrollBar* pBar1, ScrollBar* pBar2);
+  ScrollBar* ImplChangeScrollBar(BOOL bSecond, ScrollBar* pNew);
+  // Scroll bar 1 sized and scroll bar 2 placed for the bar split position; with bGrew
+  // scroll bar 1 first.
+  void ImplPlaceScrollBars(BOOL bGrew);
+  BOOL ImplReadRes(ScrollBar*& rpBar1, ScrollBar*& rpBar2, USHORT& rnWidth, BOOL& rbWidth);
+
+  ScrollBar* mpScrollBar1 = nullptr;
+  ScrollBar* mpScrollBar2 = nullptr;
+  BYTE mbOwnsBar1 = 0;
+  BYTE mbOwnsBar2 = 0;
+  USHORT mnSplitWidth = 0;
+  USHORT mnBarSplitPos = 0;
+  WindowStyle mnScrollBarStyle = 0;
+};
+
+// ==== 10. MoreButton ====
+
+// A push button that toggles its parent between collapsed and expanded: each click changes
+// the parent's height by the delta (in the map unit), shows or hides the windows added to
+// it, and marks the text with " >>" (collapsed) or " <<" (expanded). Expanding keeps the
+// parent's bottom on the screen. The windows added are not owned.
+class MoreButton : public PushButton {
+ public:
+  MoreButton(Window* pParent, WindowStyle nStyle = 0);
+  // The push button's record, then a mask: bit 0 the state, bit 1 the map unit, bit 2 the
+  // delta.
+  MoreButton(Window* pParent, const ResId& rResId);
+  virtual ~MoreButton();
+
+  virtual void Click() override;
+
+  // TRUE expanded; a change runs Click with all its effects.
+  BOOL ChangeState(BOOL bExpanded);
+  BOOL GetState() const { return mbState; }
+  USHORT ChangeDelta(USHORT nDelta);
+  USHORT GetDelta() const { return mnDelta; }
+  MapUnit ChangeMapUnit(MapUnit eUnit);
+  MapUnit GetMapUnit() const { return meMapUnit; }
+  void AddWindow(Window* pWindow);
+  void RemoveWindow(Window* pWindow);
+
+  // The text with the state's mark; GetText answers it without.
+  void SetText(const String& rText);
+  String GetText() const;
+
+ private:
+  BYTE mbState = 0;
+  USHORT mnDelta = 0;
+  MapUnit meMapUnit = MAP_PIXEL;
+  Container* mpWinList = nullptr;
 };

@@ -10,11 +10,13 @@
 //   7. Sysdepen                  the platform handles behind library objects, process hooks
 //   8. Config                    configuration files of groups and keys
 //   9. Sound                     the system alarms
+//  10. Help                      HelpMode, Help: the help file, the help viewer and balloons
 #pragma once
 #include <new>
 
 #include <pm/pm.h>
 #include <tools/contnr.h>
+#include <tools/gen.h>
 #include <tools/intl.h>
 #include <tools/link.h>
 #include <tools/string.h>
@@ -40,6 +42,13 @@ class Bitmap;
 class Icon;
 class Pointer;
 class Palette;
+
+// The kinds of help; HELPMODE_ALL (all three) only for EnableHelp, DisableHelp, IsHelpEnabled.
+typedef BYTE HelpMode;
+#define HELPMODE_F1 ((HelpMode)0)
+#define HELPMODE_EXTHELP ((HelpMode)1)
+#define HELPMODE_BALLOON ((HelpMode)2)
+#define HELPMODE_ALL ((HelpMode)3)
 
 // ==== 2. Timers ====
 
@@ -357,6 +366,11 @@ class Application : public LinkHdl {
   String GetAppFileName() const;
   Help* ChangeHelp(Help* pHelp);
   Help* GetHelp() const;
+  // Switches context help (F1), extended help (Shift+F1) and balloon help (Alt+F1) on and
+  // off; the help hook is installed while any of them is on.
+  void EnableHelp(HelpMode nMode);
+  void DisableHelp(HelpMode nMode);
+  BOOL IsHelpEnabled(HelpMode nMode) const;
   void EnableQXLook();
   void DisableQXLook();
   BOOL IsQXLookEnabled() const;
@@ -573,3 +587,38 @@ class Sound {
   // 2 sounds the warning alarm, 3 the error alarm, every other value the note alarm.
   static void Beep(SoundType eType = SOUND_DEFAULT);
 };
+
+// ==== 10. Help ====
+
+// The application's help: the help viewer of the platform's help manager, showing panels of
+// the help file, and the balloon next to the pointer in balloon mode.
+class Help {
+ public:
+  // The help file: the program file name with its extension replaced by "HLP" (".HLP"
+  // appended to a name without one).
+  Help();
+  virtual ~Help() = default;
+
+  void SetHelpFile(const String& rFile) { maHelpFile = rFile; }
+  String GetHelpFile() const { return maHelpFile; }
+
+  // Shows the panel with that id; 0xFFFFFFFF the index, 0xFFFFFFFE help on using help.
+  // TRUE when the help manager took the request.
+  BOOL Start(ULONG nHelpId);
+  // "Index", "HelpOnHelp", or the name of a panel.
+  BOOL Start(const String& rName);
+
+  static BOOL EnableBalloonMode();
+  static BOOL DisableBalloonMode();
+  static BOOL IsBalloonModeEnabled();
+  // Shows rText in the balloon, its tail at rPos (screen pixels, origin top left); FALSE when
+  // balloon mode is off. The rectangle is not used.
+  static BOOL ShowBalloon(const Point& rPos, const String& rText);
+  static BOOL ShowBalloon(const Point& rPos, const Rectangle& rRect, const String& rText);
+
+ private:
+  String maHelpFile;
+};
+
+// The help hook (HK_HELP) the library installs while help is enabled.
+extern "C" BOOL EXPENTRY HelpHook(HAB hAB, SHORT nMode, SHORT nTopic, SHORT nSubTopic, PRECTL pRect);

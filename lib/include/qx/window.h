@@ -237,11 +237,6 @@ class KeyEvent {
   USHORT mnRepeat = 0;
 };
 
-typedef BYTE HelpMode;
-#define HELPMODE_CONTEXT 0
-#define HELPMODE_EXTENDED 1
-#define HELPMODE_BALLOON 2
-
 // A help request at a screen position (pixels, origin top left).
 class HelpEvent {
  public:
@@ -252,7 +247,7 @@ class HelpEvent {
 
  private:
   Point maPos;
-  HelpMode meMode = HELPMODE_CONTEXT;
+  HelpMode meMode = HELPMODE_F1;
 };
 
 // ==== 3. Cursor ====

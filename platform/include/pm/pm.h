@@ -9,6 +9,7 @@
 #include "pm/dde.h"
 #include "pm/prf.h"
 #include "pm/drg.h"
+#include "pm/hlp.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -274,13 +274,12 @@ MRESULT EXPENTRY ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (code == EN_KILLFOCUS && s->showing) ShowList(hwnd, s, false, false);
       } else if (id == CBID_LIST) {
         if (code == LN_SELECT) {
-          bool choice = !s->quiet && s->showing;
           TakeSelection(hwnd, s);
           Tell(hwnd, CBN_LBSELECT);
-          if (choice && (s = StateOf<ComboState>(hwnd))) {
-            ShowList(hwnd, s, false, false);
-            Tell(hwnd, CBN_ENTER);
-          }
+        } else if (code == LN_ENTER && !s->quiet && s->showing) {
+          // The release on an entry of the open list: the choice.
+          ShowList(hwnd, s, false, false);
+          Tell(hwnd, CBN_ENTER);
         } else if (code == LN_ENTER && !s->quiet && !Drops(hwnd)) {
           Tell(hwnd, CBN_ENTER);
         }

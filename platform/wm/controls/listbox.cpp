@@ -161,7 +161,8 @@ struct ListState {
   bool ownHeight = false;  // set by LM_SETITEMHEIGHT or measured
   HWND vsb = 0, hsb = 0;
   bool tracking = false;
-  bool acted = false;      // a mouse action under way: one LN_SELECT at its release
+  bool acted = false;      // a press on an item under way (dragging follows it)
+  bool moved = false;      // its selection changed and is not yet told
   bool stale = false;      // Arrange is due
   bool keepFocus = false;  // a combo box's list: clicks leave the focus where it is
   LONG fontHeight = 0;
@@ -478,14 +479,19 @@ void Click(HWND hwnd, ListState* s, LONG x, LONG y, USHORT kc) {
   LONG i = IndexAt(hwnd, s, l, y);
   if (i < 0 || i >= Count(*s)) return;
   bool shift = kc & KC_SHIFT, ctrl = kc & KC_CTRL;
+  s->acted = true;
   if (Multiple(hwnd) || (Extended(hwnd) && ctrl)) {
     MoveCursor(hwnd, s, i);
     s->anchor = i;
     SetSel(hwnd, s, i, !At(s->root, i)->sel);
-  } else {
-    Follow(hwnd, s, i, shift && Extended(hwnd), false);
+    s->moved = true;  // told once, at the release
+  } else if (Extended(hwnd)) {
+    Follow(hwnd, s, i, shift, false);
+    s->moved = true;
+  } else if (Follow(hwnd, s, i, false, false)) {
+    // A single selection is told while the button is down, as the press makes it.
+    Notify(hwnd, LN_SELECT);
   }
-  s->acted = true;
 }
 
 void Drag(HWND hwnd, ListState* s, LONG y) {
@@ -497,8 +503,9 @@ void Drag(HWND hwnd, ListState* s, LONG y) {
   if (Extended(hwnd)) {
     MoveCursor(hwnd, s, i);
     SelectRange(hwnd, s, s->anchor, i);
-  } else {
-    Follow(hwnd, s, i, false, false);
+    s->moved = true;
+  } else if (Follow(hwnd, s, i, false, false)) {
+    s->moved = true;
   }
 }
 
@@ -813,7 +820,7 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       if (!s->keepFocus && !HasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
       if (!StateOf<ListState>(hwnd)) return MRFROMSHORT(TRUE);  // the owner destroyed it
-      s->acted = false;
+      s->acted = s->moved = false;
       Click(hwnd, s, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)),
             SHORT2FROMMP(mp2));
       s->tracking = true;
@@ -827,11 +834,16 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP:
       if (s->tracking) {
         s->tracking = false;
-        if (!Popup(hwnd, s)) WinSetCapture(HWND_DESKTOP, 0);
-        if (s->acted) {
-          s->acted = false;
+        bool popup = Popup(hwnd, s);
+        if (!popup) WinSetCapture(HWND_DESKTOP, 0);
+        bool acted = s->acted;
+        s->acted = false;
+        if (s->moved) {
+          s->moved = false;
           Notify(hwnd, LN_SELECT);
         }
+        // An open drop-down list: the release on an item is the choice.
+        if (acted && popup && StateOf<ListState>(hwnd)) Notify(hwnd, LN_ENTER);
       }
       return MRFROMSHORT(TRUE);
     case WM_BUTTON1DBLCLK: {

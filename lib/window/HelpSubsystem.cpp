@@ -1,0 +1,54 @@
+// The help subsystem's record: the help-mode filter at the loop, the window procedures and
+// the modal loops; the balloon's hit test; and at shutdown the help instance, the balloon
+// and the help hook.
+#include <pm/hlp.h>
+
+#include "window/HelpImpl.h"
+
+namespace {
+
+BOOL Filter(QMSG& rMsg, internal::MsgPoint ePoint) {
+  if (ePoint != internal::MSGPOINT_QUEUE && ePoint != internal::MSGPOINT_WINDOW &&
+      ePoint != internal::MSGPOINT_DIALOGKEY)
+    return FALSE;
+  return internal::HelpFilter(rMsg.hwnd, rMsg.msg, rMsg.mp1, rMsg.mp2);
+}
+
+void ShutDown(QXDATA& r) {
+  if (r.mhHelpInstance) {
+    WinDestroyHelpInstance(r.mhHelpInstance);
+    r.mhHelpInstance = 0;
+  }
+  delete r.mpHelpFileName;
+  r.mpHelpFileName = nullptr;
+  delete r.mpHelpTitle;
+  r.mpHelpTitle = nullptr;
+  internal::DeleteBalloon();
+  internal::ReleaseHelpHook(r);
+  r.mbContextHelp = r.mbExtHelp = r.mbBalloonHelp = FALSE;
+  r.mbExtHelpActive = r.mbExtHelpRequest = FALSE;
+}
+
+// The balloon lets the mouse through to what lies under it.
+internal::RowAnswer HitTestRow(internal::WndMsg& m, MRESULT& rResult) {
+  if (!internal::IsBalloonWindow(m.mpWin)) return internal::ROW_PASS;
+  rResult = (MRESULT)(intptr_t)HT_TRANSPARENT;
+  return internal::ROW_RETURN;
+}
+
+const internal::WndProcRow kRows[] = {
+    {WM_HITTEST, WM_HITTEST, WINKIND_WORKWIN, FALSE, HitTestRow},
+};
+
+}  // namespace
+
+namespace internal {
+
+extern const Subsystem kHelpSubsystem = {
+    .mpName = "help",
+    .mpShutDown = ShutDown,
+    .mpFilter = Filter,
+    .maRows = kRows,
+};
+
+}  // namespace internal
