@@ -10,8 +10,9 @@
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
-// modeless Find dialog and message boxes in English and German. It starts by printing how a few
-// locales write dates and numbers.
+// modeless Find dialog and message boxes in English and German, then the standard file dialog
+// (Ctrl+S Save As and Ctrl+O Open of the picture) and the font dialog (Ctrl+T, the notes
+// window's font). It starts by printing how a few locales write dates and numbers.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -164,11 +165,12 @@ class ShowcaseApp : public Application {
     ListsWindow aLists;  // F5
     aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
     aWin.SetListsWindow(&aLists);
+    aWin.SetNotesWindow(&aNotes);
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
     if (sKeysOnly) {
-      nResult = RunKeysScript(aWin, aKeys, "34-keys-german");
+      nResult = RunKeysScript(aWin, aKeys, "57-keys-german");
     } else if (PmTestIsInteractive()) {
       aKeys.Panel().Show();
       aNotes.Show();
@@ -182,11 +184,12 @@ class ShowcaseApp : public Application {
       nResult |= RunDialogScript(aWin);
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
-      nResult |= RunKeysScript(aWin, aKeys, "33-keys");
-      nResult |= RunMenuScript(aWin, aMenus);
       nResult |= RunListsScript(aWin, aLists);
       nResult |= RunHelpScript(aWin);
       nResult |= RunBarsScript(aWin);
+      nResult |= RunStdDialogScript(aWin, aNotes);
+      nResult |= RunKeysScript(aWin, aKeys, "56-keys");
+      nResult |= RunMenuScript(aWin, aMenus);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -452,7 +455,7 @@ class ShowcaseApp : public Application {
     rWin.GrabFocus();
     rWin.ChangeScreen(0);
     Pump();
-    int nErr = Shot(rWin, "40-menu-bar");
+    int nErr = Shot(rWin, "58-menu-bar");
     auto itemPoint = [](const Menu& r, USHORT nId) {
       USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(r.GetItemPos(nId)), MPVOID));
       RECTL aRc{};
@@ -460,10 +463,10 @@ class ShowcaseApp : public Application {
       return AtPM(r.GethMenu(), (aRc.xLeft + aRc.xRight) / 2, (aRc.yBottom + aRc.yTop) / 2);
     };
     Click(itemPoint(rMenus.Bar(), 3));
-    nErr |= ShotScreen("41-menu-view-open");
+    nErr |= ShotScreen("59-menu-view-open");
     PopupMenu* pView = rMenus.Bar().GetPopupMenu(3);
     if (pView) Click(itemPoint(*pView, 32));
-    nErr |= Shot(rWin, "42-menu-chose-pictures");
+    nErr |= Shot(rWin, "60-menu-chose-pictures");
     if (rWin.GetScreen() != 1) {
       std::fprintf(stderr, "showcase: View, Pictures did not show the pictures\n");
       nErr = 1;
@@ -475,7 +478,7 @@ class ShowcaseApp : public Application {
     }
     // The context menu runs its own loop: the shot and the click are a step inside it.
     maUserStep = [&] {
-      nErr |= ShotScreen("43-context-menu");
+      nErr |= ShotScreen("61-context-menu");
       Click(itemPoint(rMenus.Context(), 21));
     };
     PostUserEvent(1);
@@ -484,11 +487,11 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: the context menu answered %u, not Copy\n", unsigned(nChosen));
       nErr = 1;
     }
-    nErr |= Shot(rWin, "44-menu-after-copy");
+    nErr |= Shot(rWin, "62-menu-after-copy");
     return nErr;
   }
 
-  // Keys through the application's own loop, where the accelerators take them (Pump).
+  // Keys through the application's own loop (Pump), where the accelerators take them.
   void Chord(std::initializer_list<USHORT> aMods, USHORT nVKey, USHORT nChar) {
     for (USHORT m : aMods) PmTestKeyDown(m, 0);
     PmTestKeyPress(nVKey, nChar);
@@ -543,6 +546,131 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
       nErr = 1;
     }
+    return nErr;
+  }
+
+  // Ctrl and a letter on the focused window.
+  static void CtrlKey(char c) {
+    PmTestKeyDown(VK_CTRL, 0);
+    PmTestKeyPress(0, USHORT(c));
+    PmTestKeyUp(VK_CTRL, 0);
+    PmTestRunQueues();
+  }
+  // Types a name into the active file dialog and confirms it.
+  static void EnterName(const char* pName) {
+    HWND hName = WinWindowFromID(WinQueryActiveWindow(HWND_DESKTOP), DID_FILENAME_ED);
+    WinSetFocus(HWND_DESKTOP, hName);
+    WinSetWindowText(hName, "");
+    PmTestType(pName);
+    Press(VK_NEWLINE);
+  }
+  // A query box over the dialog (the name exists): its Yes.
+  static void AnswerYes() {
+    HWND hBox = WinQueryActiveWindow(HWND_DESKTOP);
+    for (HWND h = WinQueryWindow(hBox, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+      char aText[16] = {};
+      WinQueryWindowText(h, sizeof aText, aText);
+      if (!std::strcmp(aText, "Yes")) {
+        Click(Middle(h));
+        return;
+      }
+    }
+  }
+
+  // The standard dialogs: Save As writes the picture as a PM metafile under a typed name, Open
+  // loads it back onto the pictures screen (its extension added by the filter), the font
+  // dialog gives the notes window Tms Rmn 14 bold, and the file dialog in German.
+  int RunStdDialogScript(ShowcaseWindow& rWin, NotesWindow& rNotes) {
+    rNotes.Show();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    ModalSteps aSteps;
+    aSteps.maSteps = {[&] {
+                        aSteps.mnErr |= ShotScreen("50-save-as");
+                        EnterName("showcase-copy.MET");
+                      },
+                      [&] { AnswerYes(); }, [&] { Press(VK_ESC); }};
+    PmTestSetModalIdle(&ModalSteps::Idle, &aSteps);
+    CtrlKey('s');
+    PmTestSetModalIdle(nullptr, nullptr);
+    int nErr = 0;
+    std::string aSaved = StringToHostText(rWin.GetPictureName());
+    if (aSaved.size() < 17 || aSaved.compare(aSaved.size() - 17, 17, "showcase-copy.MET")) {
+      std::fprintf(stderr, "showcase: Save As did not save the picture (%s)\n", aSaved.c_str());
+      nErr = 1;
+    }
+    ModalSteps aOpen;
+    aOpen.maSteps = {[&] {
+                       aOpen.mnErr |= ShotScreen("51-file-open");
+                       EnterName("showcase-copy");
+                     },
+                     [&] { Press(VK_ESC); }};
+    PmTestSetModalIdle(&ModalSteps::Idle, &aOpen);
+    CtrlKey('o');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aOpen.mnErr | aSteps.mnErr;
+    if (rWin.GetScreen() != 1) {
+      std::fprintf(stderr, "showcase: Open did not show the picture\n");
+      nErr = 1;
+    }
+    nErr |= Shot(rWin, "52-opened");
+    ModalSteps aFont;
+    aFont.maSteps = {[&] {
+      HWND hDlg = WinQueryActiveWindow(HWND_DESKTOP);
+      HWND hNames = WinWindowFromID(hDlg, DID_NAME_LB);
+      LONG nCount = LONGFROMMR(WinSendMsg(hNames, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+      for (LONG i = 0; i < nCount; ++i) {
+        char aName[40] = {};
+        WinSendMsg(hNames, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof aName), MPFROMP(aName));
+        if (!std::strcmp(aName, "Tms Rmn")) WinSendMsg(hNames, LM_SELECTITEM, MPFROMLONG(i), MPFROMSHORT(TRUE));
+      }
+      WinSendMsg(WinWindowFromID(hDlg, DID_STYLE_LB), LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+      WinSetWindowText(WinWindowFromID(hDlg, DID_SIZE_CB), "14");
+      aFont.mnErr |= ShotScreen("53-font");
+      Press(VK_NEWLINE);
+    }};
+    rWin.ChangeScreen(0);
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestSetModalIdle(&ModalSteps::Idle, &aFont);
+    CtrlKey('t');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aFont.mnErr;
+    if (std::strcmp(rNotes.GetTextFont().GetName().GetStr(), "Tms Rmn") || rNotes.GetTextFont().GetWeight() != WEIGHT_BOLD) {
+      std::fprintf(stderr, "showcase: the font dialog did not change the notes' font\n");
+      nErr = 1;
+    }
+    rNotes.ToTop();
+    nErr |= Shot(rNotes, "54-notes-font");
+    // In German: the platform's texts by the country, the library's by the language.
+    setenv("PM_COUNTRY", "49", 1);
+    International aOldIntl = GetAppInternational();
+    ChangeAppInternational(International(LANGUAGE_GERMAN));
+    ModalSteps aGerman;
+    aGerman.maSteps = {[&] {
+                         EnterName("fehlt");
+                       },
+                       [&] {
+                         aGerman.mnErr |= ShotScreen("55-file-open-de");
+                         Press(VK_NEWLINE);
+                       },
+                       [&] { Press(VK_ESC); }};
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestSetModalIdle(&ModalSteps::Idle, &aGerman);
+    CtrlKey('o');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aGerman.mnErr;
+    if (aGerman.mnNext != aGerman.maSteps.size()) {
+      std::fprintf(stderr, "showcase: Ctrl+O did not open the German file dialog\n");
+      nErr = 1;
+    }
+    ChangeAppInternational(aOldIntl);
+    unsetenv("PM_COUNTRY");
+    rNotes.Hide();
     return nErr;
   }
 

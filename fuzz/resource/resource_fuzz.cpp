@@ -1,10 +1,11 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, KeyCode, Accelerator, the menus, Pointer, Window, WorkWindow, MDIWindow,
-// FloatingWindow, the dialogs, the message boxes, the standard controls, the list and combo
-// boxes, the status bar, the splitters and the more button read it as every record kind, as
-// the enclosing record of sub-records and as records inline at each read position. Under
-// AddressSanitizer a read outside the block is caught: the block is the last thing in an
-// allocation of exact size.
+// Time, Date, International, the drawing attributes, KeyCode, Accelerator, the menus,
+// Pointer, Window,
+// WorkWindow, MDIWindow, FloatingWindow, the dialogs, the message boxes, the standard dialogs,
+// the standard controls, the list and combo boxes, the status bar, the splitters and the more
+// button read it as every record kind, as the enclosing record of sub-records and as records
+// inline at each read position. Under AddressSanitizer a read outside the block is caught: the
+// block is the last thing in an allocation of exact size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -34,9 +35,10 @@ const uint16_t kTypes[] = {
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
-    RSC_KEYCODE,     RSC_ACCEL,          RSC_ACCELITEM,   RSC_MENU,          RSC_MENUITEM,
     RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_STATUSBAR,
-    RSC_SPLITTER,    RSC_SPLITBAR,       RSC_MOREBUTTON};
+    RSC_SPLITTER,    RSC_SPLITBAR,       RSC_MOREBUTTON,   RSC_FILEDIALOG,
+    RSC_FONTDIALOG,  RSC_KEYCODE,        RSC_ACCEL,        RSC_ACCELITEM,
+    RSC_MENU,        RSC_MENUITEM};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -145,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QueryBox query(nullptr, ResId(USHORT(1)));
       MDIWindow mdi(nullptr, ResId(USHORT(1)));
       FloatingWindow floating(nullptr, ResId(USHORT(1)));
+      SystemDialog sys(nullptr, ResId(USHORT(1)));
+      FontDialog font(nullptr, ResId(USHORT(1)));
+      FileDialog file(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     Controls(mgr);

@@ -22,6 +22,7 @@ extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
 extern const Subsystem kPrintSubsystem __attribute__((weak));
+extern const Subsystem kStdDialogSubsystem __attribute__((weak));
 extern const Subsystem kAccelSubsystem __attribute__((weak));
 extern const Subsystem kHelpSubsystem __attribute__((weak));
 
@@ -43,21 +44,21 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
     &internal::kControlsSubsystem,
+    &internal::kStdDialogSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
     &internal::kExchangeSubsystem,
     &internal::kPrintSubsystem,
-    &internal::kAccelSubsystem,
     &internal::kHelpSubsystem,
+    &internal::kAccelSubsystem,
 };
 
 // The shutdown order: help goes first (its instance, its balloon, its hook), then the printer
 // list, then the clipboard the library holds open closes, then the resource accelerator goes,
-// then the frame's
-// timers and loop (their timers still reach the timer list), the frame windows' lists and the
-// windows' registries, then the fonts and their tables, the resource managers last (everything
-// above may still read resources).
+// then the frame's timers and loop (their timers still reach the timer list), the frame
+// windows' lists and the windows' registries, then the fonts and their tables, the resource
+// managers last (everything above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
     &internal::kHelpSubsystem,
     &internal::kPrintSubsystem,
@@ -65,6 +66,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kMenuSubsystem,
     &internal::kAccelSubsystem,
     &internal::kFrameSubsystem,
+    &internal::kStdDialogSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFloatSubsystem,
     &internal::kMDISubsystem,

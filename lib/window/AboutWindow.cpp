@@ -1,6 +1,7 @@
 // The hidden about window: a code word typed with Ctrl and Shift held opens a small window
 // whose credits scroll up one pixel per timer tick until they have passed.
 #include <algorithm>
+#include <vector>
 
 #include "window/AccelImpl.h"
 
@@ -61,9 +62,14 @@ static_assert(sizeof(kLines) / sizeof(kLines[0]) == 39, "39 lines");
 
 constexpr short kLineGap = 3;
 
+class AboutWindow;
+// The about windows open now: the library made them, and shutdown closes those still open.
+std::vector<AboutWindow*> gOpen;
+
 class AboutWindow : public ModelessDialog, public LinkHdl {
  public:
   explicit AboutWindow(Window* pParent) : ModelessDialog(pParent, WindowStyle(0x0124)) {
+    gOpen.push_back(this);
     SetText(String("\x9A" "ber Torvalen"));
     SetPosSizePixel(Point(70, 70), GetSizePixel());
     ChangeOutputSizePixel(Size(250, 270));
@@ -98,6 +104,7 @@ class AboutWindow : public ModelessDialog, public LinkHdl {
   BOOL Close() override {
     maTimer.Stop();
     Hide();
+    gOpen.erase(std::find(gOpen.begin(), gOpen.end(), this));
     delete this;
     return TRUE;
   }
@@ -134,6 +141,10 @@ void AboutKeyCheck(const KeyCode& rKeyCode) {
     Window* pParent = d ? d->mpAppWin : nullptr;
     new (std::nothrow) AboutWindow(pParent);
   }
+}
+
+void CloseAboutWindows() {
+  while (!gOpen.empty()) gOpen.back()->Close();
 }
 
 }  // namespace internal

@@ -37,6 +37,14 @@ void RemoveAll(Container* p, const Accelerator* pAccel) {
   while (p->GetPos(pAccel) != CONTAINER_ENTRY_NOTFOUND) p->Remove(pAccel);
 }
 
+// A list of the accelerator list goes when it holds nothing.
+void DeleteIfEmpty(Container*& rp) {
+  if (rp && !rp->Count()) {
+    delete rp;
+    rp = nullptr;
+  }
+}
+
 QXAccelList* List() {
   QXDATA* d = internal::Data();
   return d ? d->mpAccelList : nullptr;
@@ -142,19 +150,11 @@ void ForgetAccel(const Accelerator* pAccel) {
   for (Container* p : ChainLists()) RemoveAll(p, pAccel);
   QXAccelList* pList = List();
   if (!pList) return;
+  // Nothing may be left of the sequence in progress (a chain emptied by a destructor, too).
   RemoveAll(pList->mpDeferred, pAccel);
-  if (pList->mpDeferred && !pList->mpDeferred->Count()) {
-    // Nothing is left of the sequence in progress (a chain emptied by a destructor, too).
-    delete pList->mpDeferred;
-    pList->mpDeferred = nullptr;
-  }
-  if (pList->mpActive && pList->mpActive->GetPos(pAccel) != CONTAINER_ENTRY_NOTFOUND) {
-    RemoveAll(pList->mpActive, pAccel);
-    if (!pList->mpActive->Count()) {
-      delete pList->mpActive;
-      pList->mpActive = nullptr;
-    }
-  }
+  DeleteIfEmpty(pList->mpDeferred);
+  RemoveAll(pList->mpActive, pAccel);
+  DeleteIfEmpty(pList->mpActive);
 }
 
 AccelHooks& GetAccelHooks() {
@@ -218,12 +218,9 @@ BOOL Application::InsertAccel(Accelerator* pAccel, AccelType eType) {
 
 void Application::RemoveAccel(Accelerator* pAccel) {
   QXAccelList* pList = List();
-  if (!pAccel || !pList || !pList->mpActive) return;
-  pList->mpActive->Remove(pAccel);
-  if (!pList->mpActive->Count()) {
-    delete pList->mpActive;
-    pList->mpActive = nullptr;
-  }
+  if (!pAccel || !pList) return;
+  RemoveAll(pList->mpActive, pAccel);
+  DeleteIfEmpty(pList->mpActive);
 }
 
 void Application::FlushAccel() {
@@ -261,8 +258,10 @@ BOOL KeyFilter(QMSG& rMsg, internal::MsgPoint ePoint) {
   return FALSE;
 }
 
-// The resource accelerator goes before the accelerator list does.
+// The library's about windows close; the resource accelerator goes before the accelerator
+// list does.
 void ShutDown(QXDATA& r) {
+  internal::CloseAboutWindows();
   if (Accelerator* p = r.mpResAccel) {
     r.mpResAccel = nullptr;
     if (r.mpApp) r.mpApp->RemoveAccel(p);

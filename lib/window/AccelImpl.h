@@ -104,5 +104,7 @@ AppResHooks& GetAppResHooks();
 // The hidden about window: every key press the dispatcher sees, before anything else. Opens
 // the window when the code word was typed with Ctrl and Shift held; never takes the key.
 void AboutKeyCheck(const KeyCode& rKeyCode);
+// Shutdown: the about windows still open close.
+void CloseAboutWindows();
 
 }  // namespace internal

@@ -86,19 +86,30 @@ void RunDefault(Accelerator& r, Stack eStack) {
   }
 }
 
-// Copies text, current key, handlers and items of rSrc into rDst (which has none). A
-// sub-accelerator already on the copy path (a cycle) is not copied again: that item gets none.
-void CopyInto(Accelerator& rDst, const Accelerator& rSrc, std::vector<const Accelerator*>& rPath);
+// One copy under way: the accelerators being copied (a sub-accelerator among them is a cycle,
+// not copied again), and the sub-accelerators copied so far. A sub-accelerator shared by many
+// items is copied for each, so shared ones nested in depth would multiply without end: past
+// kMaxCopies the items get none.
+struct CopyState {
+  std::vector<const Accelerator*> maPath;
+  unsigned mnCopies = 0;
+};
+constexpr unsigned kMaxCopies = 1024;
 
-Accelerator* CopyOf(const Accelerator& rSrc, std::vector<const Accelerator*>& rPath) {
-  for (const Accelerator* p : rPath)
+// Copies text, current key, handlers and items of rSrc into rDst (which has none).
+void CopyInto(Accelerator& rDst, const Accelerator& rSrc, CopyState& rState);
+
+Accelerator* CopyOf(const Accelerator& rSrc, CopyState& rState) {
+  for (const Accelerator* p : rState.maPath)
     if (p == &rSrc) return nullptr;
+  if (rState.mnCopies >= kMaxCopies) return nullptr;
+  ++rState.mnCopies;
   Accelerator* pCopy = new (std::nothrow) Accelerator;
-  if (pCopy) CopyInto(*pCopy, rSrc, rPath);
+  if (pCopy) CopyInto(*pCopy, rSrc, rState);
   return pCopy;
 }
 
-void CopyInto(Accelerator& rDst, const Accelerator& rSrc, std::vector<const Accelerator*>& rPath) {
+void CopyInto(Accelerator& rDst, const Accelerator& rSrc, CopyState& rState) {
   AccelAccess::Text(rDst) = rSrc.GetText();
   AccelAccess::CurKeyCode(rDst) = rSrc.GetCurKeyCode();
   ImplAccelTables* pDst = AccelAccess::Tables(rDst);
@@ -107,15 +118,15 @@ void CopyInto(Accelerator& rDst, const Accelerator& rSrc, std::vector<const Acce
   CopyStack(pDst->maActivateHdl, t->maActivateHdl);
   CopyStack(pDst->maDeactivateHdl, t->maDeactivateHdl);
   CopyStack(pDst->maSelectHdl, t->maSelectHdl);
-  rPath.push_back(&rSrc);
+  rState.maPath.push_back(&rSrc);
   for (uint32_t i = 0; i < t->maIdTable.Count(); ++i) {
     const ImplAccelEntry* e = static_cast<const ImplAccelEntry*>(t->maIdTable.GetObject(i));
     if (!rDst.InsertItem(e->mnId, e->maKeyCode)) continue;
     ImplAccelEntry* pNew = internal::FindAccelEntry(rDst, e->mnId);
     pNew->mbEnabled = e->mbEnabled;
-    if (e->mpAccel) pNew->mpAccel = pNew->mpOwnedAccel = CopyOf(*e->mpAccel, rPath);
+    if (e->mpAccel) pNew->mpAccel = pNew->mpOwnedAccel = CopyOf(*e->mpAccel, rState);
   }
-  rPath.pop_back();
+  rState.maPath.pop_back();
 }
 
 }  // namespace
@@ -153,8 +164,8 @@ Accelerator::Accelerator() : mpTables(new (std::nothrow) ImplAccelTables) {}
 Accelerator::Accelerator(const Accelerator& rAccel) : Accelerator() { ImplCopy(rAccel); }
 
 void Accelerator::ImplCopy(const Accelerator& rAccel) {
-  std::vector<const Accelerator*> aPath;
-  CopyInto(*this, rAccel, aPath);
+  CopyState aState;
+  CopyInto(*this, rAccel, aState);
 }
 
 Accelerator& Accelerator::operator=(const Accelerator& rAccel) {

@@ -79,7 +79,7 @@ void Menu::ImplCreate(BOOL bMenuBar) {
   WinShowWindow(mhMenu, FALSE);
   QXDATA* d = D();
   if (!bMenuBar && d && d->mpMenuIndex) {
-    uint32_t n = d->mpMenuIndex->Insert(static_cast<PopupMenu*>(this));
+    uint32_t n = d->mpMenuIndex->Insert(static_cast<Menu*>(this));
     if (n != UNIQUEINDEX_ENTRY_NOTFOUND) WinSetWindowUShort(mhMenu, QWS_ID, USHORT(n));
   }
 }
@@ -113,7 +113,7 @@ Menu::~Menu() {
   }
   if (!mbMenuBar && d && d->mpMenuIndex && mhMenu) {
     USHORT nId = WinQueryWindowUShort(mhMenu, QWS_ID);
-    if (d->mpMenuIndex->Get(nId) == static_cast<PopupMenu*>(this)) d->mpMenuIndex->Remove(nId);
+    if (d->mpMenuIndex->Get(nId) == static_cast<void*>(static_cast<Menu*>(this))) d->mpMenuIndex->Remove(nId);
   }
   if (mhMenu) WinDestroyWindow(mhMenu);
   mhMenu = 0;

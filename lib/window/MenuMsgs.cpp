@@ -361,7 +361,8 @@ QXMenuIdEntry* MenuIdEntry(USHORT nPMId) {
 
 PopupMenu* PopupFromId(USHORT nId) {
   QXDATA* d = Data();
-  return d && d->mpMenuIndex ? static_cast<PopupMenu*>(d->mpMenuIndex->Get(nId)) : nullptr;
+  // The index holds each pop-up as a Menu.
+  return d && d->mpMenuIndex ? static_cast<PopupMenu*>(static_cast<Menu*>(d->mpMenuIndex->Get(nId))) : nullptr;
 }
 
 void MenuGone(Menu* pMenu) {

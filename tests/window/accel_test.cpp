@@ -237,6 +237,21 @@ TEST(AccelItemsTest, CopiesAreDeepAndCyclesStop) {
   EXPECT_EQ(aTarget.GetItemId(KeyCode(KEY_C)), 3);
 }
 
+TEST(AccelItemsTest, SharedSubAcceleratorsNestedDeepCopyInBoundedTime) {
+  // Two items of each level share the next level: copied per item, 2^30 copies unbounded.
+  std::vector<Accelerator> aLevels(30);
+  for (size_t i = 0; i + 1 < aLevels.size(); ++i) {
+    aLevels[i].InsertItem(1, KeyCode(KEY_A));
+    aLevels[i].InsertItem(2, KeyCode(KEY_B));
+    aLevels[i].ChangeAccel(1, &aLevels[i + 1]);
+    aLevels[i].ChangeAccel(2, &aLevels[i + 1]);
+  }
+  Accelerator aCopy(aLevels[0]);
+  ASSERT_NE(aCopy.GetAccel(1), nullptr);
+  EXPECT_NE(aCopy.GetAccel(1), aCopy.GetAccel(2));  // each item owns its copy
+  EXPECT_EQ(aCopy.GetAccel(1)->GetItemCount(), 2);
+}
+
 // ==== the dispatcher ====
 
 TEST_F(AccelTest, SingleKeyRunsActivateDeactivateSelect) {

@@ -141,12 +141,13 @@ void ParseImageRecord(Parser& p, const std::string& rKeyword, Record& r);    // 
 void ParseWindow(Parser& p, const std::string& rKeyword, Record& r);         // window.cpp
 void ParsePointer(Parser& p, const std::string& rKeyword, Record& r);        // window.cpp
 void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // messbox.cpp
+void ParseSystemDialog(Parser& p, const std::string& rKeyword, Record& r);   // sysdialog.cpp
 bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
 void ParseControl(Parser& p, const std::string& rKeyword, Record& r);        // controls.cpp
-void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
-bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 void ParseKeyCode(Parser& p, const std::string& rKeyword, Record& r);        // accel.cpp
 void ParseAccelerator(Parser& p, const std::string& rKeyword, Record& r);    // accel.cpp
+void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
+bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 // A key written at the current token (Ctrl+N, KEYFN_COPY) as a complete key code record.
 Bytes InlineKeyCode(Parser& p);                                              // accel.cpp
 void ParseMenu(Parser& p, const std::string& rKeyword, Record& r);           // menu.cpp

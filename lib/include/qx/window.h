@@ -682,6 +682,7 @@ class ModalDialog : public Dialog {
   BOOL mbInExecute = FALSE;
   short mnStdDlgResult = 0;      // the result of a platform standard dialog's run
   BOOL mbStdDlgRunning = FALSE;  // a platform standard dialog runs for this object
+  HWND mhStdDlg = 0;             // that dialog, which EndDialog cancels
 };
 
 // ==== 8. Accelerators ====
