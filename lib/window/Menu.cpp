@@ -208,8 +208,9 @@ BOOL Menu::ImplInsert(USHORT nItemId, ImplMenuItem* pItem, USHORT nStyle, ULONG 
   return TRUE;
 }
 
+// An id the menu holds already is refused by the item table's insertion (ImplInsert).
 BOOL Menu::InsertItem(USHORT nItemId, const String& rText, USHORT nPos) {
-  if (!nItemId || ImplGetItem(nItemId)) return FALSE;
+  if (!nItemId) return FALSE;
   auto* p = new (std::nothrow) ImplMenuItem;
   if (!p) return FALSE;
   return ImplInsert(nItemId, p, MIS_TEXT, 0, rText.GetStr(), nPos, !mbMenuBar && !mbHasSeparator);
@@ -217,7 +218,7 @@ BOOL Menu::InsertItem(USHORT nItemId, const String& rText, USHORT nPos) {
 
 BOOL Menu::InsertItem(USHORT nItemId, const Bitmap& rBitmap, USHORT nPos) {
   if (!rBitmap.GethBitmap()) return InsertItem(nItemId, String(), nPos);
-  if (!nItemId || ImplGetItem(nItemId)) return FALSE;
+  if (!nItemId) return FALSE;
   auto* p = new (std::nothrow) ImplMenuItem;
   if (!p) return FALSE;
   p->maBitmap = rBitmap;
