@@ -5,8 +5,9 @@
 // button; a status bar along its bottom shows the mouse position and a clock. A second work window
 // beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
 // copy a text and the pictures through the clipboard into a third window (on a display, text
-// also to and from other programs of the desktop). It keeps its window
-// position, the screen shown and a count of its runs in its configuration file (Config).
+// also to and from other programs of the desktop). A text and a picture are dragged from one
+// window into another with the mouse, and onto the desktop's printer object and shredder. It
+// keeps its window position, the screen shown and a count of its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
@@ -26,6 +27,7 @@
 #include "printing.h"
 #include "showcase.h"
 #include "showcase_keys.h"
+#include "showcase_drag.h"
 #include "showcase_menus.h"
 
 namespace {
@@ -162,6 +164,10 @@ class ShowcaseApp : public Application {
     aWin.SetPasteWindow(&aPaste);
     ShowcaseKeys aKeys(aWin);
     aKeys.Panel().SetPosSizePixel(Point(560, 560), Size(400, 130));
+    DragSourceWindow aDragFrom;
+    aDragFrom.SetPosSizePixel(Point(470, 520), Size(230, 190));
+    DropTargetWindow aDropOn;
+    aDropOn.SetPosSizePixel(Point(720, 520), Size(290, 190));
     ListsWindow aLists;  // F5
     aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
     aWin.SetListsWindow(&aLists);
@@ -174,6 +180,11 @@ class ShowcaseApp : public Application {
     } else if (PmTestIsInteractive()) {
       aKeys.Panel().Show();
       aNotes.Show();
+      aDragFrom.Show();
+      aDropOn.Show();
+      // The desktop's printer object for the platform's queue and its shredder take drags too.
+      DrgCreatePrinterObject(HWND_DESKTOP, "PDF", 10, 5, 100, 45);
+      DrgCreateShredder(HWND_DESKTOP, 120, 5, 100, 45);
       aWin.ToTop();
       aWin.ChangeScreen((USHORT)aCfg.ReadKey("Screen", "0"));
       Execute();
@@ -189,6 +200,7 @@ class ShowcaseApp : public Application {
       nResult |= RunBarsScript(aWin);
       nResult |= RunStdDialogScript(aWin, aNotes);
       nResult |= RunKeysScript(aWin, aKeys, "56-keys");
+      nResult |= RunDragScript(aDragFrom, aDropOn);
       nResult |= RunMenuScript(aWin, aMenus);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
@@ -545,6 +557,86 @@ class ShowcaseApp : public Application {
     } else {
       std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
       nErr = 1;
+    }
+    return nErr;
+  }
+
+  // One drag of the showcase's script.
+  struct ScriptDrag {
+    Point maFrom, maTo;
+    BOOL mbCopy;
+    const char* mpOver;
+    const char* mpDropped;
+    DropAction meWant;
+    HWND mhOnto = 0;  // a platform window to drop onto, else rTo
+  };
+  // Drags the text (a move) and then the picture (Ctrl: a copy) into the drop window.
+  int RunDragScript(DragSourceWindow& rFrom, DropTargetWindow& rTo) {
+    rFrom.Show();
+    rTo.Show();
+    rFrom.ToTop();
+    rTo.ToTop();
+    int nErr = 0;
+    ScriptDrag aDrags[] = {
+        {DragSourceWindow::TextRect().Center(), Point(60, 40), FALSE, "80-drag-text-over",
+         "81-dropped-text", DROPACTION_MOVE},
+        {DragSourceWindow::PictureRect().Center(), Point(160, 80), TRUE, "82-drag-picture-over",
+         "83-dropped-picture", DROPACTION_COPY},
+    };
+    nErr |= RunDrags(rFrom, rTo, aDrags, sizeof aDrags / sizeof aDrags[0]);
+    // Onto the desktop's printer object and shredder, below the windows.
+    HWND hPrinter = DrgCreatePrinterObject(HWND_DESKTOP, "PDF", 10, 5, 100, 45);
+    HWND hShredder = DrgCreateShredder(HWND_DESKTOP, 120, 5, 100, 45);
+    ScriptDrag aObjects[] = {
+        {DragSourceWindow::PictureRect().Center(), Point(0, 0), FALSE, "84-drag-onto-printer",
+         "85-printed", DROPACTION_PRINT},
+        {DragSourceWindow::TextRect().Center(), Point(0, 0), FALSE, "86-drag-onto-shredder",
+         "87-shredded", DROPACTION_DISCARD},
+    };
+    aObjects[0].mhOnto = hPrinter;
+    aObjects[1].mhOnto = hShredder;
+    nErr |= RunDrags(rFrom, rTo, aObjects, 2);
+    return nErr;
+  }
+
+  // One drag for each: pressed on the source, moved onto the target window's point (or the
+  // middle of a platform window), a shot, released, a shot.
+  int RunDrags(DragSourceWindow& rFrom, DropTargetWindow& rTo, const ScriptDrag* pDrags,
+               size_t n) {
+    int nErr = 0;
+    for (const ScriptDrag& d : std::vector<ScriptDrag>(pDrags, pDrags + n)) {
+      POINTL aPt = At(rFrom, d.maFrom.X(), d.maFrom.Y());
+      PmTestMouseMove(aPt.x, aPt.y);
+      PmTestMouseDown(1);
+      if (d.mbCopy) PmTestKeyDown(VK_CTRL, 0);
+      ModalSteps aSteps;
+      POINTL aTo = At(rTo, d.maTo.X(), d.maTo.Y());
+      if (d.mhOnto) {
+        SWP aSwp{};
+        WinQueryWindowPos(d.mhOnto, &aSwp);
+        aTo = POINTL{aSwp.x + aSwp.cx / 2, aSwp.y + aSwp.cy / 2};
+      }
+      aSteps.maSteps = {[&] { PmTestMouseMove(aTo.x, aTo.y); },
+                        [&] {
+                          // Inside the drag loop: its messages stay its own (no queue run).
+                          std::string aPath = sOutDir + "/" + d.mpOver + ".png";
+                          if (!PmTestWriteWindowPng(HWND_DESKTOP, aPath.c_str(), TRUE)) {
+                            aSteps.mnErr = 1;
+                          } else {
+                            std::printf("wrote %s\n", aPath.c_str());
+                          }
+                          PmTestMouseUp(1);
+                        }};
+      PmTestSetModalIdle(&ModalSteps::Idle, &aSteps);
+      PmTestMouseMove(aPt.x + 10, aPt.y - 10);  // the drag starts here and runs to the drop
+      PmTestRunQueues();
+      PmTestSetModalIdle(nullptr, nullptr);
+      if (d.mbCopy) PmTestKeyUp(VK_CTRL, 0);
+      nErr |= aSteps.mnErr | ShotScreen(d.mpDropped);
+      if (rFrom.GetLastAction() != d.meWant) {
+        std::fprintf(stderr, "showcase: %s ended in %d\n", d.mpDropped, int(rFrom.GetLastAction()));
+        nErr = 1;
+      }
     }
     return nErr;
   }

@@ -29,6 +29,9 @@
 
 class Window;
 class DropEvent;
+class Region;
+// What a drag ended in (<qx/exchange.h> gives the values).
+enum DropAction : BYTE;
 
 // ==== 1. Key codes ====
 
@@ -407,6 +410,10 @@ class Window : public OutputDevice {
   BOOL IsQXLook() const;
   void EnableDrop(BOOL bEnable = TRUE);
   BOOL IsDropEnabled() const;
+  // Drags the data that DragServer holds (DRAGOPT_* options) with the pointer as its image
+  // until it is dropped or cancelled; the second pointer and the region are not used.
+  DropAction ExecuteDrag(const Pointer& rPointer, const Pointer& rCopyPointer, USHORT nOptions,
+                         const Region* pRegion = nullptr);
 
   // -- position and size (pixels)
   Point ChangePosPixel(const Point& rPos);
