@@ -473,7 +473,7 @@ class ShowcaseApp : public Application {
     rWin.GrabFocus();
     rWin.ChangeScreen(0);
     Pump();
-    int nErr = Shot(rWin, "58-menu-bar");
+    int nErr = Shot(rWin, "65-menu-bar");
     auto itemPoint = [](const Menu& r, USHORT nId) {
       USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(r.GetItemPos(nId)), MPVOID));
       RECTL aRc{};
@@ -481,10 +481,10 @@ class ShowcaseApp : public Application {
       return AtPM(r.GethMenu(), (aRc.xLeft + aRc.xRight) / 2, (aRc.yBottom + aRc.yTop) / 2);
     };
     Click(itemPoint(rMenus.Bar(), 3));
-    nErr |= ShotScreen("59-menu-view-open");
+    nErr |= ShotScreen("66-menu-view-open");
     PopupMenu* pView = rMenus.Bar().GetPopupMenu(3);
     if (pView) Click(itemPoint(*pView, 32));
-    nErr |= Shot(rWin, "60-menu-chose-pictures");
+    nErr |= Shot(rWin, "67-menu-chose-pictures");
     if (rWin.GetScreen() != 1) {
       std::fprintf(stderr, "showcase: View, Pictures did not show the pictures\n");
       nErr = 1;
@@ -496,7 +496,7 @@ class ShowcaseApp : public Application {
     }
     // The context menu runs its own loop: the shot and the click are a step inside it.
     maUserStep = [&] {
-      nErr |= ShotScreen("61-context-menu");
+      nErr |= ShotScreen("68-context-menu");
       Click(itemPoint(rMenus.Context(), 21));
     };
     PostUserEvent(1);
@@ -505,7 +505,7 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: the context menu answered %u, not Copy\n", unsigned(nChosen));
       nErr = 1;
     }
-    nErr |= Shot(rWin, "62-menu-after-copy");
+    nErr |= Shot(rWin, "69-menu-after-copy");
     return nErr;
   }
 
