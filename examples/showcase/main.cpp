@@ -1,13 +1,14 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
-// metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings window with every standard
-// control, F7 a split view of two panes over a split bar, F8 an Options dialog with a More >>
-// button; a status bar along its bottom shows the mouse position and a clock. A second work window
-// beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
-// copy a text and the pictures through the clipboard into a third window (on a display, text
-// also to and from other programs of the desktop). A text and a picture are dragged from one
-// window into another with the mouse, and onto the desktop's printer object and shredder. It
-// keeps its window position, the screen shown and a count of its runs in its configuration file (Config).
+// metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings dialog
+// with every standard control, F7 a split view of two panes over a split bar, F8 an Options
+// dialog with a More >> button; a status bar along its bottom shows the mouse position and a
+// clock. A second work window beside it is moved, sized, minimized, restored and maximized by
+// its frame. Ctrl+C and Ctrl+V copy a text and the pictures through the clipboard into a third
+// window (on a display, text also to and from other programs of the desktop). A text and a
+// picture are dragged from one window into another with the mouse, and onto the desktop's
+// printer object and shredder. It keeps its window position, the screen shown and a count of
+// its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
@@ -31,8 +32,8 @@
 #include "printing.h"
 #include "showcase.h"
 #include "showcase_keys.h"
-#include "showcase_menus.h"
 #include "showcase_drag.h"
+#include "showcase_menus.h"
 
 namespace {
 
@@ -587,7 +588,7 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
-  // Keys go through the application's own loop (Pump, below), where the accelerators take them.
+  // Keys through the application's own loop (Pump), where the accelerators take them.
   void Chord(std::initializer_list<USHORT> aMods, USHORT nVKey, USHORT nChar) {
     for (USHORT m : aMods) PmTestKeyDown(m, 0);
     PmTestKeyPress(nVKey, nChar);
@@ -613,8 +614,8 @@ class ShowcaseApp : public Application {
 
   int RunSettingsScript(ShowcaseWindow& rWin) {
     POINTL aPt;
-    // The Settings window of the application window: typing into the name, a radio button,
-    // Tab, the check box, the zoom's arrow, and Esc, which is its Cancel.
+    // The Settings dialog of the application window: typing into the name, a radio button,
+    // Tab to the check box and Space, the zoom's arrow, and Esc, which is its Cancel.
     rWin.ToTop();
     rWin.GrabFocus();
     PmTestRunQueues();
@@ -625,21 +626,27 @@ class ShowcaseApp : public Application {
       PmTestRunQueues();
       aPt = At(*pSettings, 60, 165);
       PmTestClick(aPt.x, aPt.y, 1);
+      // Tab leaves the radio group for the check box, which Space unchecks.
       PmTestKeyPress(VK_TAB, 0);
-      aPt = At(*pSettings, 170, 133);
-      PmTestClick(aPt.x, aPt.y, 1);
+      PmTestRunQueues();
+      PmTestKeyPress(VK_SPACE, ' ');
+      PmTestRunQueues();
+      if (pSettings->IsSaveOnExit()) {
+        std::fprintf(stderr, "showcase: Tab and Space did not reach the check box\n");
+        nErr = 1;
+      }
       aPt = At(*pSettings, 182, 205);
       PmTestClick(aPt.x, aPt.y, 1);
       nErr |= Shot(rWin, "31-settings-changed");
       PmTestKeyPress(VK_ESC, 0);
       PmTestRunQueues();
       if (!pSettings->IsClosed()) {
-        std::fprintf(stderr, "showcase: Esc did not close the Settings window\n");
+        std::fprintf(stderr, "showcase: Esc did not close the Settings dialog\n");
         nErr = 1;
       }
       nErr |= Shot(rWin, "32-settings-closed");
     } else {
-      std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
+      std::fprintf(stderr, "showcase: F4 did not open the Settings dialog\n");
       nErr = 1;
     }
     return nErr;

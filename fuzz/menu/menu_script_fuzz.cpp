@@ -9,21 +9,11 @@
 
 #include "pm/pm.h"
 #include "pm/testing.h"
+#include "../support/byte_reader.h"
 
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* d, size_t n) : mData(d), mSize(n) {}
-  bool More() const { return mPos < mSize; }
-  uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-  uint16_t Word() { return uint16_t(Byte() | Byte() << 8); }
-
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mPos = 0;
-};
+using Reader = fuzzsupport::ByteReader;
 
 struct Desk {
   HAB hab = 0;

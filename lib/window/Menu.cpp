@@ -79,7 +79,7 @@ void Menu::ImplCreate(BOOL bMenuBar) {
   WinShowWindow(mhMenu, FALSE);
   QXDATA* d = D();
   if (!bMenuBar && d && d->mpMenuIndex) {
-    uint32_t n = d->mpMenuIndex->Insert(static_cast<PopupMenu*>(this));
+    uint32_t n = d->mpMenuIndex->Insert(static_cast<Menu*>(this));
     if (n != UNIQUEINDEX_ENTRY_NOTFOUND) WinSetWindowUShort(mhMenu, QWS_ID, USHORT(n));
   }
 }
@@ -113,7 +113,7 @@ Menu::~Menu() {
   }
   if (!mbMenuBar && d && d->mpMenuIndex && mhMenu) {
     USHORT nId = WinQueryWindowUShort(mhMenu, QWS_ID);
-    if (d->mpMenuIndex->Get(nId) == static_cast<PopupMenu*>(this)) d->mpMenuIndex->Remove(nId);
+    if (d->mpMenuIndex->Get(nId) == static_cast<void*>(static_cast<Menu*>(this))) d->mpMenuIndex->Remove(nId);
   }
   if (mhMenu) WinDestroyWindow(mhMenu);
   mhMenu = 0;
@@ -208,8 +208,9 @@ BOOL Menu::ImplInsert(USHORT nItemId, ImplMenuItem* pItem, USHORT nStyle, ULONG 
   return TRUE;
 }
 
+// An id the menu holds already is refused by the item table's insertion (ImplInsert).
 BOOL Menu::InsertItem(USHORT nItemId, const String& rText, USHORT nPos) {
-  if (!nItemId || ImplGetItem(nItemId)) return FALSE;
+  if (!nItemId) return FALSE;
   auto* p = new (std::nothrow) ImplMenuItem;
   if (!p) return FALSE;
   return ImplInsert(nItemId, p, MIS_TEXT, 0, rText.GetStr(), nPos, !mbMenuBar && !mbHasSeparator);
@@ -217,7 +218,7 @@ BOOL Menu::InsertItem(USHORT nItemId, const String& rText, USHORT nPos) {
 
 BOOL Menu::InsertItem(USHORT nItemId, const Bitmap& rBitmap, USHORT nPos) {
   if (!rBitmap.GethBitmap()) return InsertItem(nItemId, String(), nPos);
-  if (!nItemId || ImplGetItem(nItemId)) return FALSE;
+  if (!nItemId) return FALSE;
   auto* p = new (std::nothrow) ImplMenuItem;
   if (!p) return FALSE;
   p->maBitmap = rBitmap;
@@ -491,14 +492,13 @@ void Menu::Highlight() { Dispatch(this, &Menu::maHighlightHdl); }
 void Menu::Select() { Dispatch(this, &Menu::maSelectHdl); }
 
 void Menu::RequestHelp(const HelpEvent& rHEvt) {
-  internal::MenuHelpHooks& h = internal::MenuHelp();
   if (rHEvt.GetMode() == HELPMODE_BALLOON) {
-    if (h.mpShowBalloon) h.mpShowBalloon(rHEvt.GetMousePosPixel(), GetHelpText(GetCurItemId()));
+    Help::ShowBalloon(rHEvt.GetMousePosPixel(), GetHelpText(GetCurItemId()));
     return;
   }
-  if (h.mpStart) {
+  if (Help* pHelp = GetpApp() ? GetpApp()->GetHelp() : nullptr) {
     ULONG nId = GetHelpId(GetCurItemId());
-    h.mpStart(nId ? nId : 0xFFFFFFFF);
+    pHelp->Start(nId ? nId : 0xFFFFFFFF);
   }
 }
 

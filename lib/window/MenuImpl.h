@@ -107,12 +107,5 @@ BOOL CallWithCurrent(Menu& rMenu, USHORT nItemId, void (Menu::*pHandler)());
 // The MDI window menu: rebuilt before it shows, an entry chosen.
 void FillMDIMenu();
 void SelectMDIEntry(USHORT nPMId);
-// Help hooks the help subsystem fills: a balloon with the text at the point (screen
-// pixels), and the help started at a help id.
-struct MenuHelpHooks {
-  void (*mpShowBalloon)(const Point& rPos, const String& rText) = nullptr;
-  void (*mpStart)(ULONG nHelpId) = nullptr;
-};
-MenuHelpHooks& MenuHelp();
 
 }  // namespace internal

@@ -7,6 +7,7 @@
 
 #include "window/AccelImpl.h"
 #include "window/FrameWinImpl.h"
+#include "window/HelpImpl.h"
 #include "window/MenuImpl.h"
 
 namespace {
@@ -199,7 +200,34 @@ void AttachAppMenu(WorkWindow*) {
   WinSendMsg(hFrame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID);
 }
 
+// What help asks of the menus: the menu and item of a platform item id, RequestHelp with the
+// current menu and item set, the application menu.
+BOOL HelpFindItem(USHORT nPMId, Menu*& rMenu, USHORT& rItemId) {
+  QXMenuIdEntry* e = internal::MenuIdEntry(nPMId);
+  if (!e || !e->mpMenu) return FALSE;
+  rMenu = e->mpMenu;
+  rItemId = e->mnItemId;
+  return TRUE;
+}
+
+void HelpRequest(Menu* pMenu, USHORT nItemId, const HelpEvent& rHEvt) {
+  QXPopupState* s = internal::PopupState();
+  GuardScope aGuard(pMenu);
+  if (s) s->mpCurMenu = pMenu, s->mnCurItemId = nItemId;
+  pMenu->RequestHelp(rHEvt);
+  if (s) s->mpCurMenu = nullptr, s->mnCurItemId = 0;
+}
+
+Menu* HelpAppMenu() {
+  QXDATA* d = D();
+  return d ? d->mpAppMenu : nullptr;
+}
+
 BOOL StartUp(QXDATA& r) {
+  internal::HelpMenuEntries& h = internal::HelpMenus();
+  h.mpFindItem = HelpFindItem;
+  h.mpRequestHelp = HelpRequest;
+  h.mpAppMenu = HelpAppMenu;
   r.mpPopupState = new (std::nothrow) QXPopupState;
   internal::FrameHooks().mpAttachAppMenu = AttachAppMenu;
   internal::GetAccelHooks().mpMenuAccel = MenuAccelHook;
@@ -229,6 +257,7 @@ void ShutDown(QXDATA& r) {
   internal::FrameHooks().mpAttachAppMenu = nullptr;
   internal::GetAccelHooks().mpMenuAccel = nullptr;
   internal::GetAppResHooks().mpMenuBar = nullptr;
+  internal::HelpMenus() = internal::HelpMenuEntries();
 }
 
 }  // namespace
@@ -332,7 +361,8 @@ QXMenuIdEntry* MenuIdEntry(USHORT nPMId) {
 
 PopupMenu* PopupFromId(USHORT nId) {
   QXDATA* d = Data();
-  return d && d->mpMenuIndex ? static_cast<PopupMenu*>(d->mpMenuIndex->Get(nId)) : nullptr;
+  // The index holds each pop-up as a Menu.
+  return d && d->mpMenuIndex ? static_cast<PopupMenu*>(static_cast<Menu*>(d->mpMenuIndex->Get(nId))) : nullptr;
 }
 
 void MenuGone(Menu* pMenu) {
@@ -389,11 +419,6 @@ BOOL MenuAccelKey(const KeyCode& rKey) {
     return TRUE;
   }
   return FALSE;
-}
-
-MenuHelpHooks& MenuHelp() {
-  static MenuHelpHooks sHooks;
-  return sHooks;
 }
 
 extern const Subsystem kMenuSubsystem = {

@@ -1,7 +1,11 @@
 // The application menu: its bar on the application frame, the menu accelerators typed with
-// the menus closed, and the MDI window menu.
+// the menus closed, the MDI window menu and the keyboard between the MDI frames' menus, and
+// help asked for on a highlighted item.
+#include <fstream>
+
 #include "mdi_fixture.h"
 #include "menu_fixture.h"
+#include "temp_dir.h"
 
 namespace wintest {
 namespace {
@@ -144,10 +148,8 @@ class MDIMenuTest : public MDITest {};
 TEST_F(MDIMenuTest, TheWindowMenuListsTheVisibleWindowsAfterOneClosed) {
   MenuBar aBar;
   PopupMenu aWindows;
-  aBar.InsertItem(1, String("~Window"));
   aWindows.InsertItem(100, String("~Tile"));
-  aBar.ChangePopupMenu(1, &aWindows);
-  maMDIApp.ChangeAppMenu(&aBar);
+  AppBarWith(aBar, 1, "~Window", aWindows);
   EXPECT_EQ(maMDIApp.ChangeMDIMenu(&aWindows), nullptr);
   EXPECT_EQ(maMDIApp.GetMDIMenu(), &aWindows);
   auto* pA = new LogMDIWin(nullptr, "a");
@@ -158,17 +160,7 @@ TEST_F(MDIMenuTest, TheWindowMenuListsTheVisibleWindowsAfterOneClosed) {
   pC->SetText(String("Gamma"));
   for (MDIWindow* p : {pA, pB, pC}) p->Show();
   Run();
-  auto open = [&] {
-    POINTL p{};
-    RECTL rc{};
-    USHORT nPM = SHORT1FROMMR(WinSendMsg(aBar.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(0), MPVOID));
-    WinSendMsg(aBar.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&rc));
-    p = POINTL{(rc.xLeft + rc.xRight) / 2, (rc.yBottom + rc.yTop) / 2};
-    WinMapWindowPoints(aBar.GethMenu(), HWND_DESKTOP, &p, 1);
-    PmTestClick(p.x, p.y, 1);
-    Run();
-    PmTestAdvanceClock(1000);
-  };
+  auto open = [&] { ClickMenuItem(aBar, 1); };
   auto texts = [&] {
     std::vector<std::string> a;
     for (USHORT i = 0; i < SHORT1FROMMR(WinSendMsg(aWindows.GethMenu(), MM_QUERYITEMCOUNT, MPVOID, MPVOID)); ++i) {
@@ -199,14 +191,9 @@ TEST_F(MDIMenuTest, TheWindowMenuListsTheVisibleWindowsAfterOneClosed) {
   EXPECT_EQ(aTwo[2].substr(aTwo[2].size() - 5), "Alpha");
   EXPECT_EQ(aTwo[3].substr(aTwo[3].size() - 4), "Beta");
   // Item 3 (the second window) chosen: Beta becomes the active MDI window.
-  RECTL rc{};
-  WinSendMsg(aWindows.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(3, FALSE), MPFROMP(&rc));
-  POINTL p{(rc.xLeft + rc.xRight) / 2, (rc.yBottom + rc.yTop) / 2};
-  WinMapWindowPoints(aWindows.GethMenu(), HWND_DESKTOP, &p, 1);
   EXPECT_EQ(Active(), pA);
   EXPECT_EQ(aTwo[2].substr(0, 2), "2*");  // the active one checked
-  PmTestClick(p.x, p.y, 1);
-  Run();
+  ClickMenuItem(aWindows, 3, TRUE);
   EXPECT_EQ(Active(), pB);
   maMDIApp.ChangeMDIMenu(nullptr);
   maMDIApp.ChangeAppMenu(nullptr);
@@ -225,10 +212,8 @@ class MDIKeysTest : public MDITest {};
 TEST_F(MDIKeysTest, TheKeyboardGoesFromTheBarIntoTheActiveDocumentsSystemMenuAndBack) {
   MenuBar aBar;
   PopupMenu aFile;
-  aBar.InsertItem(1, String("~File"));
   aFile.InsertItem(11, String("~Open"));
-  aBar.ChangePopupMenu(1, &aFile);
-  maMDIApp.ChangeAppMenu(&aBar);
+  AppBarWith(aBar, 1, "~File", aFile);
   auto* pDoc = new LogMDIWin(nullptr, "doc");
   pDoc->Show();
   Run();
@@ -248,6 +233,37 @@ TEST_F(MDIKeysTest, TheKeyboardGoesFromTheBarIntoTheActiveDocumentsSystemMenuAnd
   key(VK_ESC);
   maMDIApp.ChangeAppMenu(nullptr);
   delete pDoc;
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(MenuTest, F1OnAHighlightedItemStartsHelpAtItsHelpId) {
+  qxtest::TempDir aDir{"libmenuhelp"};
+  std::string aFile = aDir.Path() + "/menu.hlp";
+  std::ofstream(aFile) << ".title Menu help\n.panel 100 Index page\nThe index.\n.panel 200 Opening\nHow to open.\n";
+  Help aHelp;
+  aHelp.SetHelpFile(String(aFile.c_str()));
+  maApp.ChangeHelp(&aHelp);
+  maApp.EnableHelp(HELPMODE_ALL);
+  Bars b;
+  b.maFile.ChangeHelpId(12, 200);
+  maApp.ChangeAppMenu(&b.maFirst);
+  ClickItem(b.maFirst, 1);
+  Key(VK_DOWN);
+  Key(VK_DOWN);  // Open
+  Key(VK_F1);
+  char aTitle[64] = {};
+  WinQueryWindowText(WinQueryHelpViewer(maData.mhHelpInstance), sizeof aTitle, aTitle);
+  EXPECT_STREQ(aTitle, "Menu help - Opening");
+  Key(VK_ESC);
+  Key(VK_ESC);
+  maApp.DisableHelp(HELPMODE_ALL);
+  maApp.ChangeHelp(nullptr);
+  maApp.ChangeAppMenu(nullptr);
 }
 
 }  // namespace

@@ -34,6 +34,32 @@ class MenuLog : public LinkHdl {
   std::vector<std::pair<Menu*, std::string>> maNames;
 };
 
+// The screen point (platform coordinates) of the middle of an item of a shown menu, by its
+// application id, or by its platform id with bPM.
+inline POINTL MenuItemPoint(const Menu& r, USHORT nId, BOOL bPM = FALSE) {
+  USHORT nPM = bPM ? nId
+                   : SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(r.GetItemPos(nId)), MPVOID));
+  RECTL rc{};
+  WinSendMsg(r.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&rc));
+  POINTL p{(rc.xLeft + rc.xRight) / 2, (rc.yBottom + rc.yTop) / 2};
+  WinMapWindowPoints(r.GethMenu(), HWND_DESKTOP, &p, 1);
+  return p;
+}
+
+inline void ClickMenuItem(const Menu& r, USHORT nId, BOOL bPM = FALSE) {
+  POINTL p = MenuItemPoint(r, nId, bPM);
+  PmTestClick(p.x, p.y, 1);
+  PmTestRunQueues();
+  PmTestAdvanceClock(1000);
+}
+
+// A bar whose one item nItemId holds the pop-up, made the application menu.
+inline void AppBarWith(MenuBar& rBar, USHORT nItemId, const char* pText, PopupMenu& rPopup) {
+  rBar.InsertItem(nItemId, String(pText));
+  rBar.ChangePopupMenu(nItemId, &rPopup);
+  GetpApp()->ChangeAppMenu(&rBar);
+}
+
 class MenuTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -61,22 +87,8 @@ class MenuTest : public WindowTest {
     WinSendMsg(r.GethMenu(), MM_QUERYITEMTEXT, MPFROM2SHORT(nPM, sizeof aBuf), MPFROMP(aBuf));
     return aBuf;
   }
-  // The screen point (platform coordinates) of the middle of an item of a shown menu.
-  static POINTL ItemPoint(const Menu& r, USHORT nItemId) {
-    USHORT nPos = r.GetItemPos(nItemId);
-    USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(nPos), MPVOID));
-    RECTL rc{};
-    WinSendMsg(r.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&rc));
-    POINTL p{(rc.xLeft + rc.xRight) / 2, (rc.yBottom + rc.yTop) / 2};
-    WinMapWindowPoints(r.GethMenu(), HWND_DESKTOP, &p, 1);
-    return p;
-  }
-  void ClickItem(const Menu& r, USHORT nItemId) {
-    POINTL p = ItemPoint(r, nItemId);
-    PmTestClick(p.x, p.y, 1);
-    Run();
-    PmTestAdvanceClock(1000);
-  }
+  static POINTL ItemPoint(const Menu& r, USHORT nItemId) { return MenuItemPoint(r, nItemId); }
+  void ClickItem(const Menu& r, USHORT nItemId) { ClickMenuItem(r, nItemId); }
   // A key through the library's loop (its key filters see it).
   void Key(USHORT nVk, USHORT nCh = 0, USHORT nModVk = 0) {
     if (nModVk) PmTestKeyDown(nModVk, 0);

@@ -11,15 +11,6 @@ constexpr uint16_t kTypeMenuItem = 0x11D;
 // Pop-ups nest inline; deeper than the library reads is refused here already.
 constexpr int kMaxDepth = 31;
 int gDepth = 0;
-struct Depth {
-  Depth(Parser& p, const Token& rAt) {
-    if (++gDepth > kMaxDepth) {
-      --gDepth;
-      p.Fail(rAt, "pop-up menus nested too deeply");
-    }
-  }
-  ~Depth() { --gDepth; }
-};
 
 void MenuBody(Parser& p, Record& r, bool bPopup);
 
@@ -66,7 +57,7 @@ Bytes Item(Parser& p, const Token& rAt) {
   }
   if (p.IsPunct("{")) {
     Token subAt = p.Current();
-    Depth guard(p, subAt);
+    InlineDepth guard(p, subAt, gDepth, kMaxDepth, "pop-up menus nested too deeply");
     Record sub;
     sub.type = kTypeMenu;
     MenuBody(p, sub, true);

@@ -106,6 +106,24 @@ class Parser {
 // "unknown field" (of rOf) when nSlot < 0 and "given twice" when it is marked. rAt: the name.
 void MarkField(Parser& p, const Token& rAt, int nSlot, const std::string& rOf, unsigned& rSet);
 
+// Counts how deep records of one kind nest inline (rDepth, one counter per kind); deeper than
+// nMax fails the statement at rAt with pMsg.
+class InlineDepth {
+ public:
+  InlineDepth(Parser& p, const Token& rAt, int& rDepth, int nMax, const char* pMsg) : mrDepth(rDepth) {
+    if (++mrDepth > nMax) {
+      --mrDepth;
+      p.Fail(rAt, pMsg);
+    }
+  }
+  ~InlineDepth() { --mrDepth; }
+  InlineDepth(const InlineDepth&) = delete;
+  InlineDepth& operator=(const InlineDepth&) = delete;
+
+ private:
+  int& mrDepth;
+};
+
 // ==== record kinds ====
 // Each parses a definition after its keyword (rKeyword, consumed) into r: id, type and
 // local data.
