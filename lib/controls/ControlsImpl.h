@@ -126,7 +126,7 @@ void ControlFocus(Window& rWin, BOOL bGot);
 // no second GetFocus while it has the focus); the travel flags of a key before it is
 // processed.
 void ListNotify(Window& rCtl, USHORT nCode);
-void ListChanged(USHORT nId);
+void ListChanged(Window* pCtl);
 void ComboFocus(Window& rCtl, BOOL bGot);
 void ListKeyState(Window& rCtl, MPARAM mp1, MPARAM mp2);
 // Whether the control is a combo box whose list is showing now.

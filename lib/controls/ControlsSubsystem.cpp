@@ -43,16 +43,17 @@ void Modified(Window& rWin) {
   static_cast<Edit&>(rWin).Modify();
 }
 
-// The control of a notification's id, unless the library itself is changing it.
-Window* Notified(USHORT nId) {
-  Window* pCtl = internal::ControlFromId(nId);
+// The control of a notification, unless the library itself is changing it.
+Window* Notified(Window* pCtl) {
   if (!pCtl || (WindowAccess::State(*pCtl) & WINSTATE_BUILDING)) return nullptr;
   return pCtl;
 }
+Window* Notified(USHORT nId) { return Notified(internal::ControlFromId(nId)); }
 
 RowAnswer ControlRow(WndMsg& m, MRESULT&) {
-  internal::ListChanged(SHORT1FROMMP(m.mp1));
-  Window* pCtl = Notified(SHORT1FROMMP(m.mp1));
+  Window* pAny = internal::ControlFromId(SHORT1FROMMP(m.mp1));
+  internal::ListChanged(pAny);
+  Window* pCtl = Notified(pAny);
   if (!pCtl) return ROW_PASS;
   USHORT nCode = SHORT2FROMMP(m.mp1);
   ULONG nKind = WindowAccess::Kind(*pCtl);

@@ -90,8 +90,7 @@ void ListNotify(Window& rCtl, USHORT nCode) {
     ComboNotify(*pCombo, nCode);
 }
 
-void ListChanged(USHORT nId) {
-  Window* p = ControlFromId(nId);
+void ListChanged(Window* p) {
   if (auto* pList = p && (WindowAccess::Kind(*p) & WINKIND_LISTBOX) ? dynamic_cast<ListBox*>(p) : nullptr)
     ControlAccess::ForgetWalk(*pList);
 }

@@ -1,18 +1,12 @@
 // The global data record: SetQXData and the system-metrics refresh.
 #include "FrameImpl.h"
 
-namespace {
-
-QXDATA* sData = nullptr;
-
-}  // namespace
-
 namespace internal {
 
-QXDATA* Data() { return sData; }
+QXDATA* gpData = nullptr;
 
 void RefreshSystemMetrics() {
-  QXDATA* d = sData;
+  QXDATA* d = internal::gpData;
   if (!d) return;
   d->mnScreenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   d->mnScreenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
@@ -29,6 +23,6 @@ void RefreshSystemMetrics() {
 
 }  // namespace internal
 
-void SetQXData(QXDATA* pData) { sData = pData; }
+void SetQXData(QXDATA* pData) { internal::gpData = pData; }
 
-QXDATA* GetQXData() { return sData; }
+QXDATA* GetQXData() { return internal::gpData; }

@@ -117,7 +117,8 @@ struct SubsystemTable {
   std::vector<const Subsystem*> maAdded;     // in the order added
   std::vector<const Subsystem*> maDispatch;  // added (last added first), then the table
   // The entries of maDispatch that are set, in its order.
-  std::vector<BOOL (*)(QMSG&, internal::MsgPoint)> maFilters;
+  std::vector<const Subsystem*> maFilters;
+  std::vector<uint8_t> maFiltersFor;  // what gpFiltersFor points to
   std::vector<void (*)(const QMSG&, internal::MsgPoint)> maAfterMsg;
   // The subset of maAfterMsg that runs only when due.
   std::vector<BOOL> maAfterWhenDue;
@@ -134,7 +135,7 @@ void Rebuild(SubsystemTable& r) {
   r.maAfterWhenDue.clear();
   BOOL bAlways = FALSE;
   for (const Subsystem* p : r.maDispatch) {
-    if (p->mpFilter) r.maFilters.push_back(p->mpFilter);
+    if (p->mpFilter) r.maFilters.push_back(p);
     if (p->mpAfterMsg) {
       r.maAfterMsg.push_back(p->mpAfterMsg);
       r.maAfterWhenDue.push_back(p->mbAfterMsgWhenDue);
@@ -142,6 +143,14 @@ void Rebuild(SubsystemTable& r) {
     }
   }
   internal::gMsgSteps.mbFilters = !r.maFilters.empty();
+  r.maFiltersFor.assign(kIndexed, 0);
+  for (const Subsystem* p : r.maFilters) {
+    if (p->maFilterMsgs.empty()) r.maFiltersFor.assign(kIndexed, 1);
+    for (const internal::MsgRange& rRange : p->maFilterMsgs)
+      for (ULONG m = rRange.mnFirst; m <= std::min<ULONG>(rRange.mnLast, kIndexed - 1); ++m)
+        r.maFiltersFor[m] = 1;
+  }
+  internal::gpFiltersFor = r.maFiltersFor.data();
   internal::gMsgSteps.mbAlwaysAfter = bAlways;
   // A record added or removed meets the state as it is: the steps run when due look once.
   internal::gMsgSteps.mbDue = TRUE;
@@ -196,8 +205,9 @@ void ShutDown(QXDATA& rData, const std::vector<const Subsystem*>& rOnly) {
 namespace internal {
 
 // Until the table is built, every call goes out (and builds it).
-MsgSteps gMsgSteps = {TRUE, TRUE, TRUE};
+MsgSteps gMsgSteps = {TRUE, TRUE, TRUE, FALSE};
 const uint8_t* gpRowsFor = nullptr;
+const uint8_t* gpFiltersFor = nullptr;
 
 std::span<const Subsystem* const> Subsystems() { return TheTable().maDispatch; }
 
@@ -215,9 +225,18 @@ void RemoveSubsystem(const Subsystem* pRecord) {
   Rebuild(r);
 }
 
+// TRUE when the record declared nMsg for its filter (or declared none: then every message).
+static BOOL Declared(const Subsystem& r, ULONG nMsg) {
+  if (r.maFilterMsgs.empty()) return TRUE;
+  for (const MsgRange& rRange : r.maFilterMsgs)
+    if (nMsg >= rRange.mnFirst && nMsg <= rRange.mnLast) return TRUE;
+  return FALSE;
+}
+
 BOOL RunFilterSteps(QMSG& rMsg, MsgPoint ePoint) {
-  for (auto pFilter : TheTable().maFilters)
-    if (pFilter(rMsg, ePoint)) return TRUE;
+  BOOL bEvery = gMsgSteps.mbEveryMsg;
+  for (const Subsystem* p : TheTable().maFilters)
+    if ((bEvery || Declared(*p, rMsg.msg)) && p->mpFilter(rMsg, ePoint)) return TRUE;
   return FALSE;
 }
 

@@ -89,6 +89,12 @@ struct AppWindowEntries {
   void (*mpActivationCheck)();  // run by the activation poller
 };
 
+// Messages mnFirst ... mnLast.
+struct MsgRange {
+  ULONG mnFirst;
+  ULONG mnLast;
+};
+
 // A subsystem's record; every entry may be null or empty.
 struct Subsystem {
   const char* mpName = nullptr;
@@ -99,6 +105,9 @@ struct Subsystem {
   void (*mpShutDown)(QXDATA& rData) = nullptr;
   // Offered a message at a point; TRUE when the subsystem took it.
   BOOL (*mpFilter)(QMSG& rMsg, MsgPoint ePoint) = nullptr;
+  // The messages the filter may take (empty: every message); it is offered no other, except
+  // while FiltersSeeEveryMsg is on.
+  std::span<const MsgRange> maFilterMsgs = {};
   // Runs after each message at MSGPOINT_QUEUE, MSGPOINT_WINDOW and MSGPOINT_TIMERS; with
   // mbAfterMsgWhenDue only after the subsystem called AfterMsgDue since its step last ran (a
   // step that leaves something for a later message calls it again).
@@ -122,14 +131,28 @@ struct MsgSteps {
   BOOL mbFilters;      // a record has a filter
   BOOL mbAlwaysAfter;  // a record has a step after every message
   BOOL mbDue;          // AfterMsgDue was called since the steps run when due last ran
+  BOOL mbEveryMsg;     // every filter is offered every message (FiltersSeeEveryMsg)
 };
 extern MsgSteps gMsgSteps;
 
+// For each message below kIndexedMsgs: non-zero when a filter declared it (null until the
+// table is built).
+extern const uint8_t* gpFiltersFor;
+constexpr ULONG kIndexedMsgs = 0x1200;  // the platform's messages and the library's own
+// FALSE when no filter can take nMsg, so that the loop and the window procedures need not
+// build the queue form of the message and ask them.
+inline BOOL MayHaveFilters(ULONG nMsg) {
+  return gMsgSteps.mbFilters && (!gpFiltersFor || nMsg >= kIndexedMsgs || gpFiltersFor[nMsg] ||
+                                 gMsgSteps.mbEveryMsg);
+}
+// A mode of a subsystem that must see every message at its filter (extended help ends at the
+// next message of any kind after its request) switches this on for its duration.
+inline void FiltersSeeEveryMsg(BOOL bOn) { gMsgSteps.mbEveryMsg = bOn; }
 BOOL RunFilterSteps(QMSG& rMsg, MsgPoint ePoint);
 void RunAfterMsgSteps(const QMSG& rMsg, MsgPoint ePoint);
 // TRUE when a record's filter took the message.
 inline BOOL RunFilters(QMSG& rMsg, MsgPoint ePoint) {
-  return gMsgSteps.mbFilters && RunFilterSteps(rMsg, ePoint);
+  return MayHaveFilters(rMsg.msg) && RunFilterSteps(rMsg, ePoint);
 }
 inline void RunAfterMsg(const QMSG& rMsg, MsgPoint ePoint) {
   if (gMsgSteps.mbAlwaysAfter || gMsgSteps.mbDue) RunAfterMsgSteps(rMsg, ePoint);
@@ -141,7 +164,6 @@ inline void AfterMsgDue() { gMsgSteps.mbDue = TRUE; }
 RowAnswer RunRows(WndMsg& rMsg, MRESULT& rResult);
 // For each message below kIndexedMsgs: ROWS_NOOBJECT when a row without object may take it,
 // ROWS_OBJECT when a row with object may (null until the table is built).
-constexpr ULONG kIndexedMsgs = 0x1200;  // the platform's messages and the library's own
 enum { ROWS_NOOBJECT = 1, ROWS_OBJECT = 2 };
 extern const uint8_t* gpRowsFor;
 // FALSE when no row of that side can take nMsg, so the window procedure need not ask.
@@ -151,8 +173,9 @@ inline BOOL MayHaveRows(ULONG nMsg, int nSide) {
 // The row for a window type, or null.
 const WindowTypeRow* FindWindowType(USHORT nType);
 
-// The global data record (null before SetQXData).
-QXDATA* Data();
+// The global data record (null before SetQXData); read by every message, hence inline.
+extern QXDATA* gpData;
+inline QXDATA* Data() { return gpData; }
 // The application window's PM windows, 0 without one.
 HWND AppFrameWnd();
 HWND AppClientWnd();

@@ -23,6 +23,8 @@ BOOL Filter(QMSG& rMsg, internal::MsgPoint ePoint) {
   return TRUE;
 }
 
+const internal::MsgRange kFilterMsgs[] = {{QXM_PRINTEND, QXM_PRINTEND}};
+
 void ShutDown(QXDATA&) { internal::FreePrinterList(); }
 
 }  // namespace
@@ -68,6 +70,7 @@ extern const Subsystem kPrintSubsystem = {
     .mpName = "printing",
     .mpShutDown = ShutDown,
     .mpFilter = Filter,
+    .maFilterMsgs = kFilterMsgs,
 };
 
 }  // namespace internal

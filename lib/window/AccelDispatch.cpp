@@ -258,6 +258,8 @@ BOOL KeyFilter(QMSG& rMsg, internal::MsgPoint ePoint) {
   return FALSE;
 }
 
+const internal::MsgRange kKeyMsgs[] = {{WM_CHAR, WM_CHAR}};
+
 // The library's about windows close; the resource accelerator goes before the accelerator
 // list does.
 void ShutDown(QXDATA& r) {
@@ -277,6 +279,7 @@ extern const Subsystem kAccelSubsystem = {
     .mpName = "accelerators",
     .mpShutDown = ShutDown,
     .mpFilter = KeyFilter,
+    .maFilterMsgs = kKeyMsgs,
 };
 
 }  // namespace internal

@@ -78,6 +78,7 @@ void MenuRequest(USHORT nPMId, const HelpEvent& rItemEvt, const HelpEvent& rAppE
 void StartExtHelp(QXDATA& d) {
   d.mbExtHelpActive = TRUE;
   d.mbExtHelpRequest = FALSE;
+  internal::FiltersSeeEveryMsg(TRUE);
   if (!d.mhHelpPointer) d.mhHelpPointer = internal::LoadLibraryPointer(10000);
   POINTL aPt{0, 0};
   WinQueryPointerPos(HWND_DESKTOP, &aPt);
@@ -252,6 +253,7 @@ void EndExtHelp() {
   QXDATA* d = Data();
   if (!d || !d->mbExtHelpActive) return;
   d->mbExtHelpActive = d->mbExtHelpRequest = FALSE;
+  internal::FiltersSeeEveryMsg(FALSE);
   internal::SetPointerToItself();
   if (d->mpApp) d->mpApp->DeactivateExtHelp();
 }

@@ -14,6 +14,20 @@ BOOL Filter(QMSG& rMsg, internal::MsgPoint ePoint) {
   return internal::HelpFilter(rMsg.hwnd, rMsg.msg, rMsg.mp1, rMsg.mp2);
 }
 
+// The help keys and WM_HELP, and what extended help and balloon help watch; while extended
+// help is on its filter sees every message.
+const internal::MsgRange kFilterMsgs[] = {
+    {WM_HELP, WM_HELP},
+    {WM_CHAR, WM_CHAR},
+    {WM_COMMAND, WM_COMMAND},
+    {WM_ACTIVATE, WM_ACTIVATE},
+    {WM_MOUSEMOVE, WM_MOUSEMOVE},
+    {WM_BUTTON1DOWN, WM_BUTTON3DBLCLK},
+    {WM_INITMENU, WM_INITMENU},
+    {WM_MENUSELECT, WM_MENUSELECT},
+    {WM_MENUEND, WM_MENUEND},
+};
+
 void ShutDown(QXDATA& r) {
   if (r.mhHelpInstance) {
     WinDestroyHelpInstance(r.mhHelpInstance);
@@ -27,6 +41,7 @@ void ShutDown(QXDATA& r) {
   internal::ReleaseHelpHook(r);
   r.mbContextHelp = r.mbExtHelp = r.mbBalloonHelp = FALSE;
   r.mbExtHelpActive = r.mbExtHelpRequest = FALSE;
+  internal::FiltersSeeEveryMsg(FALSE);
 }
 
 // The balloon lets the mouse through to what lies under it.
@@ -48,6 +63,7 @@ extern const Subsystem kHelpSubsystem = {
     .mpName = "help",
     .mpShutDown = ShutDown,
     .mpFilter = Filter,
+    .maFilterMsgs = kFilterMsgs,
     .maRows = kRows,
 };
 

@@ -65,7 +65,7 @@ BOOL RunPrologue(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2, MRESULT& rResult
       return TRUE;
     }
   }
-  if (!gMsgSteps.mbFilters) return FALSE;
+  if (!MayHaveFilters(nMsg)) return FALSE;
   QMSG aQMsg = QueueForm(hWnd, nMsg, mp1, mp2);
   if (RunFilterSteps(aQMsg, MSGPOINT_WINDOW)) {
     rResult = (MRESULT)1;
@@ -84,7 +84,10 @@ MRESULT EXPENTRY WndProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
   }
   MRESULT nResult = 0;
-  if (internal::RunPrologue(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
+  // Without the hook and a filter for the message there is no prologue to run.
+  if (((d && d->mpWndProcHook) || internal::MayHaveFilters(nMsg)) &&
+      internal::RunPrologue(hWnd, nMsg, mp1, mp2, nResult))
+    return nResult;
 
   internal::WndMsg aMsg{hWnd, nMsg, mp1, mp2, nullptr, 0};
   if (internal::MayHaveRows(nMsg, internal::ROWS_NOOBJECT) &&

@@ -504,7 +504,7 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     target = self;
   }
   if (!target || target == self) {
-    CallSendHooks(self, w->hwnd, msg, mp1, mp2, false);
+    if (AnyHook(HK_SENDMSG)) CallSendHooks(self, w->hwnd, msg, mp1, mp2, false);
     if (self) self->inSend++;
     MRESULT r = CallProc(w, msg, mp1, mp2);
     if (self) self->inSend--;

@@ -170,5 +170,46 @@ TEST_F(SubsystemTest, RowsAreReachedByKindAndTypesMakeWindows) {
   EXPECT_EQ(aWin.GetOutputSizePixel(), Size(120, 90));
 }
 
+// A filter offered only the messages it declared: one the index holds, one above it.
+std::vector<ULONG> sOffered;
+
+BOOL RecordFilter(QMSG& rMsg, internal::MsgPoint ePoint) {
+  if (ePoint == internal::MSGPOINT_WINDOW) sOffered.push_back(rMsg.msg);
+  return rMsg.msg == kTestMsg && LONGFROMMP(rMsg.mp1) == 1;  // takes kTestMsg with mp1 1
+}
+
+const internal::MsgRange kDeclared[] = {{WM_CHAR, WM_CHAR}, {kTestMsg, kTestMsg}};
+const internal::Subsystem kFiltering = {
+    .mpName = "test filter", .mpFilter = RecordFilter, .maFilterMsgs = kDeclared};
+
+TEST_F(SubsystemTest, AFilterIsOfferedEveryMessageItDeclaredAndNoOther) {
+  internal::AddSubsystem(&kFiltering);
+  TestWindow aWin;
+  Place(aWin, 10, 10, 100, 80);
+  TestControl aCtl(&aWin);
+  sOffered.clear();
+  for (ULONG nMsg : {ULONG(WM_CHAR), kTestMsg, ULONG(WM_CONTROL), ULONG(WM_SIZE), kNoObjectMsg,
+                     ULONG(WM_COMMAND)})
+    WinSendMsg(aWin.GethWnd(), nMsg, 0, 0);
+  EXPECT_EQ(sOffered, (std::vector<ULONG>{WM_CHAR, kTestMsg}));
+
+  // What the filter takes goes no further; what it leaves reaches the rows.
+  sReached.clear();
+  EXPECT_EQ((LONG)(intptr_t)WinSendMsg(aCtl.GethWnd(), kTestMsg, MPFROMLONG(1), 0), 1);
+  EXPECT_TRUE(sReached.empty());
+  EXPECT_EQ((LONG)(intptr_t)WinSendMsg(aCtl.GethWnd(), kTestMsg, 0, 0), 77);
+  EXPECT_EQ(sReached, std::vector<Window*>{&aCtl});
+
+  // A mode that watches every message is offered the undeclared ones too, until it ends.
+  sOffered.clear();
+  internal::FiltersSeeEveryMsg(TRUE);
+  WinSendMsg(aWin.GethWnd(), WM_CONTROL, 0, 0);
+  WinSendMsg(aWin.GethWnd(), kNoObjectMsg, 0, 0);
+  internal::FiltersSeeEveryMsg(FALSE);
+  WinSendMsg(aWin.GethWnd(), WM_CONTROL, 0, 0);
+  EXPECT_EQ(sOffered, (std::vector<ULONG>{WM_CONTROL, kNoObjectMsg}));
+  internal::RemoveSubsystem(&kFiltering);
+}
+
 }  // namespace
 }  // namespace wintest
