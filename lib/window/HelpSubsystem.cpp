@@ -14,13 +14,11 @@ BOOL Filter(QMSG& rMsg, internal::MsgPoint ePoint) {
   return internal::HelpFilter(rMsg.hwnd, rMsg.msg, rMsg.mp1, rMsg.mp2);
 }
 
-// The help keys and WM_HELP, and what extended help and balloon help watch; while extended
-// help is on its filter sees every message.
+// The help keys, WM_HELP and what balloon help watches; extended help, which ends at the next
+// message of any kind after its request, has the filter see every message while it is on.
 const internal::MsgRange kFilterMsgs[] = {
     {WM_HELP, WM_HELP},
     {WM_CHAR, WM_CHAR},
-    {WM_COMMAND, WM_COMMAND},
-    {WM_ACTIVATE, WM_ACTIVATE},
     {WM_MOUSEMOVE, WM_MOUSEMOVE},
     {WM_BUTTON1DOWN, WM_BUTTON3DBLCLK},
     {WM_INITMENU, WM_INITMENU},
