@@ -39,21 +39,27 @@ BOOL FieldResReader::Text(String& rText) {
   return TRUE;
 }
 
-// The locale record embedded at the read position, which then moves past it.
-BOOL FieldResReader::Intl(International& rIntl) {
+// The record of nType embedded at the read position, built by T's resource constructor;
+// the read position then moves past it.
+template <class T>
+BOOL FieldResReader::Embedded(USHORT nType, T& rValue) {
   if (mpCtl && ControlAccess::ResRefused(*mpCtl)) return FALSE;
-  void* pRec = EmbeddedRecord(RSC_INTERNATIONAL);
+  void* pRec = EmbeddedRecord(nType);
   if (!pRec) return Fail();
   ULONG nErrors = ResErrorCount();
-  International aIntl{ResId(pRec)};
-  if (ResErrorCount() != nErrors) {  // reported by the locale's reader
+  T aValue{ResId(pRec)};
+  if (ResErrorCount() != nErrors) {  // reported by the record's own reader
     if (mpCtl) ControlAccess::ResFailed(*mpCtl);
     return FALSE;
   }
-  rIntl = aIntl;
+  rValue = aValue;
   Resource::GetResManager()->Increment(ReadU16(static_cast<BYTE*>(pRec) + 4));
   return TRUE;
 }
+
+BOOL FieldResReader::Intl(International& rIntl) { return Embedded(RSC_INTERNATIONAL, rIntl); }
+BOOL FieldResReader::DateRec(Date& rDate) { return Embedded(RSC_DATE, rDate); }
+BOOL FieldResReader::TimeRec(Time& rTime) { return Embedded(RSC_TIME, rTime); }
 
 }  // namespace internal
 
@@ -68,15 +74,19 @@ ImplFormatField::ImplFormatField(Window* pParent, const ResId& rResId)
 void ImplFormatField::ImplReadFieldRes(const ResId& rResId) {
   internal::FieldResReader aReader(this);
   BOOL bOK = !ControlAccess::ResRefused(*this) && IsResOpen() && ImplFmt().ImplReadRes(aReader);
-  USHORT nMask = 0;
-  if (bOK) bOK = aReader.Words(&nMask, 1);
-  long* aFields[3] = {&mnFirst, &mnLast, &mnSpinSize};
-  for (int i = 0; bOK && i < 3; ++i)
-    if (nMask & (1u << i)) bOK = aReader.Long(*aFields[i]);
-  if (!bOK) return;  // failed: hidden, the record closed
+  if (!bOK || !ImplReadOwnRes(aReader)) return;  // failed: hidden, the record closed
   CloseRes();
   ImplFmt().Reformat();
   if (!(rResId.GetStyle() & WINSTYLE_HIDE)) Show();
+}
+
+BOOL ImplFormatField::ImplReadOwnRes(ImplFieldResReader& rReader) {
+  USHORT nMask = 0;
+  BOOL bOK = rReader.Words(&nMask, 1);
+  long* aFields[3] = {&mnFirst, &mnLast, &mnSpinSize};
+  for (int i = 0; bOK && i < 3; ++i)
+    if (nMask & (1u << i)) bOK = rReader.Long(*aFields[i]);
+  return bOK;
 }
 
 // A metric field steps in its own unit, where its value and limits are kept.
@@ -93,6 +103,7 @@ void ImplFormatField::ImplNumberStep(NumFmt& rFmt, StepKind eStep) {
       break;
     case STEP_FIRST: n = mnFirst; break;
     case STEP_LAST: n = mnLast; break;
+    case STEP_WRITE: return;
   }
   ImplStep([&] { rFmt.NumFmt::SetValue((long)n); }, eStep);
 }
@@ -137,6 +148,7 @@ void ImplFormatField::ImplStepDone(BOOL bWhole, StepKind eStep) {
     case STEP_DOWN: SpinField::Down(); break;
     case STEP_FIRST: SpinField::First(); break;
     case STEP_LAST: SpinField::Last(); break;
+    case STEP_WRITE: break;
   }
 }
 

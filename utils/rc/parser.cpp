@@ -93,6 +93,12 @@ const std::map<std::string, KindParser>& Kinds() {
       {"numericbox", ParseFormatted},
       {"metricbox", ParseFormatted},
       {"currencybox", ParseFormatted},
+      {"datefield", ParseDateField},
+      {"timefield", ParseDateField},
+      {"patternfield", ParseDateField},
+      {"datebox", ParseDateField},
+      {"timebox", ParseDateField},
+      {"patternbox", ParseDateField},
       {"combobox", ParseControl},
       {"listbox", ParseControl},
       {"multilistbox", ParseControl},
@@ -119,7 +125,7 @@ const std::map<std::string, int64_t>& Predefined() {
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
       DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName,
-      FieldUnitName};
+      FieldUnitName, DateFieldName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;

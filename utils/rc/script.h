@@ -129,6 +129,8 @@ void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // 
 bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r);      // formatted.cpp
 bool FieldUnitName(const std::string& rName, int64_t& rValue);               // formatted.cpp
+void ParseDateField(Parser& p, const std::string& rKeyword, Record& r);      // datefields.cpp
+bool DateFieldName(const std::string& rName, int64_t& rValue);               // datefields.cpp
 // The body of a window record into rLocal. rExtra is offered every field first (at its name,
 // not consumed): TRUE when it read the field through its end.
 using WindowExtra = std::function<bool(const Token& rAt, const std::string& rName)>;

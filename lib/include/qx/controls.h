@@ -8,10 +8,11 @@
 //   5. ScrollBar
 //   6. Static controls  FixedText, GroupBox, FixedBitmap, FixedIcon
 //   7. Spin controls    SpinButton, SpinField
-//   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt; the
-//                       fields NumericField, MetricField, CurrencyField
+//   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt, DateFmt,
+//                       TimeFmt (TIMEF_*), PatFmt; the fields NumericField, MetricField,
+//                       CurrencyField, DateField, TimeField, PatternField
 //   9. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
-//  10. Formatted boxes  NumericBox, MetricBox, CurrencyBox
+//  10. Formatted boxes  NumericBox, MetricBox, CurrencyBox, DateBox, TimeBox, PatternBox
 //  11. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
 //                       STATUSITEM_*)
 //  12. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
@@ -88,6 +89,12 @@ typedef BYTE ScrollType;
 #define WINDOW_NUMERICBOX 356
 #define WINDOW_METRICBOX 357
 #define WINDOW_CURRENCYBOX 358
+#define WINDOW_PATTERNFIELD 349
+#define WINDOW_DATEFIELD 353
+#define WINDOW_TIMEFIELD 354
+#define WINDOW_PATTERNBOX 355
+#define WINDOW_DATEBOX 359
+#define WINDOW_TIMEBOX 360
 #define WINDOW_COMBOBOX 338
 #define WINDOW_LISTBOX 339
 #define WINDOW_MULTILISTBOX 340
@@ -712,6 +719,9 @@ class ImplFieldResReader {
   BOOL Long(long& rValue);
   virtual BOOL Text(String& rText) = 0;
   virtual BOOL Intl(International& rIntl) = 0;
+  // Date and time records embedded at the read position, which then moves past them.
+  virtual BOOL DateRec(Date& rDate) = 0;
+  virtual BOOL TimeRec(Time& rTime) = 0;
 };
 
 // The part the formatted fields share: the modified-since-focus flag (a text typed is read
@@ -733,7 +743,8 @@ class ImplFormatField : public SpinField {
 
   virtual ImplFormatter& ImplFmt() = 0;
   virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
-  enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST };
+  // STEP_WRITE: the text written and Modify run, no spin field handler (dates and times).
+  enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST, STEP_WRITE };
   // Writes the new value (rSet), keeps the formatter's values and a whole selection whole,
   // then Modify and the spin field's step handler.
   template <class F>
@@ -747,6 +758,9 @@ class ImplFormatField : public SpinField {
   // Reads the formatter's and the field's own record fields; then Reformat, and the field is
   // shown unless WINSTYLE_HIDE.
   void ImplReadFieldRes(const ResId& rResId);
+  // The field's own record fields after the formatter's (the number families': a mask of
+  // first, last and spin size); FALSE when they are cut short.
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader);
   // The number families' steps on their formatter: up min(value + spin size, maximum), down
   // max(value - spin size, minimum) (without overflow), first and last their values.
   void ImplNumberStep(NumFmt& rFmt, StepKind eStep);
@@ -822,6 +836,254 @@ class MetricField : public ImplFormatField, public MetFmt {
 
  protected:
   virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+// ---- Dates, times and patterns ----
+
+// Dates: read by tolerant rules (",.;:-/" all separate the parts, one separator gets the
+// current year, two-digit years the current century, month names in full or by their first
+// three letters) and written by International::GetDate or GetLongDate.
+class DateFmt : public ImplFormatter {
+ public:
+  DateFmt();
+  explicit DateFmt(const ResId& rResId);
+  virtual ~DateFmt();
+
+  virtual void ReformatAll();
+  virtual void Reformat();
+
+  Date ChangeMin(const Date& rMin);
+  const Date& GetMin() const { return maMin; }
+  Date ChangeMax(const Date& rMax);
+  const Date& GetMax() const { return maMax; }
+  BOOL ChangeLongFormat(BOOL bLong);
+  BOOL IsLongFormat() const { return mbLongFormat; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+  International ChangeInternational(const International& rIntl);
+  const International& GetInternational() const { return maIntl; }
+
+  void SetDate(const Date& rDate);
+  // Today without an edit; the last valid date when the text does not read.
+  Date GetDate() const;
+  BOOL IsDateModified() const;
+
+  // The text of a date and the date of a text (FALSE: it does not read; clamped).
+  String ImplFormat(const Date& rDate) const;
+  BOOL ImplParse(const String& rText, Date& rDate) const;
+  Date ImplClamp(const Date& rDate) const;
+  BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
+  // The date stepped by one in the part under the selection of rText (unchanged when no
+  // part is under it or the step would leave the years shown).
+  Date ImplStepped(const Date& rDate, const String& rText, Selection aSel, BOOL bUp) const;
+  virtual String ImplRewrite(const String& rText) const override;
+  virtual void ImplKeepValues(BOOL bRestore) override;
+  // u16 mask: bit 0 minimum, 1 maximum (Date records), 2 long format, 3 strict, 4 a locale
+  // record, 5 the value (a Date record).
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  Date maSavedDate{10000101ul};
+  Date maLastDate;
+  International maIntl;
+  Date maMin{10000101ul};
+  Date maMax{99991231ul};
+  BYTE mbLongFormat = 0;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+  const International* mpReadIntl = nullptr;
+  BYTE mnReadLong = 2;  // while the form changes: the old long-format flag (2: none)
+  Date maKeptSaved;
+  Date maKeptLast;
+
+  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
+};
+
+enum TimeFieldFormat : BYTE { TIMEF_NONE = 0, TIMEF_SEC = 1, TIMEF_100TH = 2 };
+
+// Times of day and durations: hours, minutes, seconds and hundredths apart at any of
+// ",.;:/" (and '-' for a time of day), a time of day with the locale's morning and afternoon
+// texts, a duration negative by a leading '-'; written by International::GetTime or
+// GetDuration.
+class TimeFmt : public ImplFormatter {
+ public:
+  TimeFmt();
+  explicit TimeFmt(const ResId& rResId);
+  virtual ~TimeFmt();
+
+  virtual void ReformatAll();
+  virtual void Reformat();
+
+  Time ChangeMin(const Time& rMin);
+  const Time& GetMin() const { return maMin; }
+  Time ChangeMax(const Time& rMax);
+  const Time& GetMax() const { return maMax; }
+  TimeFieldFormat ChangeFormat(TimeFieldFormat eFormat);
+  TimeFieldFormat GetFormat() const { return meFormat; }
+  BOOL ChangeDuration(BOOL bDuration);
+  BOOL IsDuration() const { return mbDuration; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+  International ChangeInternational(const International& rIntl);
+  const International& GetInternational() const { return maIntl; }
+
+  void SetTime(const Time& rTime);
+  // Now without an edit; the last valid time when the text does not read.
+  Time GetTime() const;
+  BOOL IsTimeModified() const;
+
+  String ImplFormat(const Time& rTime) const;
+  BOOL ImplParse(const String& rText, Time& rTime) const;
+  Time ImplClamp(const Time& rTime) const;
+  BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
+  // The time stepped by one hour, minute, second or hundredth, the part under the selection
+  // of rText; a time of day stays within the day.
+  Time ImplStepped(const Time& rTime, const String& rText, Selection aSel, BOOL bUp) const;
+  virtual String ImplRewrite(const String& rText) const override;
+  virtual void ImplKeepValues(BOOL bRestore) override;
+  // u16 mask: bit 0 minimum, 1 maximum (Time records), 2 format, 3 duration, 4 strict, 5 a
+  // locale record, 6 the value (a Time record).
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  Time maSavedTime{0L};
+  Time maLastTime;
+  International maIntl;
+  Time maMin{0, 0, 0, 0};
+  Time maMax{23, 59, 59, 99};
+  TimeFieldFormat meFormat = TIMEF_NONE;
+  BYTE mbDuration = 0;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+  const International* mpReadIntl = nullptr;
+  Time maKeptSaved{0L};
+  Time maKeptLast{0L};
+
+  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
+};
+
+// Texts of a fixed shape under an edit mask, one character a position: 'L' a literal (the
+// literal string's character), 'A' a letter (upper-cased), 'a' a letter, 'C' a letter or
+// digit (upper-cased), 'c' a letter or digit, 'N' a digit, 'X' any printable character
+// (upper-cased), 'x' any printable character; other characters take nothing. In strict mode
+// the field edits by overwriting, skipping the literals.
+class PatFmt : public ImplFormatter {
+ public:
+  PatFmt();
+  explicit PatFmt(const ResId& rResId);
+  virtual ~PatFmt();
+
+  virtual void ReformatAll();
+  virtual void Reformat();
+
+  // The literal string is cut or padded with blanks to the mask's length.
+  void SetMask(const String& rMask, const String& rLiterals);
+  const String& GetMask() const { return maMask; }
+  const String& GetLiterals() const { return maLiterals; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+
+  // The text set as given; GetString answers it rebuilt by the mask.
+  void SetString(const String& rStr);
+  String GetString() const;
+  BOOL IsStringModified() const;
+
+  // rText fitted to the mask: the typed characters in the mask's positions, the literals
+  // elsewhere (unchanged with an empty mask).
+  static String ImplRebuild(const String& rText, const String& rMask, const String& rLiterals);
+  String ImplRebuild(const String& rText) const { return ImplRebuild(rText, maMask, maLiterals); }
+  // The strict key handling on the edit; TRUE when the key was handled (swallowed).
+  BOOL ImplKeyInput(const KeyEvent& rKEvt);
+  virtual String ImplRewrite(const String& rText) const override { return ImplRebuild(rText); }
+  virtual void ImplKeepValues(BOOL) override {}
+  // u16 mask: bit 0 strict, 1 the edit mask, 2 the literal string.
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  String maSavedString;
+  String maMask;
+  String maLiterals;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+
+ private:
+  USHORT ImplBack(USHORT nPos, BOOL bToStart);
+  USHORT ImplForward(USHORT nPos, BOOL bTyping);
+  void ImplCursor(USHORT nPos);
+};
+
+// Up and Down step the day, month or year under the cursor (the day when all is selected),
+// First and Last write the first and last dates; none calls the spin field's handlers.
+class DateField : public ImplFormatField, public DateFmt {
+ public:
+  DateField(Window* pParent, WindowStyle nStyle = 0);
+  DateField(Window* pParent, const ResId& rResId);
+
+  virtual void Up() override;
+  virtual void Down() override;
+  virtual void First() override;
+  virtual void Last() override;
+
+  Date ChangeFirst(const Date& r) { return std::exchange(maFirst, r); }
+  const Date& GetFirst() const { return maFirst; }
+  Date ChangeLast(const Date& r) { return std::exchange(maLast, r); }
+  const Date& GetLast() const { return maLast; }
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return DateFmt::ImplIsKeyAccepted(rKEvt);
+  }
+  // The saved date's short text, then a mask: bit 0 first, bit 1 last (Date records).
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader) override;
+
+ private:
+  void ImplStepDate(BOOL bUp);
+  Date maFirst;
+  Date maLast;
+};
+
+// Up and Down step the hours, minutes, seconds or hundredths under the cursor (the hours
+// when all is selected); none calls the spin field's handlers.
+class TimeField : public ImplFormatField, public TimeFmt {
+ public:
+  TimeField(Window* pParent, WindowStyle nStyle = 0);
+  TimeField(Window* pParent, const ResId& rResId);
+
+  virtual void Up() override;
+  virtual void Down() override;
+  virtual void First() override;
+  virtual void Last() override;
+
+  Time ChangeFirst(const Time& r) { return std::exchange(maFirst, r); }
+  const Time& GetFirst() const { return maFirst; }
+  Time ChangeLast(const Time& r) { return std::exchange(maLast, r); }
+  const Time& GetLast() const { return maLast; }
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return TimeFmt::ImplIsKeyAccepted(rKEvt);
+  }
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader) override;
+
+ private:
+  void ImplStepTime(BOOL bUp);
+  Time maFirst;
+  Time maLast;
+};
+
+// Up, Down, First and Last only run the spin field's handlers.
+class PatternField : public ImplFormatField, public PatFmt {
+ public:
+  PatternField(Window* pParent, WindowStyle nStyle = 0);
+  PatternField(Window* pParent, const ResId& rResId);
+
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader&) override { return TRUE; }
 };
 
 // ==== 9. Lists ====
@@ -1032,6 +1294,69 @@ class MetricBox : public ImplFormatBox, public MetFmt {
   using MetFmt::GetValue;
   long GetValue(USHORT nPos, FieldUnit eUnit) const;
   USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class DateBox : public ImplFormatBox, public DateFmt {
+ public:
+  DateBox(Window* pParent, WindowStyle nStyle = 0);
+  DateBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The date clamped and written in the active form.
+  void InsertDate(const Date& rDate, USHORT nPos = LISTBOX_APPEND);
+  void RemoveDate(const Date& rDate);
+  using DateFmt::GetDate;
+  // The entry's date; today when it does not read.
+  Date GetDate(USHORT nPos) const;
+  USHORT GetDatePos(const Date& rDate) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return DateFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+class TimeBox : public ImplFormatBox, public TimeFmt {
+ public:
+  TimeBox(Window* pParent, WindowStyle nStyle = 0);
+  TimeBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The time clamped and written as a time of day (also for durations).
+  void InsertTime(const Time& rTime, USHORT nPos = LISTBOX_APPEND);
+  void RemoveTime(const Time& rTime);
+  using TimeFmt::GetTime;
+  // The entry's time; now when it does not read.
+  Time GetTime(USHORT nPos) const;
+  USHORT GetTimePos(const Time& rTime) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return TimeFmt::ImplIsKeyAccepted(rKEvt);
+  }
+
+ private:
+  String ImplEntryText(const Time& rTime) const;
+};
+
+class PatternBox : public ImplFormatBox, public PatFmt {
+ public:
+  PatternBox(Window* pParent, WindowStyle nStyle = 0);
+  PatternBox(Window* pParent, const ResId& rResId);
+
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The strings rebuilt by the mask.
+  void InsertString(const String& rStr, USHORT nPos = LISTBOX_APPEND);
+  void RemoveString(const String& rStr);
+  using PatFmt::GetString;
+  String GetString(USHORT nPos) const;
+  USHORT GetStringPos(const String& rStr) const;
 
  protected:
   virtual ImplFormatter& ImplFmt() override { return *this; }
