@@ -1,10 +1,10 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
 // Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, MDIWindow,
 // FloatingWindow, the dialogs, the message boxes, the standard controls, the list and combo
-// boxes, the status bar, the splitters and the more button read it as every record kind, as
-// the enclosing record of sub-records and as records inline at each read position. Under
-// AddressSanitizer a read outside the block is caught: the block is the last thing in an
-// allocation of exact size.
+// boxes, the status bar, the splitters, the more button and the formatted fields and boxes
+// read it as every record kind, as the enclosing record of sub-records and as records inline
+// at each read position. Under AddressSanitizer a read outside the block is caught: the block
+// is the last thing in an allocation of exact size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -36,7 +36,9 @@ const uint16_t kTypes[] = {
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
     RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD,
     RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
-    RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,     RSC_SPLITBAR,     RSC_MOREBUTTON};
+    RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,     RSC_SPLITBAR,     RSC_MOREBUTTON,
+    RSC_DATEFIELD,   RSC_TIMEFIELD,      RSC_PATTERNFIELD, RSC_DATEBOX,      RSC_TIMEBOX,
+    RSC_PATTERNBOX};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -87,6 +89,12 @@ void Controls(ResMgr& rMgr) {
   { NumericBox c(nullptr, ResId(USHORT(1))); check(); }
   { MetricBox c(nullptr, ResId(USHORT(1))); check(); }
   { CurrencyBox c(nullptr, ResId(USHORT(1))); check(); }
+  { DateField c(nullptr, ResId(USHORT(1))); check(); }
+  { TimeField c(nullptr, ResId(USHORT(1))); check(); }
+  { PatternField c(nullptr, ResId(USHORT(1))); check(); }
+  { DateBox c(nullptr, ResId(USHORT(1))); check(); }
+  { TimeBox c(nullptr, ResId(USHORT(1))); check(); }
+  { PatternBox c(nullptr, ResId(USHORT(1))); check(); }
 }
 
 }  // namespace
