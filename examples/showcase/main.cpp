@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "controls_page.h"
+#include "dates_page.h"
 #include "printing.h"
 #include "showcase.h"
 
@@ -177,6 +178,7 @@ class ShowcaseApp : public Application {
       nResult |= RunListsScript(aWin, aLists);
       nResult |= RunSpinScript();
       nResult |= RunNumbersScript();
+      nResult |= RunDatesScript();
       nResult |= RunHelpScript(aWin);
       nResult |= RunBarsScript(aWin);
     }
@@ -557,6 +559,45 @@ class ShowcaseApp : public Application {
       nErr = 1;
     }
     ClickIn(aPage.GetSwitch(), 20, 10);
+    return nErr;
+  }
+
+  // The Dates window: the German short date stepped in its month, the duration stepped
+  // in its minutes, a telephone number typed into the strict pattern field.
+  int RunDatesScript() {
+    DatesPage aPage;
+    aPage.ChangePosPixel(Point(140, 80));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    int nErr = Shot(aPage, "50-dates");
+    DateField& rDate = aPage.GetShortDE();
+    rDate.GrabFocus();
+    PmTestRunQueues();
+    rDate.ChangeSelection(Selection(4, 4));
+    PmTestRunQueues();
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestRunQueues();
+    TimeField& rDuration = aPage.GetDuration();
+    rDuration.GrabFocus();
+    PmTestRunQueues();
+    rDuration.ChangeSelection(Selection(4, 4));
+    PmTestRunQueues();
+    PmTestKeyPress(VK_UP, 0);
+    PmTestRunQueues();
+    aPage.GetPhone().GrabFocus();
+    PmTestRunQueues();
+    aPage.GetPhone().ChangeSelection(Selection(0, 0));
+    PmTestRunQueues();
+    PmTestType("0301234567");
+    PmTestRunQueues();
+    nErr |= Shot(aPage, "51-dates-typed");
+    if (rDate.GetDate() != Date(22, 11, 2026) || rDuration.GetTime() != -Time(1, 29) ||
+        aPage.GetPhone().GetString() != String("(030) 123-4567")) {
+      std::fprintf(stderr, "showcase: the dates read %s, %s and %s\n", rDate.GetText().GetStr(),
+                   rDuration.GetText().GetStr(), aPage.GetPhone().GetText().GetStr());
+      nErr = 1;
+    }
     return nErr;
   }
 

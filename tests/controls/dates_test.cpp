@@ -2,6 +2,7 @@
 // the fields and boxes driven by the test API (stepping the part under the cursor, the
 // modified flag, strict pattern typing, records).
 #include "controls_fixture.h"
+#include "reference_image.h"
 
 namespace ctltest {
 namespace {
@@ -601,6 +602,34 @@ TEST_F(DatesTest, FieldsAndBoxesFromCompiledRecords) {
     EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0) << nId;
     maApp.maErrors.clear();
   }
+}
+
+// A date field with buttons, a time field and a telephone-number field in the 3-D look.
+TEST_F(DatesTest, FieldsLook) {
+  maData.mbQXLook = TRUE;
+  Window aPanel(mpParent, WINSTYLE_3DLOOK);
+  Put(aPanel, 0, 0, 180, 100);
+  DateField aDate(&aPanel, WINSTYLE_SPIN | WINSTYLE_BORDER);
+  aDate.ChangeInternational(DE());
+  aDate.SetDate(Date(22, 12, 2026));
+  Put(aDate, 10, 8, 160, 24);
+  TimeField aTime(&aPanel, WINSTYLE_SPIN | WINSTYLE_BORDER);
+  aTime.ChangeInternational(US());
+  aTime.ChangeFormat(TIMEF_SEC);
+  aTime.SetTime(Time(14, 30, 15));
+  Put(aTime, 10, 38, 160, 24);
+  PatternField aPhone(&aPanel, WINSTYLE_BORDER);
+  aPhone.SetMask("LNNNLLNNNLNNNN", "(   ) ___-____");
+  aPhone.SetString("(555) 123-4567");
+  Put(aPhone, 10, 68, 160, 24);
+  Run();
+  Size aSize = aPanel.GetOutputSizePixel();
+  std::vector<uint32_t> aPels(size_t(aSize.Width()) * aSize.Height());
+  PmTestCapture(aPanel.GethWnd(), nullptr, reinterpret_cast<ULONG*>(aPels.data()),
+                (ULONG)aPels.size());
+  qxtest::CheckReferenceImage(aPels, aSize.Width(), aSize.Height(),
+                              "controls/reference/datefields.png", "datefields");
+  maData.mbQXLook = FALSE;
 }
 
 }  // namespace
