@@ -176,11 +176,11 @@ class ShowcaseApp : public Application {
       nResult |= PrintScreens(aWin);
       nResult |= RunSettingsScript(aWin);
       nResult |= RunListsScript(aWin, aLists);
+      nResult |= RunHelpScript(aWin);
+      nResult |= RunBarsScript(aWin);
       nResult |= RunSpinScript();
       nResult |= RunNumbersScript();
       nResult |= RunDatesScript();
-      nResult |= RunHelpScript(aWin);
-      nResult |= RunBarsScript(aWin);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -492,7 +492,7 @@ class ShowcaseApp : public Application {
       PmTestAdvanceClock(10);
       PmTestRunQueues();
     }
-    int nErr = Shot(aPage, "40-spin-held");
+    int nErr = Shot(aPage, "50-spin-held");
     PmTestMouseUp(1);
     PmTestRunQueues();
     if (aPage.GetValue(FALSE) != 2 || aPage.GetValue(TRUE) != 4) {
@@ -511,7 +511,7 @@ class ShowcaseApp : public Application {
     PmTestKeyPress(VK_UP, 0);
     ClickIn(*pField, 112, 4);
     PmTestRunQueues();
-    nErr |= Shot(*pDlg, "41-spin-field");
+    nErr |= Shot(*pDlg, "51-spin-field");
     if (pField->GetText() != String("115 %")) {
       std::fprintf(stderr, "showcase: the spin field did not step to 115 %%\n");
       nErr = 1;
@@ -533,7 +533,7 @@ class ShowcaseApp : public Application {
     aPage.Show();
     aPage.ToTop();
     PmTestRunQueues();
-    int nErr = Shot(aPage, "42-numbers");
+    int nErr = Shot(aPage, "52-numbers");
     aPage.GetLength().GrabFocus();
     PmTestRunQueues();
     PmTestType("1 in");
@@ -546,14 +546,14 @@ class ShowcaseApp : public Application {
     PmTestRunQueues();
     aPage.GetBox().GrabFocus();
     PmTestRunQueues();
-    nErr |= Shot(aPage, "43-numbers-typed");
+    nErr |= Shot(aPage, "53-numbers-typed");
     if (aPage.GetLength().GetValue(FUNIT_MM) != 25 || aPage.GetNumber().GetValue() != 28) {
       std::fprintf(stderr, "showcase: the numbers read %ld mm and %ld copies, not 25 and 28\n",
                    aPage.GetLength().GetValue(FUNIT_MM), aPage.GetNumber().GetValue());
       nErr = 1;
     }
     ClickIn(aPage.GetSwitch(), 20, 10);
-    nErr |= Shot(aPage, "44-numbers-german");
+    nErr |= Shot(aPage, "54-numbers-german");
     if (aPage.GetBox().GetText() != String("100,0") || aPage.GetBox().GetValue() != 1000) {
       std::fprintf(stderr, "showcase: the box did not switch to German\n");
       nErr = 1;

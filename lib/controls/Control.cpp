@@ -298,15 +298,6 @@ BOOL Control::ImplReadWords(USHORT* pWords, USHORT nCount) {
   return TRUE;
 }
 
-namespace internal {
-
-void* EmbeddedRecord(USHORT nType) {
-  ResMgr* pMgr = Resource::GetResManager();
-  return pMgr ? const_cast<BYTE*>(EmbeddedRecord(*pMgr, nType)) : nullptr;
-}
-
-}  // namespace internal
-
 void* Control::ImplEmbeddedRes(USHORT nType) {
   if (ImplResRefused()) return nullptr;
   const BYTE* p = IsResOpen() ? internal::EmbeddedRecord(*GetResManager(), nType) : nullptr;

@@ -137,18 +137,6 @@ inline MRESULT Send(const Window& r, ULONG nMsg, MPARAM mp1 = 0, MPARAM mp2 = 0)
   return WinSendMsg(r.GethWnd(), nMsg, mp1, mp2);
 }
 
-// A window survives the handlers called while this lives, or not: the window procedures'
-// destruction guard, for calls outside a message of the window's own.
-class AliveCheck {
- public:
-  explicit AliveCheck(Window& r) : maMsg{r.GethWnd(), 0, 0, 0, &r, 0}, maGuard(maMsg) {}
-  BOOL IsDead() const { return maMsg.mbDead; }
-
- private:
-  WndMsg maMsg;
-  MsgGuard maGuard;
-};
-
 // The two buttons of a spin pair as the spin button and the spin field keep them: their
 // rectangles (pixels), pressed flags, held flags (a bit of a byte each) and repeat timer.
 struct SpinPair {
@@ -186,9 +174,6 @@ struct SpinPair {
 // the locale's currency formats write them.
 BOOL ParseNumber(const String& rText, long& rValue, long nMin, long nMax, USHORT nDigits,
                  const International& rIntl, BOOL bCurrency);
-// The whole record of nType embedded at the read position of the innermost record, sizes
-// checked against what is left of it; null when there is none.
-void* EmbeddedRecord(USHORT nType);
 // The edit or its inner field has the focus.
 BOOL EditHasFocus(Edit& rEdit);
 // Sets a formatter's text on its edit (none: nothing); with bKeepSelection the selection

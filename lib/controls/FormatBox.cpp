@@ -5,10 +5,10 @@
 #include "controls/ControlsImpl.h"
 
 ImplFormatBox::ImplFormatBox(short nType, Window* pParent, WindowStyle nStyle)
-    : ComboBox(nType, pParent, nStyle) {}
+    : ImplFormatPart(nType, pParent, nStyle) {}
 
 ImplFormatBox::ImplFormatBox(Window* pParent, const ResId& rResId)
-    : ComboBox(pParent, rResId, RES_KEEPOPEN) {}
+    : ImplFormatPart(pParent, rResId, RES_KEEPOPEN) {}
 
 void ImplFormatBox::ImplReadBoxRes(const ResId& rResId) {
   internal::FieldResReader aReader(this);
@@ -17,30 +17,6 @@ void ImplFormatBox::ImplReadBoxRes(const ResId& rResId) {
   CloseRes();
   ImplFmt().Reformat();
   if (!(rResId.GetStyle() & WINSTYLE_HIDE)) Show();
-}
-
-void ImplFormatBox::KeyInput(const KeyEvent& rKEvt) {
-  if (!ImplIsKeyAccepted(rKEvt)) return;  // swallowed
-  Window::KeyInput(rKEvt);
-}
-
-void ImplFormatBox::GetFocus() {
-  mbModifiedFocus = 0;
-  Control::GetFocus();
-}
-
-void ImplFormatBox::Modify() {
-  mbModifiedFocus = 1;
-  Edit::Modify();
-}
-
-void ImplFormatBox::LoseFocus() {
-  if (mbModifiedFocus) {
-    internal::AliveCheck aAlive(*this);
-    ImplFmt().Reformat();
-    if (aAlive.IsDead()) return;
-  }
-  Control::LoseFocus();
 }
 
 void ImplFormatBox::ImplReformatAll() {
@@ -72,60 +48,32 @@ void ImplFormatBox::ImplReformatAll() {
   Invalidate();
 }
 
-namespace {
-
-long EntryValue(const NumFmt& rFmt, const String& rText) {
-  long n;
-  return rFmt.ImplParse(rText, n) ? n : 0;
-}
-
-}  // namespace
-
 // ==== the three boxes ====
 
 NumericBox::NumericBox(Window* pParent, WindowStyle nStyle)
-    : ImplFormatBox(RSC_NUMERICBOX, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberBox(RSC_NUMERICBOX, pParent, nStyle) {
   Reformat();
 }
-
 NumericBox::NumericBox(Window* pParent, const ResId& rResId)
-    : ImplFormatBox(pParent, internal::Typed(rResId, RSC_NUMERICBOX)) {
-  mpEdit = this;
+    : ImplNumberBox(pParent, internal::Typed(rResId, RSC_NUMERICBOX)) {
   ImplReadBoxRes(rResId);
 }
-
-void NumericBox::InsertValue(long nValue, USHORT nPos) { InsertEntry(ImplFormat(nValue), nPos); }
-void NumericBox::RemoveValue(long nValue) { RemoveEntry(ImplFormat(nValue)); }
-long NumericBox::GetValue(USHORT nPos) const { return EntryValue(*this, GetEntry(nPos)); }
-USHORT NumericBox::GetValuePos(long nValue) const { return GetEntryPos(ImplFormat(nValue)); }
 
 CurrencyBox::CurrencyBox(Window* pParent, WindowStyle nStyle)
-    : ImplFormatBox(RSC_CURRENCYBOX, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberBox(RSC_CURRENCYBOX, pParent, nStyle) {
   Reformat();
 }
-
 CurrencyBox::CurrencyBox(Window* pParent, const ResId& rResId)
-    : ImplFormatBox(pParent, internal::Typed(rResId, RSC_CURRENCYBOX)) {
-  mpEdit = this;
+    : ImplNumberBox(pParent, internal::Typed(rResId, RSC_CURRENCYBOX)) {
   ImplReadBoxRes(rResId);
 }
 
-void CurrencyBox::InsertValue(long nValue, USHORT nPos) { InsertEntry(ImplFormat(nValue), nPos); }
-void CurrencyBox::RemoveValue(long nValue) { RemoveEntry(ImplFormat(nValue)); }
-long CurrencyBox::GetValue(USHORT nPos) const { return EntryValue(*this, GetEntry(nPos)); }
-USHORT CurrencyBox::GetValuePos(long nValue) const { return GetEntryPos(ImplFormat(nValue)); }
-
 MetricBox::MetricBox(Window* pParent, WindowStyle nStyle)
-    : ImplFormatBox(RSC_METRICBOX, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberBox(RSC_METRICBOX, pParent, nStyle) {
   Reformat();
 }
-
 MetricBox::MetricBox(Window* pParent, const ResId& rResId)
-    : ImplFormatBox(pParent, internal::Typed(rResId, RSC_METRICBOX)) {
-  mpEdit = this;
+    : ImplNumberBox(pParent, internal::Typed(rResId, RSC_METRICBOX)) {
   ImplReadBoxRes(rResId);
 }
 
@@ -138,7 +86,7 @@ void MetricBox::RemoveValue(long nValue, FieldUnit eUnit) {
   RemoveEntry(ImplFormat(ConvertValue(nValue, eUnit, meUnit)));
 }
 long MetricBox::GetValue(USHORT nPos, FieldUnit eUnit) const {
-  return ConvertValue(EntryValue(*this, GetEntry(nPos)), meUnit, eUnit);
+  return ConvertValue(ImplNumberBox::GetValue(nPos), meUnit, eUnit);
 }
 USHORT MetricBox::GetValuePos(long nValue, FieldUnit eUnit) const {
   return GetEntryPos(ImplFormat(ConvertValue(nValue, eUnit, meUnit)));

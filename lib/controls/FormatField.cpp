@@ -19,11 +19,7 @@ BOOL FieldResReader::Fail() {
 BOOL FieldResReader::Words(USHORT* pWords, USHORT nCount) {
   if (mpCtl) return ControlAccess::ReadWords(*mpCtl, pWords, nCount);
   ResMgr* pMgr = Resource::GetResManager();
-  if (!pMgr || pMgr->GetLocalAvail() < 2 * nCount) return Fail();
-  const BYTE* p = static_cast<const BYTE*>(pMgr->GetPosition());
-  for (USHORT i = 0; i < nCount; ++i) pWords[i] = ReadU16(p + 2 * i);
-  pMgr->Increment(USHORT(2 * nCount));
-  return TRUE;
+  return pMgr && ReadResWords(*pMgr, pWords, nCount) ? TRUE : Fail();
 }
 
 BOOL FieldResReader::Text(String& rText) {
@@ -44,16 +40,17 @@ BOOL FieldResReader::Text(String& rText) {
 template <class T>
 BOOL FieldResReader::Embedded(USHORT nType, T& rValue) {
   if (mpCtl && ControlAccess::ResRefused(*mpCtl)) return FALSE;
-  void* pRec = EmbeddedRecord(nType);
+  ResMgr* pMgr = Resource::GetResManager();
+  const BYTE* pRec = pMgr ? EmbeddedRecord(*pMgr, nType) : nullptr;
   if (!pRec) return Fail();
   ULONG nErrors = ResErrorCount();
-  T aValue{ResId(pRec)};
+  T aValue{ResId(const_cast<BYTE*>(pRec))};
   if (ResErrorCount() != nErrors) {  // reported by the record's own reader
     if (mpCtl) ControlAccess::ResFailed(*mpCtl);
     return FALSE;
   }
   rValue = aValue;
-  Resource::GetResManager()->Increment(ReadU16(static_cast<BYTE*>(pRec) + 4));
+  pMgr->Increment(ReadU16(pRec + 4));
   return TRUE;
 }
 
@@ -63,13 +60,47 @@ BOOL FieldResReader::TimeRec(Time& rTime) { return Embedded(RSC_TIME, rTime); }
 
 }  // namespace internal
 
+// ==== ImplFormatPart: the fields' and the boxes' focus, modification and keys ====
+
+template <class Base>
+void ImplFormatPart<Base>::KeyInput(const KeyEvent& rKEvt) {
+  if (!ImplIsKeyAccepted(rKEvt)) return;  // swallowed
+  Base::KeyInput(rKEvt);
+}
+
+template <class Base>
+void ImplFormatPart<Base>::GetFocus() {
+  mbModifiedFocus = 0;
+  Base::GetFocus();
+}
+
+template <class Base>
+void ImplFormatPart<Base>::Modify() {
+  mbModifiedFocus = 1;
+  Base::Modify();
+}
+
+template <class Base>
+void ImplFormatPart<Base>::LoseFocus() {
+  if (mbModifiedFocus) {
+    internal::DestroyWatch aAlive(*this);
+    ImplFmt().Reformat();
+    if (aAlive.IsDead()) return;
+  }
+  Base::LoseFocus();
+}
+
+// A field: SpinField's handlers; a box: Control's focus, Edit's Modify, Window's keys.
+template class ImplFormatPart<SpinField>;
+template class ImplFormatPart<ComboBox>;
+
 // ==== ImplFormatField ====
 
 ImplFormatField::ImplFormatField(short nType, Window* pParent, WindowStyle nStyle)
-    : SpinField(nType, pParent, nStyle) {}
+    : ImplFormatPart(nType, pParent, nStyle) {}
 
 ImplFormatField::ImplFormatField(Window* pParent, const ResId& rResId)
-    : SpinField(pParent, rResId, RES_KEEPOPEN) {}
+    : ImplFormatPart(pParent, rResId, RES_KEEPOPEN) {}
 
 void ImplFormatField::ImplReadFieldRes(const ResId& rResId) {
   internal::FieldResReader aReader(this);
@@ -108,30 +139,6 @@ void ImplFormatField::ImplNumberStep(NumFmt& rFmt, StepKind eStep) {
   ImplStep([&] { rFmt.NumFmt::SetValue((long)n); }, eStep);
 }
 
-void ImplFormatField::KeyInput(const KeyEvent& rKEvt) {
-  if (!ImplIsKeyAccepted(rKEvt)) return;  // swallowed
-  SpinField::KeyInput(rKEvt);
-}
-
-void ImplFormatField::GetFocus() {
-  mbModifiedFocus = 0;
-  SpinField::GetFocus();
-}
-
-void ImplFormatField::Modify() {
-  mbModifiedFocus = 1;
-  SpinField::Modify();
-}
-
-void ImplFormatField::LoseFocus() {
-  if (mbModifiedFocus) {
-    internal::AliveCheck aAlive(*this);
-    ImplFmt().Reformat();
-    if (aAlive.IsDead()) return;
-  }
-  SpinField::LoseFocus();
-}
-
 BOOL ImplFormatField::ImplIsWholeSelected() const {
   Selection aSel = GetSelection();
   aSel.Justify();
@@ -140,7 +147,7 @@ BOOL ImplFormatField::ImplIsWholeSelected() const {
 
 void ImplFormatField::ImplStepDone(BOOL bWhole, StepKind eStep) {
   if (bWhole) ChangeSelection(Selection(0, (short)GetText().Len()));
-  internal::AliveCheck aAlive(*this);
+  internal::DestroyWatch aAlive(*this);
   Modify();
   if (aAlive.IsDead()) return;
   switch (eStep) {
@@ -155,55 +162,31 @@ void ImplFormatField::ImplStepDone(BOOL bWhole, StepKind eStep) {
 // ==== the three fields ====
 
 NumericField::NumericField(Window* pParent, WindowStyle nStyle)
-    : ImplFormatField(RSC_NUMERICFIELD, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberField(RSC_NUMERICFIELD, pParent, nStyle) {
   Reformat();
 }
-
 NumericField::NumericField(Window* pParent, const ResId& rResId)
-    : ImplFormatField(pParent, internal::Typed(rResId, RSC_NUMERICFIELD)) {
-  mpEdit = this;
+    : ImplNumberField(pParent, internal::Typed(rResId, RSC_NUMERICFIELD)) {
   ImplReadFieldRes(rResId);
 }
-
-void NumericField::Up() { ImplNumberStep(*this, STEP_UP); }
-void NumericField::Down() { ImplNumberStep(*this, STEP_DOWN); }
-void NumericField::First() { ImplNumberStep(*this, STEP_FIRST); }
-void NumericField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 CurrencyField::CurrencyField(Window* pParent, WindowStyle nStyle)
-    : ImplFormatField(RSC_CURRENCYFIELD, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberField(RSC_CURRENCYFIELD, pParent, nStyle) {
   Reformat();
 }
-
 CurrencyField::CurrencyField(Window* pParent, const ResId& rResId)
-    : ImplFormatField(pParent, internal::Typed(rResId, RSC_CURRENCYFIELD)) {
-  mpEdit = this;
+    : ImplNumberField(pParent, internal::Typed(rResId, RSC_CURRENCYFIELD)) {
   ImplReadFieldRes(rResId);
 }
-
-void CurrencyField::Up() { ImplNumberStep(*this, STEP_UP); }
-void CurrencyField::Down() { ImplNumberStep(*this, STEP_DOWN); }
-void CurrencyField::First() { ImplNumberStep(*this, STEP_FIRST); }
-void CurrencyField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 MetricField::MetricField(Window* pParent, WindowStyle nStyle)
-    : ImplFormatField(RSC_METRICFIELD, pParent, nStyle) {
-  mpEdit = this;
+    : ImplNumberField(RSC_METRICFIELD, pParent, nStyle) {
   Reformat();
 }
-
 MetricField::MetricField(Window* pParent, const ResId& rResId)
-    : ImplFormatField(pParent, internal::Typed(rResId, RSC_METRICFIELD)) {
-  mpEdit = this;
+    : ImplNumberField(pParent, internal::Typed(rResId, RSC_METRICFIELD)) {
   ImplReadFieldRes(rResId);
 }
-
-void MetricField::Up() { ImplNumberStep(*this, STEP_UP); }
-void MetricField::Down() { ImplNumberStep(*this, STEP_DOWN); }
-void MetricField::First() { ImplNumberStep(*this, STEP_FIRST); }
-void MetricField::Last() { ImplNumberStep(*this, STEP_LAST); }
 
 void MetricField::CustomConvert() { maCustomConvertHdl.Call(this); }
 

@@ -160,7 +160,7 @@ void SpinField::MouseButtonDown(const MouseEvent& rMEvt) {
   // does not move it.
   if (!ImplHasTextFocus()) {
     mnSpinFlags |= SPINFIELD_CLICKFOCUS;
-    internal::AliveCheck aAlive(*this);
+    internal::DestroyWatch aAlive(*this);
     GrabFocus();
     if (aAlive.IsDead()) return;
   }

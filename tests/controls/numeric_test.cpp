@@ -427,7 +427,7 @@ TEST_F(NumericTest, FieldsFromCompiledRecords) {
   EXPECT_FALSE(aMet.IsVisible());
   EXPECT_EQ(aMet.GetUnit(), FUNIT_CUSTOM);
   EXPECT_EQ(aMet.GetCustomUnitText(), String(" px"));
-  EXPECT_EQ(aMet.GetText(), String("12 px"));
+  EXPECT_EQ(aMet.GetText(), String("3 px"));  // the record's text read, its custom unit met
   // The embedded locale: German amounts.
   EXPECT_EQ(aCurr.GetInternational().GetNumDecimalSep(), ',');
   EXPECT_EQ(aCurr.GetDecimalDigits(), 2);

@@ -12,12 +12,12 @@
 //                       TimeFmt (TIMEF_*), PatFmt; the fields NumericField, MetricField,
 //                       CurrencyField, DateField, TimeField, PatternField
 //   9. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
-//  10. Formatted boxes  NumericBox, MetricBox, CurrencyBox, DateBox, TimeBox, PatternBox
-//  11. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
+//  10. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
 //                       STATUSITEM_*)
-//  12. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
+//  11. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
 //                       splitter dividing a scroll bar's room between two scroll bars)
-//  13. MoreButton       a push button that enlarges its parent and shrinks it again
+//  12. MoreButton       a push button that enlarges its parent and shrinks it again
+//  13. Formatted boxes  NumericBox, MetricBox, CurrencyBox, DateBox, TimeBox, PatternBox
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
@@ -724,25 +724,38 @@ class ImplFieldResReader {
   virtual BOOL TimeRec(Time& rTime) = 0;
 };
 
-// The part the formatted fields share: the modified-since-focus flag (a text typed is read
-// when the field is left, an untouched one is left alone), the key filter, and the stepping
-// that writes the new value's text without changing what IsValueModified compares with.
-class ImplFormatField : public SpinField {
+// The part the formatted fields and boxes share over their control (Base: SpinField or
+// ComboBox): the modified-since-focus flag (a text typed is read when the control is left,
+// an untouched one is left alone) and the key filter (a key it refuses is swallowed).
+template <class Base>
+class ImplFormatPart : public Base {
  public:
-  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
-  long GetSpinSize() const { return mnSpinSize; }
-
   virtual void KeyInput(const KeyEvent& rKEvt) override;
   virtual void GetFocus() override;
   virtual void LoseFocus() override;
   virtual void Modify() override;
 
  protected:
-  ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
-  ImplFormatField(Window* pParent, const ResId& rResId);
+  template <class... Args>
+  explicit ImplFormatPart(Args&&... aArgs) : Base(std::forward<Args>(aArgs)...) {}
 
   virtual ImplFormatter& ImplFmt() = 0;
   virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
+
+  BYTE mbModifiedFocus = 0;
+};
+extern template class ImplFormatPart<SpinField>;
+
+// The formatted fields' stepping, which writes the new value's text without changing what
+// IsValueModified compares with.
+class ImplFormatField : public ImplFormatPart<SpinField> {
+ public:
+  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
+  long GetSpinSize() const { return mnSpinSize; }
+
+ protected:
+  ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
+  ImplFormatField(Window* pParent, const ResId& rResId);
   // STEP_WRITE: the text written and Modify run, no spin field handler (dates and times).
   enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST, STEP_WRITE };
   // Writes the new value (rSet), keeps the formatter's values and a whole selection whole,
@@ -765,7 +778,6 @@ class ImplFormatField : public SpinField {
   // max(value - spin size, minimum) (without overflow), first and last their values.
   void ImplNumberStep(NumFmt& rFmt, StepKind eStep);
 
-  BYTE mbModifiedFocus = 0;
   long mnSpinSize = 1;
   long mnFirst = 0;
   long mnLast = 0;
@@ -775,15 +787,16 @@ class ImplFormatField : public SpinField {
   void ImplStepDone(BOOL bWhole, StepKind eStep);
 };
 
-class NumericField : public ImplFormatField, public NumFmt {
+// The number families' fields: up min(value + spin size, maximum), down max(value - spin
+// size, minimum), page down the first value, page up the last (a metric field in its own
+// unit), each through the stepping above.
+template <class Fmt>
+class ImplNumberField : public ImplFormatField, public Fmt {
  public:
-  NumericField(Window* pParent, WindowStyle nStyle = 0);
-  NumericField(Window* pParent, const ResId& rResId);
-
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
+  virtual void Up() override { ImplNumberStep(*this, STEP_UP); }
+  virtual void Down() override { ImplNumberStep(*this, STEP_DOWN); }
+  virtual void First() override { ImplNumberStep(*this, STEP_FIRST); }
+  virtual void Last() override { ImplNumberStep(*this, STEP_LAST); }
 
   long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
   long GetFirst() const { return mnFirst; }
@@ -791,41 +804,41 @@ class NumericField : public ImplFormatField, public NumFmt {
   long GetLast() const { return mnLast; }
 
  protected:
+  // The formatter manages the field's own text. The most derived constructor then shows it
+  // (Reformat), or reads the record's fields, once its Reformat and CustomConvert are its own.
+  ImplNumberField(short nType, Window* pParent, WindowStyle nStyle)
+      : ImplFormatField(nType, pParent, nStyle) {
+    this->mpEdit = this;
+  }
+  ImplNumberField(Window* pParent, const ResId& rResId) : ImplFormatField(pParent, rResId) {
+    this->mpEdit = this;
+  }
   virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class NumericField : public ImplNumberField<NumFmt> {
+ public:
+  NumericField(Window* pParent, WindowStyle nStyle = 0);
+  NumericField(Window* pParent, const ResId& rResId);
+
+ protected:
   virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
     return NumFmt::ImplIsKeyAccepted(rKEvt);
   }
 };
 
-class CurrencyField : public ImplFormatField, public CurrFmt {
+class CurrencyField : public ImplNumberField<CurrFmt> {
  public:
   CurrencyField(Window* pParent, WindowStyle nStyle = 0);
   CurrencyField(Window* pParent, const ResId& rResId);
-
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
-
-  long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
-  long GetFirst() const { return mnFirst; }
-  long ChangeLast(long n) { return std::exchange(mnLast, n); }
-  long GetLast() const { return mnLast; }
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // A MetricField keeps its first and last values in its own unit.
-class MetricField : public ImplFormatField, public MetFmt {
+class MetricField : public ImplNumberField<MetFmt> {
  public:
   MetricField(Window* pParent, WindowStyle nStyle = 0);
   MetricField(Window* pParent, const ResId& rResId);
 
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
   // Calls the custom-convert handler with the field.
   virtual void CustomConvert() override;
 
@@ -833,9 +846,6 @@ class MetricField : public ImplFormatField, public MetFmt {
   long GetFirst(FieldUnit eUnit) const;
   long ChangeLast(long nLast, FieldUnit eUnit);
   long GetLast(FieldUnit eUnit) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // ---- Dates, times and patterns ----
@@ -1218,151 +1228,7 @@ class MultiListBox : public ListBox {
 MRESULT MeasureItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT DrawItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY DDLBEditProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
-
-// ==== 10. Formatted boxes ====
-
-// The part the formatted boxes share: the entry text is the formatter's, the list holds
-// formatted values; the modified-since-focus flag and the key filter as for the fields.
-// ReformatAll rewrites every entry too (an entry that does not read becomes empty).
-class ImplFormatBox : public ComboBox {
- public:
-  virtual void KeyInput(const KeyEvent& rKEvt) override;
-  virtual void GetFocus() override;
-  virtual void LoseFocus() override;
-  virtual void Modify() override;
-
- protected:
-  ImplFormatBox(short nType, Window* pParent, WindowStyle nStyle);
-  ImplFormatBox(Window* pParent, const ResId& rResId);
-
-  virtual ImplFormatter& ImplFmt() = 0;
-  virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
-  // The entries and the entry text rewritten with drawing off.
-  void ImplReformatAll();
-  // The formatter's record fields; then Reformat, and the box is shown unless WINSTYLE_HIDE.
-  void ImplReadBoxRes(const ResId& rResId);
-
-  BYTE mbModifiedFocus = 0;
-};
-
-class NumericBox : public ImplFormatBox, public NumFmt {
- public:
-  NumericBox(Window* pParent, WindowStyle nStyle = 0);
-  NumericBox(Window* pParent, const ResId& rResId);
-
-  virtual void ReformatAll() override { ImplReformatAll(); }
-  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND);
-  void RemoveValue(long nValue);
-  using NumFmt::GetValue;
-  // The entry's value (clamped), 0 when it does not read.
-  long GetValue(USHORT nPos) const;
-  USHORT GetValuePos(long nValue) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
-  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
-    return NumFmt::ImplIsKeyAccepted(rKEvt);
-  }
-};
-
-class CurrencyBox : public ImplFormatBox, public CurrFmt {
- public:
-  CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
-  CurrencyBox(Window* pParent, const ResId& rResId);
-
-  virtual void ReformatAll() override { ImplReformatAll(); }
-  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND);
-  void RemoveValue(long nValue);
-  using CurrFmt::GetValue;
-  long GetValue(USHORT nPos) const;
-  USHORT GetValuePos(long nValue) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
-};
-
-class MetricBox : public ImplFormatBox, public MetFmt {
- public:
-  MetricBox(Window* pParent, WindowStyle nStyle = 0);
-  MetricBox(Window* pParent, const ResId& rResId);
-
-  virtual void ReformatAll() override { ImplReformatAll(); }
-  // Calls the custom-convert handler with the box.
-  virtual void CustomConvert() override;
-  void InsertValue(long nValue, FieldUnit eUnit, USHORT nPos = LISTBOX_APPEND);
-  void RemoveValue(long nValue, FieldUnit eUnit);
-  using MetFmt::GetValue;
-  long GetValue(USHORT nPos, FieldUnit eUnit) const;
-  USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
-};
-
-class DateBox : public ImplFormatBox, public DateFmt {
- public:
-  DateBox(Window* pParent, WindowStyle nStyle = 0);
-  DateBox(Window* pParent, const ResId& rResId);
-
-  virtual void ReformatAll() override { ImplReformatAll(); }
-  // The date clamped and written in the active form.
-  void InsertDate(const Date& rDate, USHORT nPos = LISTBOX_APPEND);
-  void RemoveDate(const Date& rDate);
-  using DateFmt::GetDate;
-  // The entry's date; today when it does not read.
-  Date GetDate(USHORT nPos) const;
-  USHORT GetDatePos(const Date& rDate) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
-  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
-    return DateFmt::ImplIsKeyAccepted(rKEvt);
-  }
-};
-
-class TimeBox : public ImplFormatBox, public TimeFmt {
- public:
-  TimeBox(Window* pParent, WindowStyle nStyle = 0);
-  TimeBox(Window* pParent, const ResId& rResId);
-
-  virtual void ReformatAll() override { ImplReformatAll(); }
-  // The time clamped and written as a time of day (also for durations).
-  void InsertTime(const Time& rTime, USHORT nPos = LISTBOX_APPEND);
-  void RemoveTime(const Time& rTime);
-  using TimeFmt::GetTime;
-  // The entry's time; now when it does not read.
-  Time GetTime(USHORT nPos) const;
-  USHORT GetTimePos(const Time& rTime) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
-  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
-    return TimeFmt::ImplIsKeyAccepted(rKEvt);
-  }
-
- private:
-  String ImplEntryText(const Time& rTime) const;
-};
-
-class PatternBox : public ImplFormatBox, public PatFmt {
- public:
-  PatternBox(Window* pParent, WindowStyle nStyle = 0);
-  PatternBox(Window* pParent, const ResId& rResId);
-
-  virtual void KeyInput(const KeyEvent& rKEvt) override;
-  virtual void ReformatAll() override { ImplReformatAll(); }
-  // The strings rebuilt by the mask.
-  void InsertString(const String& rStr, USHORT nPos = LISTBOX_APPEND);
-  void RemoveString(const String& rStr);
-  using PatFmt::GetString;
-  String GetString(USHORT nPos) const;
-  USHORT GetStringPos(const String& rStr) const;
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
-};
-
-// ==== 11. StatusBar ====
+// ==== 10. StatusBar ====
 
 typedef BYTE StatusBarAlign;
 // Items from the left end; no message text while they show.
@@ -1456,7 +1322,7 @@ class StatusBar : public Window {
   BYTE mbRepaintPending = 0;
 };
 
-// ==== 12. Splitters ====
+// ==== 11. Splitters ====
 
 // A small black window the user drags to move a split: while the left button is held an
 // inverted line follows the pointer across the drag rectangle of the drag window (the parent
@@ -1559,7 +1425,7 @@ class SplitBar : public Splitter {
   WindowStyle mnScrollBarStyle = 0;
 };
 
-// ==== 13. MoreButton ====
+// ==== 12. MoreButton ====
 
 // A push button that toggles its parent between collapsed and expanded: each click changes
 // the parent's height by the delta (in the map unit), shows or hides the windows added to
@@ -1594,4 +1460,145 @@ class MoreButton : public PushButton {
   USHORT mnDelta = 0;
   MapUnit meMapUnit = MAP_PIXEL;
   Container* mpWinList = nullptr;
+};
+
+// ==== 13. Formatted boxes ====
+
+// The part the formatted boxes share: the entry text is the formatter's, the list holds
+// formatted values. ReformatAll rewrites every entry too (an entry that does not read
+// becomes empty).
+extern template class ImplFormatPart<ComboBox>;
+class ImplFormatBox : public ImplFormatPart<ComboBox> {
+ protected:
+  ImplFormatBox(short nType, Window* pParent, WindowStyle nStyle);
+  ImplFormatBox(Window* pParent, const ResId& rResId);
+
+  // The entries and the entry text rewritten with drawing off.
+  void ImplReformatAll();
+  // The formatter's record fields; then Reformat, and the box is shown unless WINSTYLE_HIDE.
+  void ImplReadBoxRes(const ResId& rResId);
+};
+
+// The number families' boxes: values in and out of the list in the formatter's form.
+template <class Fmt>
+class ImplNumberBox : public ImplFormatBox, public Fmt {
+ public:
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND) {
+    InsertEntry(this->ImplFormat(nValue), nPos);
+  }
+  void RemoveValue(long nValue) { RemoveEntry(this->ImplFormat(nValue)); }
+  using Fmt::GetValue;
+  // The entry's value (clamped), 0 when it does not read.
+  long GetValue(USHORT nPos) const {
+    long n;
+    return this->ImplParse(GetEntry(nPos), n) ? n : 0;
+  }
+  USHORT GetValuePos(long nValue) const { return GetEntryPos(this->ImplFormat(nValue)); }
+
+ protected:
+  // The most derived constructor then shows the text or reads the record's fields.
+  ImplNumberBox(short nType, Window* pParent, WindowStyle nStyle)
+      : ImplFormatBox(nType, pParent, nStyle) {
+    this->mpEdit = this;
+  }
+  ImplNumberBox(Window* pParent, const ResId& rResId) : ImplFormatBox(pParent, rResId) {
+    this->mpEdit = this;
+  }
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class NumericBox : public ImplNumberBox<NumFmt> {
+ public:
+  NumericBox(Window* pParent, WindowStyle nStyle = 0);
+  NumericBox(Window* pParent, const ResId& rResId);
+
+ protected:
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return NumFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+class CurrencyBox : public ImplNumberBox<CurrFmt> {
+ public:
+  CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
+  CurrencyBox(Window* pParent, const ResId& rResId);
+};
+
+// The values of a MetricBox's entries are given and asked for in a unit.
+class MetricBox : public ImplNumberBox<MetFmt> {
+ public:
+  MetricBox(Window* pParent, WindowStyle nStyle = 0);
+  MetricBox(Window* pParent, const ResId& rResId);
+
+  // Calls the custom-convert handler with the box.
+  virtual void CustomConvert() override;
+  void InsertValue(long nValue, FieldUnit eUnit, USHORT nPos = LISTBOX_APPEND);
+  void RemoveValue(long nValue, FieldUnit eUnit);
+  using MetFmt::GetValue;
+  long GetValue(USHORT nPos, FieldUnit eUnit) const;
+  USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
+};
+
+class DateBox : public ImplFormatBox, public DateFmt {
+ public:
+  DateBox(Window* pParent, WindowStyle nStyle = 0);
+  DateBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The date clamped and written in the active form.
+  void InsertDate(const Date& rDate, USHORT nPos = LISTBOX_APPEND);
+  void RemoveDate(const Date& rDate);
+  using DateFmt::GetDate;
+  // The entry's date; today when it does not read.
+  Date GetDate(USHORT nPos) const;
+  USHORT GetDatePos(const Date& rDate) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return DateFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+class TimeBox : public ImplFormatBox, public TimeFmt {
+ public:
+  TimeBox(Window* pParent, WindowStyle nStyle = 0);
+  TimeBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The time clamped and written as a time of day (also for durations).
+  void InsertTime(const Time& rTime, USHORT nPos = LISTBOX_APPEND);
+  void RemoveTime(const Time& rTime);
+  using TimeFmt::GetTime;
+  // The entry's time; now when it does not read.
+  Time GetTime(USHORT nPos) const;
+  USHORT GetTimePos(const Time& rTime) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return TimeFmt::ImplIsKeyAccepted(rKEvt);
+  }
+
+ private:
+  String ImplEntryText(const Time& rTime) const;
+};
+
+class PatternBox : public ImplFormatBox, public PatFmt {
+ public:
+  PatternBox(Window* pParent, WindowStyle nStyle = 0);
+  PatternBox(Window* pParent, const ResId& rResId);
+
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The strings rebuilt by the mask.
+  void InsertString(const String& rStr, USHORT nPos = LISTBOX_APPEND);
+  void RemoveString(const String& rStr);
+  using PatFmt::GetString;
+  String GetString(USHORT nPos) const;
+  USHORT GetStringPos(const String& rStr) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
