@@ -68,6 +68,7 @@ case "$mode" in
       PM_DISPLAY="${PM_DISPLAY:-sdl-windows}" "$BUILD_DIR/bin/showcase_mdi" --display
     else
       "$BUILD_DIR/bin/showcase" --out "$BUILD_DIR/demo"
+      PM_COUNTRY=49 "$BUILD_DIR/bin/showcase" --keys --out "$BUILD_DIR/demo"  # key names in German
       "$BUILD_DIR/bin/showcase_mdi" --out "$BUILD_DIR/demo"
       if [ -x "$BUILD_DIR/bin/pm_windows" ]; then "$BUILD_DIR/bin/pm_windows" --out "$BUILD_DIR/demo"; fi
     fi

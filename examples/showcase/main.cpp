@@ -5,14 +5,18 @@
 // button; a status bar along its bottom shows the mouse position and a clock. A second work window
 // beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
 // copy a text and the pictures through the clipboard into a third window (on a display, text
-// also to and from other programs of the desktop). It keeps its window
-// position, the screen shown and a count of its runs in its configuration file (Config).
+// also to and from other programs of the desktop). A text and a picture are dragged from one
+// window into another with the mouse, and onto the desktop's printer object and shredder. It
+// keeps its window position, the screen shown and a count of its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
-// modeless Find dialog and message boxes in English and German. It starts by printing how a few
-// locales write dates and numbers. A Spin controls window shows spin buttons stepping numbers
-// and a dialog with a spin field; a Numbers window formatted fields and a box in two locales.
+// modeless Find dialog and message boxes in English and German, then the standard file dialog
+// (Ctrl+S Save As and Ctrl+O Open of the picture) and the font dialog (Ctrl+T, the notes
+// window's font). It starts by printing how a few locales write dates and numbers. A Spin
+// controls window shows spin buttons stepping numbers and a dialog with a spin field; a
+// Numbers window formatted fields and a box in two locales; a Dates window date, time,
+// duration and telephone-number fields.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -27,6 +31,8 @@
 #include "dates_page.h"
 #include "printing.h"
 #include "showcase.h"
+#include "showcase_keys.h"
+#include "showcase_drag.h"
 
 namespace {
 
@@ -63,6 +69,7 @@ void PrintLocales() {
 }
 
 std::string sOutDir = "build/demo";
+BOOL sKeysOnly = FALSE;
 
 // The About box, from the showcase's resources: its inner window says what this is.
 class AboutDialog : public ModalDialog {
@@ -157,14 +164,29 @@ class ShowcaseApp : public Application {
     PasteWindow aPaste;  // shown by the first paste
     aPaste.SetPosSizePixel(Point(80, 440), Size(420, 230));
     aWin.SetPasteWindow(&aPaste);
+    ShowcaseKeys aKeys(aWin);
+    aKeys.Panel().SetPosSizePixel(Point(560, 560), Size(400, 130));
+    DragSourceWindow aDragFrom;
+    aDragFrom.SetPosSizePixel(Point(470, 520), Size(230, 190));
+    DropTargetWindow aDropOn;
+    aDropOn.SetPosSizePixel(Point(720, 520), Size(290, 190));
     ListsWindow aLists;  // F5
     aLists.SetPosSizePixel(Point(100, 120), Size(460, 260));
     aWin.SetListsWindow(&aLists);
+    aWin.SetNotesWindow(&aNotes);
     aWin.Show();
     aWin.GrabFocus();
     int nResult = 0;
-    if (PmTestIsInteractive()) {
+    if (sKeysOnly) {
+      nResult = RunKeysScript(aWin, aKeys, "57-keys-german");
+    } else if (PmTestIsInteractive()) {
+      aKeys.Panel().Show();
       aNotes.Show();
+      aDragFrom.Show();
+      aDropOn.Show();
+      // The desktop's printer object for the platform's queue and its shredder take drags too.
+      DrgCreatePrinterObject(HWND_DESKTOP, "PDF", 10, 5, 100, 45);
+      DrgCreateShredder(HWND_DESKTOP, 120, 5, 100, 45);
       aWin.ToTop();
       aWin.ChangeScreen((USHORT)aCfg.ReadKey("Screen", "0"));
       Execute();
@@ -178,6 +200,9 @@ class ShowcaseApp : public Application {
       nResult |= RunListsScript(aWin, aLists);
       nResult |= RunHelpScript(aWin);
       nResult |= RunBarsScript(aWin);
+      nResult |= RunStdDialogScript(aWin, aNotes);
+      nResult |= RunKeysScript(aWin, aKeys, "56-keys");
+      nResult |= RunDragScript(aDragFrom, aDropOn);
       nResult |= RunSpinScript();
       nResult |= RunNumbersScript();
       nResult |= RunDatesScript();
@@ -433,6 +458,30 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
+  // Keys through the application's own loop (Pump), where the accelerators take them.
+  void Chord(std::initializer_list<USHORT> aMods, USHORT nVKey, USHORT nChar) {
+    for (USHORT m : aMods) PmTestKeyDown(m, 0);
+    PmTestKeyPress(nVKey, nChar);
+    for (USHORT m : aMods) PmTestKeyUp(m, 0);
+    Pump();
+  }
+
+  // The keys panel beside the showcase: Ctrl+S, Shift+Delete, then Ctrl+K and C.
+  int RunKeysScript(ShowcaseWindow& rWin, ShowcaseKeys& rKeys, const char* pShot) {
+    rKeys.Panel().Show();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    Pump();
+    Chord({VK_SHIFT}, 0, 'x');  // a key on the keyboard, which Shift+Delete cuts
+    Chord({VK_CTRL}, 0, 's');
+    Chord({VK_SHIFT}, VK_DELETE, 0);
+    Chord({VK_CTRL}, 0, 'k');
+    Chord({}, 0, 'c');
+    int nErr = Shot(rKeys.Panel(), pShot);
+    rKeys.Panel().Hide();
+    return nErr;
+  }
+
   int RunSettingsScript(ShowcaseWindow& rWin) {
     POINTL aPt;
     // The Settings window of the application window: typing into the name, a radio button,
@@ -464,6 +513,211 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
       nErr = 1;
     }
+    return nErr;
+  }
+
+  // One drag of the showcase's script.
+  struct ScriptDrag {
+    Point maFrom, maTo;
+    BOOL mbCopy;
+    const char* mpOver;
+    const char* mpDropped;
+    DropAction meWant;
+    HWND mhOnto = 0;  // a platform window to drop onto, else rTo
+  };
+  // Drags the text (a move) and then the picture (Ctrl: a copy) into the drop window.
+  int RunDragScript(DragSourceWindow& rFrom, DropTargetWindow& rTo) {
+    rFrom.Show();
+    rTo.Show();
+    rFrom.ToTop();
+    rTo.ToTop();
+    int nErr = 0;
+    ScriptDrag aDrags[] = {
+        {DragSourceWindow::TextRect().Center(), Point(60, 40), FALSE, "80-drag-text-over",
+         "81-dropped-text", DROPACTION_MOVE},
+        {DragSourceWindow::PictureRect().Center(), Point(160, 80), TRUE, "82-drag-picture-over",
+         "83-dropped-picture", DROPACTION_COPY},
+    };
+    nErr |= RunDrags(rFrom, rTo, aDrags, sizeof aDrags / sizeof aDrags[0]);
+    // Onto the desktop's printer object and shredder, below the windows.
+    HWND hPrinter = DrgCreatePrinterObject(HWND_DESKTOP, "PDF", 10, 5, 100, 45);
+    HWND hShredder = DrgCreateShredder(HWND_DESKTOP, 120, 5, 100, 45);
+    ScriptDrag aObjects[] = {
+        {DragSourceWindow::PictureRect().Center(), Point(0, 0), FALSE, "84-drag-onto-printer",
+         "85-printed", DROPACTION_PRINT},
+        {DragSourceWindow::TextRect().Center(), Point(0, 0), FALSE, "86-drag-onto-shredder",
+         "87-shredded", DROPACTION_DISCARD},
+    };
+    aObjects[0].mhOnto = hPrinter;
+    aObjects[1].mhOnto = hShredder;
+    nErr |= RunDrags(rFrom, rTo, aObjects, 2);
+    return nErr;
+  }
+
+  // One drag for each: pressed on the source, moved onto the target window's point (or the
+  // middle of a platform window), a shot, released, a shot.
+  int RunDrags(DragSourceWindow& rFrom, DropTargetWindow& rTo, const ScriptDrag* pDrags,
+               size_t n) {
+    int nErr = 0;
+    for (const ScriptDrag& d : std::vector<ScriptDrag>(pDrags, pDrags + n)) {
+      POINTL aPt = At(rFrom, d.maFrom.X(), d.maFrom.Y());
+      PmTestMouseMove(aPt.x, aPt.y);
+      PmTestMouseDown(1);
+      if (d.mbCopy) PmTestKeyDown(VK_CTRL, 0);
+      ModalSteps aSteps;
+      POINTL aTo = At(rTo, d.maTo.X(), d.maTo.Y());
+      if (d.mhOnto) {
+        SWP aSwp{};
+        WinQueryWindowPos(d.mhOnto, &aSwp);
+        aTo = POINTL{aSwp.x + aSwp.cx / 2, aSwp.y + aSwp.cy / 2};
+      }
+      aSteps.maSteps = {[&] { PmTestMouseMove(aTo.x, aTo.y); },
+                        [&] {
+                          // Inside the drag loop: its messages stay its own (no queue run).
+                          std::string aPath = sOutDir + "/" + d.mpOver + ".png";
+                          if (!PmTestWriteWindowPng(HWND_DESKTOP, aPath.c_str(), TRUE)) {
+                            aSteps.mnErr = 1;
+                          } else {
+                            std::printf("wrote %s\n", aPath.c_str());
+                          }
+                          PmTestMouseUp(1);
+                        }};
+      PmTestSetModalIdle(&ModalSteps::Idle, &aSteps);
+      PmTestMouseMove(aPt.x + 10, aPt.y - 10);  // the drag starts here and runs to the drop
+      PmTestRunQueues();
+      PmTestSetModalIdle(nullptr, nullptr);
+      if (d.mbCopy) PmTestKeyUp(VK_CTRL, 0);
+      nErr |= aSteps.mnErr | ShotScreen(d.mpDropped);
+      if (rFrom.GetLastAction() != d.meWant) {
+        std::fprintf(stderr, "showcase: %s ended in %d\n", d.mpDropped, int(rFrom.GetLastAction()));
+        nErr = 1;
+      }
+    }
+    return nErr;
+  }
+
+  // Ctrl and a letter on the focused window.
+  static void CtrlKey(char c) {
+    PmTestKeyDown(VK_CTRL, 0);
+    PmTestKeyPress(0, USHORT(c));
+    PmTestKeyUp(VK_CTRL, 0);
+    PmTestRunQueues();
+  }
+  // Types a name into the active file dialog and confirms it.
+  static void EnterName(const char* pName) {
+    HWND hName = WinWindowFromID(WinQueryActiveWindow(HWND_DESKTOP), DID_FILENAME_ED);
+    WinSetFocus(HWND_DESKTOP, hName);
+    WinSetWindowText(hName, "");
+    PmTestType(pName);
+    Press(VK_NEWLINE);
+  }
+  // A query box over the dialog (the name exists): its Yes.
+  static void AnswerYes() {
+    HWND hBox = WinQueryActiveWindow(HWND_DESKTOP);
+    for (HWND h = WinQueryWindow(hBox, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+      char aText[16] = {};
+      WinQueryWindowText(h, sizeof aText, aText);
+      if (!std::strcmp(aText, "Yes")) {
+        Click(Middle(h));
+        return;
+      }
+    }
+  }
+
+  // The standard dialogs: Save As writes the picture as a PM metafile under a typed name, Open
+  // loads it back onto the pictures screen (its extension added by the filter), the font
+  // dialog gives the notes window Tms Rmn 14 bold, and the file dialog in German.
+  int RunStdDialogScript(ShowcaseWindow& rWin, NotesWindow& rNotes) {
+    rNotes.Show();
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    ModalSteps aSteps;
+    aSteps.maSteps = {[&] {
+                        aSteps.mnErr |= ShotScreen("50-save-as");
+                        EnterName("showcase-copy.MET");
+                      },
+                      [&] { AnswerYes(); }, [&] { Press(VK_ESC); }};
+    PmTestSetModalIdle(&ModalSteps::Idle, &aSteps);
+    CtrlKey('s');
+    PmTestSetModalIdle(nullptr, nullptr);
+    int nErr = 0;
+    std::string aSaved = StringToHostText(rWin.GetPictureName());
+    if (aSaved.size() < 17 || aSaved.compare(aSaved.size() - 17, 17, "showcase-copy.MET")) {
+      std::fprintf(stderr, "showcase: Save As did not save the picture (%s)\n", aSaved.c_str());
+      nErr = 1;
+    }
+    ModalSteps aOpen;
+    aOpen.maSteps = {[&] {
+                       aOpen.mnErr |= ShotScreen("51-file-open");
+                       EnterName("showcase-copy");
+                     },
+                     [&] { Press(VK_ESC); }};
+    PmTestSetModalIdle(&ModalSteps::Idle, &aOpen);
+    CtrlKey('o');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aOpen.mnErr | aSteps.mnErr;
+    if (rWin.GetScreen() != 1) {
+      std::fprintf(stderr, "showcase: Open did not show the picture\n");
+      nErr = 1;
+    }
+    nErr |= Shot(rWin, "52-opened");
+    ModalSteps aFont;
+    aFont.maSteps = {[&] {
+      HWND hDlg = WinQueryActiveWindow(HWND_DESKTOP);
+      HWND hNames = WinWindowFromID(hDlg, DID_NAME_LB);
+      LONG nCount = LONGFROMMR(WinSendMsg(hNames, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+      for (LONG i = 0; i < nCount; ++i) {
+        char aName[40] = {};
+        WinSendMsg(hNames, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof aName), MPFROMP(aName));
+        if (!std::strcmp(aName, "Tms Rmn")) WinSendMsg(hNames, LM_SELECTITEM, MPFROMLONG(i), MPFROMSHORT(TRUE));
+      }
+      WinSendMsg(WinWindowFromID(hDlg, DID_STYLE_LB), LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+      WinSetWindowText(WinWindowFromID(hDlg, DID_SIZE_CB), "14");
+      aFont.mnErr |= ShotScreen("53-font");
+      Press(VK_NEWLINE);
+    }};
+    rWin.ChangeScreen(0);
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestSetModalIdle(&ModalSteps::Idle, &aFont);
+    CtrlKey('t');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aFont.mnErr;
+    if (std::strcmp(rNotes.GetTextFont().GetName().GetStr(), "Tms Rmn") || rNotes.GetTextFont().GetWeight() != WEIGHT_BOLD) {
+      std::fprintf(stderr, "showcase: the font dialog did not change the notes' font\n");
+      nErr = 1;
+    }
+    rNotes.ToTop();
+    nErr |= Shot(rNotes, "54-notes-font");
+    // In German: the platform's texts by the country, the library's by the language.
+    setenv("PM_COUNTRY", "49", 1);
+    International aOldIntl = GetAppInternational();
+    ChangeAppInternational(International(LANGUAGE_GERMAN));
+    ModalSteps aGerman;
+    aGerman.maSteps = {[&] {
+                         EnterName("fehlt");
+                       },
+                       [&] {
+                         aGerman.mnErr |= ShotScreen("55-file-open-de");
+                         Press(VK_NEWLINE);
+                       },
+                       [&] { Press(VK_ESC); }};
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    PmTestSetModalIdle(&ModalSteps::Idle, &aGerman);
+    CtrlKey('o');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aGerman.mnErr;
+    if (aGerman.mnNext != aGerman.maSteps.size()) {
+      std::fprintf(stderr, "showcase: Ctrl+O did not open the German file dialog\n");
+      nErr = 1;
+    }
+    ChangeAppInternational(aOldIntl);
+    unsetenv("PM_COUNTRY");
+    rNotes.Hide();
     return nErr;
   }
 
@@ -570,7 +824,7 @@ class ShowcaseApp : public Application {
     aPage.Show();
     aPage.ToTop();
     PmTestRunQueues();
-    int nErr = Shot(aPage, "50-dates");
+    int nErr = Shot(aPage, "90-dates");
     DateField& rDate = aPage.GetShortDE();
     rDate.GrabFocus();
     PmTestRunQueues();
@@ -591,7 +845,7 @@ class ShowcaseApp : public Application {
     PmTestRunQueues();
     PmTestType("0301234567");
     PmTestRunQueues();
-    nErr |= Shot(aPage, "51-dates-typed");
+    nErr |= Shot(aPage, "91-dates-typed");
     if (rDate.GetDate() != Date(22, 11, 2026) || rDuration.GetTime() != -Time(1, 29) ||
         aPage.GetPhone().GetString() != String("(030) 123-4567")) {
       std::fprintf(stderr, "showcase: the dates read %s, %s and %s\n", rDate.GetText().GetStr(),
@@ -827,8 +1081,10 @@ class ShowcaseApp : public Application {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) sOutDir = argv[++i];
+    if (!std::strcmp(argv[i], "--keys")) sKeysOnly = TRUE;  // only the keys panel
+  }
   ShowcaseWindow::msOutDir = sOutDir;
   PrintLocales();
   return QXMain<ShowcaseApp>(argc, argv, FALSE);

@@ -1,5 +1,6 @@
 #include "showcase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -405,6 +406,18 @@ void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
       mpPasteWin->Paste();
       return;
     }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_O) {
+      OpenPicture();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_S) {
+      SavePictureAs();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_T) {
+      ChooseNotesFont();
+      return;
+    }
   }
   maLastKey = rKEvt.GetKeyCode();
   mcLastChar = rKEvt.GetCharCode();
@@ -572,12 +585,13 @@ void NotesWindow::Paint(const Rectangle&) {
       "The buttons minimize and maximize it;",
       "the icon at the top left opens the system menu.",
   };
-  Font aFont(String("Helv"), Size(0, 12));
-  ChangeFont(aFont);
+  ChangeFont(maTextFont);
+  FontMetric aMetric = GetFontMetric();
+  short nLine = std::max<short>(18, short(aMetric.GetAscent() + aMetric.GetDescent() + 4));
   short nY = 8;
   for (const char* p : kLines) {
     DrawText(Point(8, nY), String(p));
-    nY += 18;
+    nY += nLine;
   }
   char aBuf[64];
   std::snprintf(aBuf, sizeof aBuf, "%s; activations so far: %u", IsActive() ? "Active" : "Inactive",

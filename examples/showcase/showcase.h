@@ -7,6 +7,11 @@
 // System tells of the machine and the platform; F4 opens the Settings window with every
 // standard control, F5 the Lists window. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
+// Ctrl+O opens a PM metafile picture (the standard file dialog, with filters for the
+// showcase's picture files) and shows it on the pictures screen, Ctrl+S saves the picture
+// under a chosen name, Ctrl+T chooses the notes window's font (the standard font dialog).
+// Its accelerator (showcase_keys.h) saves the settings with Ctrl+S, cuts the key shown with
+// Shift+Delete and copies with Ctrl+K then C.
 #pragma once
 #include <qx.h>
 
@@ -31,6 +36,8 @@ class PasteWindow : public WorkWindow {
   GDIMetaFile maPicture;
   BOOL mbPicture = FALSE;
 };
+
+class NotesWindow;
 
 class ShowcaseWindow : public WorkWindow {
  public:
@@ -57,11 +64,23 @@ class ShowcaseWindow : public WorkWindow {
   Bitmap CaptureScreen(USHORT nScreen);
   // The Settings window F4 opens (null before).
   SettingsWindow* GetSettings() const { return mpSettings; }
+  // The commands of the showcase's keyboard shortcuts (showcase_keys.h).
+  void SaveSettings();
+  void CutLastKey();
+  void Copy() { CopyToClipboard(); }
   // The status bar along the bottom; the split view F7 opens (null before); the Options
   // dialog F8 runs (null while it does not).
   ShowcaseStatus& GetStatus() { return maStatus; }
   SplitViewWindow* GetSplitView() const { return mpSplitView; }
   OptionsDialog* GetOptions() const { return mpOptions; }
+  void SetNotesWindow(NotesWindow* pWin) { mpNotesWin = pWin; }
+  // File, Open: a picture through the file dialog; Save As: the picture under a chosen name;
+  // Format, Font: the notes window's font. TRUE when the user went through with it.
+  BOOL OpenPicture();
+  BOOL SavePictureAs();
+  BOOL ChooseNotesFont();
+  // The last picture file opened or saved (empty before).
+  const String& GetPictureName() const { return maPictureName; }
 
  private:
   void PaintPens();
@@ -99,6 +118,8 @@ class ShowcaseWindow : public WorkWindow {
   ShowcaseStatus maStatus{this};
   SplitViewWindow* mpSplitView = nullptr;
   OptionsDialog* mpOptions = nullptr;
+  NotesWindow* mpNotesWin = nullptr;
+  String maPictureName;
 };
 
 // A second work window beside the application window: notes on what the frames can do, and
@@ -110,7 +131,11 @@ class NotesWindow : public WorkWindow {
   void Resize() override { Invalidate(); }
   void Activate() override;
   void Deactivate() override { Invalidate(); }
+  // The font of its text (Helv 12 at first).
+  Font ChangeTextFont(const Font& rFont);
+  const Font& GetTextFont() const { return maTextFont; }
 
  private:
   USHORT mnActivations = 0;
+  Font maTextFont{String("Helv"), Size(0, 12)};
 };

@@ -16,6 +16,20 @@ void Caption(OutputDevice& rDev, const Point& rPos, const String& rText) {
 
 }  // namespace
 
+void ShowcaseWindow::SaveSettings() {
+  Config aCfg;
+  aCfg.SetGroup("Window");
+  Point aPos = GetPosPixel();
+  aCfg.WriteKey("X", String(aPos.X()));
+  aCfg.WriteKey("Y", String(aPos.Y()));
+}
+
+void ShowcaseWindow::CutLastKey() {
+  maLastKey = KeyCode();
+  mcLastChar = 0;
+  Invalidate();
+}
+
 void ShowcaseWindow::CopyToClipboard() {
   if (!maPicture.GetActionCount()) RecordPicture();
   const char kText[] = "Grüße aus dem Showcase:\r\ncopied with Ctrl+C";  // UTF-8 source

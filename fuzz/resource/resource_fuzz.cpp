@@ -1,10 +1,11 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, Pointer, Window, WorkWindow, MDIWindow,
-// FloatingWindow, the dialogs, the message boxes, the standard controls, the list and combo
-// boxes, the status bar, the splitters, the more button and the formatted fields and boxes
-// read it as every record kind, as the enclosing record of sub-records and as records inline
-// at each read position. Under AddressSanitizer a read outside the block is caught: the block
-// is the last thing in an allocation of exact size.
+// Time, Date, International, the drawing attributes, KeyCode, Accelerator, Pointer, Window,
+// WorkWindow, MDIWindow, FloatingWindow, the dialogs, the message boxes, the standard dialogs,
+// the standard controls, the list and combo boxes, the status bar, the splitters, the more
+// button and the formatted fields and boxes read it as every record kind, as the enclosing
+// record of sub-records and as records inline at each read position. Under AddressSanitizer a
+// read outside the block is caught: the block is the last thing in an allocation of exact
+// size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -38,7 +39,8 @@ const uint16_t kTypes[] = {
     RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
     RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,     RSC_SPLITBAR,     RSC_MOREBUTTON,
     RSC_DATEFIELD,   RSC_TIMEFIELD,      RSC_PATTERNFIELD, RSC_DATEBOX,      RSC_TIMEBOX,
-    RSC_PATTERNBOX};
+    RSC_PATTERNBOX,  RSC_FILEDIALOG,     RSC_FONTDIALOG,   RSC_KEYCODE,      RSC_ACCEL,
+    RSC_ACCELITEM};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -140,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MapMode map{ResId(USHORT(1))};
       OutputDevice dev{ResId(USHORT(1))};
       short depth = mgr.GetDepth();
+      KeyCode key{ResId(USHORT(1))};
+      Accelerator accel{ResId(USHORT(1))};
+      accel.InsertItem(ResId(USHORT(1)));
+      if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
       Pointer ptr{ResId(USHORT(1))};
       Window win(nullptr, ResId(USHORT(1)));
       WorkWindow work(nullptr, ResId(USHORT(1)));
@@ -151,6 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QueryBox query(nullptr, ResId(USHORT(1)));
       MDIWindow mdi(nullptr, ResId(USHORT(1)));
       FloatingWindow floating(nullptr, ResId(USHORT(1)));
+      SystemDialog sys(nullptr, ResId(USHORT(1)));
+      FontDialog font(nullptr, ResId(USHORT(1)));
+      FileDialog file(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     Controls(mgr);

@@ -323,11 +323,7 @@ void Control::ImplInitControl() {
   mbFocusShown = 0;
   // The control list of a system dialog being built.
   auto pAdd = internal::DlgHooks().mpAddSysDialogControl;
-  if (pAdd &&
-      ((mnKind & (WINKIND_PUSHBUTTON | WINKIND_CHECKBOX | WINKIND_RADIOBUTTON |
-                  WINKIND_TRISTATEBOX)) == WINKIND_PUSHBUTTON ||
-       (mnKind & (WINKIND_LIBCONTROL | WINKIND_LIBBUTTON)) == WINKIND_LIBCONTROL))
-    pAdd(this);
+  if (pAdd && internal::IsSysDialogListed(mnKind)) pAdd(this);
 }
 
 void Control::ImplResFailed() {

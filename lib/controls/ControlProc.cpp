@@ -11,7 +11,8 @@ BOOL IsWindowRowMsg(ULONG nMsg) {
   return nMsg == WM_MOVE || nMsg == WM_SIZE || nMsg == WM_MOUSEMOVE ||
          (nMsg >= WM_BUTTON1DOWN && nMsg <= WM_BUTTON3DBLCLK) || nMsg == WM_CHAR ||
          nMsg == QXM_QUERYWINDOW || nMsg == QXM_HELPREQUEST || nMsg == QXM_DEFERFOCUS ||
-         nMsg == QXM_TOTOP;
+         nMsg == QXM_TOTOP || (nMsg >= DM_DISCARDOBJECT && nMsg <= DM_DROP) ||
+         nMsg == QXM_DATAEXCHANGE;
 }
 
 // The not-handled bit of an input message's handler; 0 for messages without one.

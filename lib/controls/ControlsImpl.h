@@ -59,6 +59,14 @@ void ForgetPMControl(Window& rWin);
 // The dialogs' hook: the OK and cancel buttons a dialog record built go into its fields.
 void AdoptDialogButtons(Dialog& rDlg);
 
+// The kinds a system dialog's control list keeps: push buttons (not the check, radio and
+// tri-state kinds) and the library's own controls other than its buttons.
+inline BOOL IsSysDialogListed(ULONG nKind) {
+  return (nKind & (WINKIND_PUSHBUTTON | WINKIND_CHECKBOX | WINKIND_RADIOBUTTON | WINKIND_TRISTATEBOX)) ==
+             WINKIND_PUSHBUTTON ||
+         (nKind & (WINKIND_LIBCONTROL | WINKIND_LIBBUTTON)) == WINKIND_LIBCONTROL;
+}
+
 // The control bound to a PM control by its id, or null.
 Window* ControlFromId(USHORT nId);
 

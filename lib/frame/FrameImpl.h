@@ -61,13 +61,6 @@ struct QXIdleList {
   BOOL mbInPass = FALSE;
 };
 
-// The accelerators inserted with Application::InsertAccel (active ones first) and the
-// deferred ones; both made on first use by the accelerator subsystem.
-struct QXAccelList {
-  Container* mpActive = nullptr;
-  Container* mpDeferred = nullptr;
-};
-
 namespace internal {
 
 // WM_TIMER of the library's PM timer: serves the timer list; FALSE for other timers.

@@ -21,6 +21,8 @@ extern const Subsystem kGraphicsSubsystem __attribute__((weak));
 extern const Subsystem kResourceSubsystem __attribute__((weak));
 extern const Subsystem kExchangeSubsystem __attribute__((weak));
 extern const Subsystem kPrintSubsystem __attribute__((weak));
+extern const Subsystem kStdDialogSubsystem __attribute__((weak));
+extern const Subsystem kAccelSubsystem __attribute__((weak));
 extern const Subsystem kHelpSubsystem __attribute__((weak));
 
 }  // namespace internal
@@ -40,24 +42,28 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
     &internal::kControlsSubsystem,
+    &internal::kStdDialogSubsystem,
     &internal::kGraphicsSubsystem,
     &internal::kFrameSubsystem,
     &internal::kResourceSubsystem,
     &internal::kExchangeSubsystem,
     &internal::kPrintSubsystem,
     &internal::kHelpSubsystem,
+    &internal::kAccelSubsystem,
 };
 
-// The shutdown order: help goes first (its instance, its balloon, its hook), then the printer list, then the clipboard the library holds open
-// closes, then the frame's
-// timers and loop (their timers still reach the timer list), the frame windows' lists and the
-// windows' registries, then the fonts and their tables, the resource managers last (everything
-// above may still read resources).
+// The shutdown order: help goes first (its instance, its balloon, its hook), then the printer
+// list, then the clipboard the library holds open closes, then the resource accelerator goes,
+// then the frame's timers and loop (their timers still reach the timer list), the frame
+// windows' lists and the windows' registries, then the fonts and their tables, the resource
+// managers last (everything above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
     &internal::kHelpSubsystem,
     &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
+    &internal::kAccelSubsystem,
     &internal::kFrameSubsystem,
+    &internal::kStdDialogSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFloatSubsystem,
     &internal::kMDISubsystem,

@@ -19,6 +19,13 @@ class ResId;
 #define QXM_USEREVENT 0x1130
 #define QXM_APPEVENT 0x1140
 
+// The accelerators inserted with Application::InsertAccel (most recent first) and those of
+// a key sequence in progress (innermost first); both made on first use by the accelerators.
+struct QXAccelList {
+  Container* mpActive = nullptr;
+  Container* mpDeferred = nullptr;
+};
+
 namespace internal {
 
 // Where a message meets the filters and the steps after each message.

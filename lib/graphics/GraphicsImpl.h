@@ -117,7 +117,8 @@ class RecordReader {
   BOOL IsOpen() const { return mpMgr && mbOpen; }
   // The next n words (after the header on the first call); FALSE and failed when short.
   BOOL Words(USHORT* pWords, int n);
-  // A string field at the read position; FALSE and failed when it does not end in the record.
+  // A string field at the read position (it may be the first field); FALSE and failed when
+  // it does not end in the record.
   BOOL Str(String& rStr);
   // The embedded record at the read position; FALSE and failed when none is there.
   template <class T>
@@ -126,6 +127,16 @@ class RecordReader {
     const BYTE* pPos = EmbeddedAt(nGlobal);
     if (!pPos) return FALSE;
     rValue = T(ResId(const_cast<BYTE*>(pPos)));
+    return Consume(nGlobal);
+  }
+  // The embedded record at the read position handed to fnRead (a ResId at its address),
+  // then stepped over by its global size.
+  template <class F>
+  BOOL EmbeddedWith(F fnRead) {
+    USHORT nGlobal = 0;
+    const BYTE* pPos = EmbeddedAt(nGlobal);
+    if (!pPos) return FALSE;
+    fnRead(ResId(const_cast<BYTE*>(pPos)));
     return Consume(nGlobal);
   }
   void Fail();

@@ -55,18 +55,20 @@ BOOL RecordReader::Words(USHORT* pWords, int n) {
 }
 
 BOOL RecordReader::Str(String& rStr) {
-  if (mbFailed || !mbHeaderRead || !ContextOpen()) {
+  if (mbFailed || !ContextOpen()) {
     Fail();
     return FALSE;
   }
-  long nLen = mpMgr->GetStringLen(0);
+  USHORT nSkip = mbHeaderRead ? 0 : 8;
+  long nLen = mpMgr->GetStringLen(nSkip);
   if (nLen < 0) {
     Fail();
     return FALSE;
   }
-  const char* p = static_cast<const char*>(mpMgr->GetPosition());
+  const char* p = static_cast<const char*>(mpMgr->GetPosition()) + nSkip;
   rStr = String(p, USHORT(nLen));
-  mpMgr->Increment(ResMgr::GetStringSize(p));
+  mbHeaderRead = TRUE;
+  mpMgr->Increment(USHORT(nSkip + ResMgr::GetStringSize(p)));
   return TRUE;
 }
 

@@ -247,7 +247,7 @@ void ModalDialog::EndDialog(short nResult) {
   if (mbStdDlgRunning) {
     // A platform standard dialog runs: it ends with a cancel and the result is kept here.
     mnStdDlgResult = nResult;
-    WinSendMsg(mhWnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    WinSendMsg(mhStdDlg ? mhStdDlg : mhWnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
     return;
   }
   if (mbInExecute) {

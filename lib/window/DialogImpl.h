@@ -15,6 +15,7 @@ struct DialogAccess {
   static Window*& CancelButton(Dialog& r) { return r.mpCancelButton; }
   static BOOL& StdDlgRunning(ModalDialog& r) { return r.mbStdDlgRunning; }
   static short& StdDlgResult(ModalDialog& r) { return r.mnStdDlgResult; }
+  static HWND& StdDlg(ModalDialog& r) { return r.mhStdDlg; }
 };
 
 namespace internal {
@@ -30,6 +31,8 @@ struct DialogHooks {
   // The standard dialogs: a push button, Control, FixedBitmap or FixedIcon just made goes into
   // the control list of the system dialog being built, when one is active.
   void (*mpAddSysDialogControl)(Window* pControl) = nullptr;
+  // The standard dialogs: a child of a system dialog going away leaves its control list.
+  void (*mpRemoveSysDialogControl)(Window* pControl) = nullptr;
 };
 DialogHooks& DlgHooks();
 

@@ -124,8 +124,10 @@ FloatingWindow* FloatingWindowFromHWND(HWND hWnd) {
 }
 
 void FloatBeforeSizing(Window& rWin) {
-  FloatingWindow& r = static_cast<FloatingWindow&>(rWin);
-  if (r.IsZoomedIn() && !(FloatWinAccess::Flags(r) & FLOAT_ZOOMING)) r.ZoomOut();
+  // Also reached while the window's part of the record places it, before the FloatingWindow
+  // part exists (nothing is zoomed then).
+  FloatingWindow* p = dynamic_cast<FloatingWindow*>(&rWin);
+  if (p && p->IsZoomedIn() && !(FloatWinAccess::Flags(*p) & FLOAT_ZOOMING)) p->ZoomOut();
 }
 
 extern const Subsystem kFloatSubsystem = {

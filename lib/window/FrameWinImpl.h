@@ -67,6 +67,9 @@ struct FrameWinHooks {
   void (*mpAttachAppMenu)(WorkWindow* pWin) = nullptr;
   // A press of the right button on a frame's system menu: TRUE when a document drag started.
   BOOL (*mpDragDoc)(HWND hFrame) = nullptr;
+  // The drag and drop messages and 0x10A0 at the MDI client: TRUE with rResult when taken.
+  BOOL (*mpClientDrag)(HWND hClient, ULONG nMsg, MPARAM mp1, MPARAM mp2,
+                       MRESULT& rResult) = nullptr;
   // The application became inactive (TRUE) or active again: the floating windows follow.
   void (*mpAppInactive)(BOOL bInactive) = nullptr;
   // Around Activate or Deactivate of a system window (bAfter FALSE, then TRUE).

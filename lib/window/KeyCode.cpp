@@ -1,6 +1,7 @@
 // Key codes as standard commands and as names for display.
 #include <cstdio>
 
+#include "graphics/GraphicsImpl.h"
 #include "window/WindowImpl.h"
 
 namespace {
@@ -90,11 +91,42 @@ String KeyName(USHORT nCode, BOOL bGerman) {
 KeyCode::KeyCode(KeyFuncType eFunc)
     : mnCode(static_cast<unsigned>(eFunc) < kFunctions ? kDefaultKeys[eFunc] : 0), meFunc(eFunc) {}
 
+// Record: key, modifier bits, standard command (its low byte); a command stands for its
+// default key. A command the library does not know is refused.
+KeyCode::KeyCode(const ResId& rResId) {
+  internal::RecordReader aRd(RSC_KEYCODE, rResId, this);
+  USHORT aW[3];
+  if (!aRd.IsOpen() || !aRd.Words(aW, 3)) return;
+  unsigned nFunc = aW[2] & 0xFF;
+  if (nFunc >= kFunctions) {
+    aRd.Fail();
+    return;
+  }
+  meFunc = static_cast<KeyFuncType>(nFunc);
+  mnCode = nFunc ? kDefaultKeys[nFunc] : USHORT(aW[0] | aW[1]);
+}
+
 KeyFuncType KeyCode::GetFunction() const {
   if (meFunc != KEYFN_NONE) return meFunc;
-  for (unsigned i = kFunctions; i-- > 1;)
-    if (kDefaultKeys[i] && kDefaultKeys[i] == mnCode) return static_cast<KeyFuncType>(i);
-  return KEYFN_NONE;
+  // Every key press the accelerators see asks this: the table read backwards as a switch.
+  switch (mnCode) {
+    case 0x220D: return KEYFN_NEW;
+    case 0x220E: return KEYFN_OPEN;
+    case 0x2212: return KEYFN_SAVE;
+    case 0x220F: return KEYFN_PRINT;
+    case 0x2303: return KEYFN_CLOSE;
+    case 0x4303: return KEYFN_QUIT;
+    case 0x1506: return KEYFN_CUT;
+    case 0x2505: return KEYFN_COPY;
+    case 0x1505: return KEYFN_PASTE;
+    case 0x4503: return KEYFN_UNDO;
+    case 0x5503: return KEYFN_REDO;
+    case 0x0506: return KEYFN_DELETE;
+    case 0x2205: return KEYFN_FIND;
+    case 0x3205: return KEYFN_16;
+    case 0x4500: return KEYFN_17;
+    default: return KEYFN_NONE;
+  }
 }
 
 String KeyCode::GetName() const {

@@ -185,7 +185,12 @@ MRESULT EXPENTRY MDIProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
       return 0;
     default: break;
   }
-  // The drag-and-drop messages and 0x10A0 are left to the data exchange, on behalf of the
-  // application window, once it takes them here.
+  // The drag-and-drop messages and 0x10A0 go to the data exchange, on behalf of the
+  // application window.
+  if (((nMsg >= DM_DISCARDOBJECT && nMsg <= DM_DROP) || nMsg == QXM_DATAEXCHANGE) &&
+      internal::FrameHooks().mpClientDrag) {
+    MRESULT nResult = 0;
+    if (internal::FrameHooks().mpClientDrag(hWnd, nMsg, mp1, mp2, nResult)) return nResult;
+  }
   return WinDefWindowProc(hWnd, nMsg, mp1, mp2);
 }

@@ -93,7 +93,8 @@ void CreateMDIWindow(Window& rWin, short, WindowStyle nStyle) {
 }
 
 Window* MakeMDIWindowFromRes(Window* pParent, const ResId& rResId) {
-  return new (std::nothrow) MDIWindow(static_cast<WorkWindow*>(pParent), rResId);
+  // Only a work window can be an MDI window's parent; under another window it has none.
+  return new (std::nothrow) MDIWindow(dynamic_cast<WorkWindow*>(pParent), rResId);
 }
 
 const ResId& MDIWinRes(const ResId& rResId) {

@@ -1,6 +1,7 @@
 // Window: common initialisation, creation of the platform windows by window type, the
 // virtual handlers' defaults, and destruction.
 #include "window/WindowImpl.h"
+#include "window/DialogImpl.h"
 
 #include "graphics/GraphicsImpl.h"
 
@@ -155,6 +156,9 @@ void Window::ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle) {
 Window::~Window() {
   QXDATA* d = internal::Data();
   internal::GuardDestroyed(this);
+  // A listed control leaves its system dialog's control list (the parent may be gone first).
+  if (internal::DlgHooks().mpRemoveSysDialogControl)
+    internal::DlgHooks().mpRemoveSysDialogControl(this);
   // The children built from the resource record, the most recent first.
   if (mpResChildren) {
     for (ULONG i = mpResChildren->Count(); i-- > 0;)

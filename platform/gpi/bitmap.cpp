@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <memory>
 #include <new>
 
@@ -367,6 +370,37 @@ BOOL APIENTRY GpiQueryBitmapInfoHeader(HBITMAP hbm, PBITMAPINFOHEADER2 pbmpData)
   return TRUE;
 }
 
+namespace {
+
+#if defined(__x86_64__)
+// Sixteen pels at a time into 48 bytes of blue, green, red (SSSE3 byte shuffles); answers
+// the pels done, the rest left to the caller. Writes never pass dst + 3 * n.
+__attribute__((target("ssse3"))) LONG PackRgbRowSsse3(const uint32_t* src, LONG n, BYTE* dst) {
+  const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  LONG x = 0;
+  // Each 16-byte store carries 12 bytes of pels and 4 that the next store overwrites, so the
+  // groups stop while a store would still pass the row's pels (3 * x + 16 > 3 * n).
+  for (; x + 6 <= n; x += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x), _mm_shuffle_epi8(v, pick));
+  }
+  return x;
+}
+#endif
+
+LONG PackRgbRow(const uint32_t* src, LONG n, BYTE* dst) {
+#if defined(__x86_64__)
+  static const bool kSsse3 = __builtin_cpu_supports("ssse3");
+  if (kSsse3) return PackRgbRowSsse3(src, n, dst);
+#endif
+  (void)src;
+  (void)n;
+  (void)dst;
+  return 0;
+}
+
+}  // namespace
+
 LONG APIENTRY GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer,
                                  PBITMAPINFO2 pbmiInfoTable) {
   BitmapRec* bm = SelectedBitmap(hps);
@@ -384,9 +418,22 @@ LONG APIENTRY GpiQueryBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pb
   bool own = bc == bm->bitCount;
   for (LONG k = 0; k < scans; ++k) {
     BYTE* dst = pbBuffer + static_cast<size_t>(k) * rowBytes;
-    std::memset(dst, 0, rowBytes);
     const uint32_t* src =
         bm->pels.data() + static_cast<size_t>(bm->cy - 1 - (lScanStart + k)) * bm->cx;
+    if (bc == 24) {
+      // The common true-colour rows: three bytes per pel, then the row's padding.
+      LONG x = PackRgbRow(src, bm->cx, dst);
+      BYTE* d = dst + 3 * static_cast<size_t>(x);
+      for (; x < bm->cx; ++x, d += 3) {
+        uint32_t c = src[x];
+        d[0] = BYTE(c);
+        d[1] = BYTE(c >> 8);
+        d[2] = BYTE(c >> 16);
+      }
+      std::memset(d, 0, rowBytes - size_t(d - dst));
+      continue;
+    }
+    std::memset(dst, 0, rowBytes);
     for (LONG x = 0; x < bm->cx; ++x) {
       uint32_t c = src[x];
       if (bc == 24) {

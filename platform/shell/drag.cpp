@@ -20,8 +20,8 @@ bool RunModalIdle();
 namespace {
 
 struct DragInfoEntry {
-  std::set<PID> offered;  // programs that may take access
-  std::set<PID> holding;  // programs that hold access
+  std::set<PID> offered;          // programs that may take access
+  std::map<PID, ULONG> holding;   // programs that hold access, with their count
 };
 
 std::mutex& Lock() {
@@ -74,7 +74,7 @@ PDRAGINFO APIENTRY DrgAllocDraginfo(ULONG cditem) {
   p->cditem = static_cast<USHORT>(cditem);
   std::lock_guard<std::mutex> l(Lock());
   PID me = pm::CurrentProgram();
-  Infos()[p] = DragInfoEntry{{me}, {me}};
+  Infos()[p] = DragInfoEntry{{me}, {{me, 1}}};
   return p;
 }
 
@@ -84,7 +84,7 @@ BOOL APIENTRY DrgAccessDraginfo(PDRAGINFO pdinfo) {
   if (it == Infos().end()) return FALSE;
   PID me = pm::CurrentProgram();
   if (!it->second.offered.count(me)) return FALSE;
-  it->second.holding.insert(me);
+  ++it->second.holding[me];
   return TRUE;
 }
 
@@ -92,7 +92,9 @@ BOOL APIENTRY DrgFreeDraginfo(PDRAGINFO pdinfo) {
   std::lock_guard<std::mutex> l(Lock());
   auto it = Infos().find(pdinfo);
   if (it == Infos().end()) return FALSE;
-  if (!it->second.holding.erase(pm::CurrentProgram())) return FALSE;
+  auto held = it->second.holding.find(pm::CurrentProgram());
+  if (held == it->second.holding.end()) return FALSE;
+  if (--held->second == 0) it->second.holding.erase(held);
   if (it->second.holding.empty()) {
     Infos().erase(it);
     std::free(pdinfo);

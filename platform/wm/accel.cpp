@@ -30,8 +30,13 @@ AccelTables& A() {
 constexpr ULONG kHeader = offsetof(ACCELTABLE, aaccel);
 
 // F1 asks for help at the focus window; Alt with F4 to F10 are the frame's system commands.
-// F10, a lone Alt, Shift+Esc and Alt+Space belong to the menu bar and the system menu.
+// F10 and a lone Alt (its release) open the menu bar, Shift+Esc and Alt+Space the system menu:
+// the frame hands SC_APPMENU and SC_SYSMENU to those controls (MM_STARTMENUMODE).
 constexpr ACCEL kSystemTable[] = {
+    {AF_VIRTUALKEY | AF_SYSCOMMAND, VK_F10, SC_APPMENU},
+    {AF_VIRTUALKEY | AF_LONEKEY | AF_KEYUP | AF_SYSCOMMAND, VK_ALT, SC_APPMENU},
+    {AF_VIRTUALKEY | AF_SHIFT | AF_SYSCOMMAND, VK_ESC, SC_SYSMENU},
+    {AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND, VK_SPACE, SC_SYSMENU},
     {AF_VIRTUALKEY | AF_HELP, VK_F1, 0},
     {AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND, VK_F4, SC_CLOSE},
     {AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND, VK_F5, SC_RESTORE},

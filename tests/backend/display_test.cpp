@@ -133,7 +133,9 @@ class DisplayTest : public ::testing::Test {
     sClientPointer = 0;
     if (mFrame) WinDestroyWindow(mFrame);
     // The next test finds its own host window, not this one on its way out.
-    if (mDpy) EXPECT_TRUE(Settle([&] { return HostWindow() == 0; }));
+    if (mDpy) {
+      EXPECT_TRUE(Settle([&] { return HostWindow() == 0; }));
+    }
     if (mDpy) XCloseDisplay(mDpy);
   }
 

@@ -241,7 +241,9 @@ TEST_F(ControlTest, EscAndCloseOnADialogPressItsCancelElseItsOKButton) {
         .Then([&] { aDlg.EndDialog(7); });
     EXPECT_EQ(aDlg.Execute(), c.mnWant) << c.mpWhat;
     EXPECT_EQ(maRec.maCalls.size(), c.mbCancelHdl ? 1u : 0u) << c.mpWhat;
-    if (c.mbCancelHdl) EXPECT_EQ(maRec.maCalls[0].mpControl, pCancel);
+    if (c.mbCancelHdl) {
+      EXPECT_EQ(maRec.maCalls[0].mpControl, pCancel);
+    }
     QMSG aMsg;
     EXPECT_FALSE(WinPeekMsg(mhAB, &aMsg, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << c.mpWhat;
     delete pCancel;

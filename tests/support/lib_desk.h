@@ -9,14 +9,16 @@ namespace qxdesk {
 
 class LibDesk {
  public:
-  explicit LibDesk(const char* pAppFileName) {
+  // pApp: the application object (null: one of its own); bMDIApp starts an MDI application.
+  explicit LibDesk(const char* pAppFileName, Application* pApp = nullptr, BOOL bMDIApp = FALSE) {
     PmTestSetVirtualClock(TRUE);
     mhAB = WinInitialize(0);
     mhMQ = WinCreateMsgQueue(mhAB, 0);
     maData.mhAB = mhAB;
     maData.mhMQ = mhMQ;
-    maData.mpApp = &maApp;
+    maData.mpApp = pApp ? pApp : &maApp;
     maData.mpAppFileName = pAppFileName;
+    maData.mbMDIApp = bMDIApp;
     SetQXData(&maData);
     mbStarted = InitQX();
   }

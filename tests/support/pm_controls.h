@@ -3,6 +3,7 @@
 #pragma once
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "pm/pm.h"
 #include "pm/testing.h"
@@ -50,6 +51,20 @@ inline bool ClickControl(HWND hwnd) {
 // Finds a control by class and text below hwndParent and clicks it.
 inline bool ClickControl(HWND hwndParent, PCSZ pszClass, PCSZ pszText) {
   return ClickControl(FindControl(hwndParent, pszClass, pszText));
+}
+
+// The texts of a list box's (or combo box's) items in order.
+inline std::vector<std::string> ListItems(HWND hList) {
+  std::vector<std::string> v;
+  LONG n = LONGFROMMR(WinSendMsg(hList, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+  for (LONG i = 0; i < n; ++i) {
+    LONG len = LONGFROMMR(WinSendMsg(hList, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(i), MPVOID));
+    std::string s(size_t(len > 0 ? len : 0) + 1, '\0');
+    WinSendMsg(hList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, s.size()), MPFROMP(s.data()));
+    s.resize(std::strlen(s.c_str()));
+    v.push_back(s);
+  }
+  return v;
 }
 
 }  // namespace qxtest

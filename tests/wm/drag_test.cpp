@@ -4,7 +4,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "../support/drag_peer.h"
 #include "../support/modal_script.h"
+#include "../support/reference_image.h"
+#include "gpi/pels_io.h"
 #include "pm/drg.h"
 #include "wm_fixture.h"
 
@@ -255,78 +258,39 @@ TEST(DragStrings, VerifyRmfParsesPairsWithBlanks) {
   }
 }
 
-// A program of its own with a visible window that takes access to the drag information it is
-// shown, and answers DOR_DROP.
+// A program of its own (the peer kit's) with a visible window that takes access to the drag
+// information it is shown, gives it back, and answers DOR_DROP.
 class DragPeer {
  public:
-  DragPeer(LONG x, LONG y) : mX(x), mY(y) {
-    mPid = PmTestStartProgram(&DragPeer::Main, this);
-    std::unique_lock<std::mutex> l(mMutex);
-    mCv.wait(l, [this] { return mHwnd != 0; });
+  DragPeer(LONG x, LONG y) : mPeer(x, y) {
+    mPeer.mOnDragOver = [this](PDRAGINFO di) {
+      if (DrgAccessDraginfo(di)) {  // every access is given back: they count
+        accessOk++;
+        DrgFreeDraginfo(di);
+      } else {
+        accessRefused++;
+      }
+      return MRFROM2SHORT(DOR_DROP, DO_MOVE);
+    };
+    mPeer.mOnDrop = [this](PDRAGINFO di) {
+      if (DrgAccessDraginfo(di) && DrgFreeDraginfo(di)) freed++;
+    };
   }
-  ~DragPeer() {
-    WinPostMsg(mHwnd, WM_QUIT, MPVOID, MPVOID);
-    PmTestWaitProgram(mPid);
+  HWND Hwnd() const { return mPeer.Hwnd(); }
+  // Tries to take access to a DRAGINFO it was never shown.
+  void Probe(PDRAGINFO di) {
+    mPeer.Run([&] { (DrgAccessDraginfo(di) ? accessOk : accessRefused)++; });
   }
-  HWND Hwnd() const { return mHwnd; }
   std::atomic<int> accessOk{0}, accessRefused{0}, freed{0};
-  PDRAGINFO probe = nullptr;  // a DRAGINFO the peer tries when asked with WM_USER
 
  private:
-  static void Main(void* arg) {
-    auto* self = static_cast<DragPeer*>(arg);
-    HAB hab = WinInitialize(0);
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
-    WinRegisterClass(hab, "DragPeerWindow", &DragPeer::Proc, 0, sizeof(void*));
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "DragPeerWindow", "", 0, self->mX, self->mY, 100,
-                                100, 0, HWND_TOP, 1, nullptr, nullptr);
-    WinSetWindowPtr(hwnd, 0, self);
-    WinShowWindow(hwnd, TRUE);
-    {
-      std::lock_guard<std::mutex> l(self->mMutex);
-      self->mHwnd = hwnd;
-    }
-    self->mCv.notify_all();
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
-    WinDestroyWindow(hwnd);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-  }
-  static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    auto* self = static_cast<DragPeer*>(WinQueryWindowPtr(hwnd, 0));
-    if (!self) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    auto* di = static_cast<PDRAGINFO>(PVOIDFROMMP(mp1));
-    switch (msg) {
-      case DM_DRAGOVER:
-        (DrgAccessDraginfo(di) ? self->accessOk : self->accessRefused)++;
-        return MRFROM2SHORT(DOR_DROP, DO_MOVE);
-      case DM_DROP:
-        if (DrgAccessDraginfo(di) && DrgFreeDraginfo(di)) self->freed++;
-        return 0;
-      case WM_USER:
-        (DrgAccessDraginfo(self->probe) ? self->accessOk : self->accessRefused)++;
-        return 0;
-      case WM_PAINT: {
-        HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-        WinEndPaint(hps);
-        return 0;
-      }
-    }
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  }
-  LONG mX, mY;
-  PID mPid = 0;
-  HWND mHwnd = 0;
-  std::mutex mMutex;
-  std::condition_variable mCv;
+  dragtest::DragPeer mPeer;
 };
 
 TEST_F(DragTest, AccessIsPerProgramAndTheInfoGoesWithTheLastHolder) {
   DragPeer target(800, 0), bystander(800, 200);
   PDRAGINFO di = DrgAllocDraginfo(1);
-  bystander.probe = di;
-  WinSendMsg(bystander.Hwnd(), WM_USER, 0, 0);
+  bystander.Probe(di);
   EXPECT_EQ(bystander.accessRefused.load(), 1);  // never offered it
 
   gHandler = nullptr;
@@ -345,6 +309,111 @@ TEST_F(DragTest, AccessIsPerProgramAndTheInfoGoesWithTheLastHolder) {
   EXPECT_TRUE(DrgFreeDraginfo(di));
   EXPECT_FALSE(DrgFreeDraginfo(di));
   EXPECT_EQ(DrgQueryDragitemCount(di), 0u);
+}
+
+TEST_F(DragTest, PrinterAndShredderObjectsAskTheItemsWindow) {
+  HWND printer = DrgCreatePrinterObject(HWND_DESKTOP, "PDF", 200, 300, 90, 50);
+  HWND shredder = DrgCreateShredder(HWND_DESKTOP, 400, 300, 90, 50);
+  ASSERT_TRUE(printer && shredder);
+  EXPECT_EQ(DrgCreatePrinterObject(HWND_DESKTOP, "", 0, 0, 10, 10), 0u);
+  Run();
+  // Their look: a raised box in the button colours with the queue's name or "Shredder".
+  for (auto [h, name] : {std::pair{printer, "drag_printer"}, std::pair{shredder, "drag_shredder"}}) {
+    std::vector<ULONG> pels(90 * 50);
+    ASSERT_EQ(PmTestCapture(h, nullptr, pels.data(), ULONG(pels.size())), pels.size());
+    qxtest::CheckReferenceImage(std::vector<uint32_t>(pels.begin(), pels.end()), 90, 50,
+                                std::string("wm/reference/") + name + ".png", name);
+  }
+  std::string asked;
+  std::vector<ULONG> asks, ends;
+  gHandler = [&](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* r) {
+    if (h != mSource) return false;
+    if (msg == DM_PRINTOBJECT) {
+      asks.push_back(msg);
+      asked = static_cast<PPRINTDEST>(PVOIDFROMMP(mp2))->pszPrinter;
+      EXPECT_EQ(static_cast<PDRAGITEM>(PVOIDFROMMP(mp1))->ulItemID, 7u);
+    } else if (msg == DM_DISCARDOBJECT) {
+      asks.push_back(msg);
+    } else if (msg == DM_ENDCONVERSATION) {
+      EXPECT_EQ(LONGFROMMP(mp1), 7);
+      ends.push_back(LONGFROMMP(mp2));
+      return true;
+    } else {
+      return false;
+    }
+    *r = (MRESULT)DRR_SOURCE;
+    return true;
+  };
+  struct Case {
+    const char* rmf;
+    LONG x;
+    HWND want;
+    ULONG ask;
+  } cases[] = {
+      {"<DRM_QXINTERN,CF_TEXT>,<DRM_PRINT, DRF_UNKNOWN>", 240, printer, DM_PRINTOBJECT},
+      {"<DRM_DISCARD,DRF_UNKNOWN>", 440, shredder, DM_DISCARDOBJECT},
+      {"<DRM_DISCARD,DRF_UNKNOWN>", 240, 0, 0},  // the printer takes only what prints
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rmf);
+    asks.clear();
+    ends.clear();
+    PDRAGINFO di = DrgAllocDraginfo(1);
+    DRAGITEM item{};
+    item.hwndItem = mSource;
+    item.ulItemID = 7;
+    item.hstrRMF = DrgAddStrHandle(c.rmf);
+    item.fsSupportedOps = DO_COPYABLE | DO_MOVEABLE;
+    DrgSetDragitem(di, &item, sizeof item, 0);
+    qxtest::ModalScript script;
+    script.Then([&] { PmTestMouseMove(c.x, 320); }).Then([] { PmTestMouseUp(2); });
+    EXPECT_EQ(Drag(di, script), c.want);
+    Run();
+    if (c.ask) {
+      EXPECT_EQ(asks, std::vector<ULONG>{c.ask});
+      EXPECT_EQ(ends, std::vector<ULONG>{DMFL_TARGETSUCCESSFUL});
+    } else {
+      EXPECT_TRUE(asks.empty());
+      DrgDeleteDraginfoStrHandles(di);
+    }
+    EXPECT_TRUE(DrgFreeDraginfo(di));
+    EXPECT_FALSE(DrgAccessDraginfo(di));  // the object let go of its own access
+  }
+  EXPECT_EQ(asked, "PDF");  // the queue's first print device
+  WinDestroyWindow(printer);
+  WinDestroyWindow(shredder);
+}
+
+TEST_F(DragTest, TheImageShowsOnTheScreenMidDragAndLeavesNoTrace) {
+  Answer({{mA, DOR_DROP}});
+  SetPaintColor(mA, 0x00336699);
+  WinInvalidateRect(mA, nullptr, FALSE);
+  Run();
+  auto shot = [this](bool pointer) {
+    std::string path = qxtest::OutputDir() + "/drag_image_shot.png";
+    std::vector<uint32_t> pels;
+    LONG cx = 0, cy = 0;
+    EXPECT_TRUE(PmTestWriteWindowPng(mA, path.c_str(), pointer));
+    EXPECT_TRUE(pm::ReadPelsPng(path, &pels, &cx, &cy));
+    return pels;
+  };
+  std::vector<uint32_t> before = shot(false), during, plain;
+  PDRAGINFO di = DrgAllocDraginfo(1);
+  qxtest::ModalScript script;
+  script.Then([] { PmTestMouseMove(250, 50); })
+      .Then([&] {
+        during = shot(true);
+        plain = shot(false);
+        PmTestMouseUp(2);
+      });
+  EXPECT_EQ(Drag(di, script), mA);
+  Run();
+  EXPECT_NE(during, before);  // the image is there, over the window
+  EXPECT_EQ(plain, before);   // as an overlay: the window's pels are its own
+  PmTestMouseMove(50, 50);
+  Run();
+  EXPECT_EQ(shot(true), before);  // with the pointer away, nothing of the image remains
+  EXPECT_TRUE(DrgFreeDraginfo(di));
 }
 
 TEST_F(DragTest, OnlyOneDragRunsAtATime) {

@@ -787,6 +787,11 @@ TEST_F(FrameTest, KeysAreTranslatedByTheFramesTableThenOuterFramesThenTheSystemT
       {"F1: help at the focus window", {}, VK_F1, 0, 2, WM_HELP, 0},
       {"Shift+F1: no entry", {VK_SHIFT}, VK_F1, 0, -1, WM_CHAR, 0},
       {"Ctrl+Alt+F4: modifiers must match exactly", {VK_CTRL, VK_ALT}, VK_F4, 0, -1, WM_CHAR, 0},
+      {"F10: the menu bar", {}, VK_F10, 0, 0, WM_SYSCOMMAND, SC_APPMENU},
+      {"a lone Alt: the menu bar", {}, VK_ALT, 0, 0, WM_SYSCOMMAND, SC_APPMENU},
+      {"Shift+Esc: the system menu", {VK_SHIFT}, VK_ESC, 0, 0, WM_SYSCOMMAND, SC_SYSMENU},
+      {"Alt+Space: the system menu", {VK_ALT}, VK_SPACE, ' ', 0, WM_SYSCOMMAND, SC_SYSMENU},
+      {"Esc alone: no entry", {}, VK_ESC, 0, -1, WM_CHAR, 0},
   };
   HWND to[] = {app, d1, c1};
   for (const AccelCase& c : cases) {
@@ -905,6 +910,26 @@ TEST_F(FrameTest, LookOfActiveInactiveMinimizedMaximizedAndEachBorder) {
   WinShowWindow(b, FALSE);
   WinSetWindowPos(a, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
   CheckLook(a, "maximized");
+}
+
+// The menu keys of the system table reach the frame's menu controls: the system menu for
+// Shift+Esc, the menu bar (here none) for F10.
+TEST_F(FrameTest, MenuKeysHandTheKeyboardToTheFramesMenus) {
+  HWND client;
+  HWND f = Frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, 10, 10, 200, 100, "Menus", &client);
+  HWND sys = WinWindowFromID(f, FID_SYSMENU);
+  ASSERT_NE(sys, 0u);
+  WinSetFocus(HWND_DESKTOP, client);
+  Run();
+  PmTestSpyWindow(sys, TRUE);
+  PmTestSpyClear();
+  Chord({VK_SHIFT}, VK_ESC);
+  Chord({}, VK_F10);  // no menu bar: nothing to start
+  PmTestSpyWindow(sys, FALSE);
+  int starts = 0;
+  for (const PMSPYMSG& m : Spied())
+    if (m.msg == MM_STARTMENUMODE && m.hwnd == sys) ++starts;
+  EXPECT_EQ(starts, 1);
 }
 
 }  // namespace

@@ -202,6 +202,12 @@ TEST_F(InputTest, KeyTranslation) {
     EXPECT_EQ(translated.size(), 2u) << c.what;
   }
   // A modifier pressed and released alone is a lone key; not after another key went down.
+  // (The window keeps its keys: a lone Alt would otherwise open the frame's menu bar.)
+  gHandler = [](HWND, ULONG msg, MPARAM, MPARAM, MRESULT* r) {
+    if (msg != WM_TRANSLATEACCEL) return false;
+    *r = nullptr;
+    return true;
+  };
   gLog.clear();
   PmTestKeyPress(VK_ALT, 0);
   PmTestKeyDown(VK_ALT, 0);
@@ -214,6 +220,7 @@ TEST_F(InputTest, KeyTranslation) {
     EXPECT_TRUE(SHORT1FROMMP(c[1].mp1) & KC_LONEKEY);
     EXPECT_FALSE(SHORT1FROMMP(c[5].mp1) & KC_LONEKEY);
   }
+  gHandler = nullptr;
   // A key held down repeats with KC_PREVDOWN.
   gLog.clear();
   PmTestKeyDown(VK_DOWN, 0);

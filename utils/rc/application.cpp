@@ -40,7 +40,11 @@ void Application(Parser& p, Bytes& rLocal) {
     Record inner;
     if (bit != 4) p.Advance();  // "international" starts its own definition
     Token defAt = p.Current();
-    if (!p.Definition(inner)) p.Fail(defAt, "expected a record definition" + p.Found());
+    if (bit == 3 && !p.IsIdent("record")) {
+      ParseAccelerator(p, "accelerator", inner);  // accelerator <id> { ... }
+    } else if (!p.Definition(inner)) {
+      p.Fail(defAt, "expected a record definition" + p.Found());
+    }
     if (needType && inner.type != needType)
       p.Fail(defAt, "item '" + f.text + "' takes a record of type " + Hex(needType));
     items[bit] = p.Finish(defAt, inner);

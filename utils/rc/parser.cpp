@@ -62,6 +62,9 @@ const std::map<std::string, KindParser>& Kinds() {
       {"dialog", ParseWindow},
       {"modelessdialog", ParseWindow},
       {"modaldialog", ParseWindow},
+      {"systemdialog", ParseSystemDialog},
+      {"filedialog", ParseSystemDialog},
+      {"fontdialog", ParseSystemDialog},
       {"messbox", ParseMessBox},
       {"infobox", ParseMessBox},
       {"warningbox", ParseMessBox},
@@ -99,6 +102,8 @@ const std::map<std::string, KindParser>& Kinds() {
       {"datebox", ParseDateField},
       {"timebox", ParseDateField},
       {"patternbox", ParseDateField},
+      {"keycode", ParseKeyCode},
+      {"accelerator", ParseAccelerator},
       {"combobox", ParseControl},
       {"listbox", ParseControl},
       {"multilistbox", ParseControl},
@@ -443,6 +448,8 @@ const char* TypeName(uint16_t nType) {
     case kTypeDialog: return "Dialog";
     case kTypeModelessDialog: return "ModelessDialog";
     case kTypeModalDialog: return "ModalDialog";
+    case 0x13D: return "FileDialog";
+    case 0x141: return "FontDialog";
     case kTypeMessBox: return "MessBox";
     case kTypeMessBox + 1: return "InfoBox";
     case kTypeMessBox + 2: return "WarningBox";

@@ -123,8 +123,11 @@ void ParseImageRecord(Parser& p, const std::string& rKeyword, Record& r);    // 
 void ParseWindow(Parser& p, const std::string& rKeyword, Record& r);         // window.cpp
 void ParsePointer(Parser& p, const std::string& rKeyword, Record& r);        // window.cpp
 void ParseMessBox(Parser& p, const std::string& rKeyword, Record& r);        // messbox.cpp
+void ParseSystemDialog(Parser& p, const std::string& rKeyword, Record& r);   // sysdialog.cpp
 bool MessBoxName(const std::string& rName, int64_t& rValue);                 // messbox.cpp
 void ParseControl(Parser& p, const std::string& rKeyword, Record& r);        // controls.cpp
+void ParseKeyCode(Parser& p, const std::string& rKeyword, Record& r);        // accel.cpp
+void ParseAccelerator(Parser& p, const std::string& rKeyword, Record& r);    // accel.cpp
 void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
 bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r);      // formatted.cpp

@@ -22,7 +22,7 @@ const std::map<std::string, int64_t>& Names() {
       {"WINSTYLE_MINABLE", 0x0040},        {"WINSTYLE_MAXABLE", 0x0080},
       {"WINSTYLE_CLOSEABLE", 0x0100},      {"WINSTYLE_APP", 0x0400},
       {"WINSTYLE_HIDEWHENINACTIVE", 0x0040}, {"WINSTYLE_SYSMODAL", 0x4000},
-      {"WINSTYLE_ZOOMABLE", 0x0080},
+      {"WINSTYLE_ZOOMABLE", 0x0080},       {"WINSTYLE_OPEN", 0x1000},
       {"WORKWIN_NORMAL", 0},               {"WORKWIN_MINIMIZED", 1},
       {"WORKWIN_MAXIMIZED", 2},
       // the controls' bits, whose meaning depends on the class

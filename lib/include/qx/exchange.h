@@ -3,11 +3,14 @@
 //   1. Format numbers
 //   2. Exchange        the format registry and the request handler
 //   3. Clipboard       copying, delayed rendering, pasting, the cleared notification
+//   4. Drag and drop   DropAction, DropEvent, the drag options (DRAGOPT_*), DragServer and
+//                      the document drag of a frame's system menu (DragDocMsg)
 #pragma once
 #include <tools/tools.h>
 
 #include <qx/graphics.h>
 #include <qx/metafile.h>
+#include <qx/window.h>
 
 // ==== 1. Format numbers ====
 
@@ -84,3 +87,88 @@ class Clipboard : public Exchange {
  private:
   Link maClearedHdl;
 };
+
+// ==== 4. Drag and drop ====
+
+enum DropAction : BYTE {
+  DROPACTION_NONE = 0,
+  DROPACTION_MOVE = 1,
+  DROPACTION_COPY = 2,
+  DROPACTION_PRINT = 4,
+  DROPACTION_DISCARD = 5
+};
+
+class DropEvent {
+ public:
+  DropEvent() = default;
+  DropEvent(const Point& rPos, DropAction eAction, BOOL bLeave)
+      : meAction(eAction), maPos(rPos), mbLeave(bLeave) {}
+
+  DropAction GetAction() const { return meAction; }
+  // Pixels in the window's output area, y downwards.
+  const Point& GetPosPixel() const { return maPos; }
+  // The pointer left the window, or the drop was refused.
+  BOOL IsLeaveWindow() const { return mbLeave; }
+
+ private:
+  DropAction meAction = DROPACTION_COPY;
+  Point maPos;
+  BOOL mbLeave = FALSE;
+};
+
+// Options of Window::ExecuteDrag; 0 refuses the drag.
+#define DRAGOPT_MOVE 0x01
+#define DRAGOPT_COPY 0x02
+#define DRAGOPT_PRINT 0x04
+#define DRAGOPT_DISCARD 0x08
+#define DRAGOPT_DEFAULTCOPY 0x20  // with DRAGOPT_COPY: the drag starts as a copy
+
+// The process's drag data: items, each with entries of formats. The source fills it before
+// ExecuteDrag (a format may be announced with CopyRequest and rendered when a target asks,
+// through Request of every live DragServer); a target's QueryDrop and Drop read it by item.
+class DragServer : public Exchange {
+ public:
+  DragServer();
+  ~DragServer() override;
+  DragServer(const DragServer&) = delete;
+  DragServer& operator=(const DragServer&) = delete;
+
+  static void Clear();
+  static void NewItem();
+  // Each stores into the item being rendered, else the last item (made when there is none),
+  // replacing an entry of the same format.
+  static BOOL CopyString(const String& rStr);
+  static BOOL CopyBitmap(const Bitmap& rBitmap);
+  static BOOL CopyGDIMetaFile(const GDIMetaFile& rMtf);
+  static BOOL CopyPrivateData(void* pData);
+  static BOOL CopyFile(const String& rFileName);
+  static BOOL CopyData(const void* pData, ULONG nLen, ULONG nFormat, USHORT nUnused = 0);
+  // Announces a format of the last item, rendered on demand; FALSE while a request is served.
+  static BOOL CopyRequest(ULONG nFormat);
+
+  static USHORT GetItemCount();
+  static USHORT GetFormatCount(USHORT nItem);
+  static ULONG GetFormat(USHORT nItem, USHORT nIndex);
+  static BOOL HasFormat(USHORT nItem, ULONG nFormat);
+
+  static String PasteString(USHORT nItem);
+  static Bitmap PasteBitmap(USHORT nItem);
+  static BOOL PasteGDIMetaFile(USHORT nItem, GDIMetaFile& rMtf);
+  static void* PastePrivateData(USHORT nItem);
+  static String PasteFile(USHORT nItem);
+  static ULONG GetDataLen(USHORT nItem, ULONG nFormat);
+  static BOOL PasteData(USHORT nItem, void* pDest, ULONG nLen, ULONG nFormat);
+
+  // While a request is served: the item and format asked for; whether only a file's name is
+  // wanted (ExecuteDrag reading it for the drag item).
+  static USHORT GetRequestItem();
+  static ULONG GetRequestFormat();
+  static BOOL IsRequestName();
+  // The description of the printer queue that the last print request named, or empty.
+  static String GetTargetPrinterName();
+};
+
+// A right-button press on a frame's system menu: drags the document file that the handler of
+// Sysdepen::ChangeDragHdl names for the window. Always FALSE.
+BOOL DragDocMsg(Window* pWin, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr,
+                void* p4 = nullptr);

@@ -36,6 +36,7 @@ class Help;
 class MessBox;
 class OutputDevice;
 class ResMgr;
+class ResId;
 class GDIMetaFile;
 class Bitmap;
 class Icon;
@@ -293,6 +294,11 @@ typedef USHORT SysChangeType;
 // Asks PostUserEvent to answer whether the event was queued.
 enum UserEventPost { USEREVENT_CHECKED };
 
+// Where an accelerator takes keys: NORMAL only from the application's own event loop; ALWAYS
+// also inside the modal loops of dialogs and message boxes, and while the focus window's work
+// window is minimized.
+enum AccelType : BYTE { ACCELTYPE_NORMAL = 0, ACCELTYPE_ALWAYS = 1 };
+
 // Exception codes the library reports.
 #define EXC_RSCNOTLOADED 0x100
 #define EXC_SYSOBJNOTCREATED 0x200
@@ -372,6 +378,17 @@ class Application : public LinkHdl {
   // on every nInterval-th idle pass. FALSE for interval 0 or a link already inserted.
   BOOL InsertIdleHdl(const Link& rLink, USHORT nInterval);
   void RemoveIdleHdl(const Link& rLink);
+
+  // -- accelerators, offered every key press before any window sees it
+  // Puts pAccel in front of the active accelerators; FALSE for null or one already there.
+  BOOL InsertAccel(Accelerator* pAccel, AccelType eType = ACCELTYPE_NORMAL);
+  void RemoveAccel(Accelerator* pAccel);
+  // Breaks off a key sequence in progress (each of its accelerators is deactivated).
+  void FlushAccel();
+
+  // Applies an application resource (type 0x103): font, accelerator, locale, library look.
+  // Nothing happens when the record cannot be opened.
+  void InitAppRes(const ResId& rResId);
 
   // Shows rText (when not empty) and ends the process with exit code 0xFFFF.
   [[noreturn]] void Abort(const String& rText);

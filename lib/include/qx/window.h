@@ -10,6 +10,7 @@
 //                       application window of an MDIApplication), FloatingWindow (a
 //                       tool frame with its own small title that follows the application)
 //   7. Dialogs          Dialog, ModelessDialog, ModalDialog (WINSTYLE_SYSMODAL)
+//   8. Accelerators     Accelerator: keyboard shortcuts and key sequences of the application
 //
 // Positions of windows are pixels relative to the parent's output area, origin top left, y
 // downwards; drawing and the rectangles handed to Paint are in the window's logical coordinates.
@@ -24,6 +25,9 @@
 
 class Window;
 class DropEvent;
+class Region;
+// What a drag ended in (<qx/exchange.h> gives the values).
+enum DropAction : BYTE;
 
 // ==== 1. Key codes ====
 
@@ -148,6 +152,8 @@ class KeyCode : public Resource {
   explicit KeyCode(USHORT nCode, KeyFuncType eFunc = KEYFN_NONE) : mnCode(nCode), meFunc(eFunc) {}
   // The standard command's default key with the command kept (a function key code).
   KeyCode(KeyFuncType eFunc);
+  // A key code record (type 0x11F): key, modifiers, standard command.
+  explicit KeyCode(const ResId& rResId);
 
   USHORT GetFullCode() const { return mnCode; }
   USHORT GetCode() const { return mnCode & KEY_CODE; }
@@ -155,6 +161,8 @@ class KeyCode : public Resource {
   BOOL IsShift() const { return (mnCode & KEY_SHIFT) != 0; }
   BOOL IsMod1() const { return (mnCode & KEY_CTRL) != 0; }
   BOOL IsMod2() const { return (mnCode & KEY_ALT) != 0; }
+  // A function key code: it stands for its standard command and matches by it.
+  BOOL IsFunction() const { return meFunc != KEYFN_NONE; }
   // The stored command, else the command whose default key this code is, else 0.
   KeyFuncType GetFunction() const;
   // "Shift+Ctrl+F3" and the like, in German for the German-speaking countries.
@@ -398,6 +406,10 @@ class Window : public OutputDevice {
   BOOL IsQXLook() const;
   void EnableDrop(BOOL bEnable = TRUE);
   BOOL IsDropEnabled() const;
+  // Drags the data that DragServer holds (DRAGOPT_* options) with the pointer as its image
+  // until it is dropped or cancelled; the second pointer and the region are not used.
+  DropAction ExecuteDrag(const Pointer& rPointer, const Pointer& rCopyPointer, USHORT nOptions,
+                         const Region* pRegion = nullptr);
 
   // -- position and size (pixels)
   Point ChangePosPixel(const Point& rPos);
@@ -673,4 +685,82 @@ class ModalDialog : public Dialog {
   BOOL mbInExecute = FALSE;
   short mnStdDlgResult = 0;      // the result of a platform standard dialog's run
   BOOL mbStdDlgRunning = FALSE;  // a platform standard dialog runs for this object
+  HWND mhStdDlg = 0;             // that dialog, which EndDialog cancels
+};
+
+// ==== 8. Accelerators ====
+
+struct ImplAccelTables;
+struct AccelAccess;
+
+// A table of keyboard shortcuts: items, each an item id (not 0) bound to one key code, that
+// the application registers with Application::InsertAccel. An item may carry a
+// sub-accelerator, which takes the next key: a key sequence. A key that selects an item is
+// reported through Activate, Deactivate and Select, whose defaults call the pushed handlers
+// (last pushed first, until one answers non-zero) with the accelerator as argument.
+class Accelerator : public Resource {
+ public:
+  Accelerator();
+  // Items, text and handlers are copied; sub-accelerators are copied too (owned by the copy).
+  Accelerator(const Accelerator& rAccel);
+  // An accelerator record (type 0x11A): text and items.
+  explicit Accelerator(const ResId& rResId);
+  // Takes itself out of the application's accelerator lists.
+  virtual ~Accelerator();
+  // The accel type stays; the rest is copied as by the copy constructor.
+  Accelerator& operator=(const Accelerator& rAccel);
+
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void Select();
+
+  // FALSE for id 0 and for an id or key already taken; nothing changes then.
+  BOOL InsertItem(USHORT nItemId, const KeyCode& rKeyCode);
+  // An item record (type 0x11B); FALSE when it was not inserted.
+  BOOL InsertItem(const ResId& rResId);
+  void RemoveItem(USHORT nItemId);
+  void Clear();
+  USHORT GetItemCount() const;
+  // The id of the item at nPos in id order; 0 past the end.
+  USHORT GetItemId(USHORT nPos) const;
+  // The item the key selects: by code, or by standard command (either way round); 0 for none.
+  USHORT GetItemId(const KeyCode& rKeyCode) const;
+  // The item's sub-accelerator; answers the previous one (null for an unknown id).
+  Accelerator* ChangeAccel(USHORT nItemId, Accelerator* pAccel);
+  Accelerator* GetAccel(USHORT nItemId) const;
+  BOOL EnableItem(USHORT nItemId, BOOL bEnable = TRUE);
+  BOOL DisableItem(USHORT nItemId) { return EnableItem(nItemId, FALSE); }
+  BOOL IsItemEnabled(USHORT nItemId) const;
+  // A key taken by another item leaves the item's key unchanged; answers the key it had.
+  KeyCode ChangeKeyCode(USHORT nItemId, const KeyCode& rKeyCode);
+  KeyCode GetKeyCode(USHORT nItemId) const;
+  const String& GetText() const { return maText; }
+
+  void PushActivateHdl(const Link& rLink);
+  void PushDeactivateHdl(const Link& rLink);
+  void PushSelectHdl(const Link& rLink);
+  // The last pushed handler, removed; an empty Link when there is none.
+  Link PopActivateHdl();
+  Link PopDeactivateHdl();
+  Link PopSelectHdl();
+
+  // While a handler runs: the key, the item and the key's repeats; zero outside.
+  const KeyCode& GetCurKeyCode() const { return maCurKeyCode; }
+  USHORT GetCurItemId() const { return mnCurItemId; }
+  USHORT GetRepeatCount() const { return mnRepeatCount; }
+  // TRUE while Deactivate runs because a key sequence was broken off.
+  BOOL IsAborted() const { return mbAborted; }
+
+ private:
+  friend struct AccelAccess;
+  void ImplCopy(const Accelerator& rAccel);
+
+  ImplAccelTables* mpTables;
+  String maText;
+  KeyCode maCurKeyCode;
+  USHORT mnCurItemId = 0;
+  USHORT mnRepeatCount = 0;
+  Container* mpChain = nullptr;  // set while the dispatcher runs a handler
+  BOOL mbAborted = FALSE;
+  AccelType meAccelType = ACCELTYPE_NORMAL;
 };

@@ -129,7 +129,8 @@ typedef struct _PRINTDEST {
 /* A new DRAGINFO for cditem items, zeroed, with DO_DEFAULT and the calling program's access. */
 PDRAGINFO APIENTRY DrgAllocDraginfo(ULONG cditem);
 /* Gives the calling program access: FALSE for a freed DRAGINFO or a program that was never
- * offered it (the source's, and those of the windows the drag visited). */
+ * offered it (the source's, and those of the windows the drag visited). Accesses count: each
+ * is given back with one DrgFreeDraginfo. */
 BOOL APIENTRY DrgAccessDraginfo(PDRAGINFO pdinfo);
 /* The calling program's access goes; the DRAGINFO goes when no program holds it. */
 BOOL APIENTRY DrgFreeDraginfo(PDRAGINFO pdinfo);
@@ -173,6 +174,17 @@ HWND APIENTRY DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG
                       LONG vkTerminate, PVOID pRsvd);
 /* TRUE while a DrgDrag loop runs on the desktop. */
 BOOL APIENTRY DrgQueryDragActive(void);
+
+/* ---- Desktop objects ---- */
+/* A printer object for the print queue pszQueue: it takes items offering "DRM_PRINT" and, on
+ * the drop, sends each item's window DM_PRINTOBJECT (mp1 the DRAGITEM, mp2 a PRINTDEST whose
+ * pszPrinter is the queue's first print device); the shredder takes items offering
+ * "DRM_DISCARD" and sends DM_DISCARDOBJECT (mp1 the DRAGINFO). Each item's window then gets
+ * DM_ENDCONVERSATION, DMFL_TARGETSUCCESSFUL when it answered DRR_SOURCE. Both are drawn as a
+ * raised box with their title; 0 when the window cannot be made. */
+HWND APIENTRY DrgCreatePrinterObject(HWND hwndParent, PCSZ pszQueue, LONG x, LONG y, LONG cx,
+                                     LONG cy);
+HWND APIENTRY DrgCreateShredder(HWND hwndParent, LONG x, LONG y, LONG cx, LONG cy);
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,7 @@
 #include "pm/prf.h"
 #include "pm/drg.h"
 #include "pm/hlp.h"
+#include "pm/stddlg.h"
 
 #ifdef __cplusplus
 extern "C" {

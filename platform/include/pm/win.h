@@ -261,6 +261,7 @@ typedef struct _TRACKINFO {
 #define MM_QUERYITEM 0x0182           /* mp1 (id, include submenus), mp2 PMENUITEM; BOOL */
 #define MM_SETITEM 0x0183             /* mp1 (0, include submenus), mp2 PMENUITEM (by id); BOOL */
 #define MM_QUERYITEMCOUNT 0x0184
+#define MM_STARTMENUMODE 0x0185       /* mp1 (show submenu, resume); the menu takes the keys; BOOL */
 #define MM_REMOVEITEM 0x0188          /* as MM_DELETEITEM, but a submenu window is kept */
 #define MM_QUERYITEMTEXT 0x018B       /* mp1 (id, buffer length), mp2 buffer; result length */
 #define MM_QUERYITEMTEXTLENGTH 0x018C /* mp1 id; result length */

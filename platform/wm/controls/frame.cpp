@@ -230,6 +230,12 @@ MRESULT SysCommand(HWND hwnd, USHORT cmd) {
       if (!IsMinimized(hwnd) && !IsMaximized(hwnd)) StartTracking(hwnd, TF_RIGHT | TF_BOTTOM, true);
       return nullptr;
     case SC_HIDE: WinShowWindow(hwnd, FALSE); return nullptr;
+    // The menu keys of the system table: the menu bar and the system menu take the keyboard.
+    case SC_APPMENU:
+    case SC_SYSMENU:
+      if (HWND menu = WinWindowFromID(hwnd, cmd == SC_APPMENU ? FID_MENU : FID_SYSMENU))
+        WinSendMsg(menu, MM_STARTMENUMODE, MPFROM2SHORT(cmd == SC_SYSMENU, FALSE), MPVOID);
+      return nullptr;
     case SC_NEXT: {
       HWND next = NextSiblingFrame(hwnd);
       if (next) {
