@@ -7,29 +7,11 @@
 
 #include <qx/controls.h>
 
+#include "fuzz_reader.h"
+
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* d, size_t n) : mData(d), mSize(n) {}
-  uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-  USHORT Word() { return USHORT(Byte() << 8 | Byte()); }
-  // A text of up to nMax bytes, its length first.
-  String Text(size_t nMax) {
-    size_t n = Byte();
-    if (n > nMax) n = nMax;
-    if (n > mSize - mPos) n = mSize - mPos;
-    String s(reinterpret_cast<const char*>(mData + mPos), (USHORT)n);
-    mPos += n;
-    return s;
-  }
-  bool AtEnd() const { return mPos >= mSize; }
-
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mPos = 0;
-};
+using qxfuzz::Reader;
 
 const std::pair<LanguageType, CountryType> kLocales[] = {
     {LANGUAGE_ENGLISH_US, COUNTRY_USA}, {LANGUAGE_GERMAN, COUNTRY_GERMANY},

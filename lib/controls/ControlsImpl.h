@@ -202,8 +202,8 @@ class FieldResReader : public ImplFieldResReader {
   BOOL Words(USHORT* pWords, USHORT nCount) override;
   BOOL Text(String& rText) override;
   BOOL Intl(International& rIntl) override;
-  BOOL DateRec(Date& rDate) override;
-  BOOL TimeRec(Time& rTime) override;
+  BOOL ValueRec(Date& rDate) override;
+  BOOL ValueRec(Time& rTime) override;
 
  private:
   BOOL Fail();

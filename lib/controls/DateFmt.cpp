@@ -86,23 +86,11 @@ BOOL SplitNumeric(const String& rText, char cSep, long aParts[3]) {
 
 // ==== DateFmt ====
 
-DateFmt::DateFmt() {
-  if (Application* pApp = GetpApp()) maIntl = pApp->GetAppInternational();
-}
+DateFmt::DateFmt() : ImplValueFmt(Date(10000101ul), Date(10000101ul), Date(99991231ul)) {}
 
 DateFmt::DateFmt(const ResId&) : DateFmt() {
   internal::FieldResReader aReader(nullptr);
   ImplReadRes(aReader);
-}
-
-DateFmt::~DateFmt() = default;
-
-void DateFmt::ReformatAll() { Reformat(); }
-
-Date DateFmt::ImplClamp(const Date& rDate) const {
-  if (rDate < maMin) return maMin;
-  if (rDate > maMax) return maMax;
-  return rDate;
 }
 
 String DateFmt::ImplFormat(const Date& rDate) const {
@@ -158,47 +146,6 @@ BOOL DateFmt::ImplParse(const String& rInput, Date& rDate) const {
   return TRUE;
 }
 
-void DateFmt::SetDate(const Date& rDate) {
-  maSavedDate = maLastDate = ImplClamp(rDate);
-  internal::SetFormatText(mpEdit, ImplFormat(maSavedDate), TRUE);
-}
-
-Date DateFmt::GetDate() const {
-  if (!mpEdit) return Date();
-  Date aDate;
-  return ImplParse(mpEdit->GetText(), aDate) ? aDate : maLastDate;
-}
-
-BOOL DateFmt::IsDateModified() const { return GetDate() != maSavedDate; }
-
-void DateFmt::Reformat() {
-  if (!mpEdit) return;
-  Date aDate;
-  if (ImplParse(mpEdit->GetText(), aDate)) {
-    internal::SetFormatText(mpEdit, ImplFormat(aDate), FALSE);
-    // The text just written, by the settings it was written with.
-    const International* pRead = std::exchange(mpReadIntl, nullptr);
-    BYTE nReadLong = std::exchange(mnReadLong, BYTE(2));
-    if (ImplParse(mpEdit->GetText(), aDate)) maLastDate = aDate;
-    mpReadIntl = pRead;
-    mnReadLong = nReadLong;
-  } else {
-    SetDate(maLastDate);
-  }
-}
-
-Date DateFmt::ChangeMin(const Date& rMin) {
-  Date aOld = std::exchange(maMin, rMin);
-  ReformatAll();
-  return aOld;
-}
-
-Date DateFmt::ChangeMax(const Date& rMax) {
-  Date aOld = std::exchange(maMax, rMax);
-  ReformatAll();
-  return aOld;
-}
-
 // The texts are read by the form they were written in: a long date read as a short one
 // would not read at all.
 BOOL DateFmt::ChangeLongFormat(BOOL bLong) {
@@ -209,21 +156,11 @@ BOOL DateFmt::ChangeLongFormat(BOOL bLong) {
   return bOld;
 }
 
-BOOL DateFmt::ChangeStrictFormat(BOOL bStrict) {
-  BYTE bOld = std::exchange(mbStrict, BYTE(bStrict ? 1 : 0));
-  ReformatAll();
-  return bOld;
-}
-
-// The texts written in the old locale are read in it (read day-month-year, "3/4/1994" of
-// the United States would turn into 3 April).
-International DateFmt::ChangeInternational(const International& rIntl) {
-  International aOld = maIntl;
-  mpReadIntl = &aOld;
-  maIntl = rIntl;
-  ReformatAll();
-  mpReadIntl = nullptr;
-  return aOld;
+BOOL DateFmt::ImplParseWritten(const String& rText, Date& rDate) {
+  BYTE nReadLong = std::exchange(mnReadLong, BYTE(2));
+  BOOL bRead = ImplValueFmt::ImplParseWritten(rText, rDate);
+  mnReadLong = nReadLong;
+  return bRead;
 }
 
 BOOL DateFmt::ImplIsKeyAccepted(const KeyEvent& rKEvt) const {
@@ -286,27 +223,12 @@ Date DateFmt::ImplStepped(const Date& rDate, const String& rText, Selection aSel
   return Date(nDay, nMonth, nYear);
 }
 
-String DateFmt::ImplRewrite(const String& rText) const {
-  Date aDate;
-  return ImplParse(rText, aDate) ? ImplFormat(aDate) : String();
-}
-
-void DateFmt::ImplKeepValues(BOOL bRestore) {
-  if (bRestore) {
-    maSavedDate = maKeptSaved;
-    maLastDate = maKeptLast;
-  } else {
-    maKeptSaved = maSavedDate;
-    maKeptLast = maLastDate;
-  }
-}
-
 BOOL DateFmt::ImplReadRes(ImplFieldResReader& rReader) {
   USHORT nMask = 0;
   if (!rReader.Words(&nMask, 1)) return FALSE;
   USHORT nWord = 0;
-  if ((nMask & 0x01) && !rReader.DateRec(maMin)) return FALSE;
-  if ((nMask & 0x02) && !rReader.DateRec(maMax)) return FALSE;
+  if ((nMask & 0x01) && !rReader.ValueRec(maMin)) return FALSE;
+  if ((nMask & 0x02) && !rReader.ValueRec(maMax)) return FALSE;
   if (nMask & 0x04) {
     if (!rReader.Words(&nWord, 1)) return FALSE;
     mbLongFormat = (nWord & 0xFF) ? 1 : 0;
@@ -318,8 +240,8 @@ BOOL DateFmt::ImplReadRes(ImplFieldResReader& rReader) {
   if ((nMask & 0x10) && !rReader.Intl(maIntl)) return FALSE;
   if (nMask & 0x20) {
     Date aDate(0ul);
-    if (!rReader.DateRec(aDate)) return FALSE;
-    maSavedDate = maLastDate = ImplClamp(aDate);
+    if (!rReader.ValueRec(aDate)) return FALSE;
+    maSaved = maLast = ImplClamp(aDate);
   }
   return TRUE;
 }

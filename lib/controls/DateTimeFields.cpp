@@ -1,79 +1,69 @@
 // The date, time and pattern fields and boxes on their formatters.
 #include "controls/ControlsImpl.h"
 
-// ==== DateField ====
+namespace {
+
+// A field's first text: the saved value in the short form.
+String ShortText(const International& rIntl, const Date& rDate) { return rIntl.GetDate(rDate); }
+String ShortText(const International& rIntl, const Time& rTime) {
+  return rIntl.GetTime(rTime, FALSE, FALSE);
+}
+
+}  // namespace
+
+// ==== ImplValueField ====
+
+template <class Fmt, class T>
+ImplValueField<Fmt, T>::ImplValueField(short nType, Window* pParent, WindowStyle nStyle)
+    : ImplFormatField(nType, pParent, nStyle) {
+  this->mpEdit = this;
+  Window::SetText(ShortText(this->maIntl, this->maSaved));
+  this->Reformat();
+}
+
+template <class Fmt, class T>
+ImplValueField<Fmt, T>::ImplValueField(Window* pParent, const ResId& rResId)
+    : ImplFormatField(pParent, rResId) {
+  this->mpEdit = this;
+  ImplReadFieldRes(rResId);
+}
+
+template <class Fmt, class T>
+BOOL ImplValueField<Fmt, T>::ImplReadOwnRes(ImplFieldResReader& rReader) {
+  Window::SetText(ShortText(this->maIntl, this->maSaved));
+  USHORT nMask = 0;
+  if (!rReader.Words(&nMask, 1)) return FALSE;
+  if ((nMask & 0x01) && !rReader.ValueRec(maFirst)) return FALSE;
+  return !(nMask & 0x02) || rReader.ValueRec(maLast);
+}
+
+template <class Fmt, class T>
+void ImplValueField<Fmt, T>::ImplStepValue(BOOL bUp) {
+  T aValue = this->ImplGetValue();
+  if (aValue == (bUp ? this->maMax : this->maMin)) return;  // nothing at all
+  T aNew = this->ImplStepped(aValue, GetText(), GetSelection(), bUp);
+  ImplWrite(aNew < this->maMin ? this->maMin : aNew > this->maMax ? this->maMax : aNew);
+}
+
+template <class Fmt, class T>
+void ImplValueField<Fmt, T>::ImplWrite(const T& rValue) {
+  ImplStep([&] { this->ImplSetValue(rValue); }, STEP_WRITE);
+}
+
+template class ImplValueField<DateFmt, Date>;
+template class ImplValueField<TimeFmt, Time>;
 
 DateField::DateField(Window* pParent, WindowStyle nStyle)
-    : ImplFormatField(RSC_DATEFIELD, pParent, nStyle) {
-  mpEdit = this;
-  Window::SetText(maIntl.GetDate(maSavedDate));
-  Reformat();
-}
+    : ImplValueField(RSC_DATEFIELD, pParent, nStyle) {}
 
 DateField::DateField(Window* pParent, const ResId& rResId)
-    : ImplFormatField(pParent, internal::Typed(rResId, RSC_DATEFIELD)) {
-  mpEdit = this;
-  ImplReadFieldRes(rResId);
-}
-
-BOOL DateField::ImplReadOwnRes(ImplFieldResReader& rReader) {
-  Window::SetText(maIntl.GetDate(maSavedDate));
-  USHORT nMask = 0;
-  if (!rReader.Words(&nMask, 1)) return FALSE;
-  if ((nMask & 0x01) && !rReader.DateRec(maFirst)) return FALSE;
-  return !(nMask & 0x02) || rReader.DateRec(maLast);
-}
-
-void DateField::ImplStepDate(BOOL bUp) {
-  Date aDate = GetDate();
-  if (aDate == (bUp ? maMax : maMin)) return;  // nothing at all
-  Date aNew = ImplStepped(aDate, GetText(), GetSelection(), bUp);
-  if (bUp && aNew > maMax) aNew = maMax;
-  if (!bUp && aNew < maMin) aNew = maMin;
-  ImplStep([&] { SetDate(aNew); }, STEP_WRITE);
-}
-
-void DateField::Up() { ImplStepDate(TRUE); }
-void DateField::Down() { ImplStepDate(FALSE); }
-void DateField::First() { ImplStep([&] { SetDate(maFirst); }, STEP_WRITE); }
-void DateField::Last() { ImplStep([&] { SetDate(maLast); }, STEP_WRITE); }
-
-// ==== TimeField ====
+    : ImplValueField(pParent, internal::Typed(rResId, RSC_DATEFIELD)) {}
 
 TimeField::TimeField(Window* pParent, WindowStyle nStyle)
-    : ImplFormatField(RSC_TIMEFIELD, pParent, nStyle) {
-  mpEdit = this;
-  Window::SetText(maIntl.GetTime(maSavedTime, FALSE, FALSE));
-  Reformat();
-}
+    : ImplValueField(RSC_TIMEFIELD, pParent, nStyle) {}
 
 TimeField::TimeField(Window* pParent, const ResId& rResId)
-    : ImplFormatField(pParent, internal::Typed(rResId, RSC_TIMEFIELD)) {
-  mpEdit = this;
-  ImplReadFieldRes(rResId);
-}
-
-BOOL TimeField::ImplReadOwnRes(ImplFieldResReader& rReader) {
-  Window::SetText(maIntl.GetTime(maSavedTime, FALSE, FALSE));
-  USHORT nMask = 0;
-  if (!rReader.Words(&nMask, 1)) return FALSE;
-  if ((nMask & 0x01) && !rReader.TimeRec(maFirst)) return FALSE;
-  return !(nMask & 0x02) || rReader.TimeRec(maLast);
-}
-
-void TimeField::ImplStepTime(BOOL bUp) {
-  Time aTime = GetTime();
-  if (aTime == (bUp ? maMax : maMin)) return;  // nothing at all
-  Time aNew = ImplStepped(aTime, GetText(), GetSelection(), bUp);
-  if (bUp && aNew > maMax) aNew = maMax;
-  if (!bUp && aNew < maMin) aNew = maMin;
-  ImplStep([&] { SetTime(aNew); }, STEP_WRITE);
-}
-
-void TimeField::Up() { ImplStepTime(TRUE); }
-void TimeField::Down() { ImplStepTime(FALSE); }
-void TimeField::First() { ImplStep([&] { SetTime(maFirst); }, STEP_WRITE); }
-void TimeField::Last() { ImplStep([&] { SetTime(maLast); }, STEP_WRITE); }
+    : ImplValueField(pParent, internal::Typed(rResId, RSC_TIMEFIELD)) {}
 
 // ==== PatternField ====
 
@@ -97,7 +87,7 @@ void PatternField::KeyInput(const KeyEvent& rKEvt) {
 
 DateBox::DateBox(Window* pParent, WindowStyle nStyle) : ImplFormatBox(RSC_DATEBOX, pParent, nStyle) {
   mpEdit = this;
-  Window::SetText(maIntl.GetDate(maSavedDate));
+  Window::SetText(ShortText(maIntl, maSaved));
   Reformat();
 }
 
@@ -123,7 +113,7 @@ Date DateBox::GetDate(USHORT nPos) const {
 
 TimeBox::TimeBox(Window* pParent, WindowStyle nStyle) : ImplFormatBox(RSC_TIMEBOX, pParent, nStyle) {
   mpEdit = this;
-  Window::SetText(maIntl.GetTime(maSavedTime, FALSE, FALSE));
+  Window::SetText(ShortText(maIntl, maSaved));
   Reformat();
 }
 

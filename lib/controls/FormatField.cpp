@@ -55,8 +55,8 @@ BOOL FieldResReader::Embedded(USHORT nType, T& rValue) {
 }
 
 BOOL FieldResReader::Intl(International& rIntl) { return Embedded(RSC_INTERNATIONAL, rIntl); }
-BOOL FieldResReader::DateRec(Date& rDate) { return Embedded(RSC_DATE, rDate); }
-BOOL FieldResReader::TimeRec(Time& rTime) { return Embedded(RSC_TIME, rTime); }
+BOOL FieldResReader::ValueRec(Date& rDate) { return Embedded(RSC_DATE, rDate); }
+BOOL FieldResReader::ValueRec(Time& rTime) { return Embedded(RSC_TIME, rTime); }
 
 }  // namespace internal
 

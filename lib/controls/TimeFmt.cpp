@@ -11,23 +11,11 @@ const Time kDayEnd(23, 59, 59, 99);
 
 }  // namespace
 
-TimeFmt::TimeFmt() {
-  if (Application* pApp = GetpApp()) maIntl = pApp->GetAppInternational();
-}
+TimeFmt::TimeFmt() : ImplValueFmt(Time(0L), kDayStart, kDayEnd) {}
 
 TimeFmt::TimeFmt(const ResId&) : TimeFmt() {
   internal::FieldResReader aReader(nullptr);
   ImplReadRes(aReader);
-}
-
-TimeFmt::~TimeFmt() = default;
-
-void TimeFmt::ReformatAll() { Reformat(); }
-
-Time TimeFmt::ImplClamp(const Time& rTime) const {
-  if (rTime < maMin) return maMin;
-  if (rTime > maMax) return maMax;
-  return rTime;
 }
 
 String TimeFmt::ImplFormat(const Time& rTime) const {
@@ -87,44 +75,6 @@ BOOL TimeFmt::ImplParse(const String& rInput, Time& rTime) const {
   return TRUE;
 }
 
-void TimeFmt::SetTime(const Time& rTime) {
-  maSavedTime = maLastTime = ImplClamp(rTime);
-  internal::SetFormatText(mpEdit, ImplFormat(maSavedTime), TRUE);
-}
-
-Time TimeFmt::GetTime() const {
-  if (!mpEdit) return Time();
-  Time aTime(0L);
-  return ImplParse(mpEdit->GetText(), aTime) ? aTime : maLastTime;
-}
-
-BOOL TimeFmt::IsTimeModified() const { return GetTime() != maSavedTime; }
-
-void TimeFmt::Reformat() {
-  if (!mpEdit) return;
-  Time aTime(0L);
-  if (ImplParse(mpEdit->GetText(), aTime)) {
-    internal::SetFormatText(mpEdit, ImplFormat(aTime), FALSE);
-    const International* pRead = std::exchange(mpReadIntl, nullptr);
-    if (ImplParse(mpEdit->GetText(), aTime)) maLastTime = aTime;
-    mpReadIntl = pRead;
-  } else {
-    SetTime(maLastTime);
-  }
-}
-
-Time TimeFmt::ChangeMin(const Time& rMin) {
-  Time aOld = std::exchange(maMin, rMin);
-  ReformatAll();
-  return aOld;
-}
-
-Time TimeFmt::ChangeMax(const Time& rMax) {
-  Time aOld = std::exchange(maMax, rMax);
-  ReformatAll();
-  return aOld;
-}
-
 TimeFieldFormat TimeFmt::ChangeFormat(TimeFieldFormat eFormat) {
   TimeFieldFormat eOld = std::exchange(meFormat, eFormat);
   ReformatAll();
@@ -135,22 +85,6 @@ BOOL TimeFmt::ChangeDuration(BOOL bDuration) {
   BYTE bOld = std::exchange(mbDuration, BYTE(bDuration ? 1 : 0));
   ReformatAll();
   return bOld;
-}
-
-BOOL TimeFmt::ChangeStrictFormat(BOOL bStrict) {
-  BYTE bOld = std::exchange(mbStrict, BYTE(bStrict ? 1 : 0));
-  ReformatAll();
-  return bOld;
-}
-
-// The texts written in the old locale are read in it (its afternoon text, its separators).
-International TimeFmt::ChangeInternational(const International& rIntl) {
-  International aOld = maIntl;
-  mpReadIntl = &aOld;
-  maIntl = rIntl;
-  ReformatAll();
-  mpReadIntl = nullptr;
-  return aOld;
 }
 
 BOOL TimeFmt::ImplIsKeyAccepted(const KeyEvent& rKEvt) const {
@@ -185,26 +119,11 @@ Time TimeFmt::ImplStepped(const Time& rTime, const String& rText, Selection aSel
   return aSum < kDayStart ? kDayStart : aSum > kDayEnd ? kDayEnd : aSum;
 }
 
-String TimeFmt::ImplRewrite(const String& rText) const {
-  Time aTime(0L);
-  return ImplParse(rText, aTime) ? ImplFormat(aTime) : String();
-}
-
-void TimeFmt::ImplKeepValues(BOOL bRestore) {
-  if (bRestore) {
-    maSavedTime = maKeptSaved;
-    maLastTime = maKeptLast;
-  } else {
-    maKeptSaved = maSavedTime;
-    maKeptLast = maLastTime;
-  }
-}
-
 BOOL TimeFmt::ImplReadRes(ImplFieldResReader& rReader) {
   USHORT nMask = 0;
   if (!rReader.Words(&nMask, 1)) return FALSE;
-  if ((nMask & 0x01) && !rReader.TimeRec(maMin)) return FALSE;
-  if ((nMask & 0x02) && !rReader.TimeRec(maMax)) return FALSE;
+  if ((nMask & 0x01) && !rReader.ValueRec(maMin)) return FALSE;
+  if ((nMask & 0x02) && !rReader.ValueRec(maMax)) return FALSE;
   BYTE* aFlags[3] = {nullptr, &mbDuration, &mbStrict};
   for (int i = 0; i < 3; ++i) {
     if (!(nMask & (0x04 << i))) continue;
@@ -218,8 +137,8 @@ BOOL TimeFmt::ImplReadRes(ImplFieldResReader& rReader) {
   if ((nMask & 0x20) && !rReader.Intl(maIntl)) return FALSE;
   if (nMask & 0x40) {
     Time aTime(0L);
-    if (!rReader.TimeRec(aTime)) return FALSE;
-    maSavedTime = maLastTime = ImplClamp(aTime);
+    if (!rReader.ValueRec(aTime)) return FALSE;
+    maSaved = maLast = ImplClamp(aTime);
   }
   return TRUE;
 }

@@ -594,14 +594,10 @@ TEST_F(DatesTest, FieldsAndBoxesFromCompiledRecords) {
   EXPECT_EQ(aTimeBox.GetMax(), Time(18, 0));
   EXPECT_EQ(aPatternBox.GetMask(), String("AA"));
   // Cut short: a minimum that is not there; an embedded date of another type.
-  for (USHORT nId : {346, 347}) {
-    DateField aCut(mpParent, ResId(nId));
-    Run();
-    EXPECT_EQ(maApp.maErrors, std::vector<short>{0x100}) << nId;
-    EXPECT_FALSE(aCut.IsVisible()) << nId;
-    EXPECT_EQ(Resource::GetResManager()->GetDepth(), 0) << nId;
-    maApp.maErrors.clear();
-  }
+  DateField aNoMin(mpParent, ResId(USHORT(346)));
+  CheckRefused(aNoMin, "no minimum", FALSE);
+  DateField aTimeAsMin(mpParent, ResId(USHORT(347)));
+  CheckRefused(aTimeAsMin, "a time for the minimum", FALSE);
 }
 
 // A date field with buttons, a time field and a telephone-number field in the 3-D look.

@@ -4,15 +4,11 @@
 
 #include <qx/controls.h>
 
+#include "builtin_locales.h"
+
 namespace {
 
-const std::pair<LanguageType, CountryType> kLocales[] = {
-    {LANGUAGE_ENGLISH_US, COUNTRY_USA},          {LANGUAGE_ENGLISH_UK, COUNTRY_UNITED_KINGDOM},
-    {LANGUAGE_GERMAN, COUNTRY_GERMANY},          {LANGUAGE_GERMAN_SWISS, COUNTRY_SWITZERLAND},
-    {LANGUAGE_GERMAN_AUSTRIAN, COUNTRY_AUSTRIA}, {LANGUAGE_GERMAN_LUXEMBOURG, COUNTRY_LUXEMBOURG},
-    {LANGUAGE_FRENCH, COUNTRY_FRANCE},           {LANGUAGE_ITALIAN, COUNTRY_ITALY},
-    {LANGUAGE_SPANISH, COUNTRY_SPAIN},           {LANGUAGE_DUTCH, COUNTRY_NETHERLANDS},
-};
+using ctltest::kBuiltinLocales;
 
 // "Today" for the readers: the current year and century come from it.
 unsigned long gToday = 19940615;
@@ -46,7 +42,7 @@ std::vector<Date> SweepDates() {
 }
 
 TEST_F(Clock, DatesReadBackInEveryLocaleOrderAndForm) {
-  for (auto [eLang, eCountry] : kLocales) {
+  for (auto [eLang, eCountry] : kBuiltinLocales) {
     for (int nOrder = MDY; nOrder <= YMD; ++nOrder) {
       for (BOOL bCentury : {TRUE, FALSE}) {
         for (BOOL bLong : {FALSE, TRUE}) {
@@ -81,7 +77,7 @@ TEST_F(Clock, TimesAndDurationsReadBack) {
   const Time kTimes[] = {Time(0, 0, 0, 0),   Time(0, 5, 7, 9),    Time(11, 59, 59, 99),
                          Time(12, 0, 0, 0),  Time(12, 30, 15, 1), Time(13, 1, 0, 50),
                          Time(23, 59, 59, 99)};
-  for (auto [eLang, eCountry] : kLocales) {
+  for (auto [eLang, eCountry] : kBuiltinLocales) {
     for (TimeFormat eClock : {HOUR_12, HOUR_24}) {
       International aIntl(eLang, eCountry);
       aIntl.ChangeTimeFormat(eClock);

@@ -720,8 +720,8 @@ class ImplFieldResReader {
   virtual BOOL Text(String& rText) = 0;
   virtual BOOL Intl(International& rIntl) = 0;
   // Date and time records embedded at the read position, which then moves past them.
-  virtual BOOL DateRec(Date& rDate) = 0;
-  virtual BOOL TimeRec(Time& rTime) = 0;
+  virtual BOOL ValueRec(Date& rDate) = 0;
+  virtual BOOL ValueRec(Time& rTime) = 0;
 };
 
 // The part the formatted fields and boxes share over their control (Base: SpinField or
@@ -850,63 +850,91 @@ class MetricField : public ImplNumberField<MetFmt> {
 
 // ---- Dates, times and patterns ----
 
-// Dates: read by tolerant rules (",.;:-/" all separate the parts, one separator gets the
-// current year, two-digit years the current century, month names in full or by their first
-// three letters) and written by International::GetDate or GetLongDate.
-class DateFmt : public ImplFormatter {
+// The part the date and time formatters share over their value T (Date or Time): the saved
+// and last valid values, the limits, the locale copy and the strict flag; the text is read
+// and written by the derived formatter. Without an edit the value is the current one (T()).
+template <class T>
+class ImplValueFmt : public ImplFormatter {
  public:
-  DateFmt();
-  explicit DateFmt(const ResId& rResId);
-  virtual ~DateFmt();
+  virtual ~ImplValueFmt();
 
   virtual void ReformatAll();
+  // The text read and written again, the text written read back into the last valid value;
+  // a text that does not read gets the last valid value back (also as the saved one).
   virtual void Reformat();
 
-  Date ChangeMin(const Date& rMin);
-  const Date& GetMin() const { return maMin; }
-  Date ChangeMax(const Date& rMax);
-  const Date& GetMax() const { return maMax; }
-  BOOL ChangeLongFormat(BOOL bLong);
-  BOOL IsLongFormat() const { return mbLongFormat; }
+  T ChangeMin(const T& rMin);
+  const T& GetMin() const { return maMin; }
+  T ChangeMax(const T& rMax);
+  const T& GetMax() const { return maMax; }
   BOOL ChangeStrictFormat(BOOL bStrict);
   BOOL IsStrictFormat() const { return mbStrict; }
+  // The texts written in the old locale are read in it, then written in the new one.
   International ChangeInternational(const International& rIntl);
   const International& GetInternational() const { return maIntl; }
 
-  void SetDate(const Date& rDate);
-  // Today without an edit; the last valid date when the text does not read.
-  Date GetDate() const;
-  BOOL IsDateModified() const;
+  // The text of a value and the value of a text (FALSE: it does not read; clamped).
+  virtual String ImplFormat(const T& rValue) const = 0;
+  virtual BOOL ImplParse(const String& rText, T& rValue) const = 0;
+  T ImplClamp(const T& rValue) const;
+  virtual String ImplRewrite(const String& rText) const override;
+  virtual void ImplKeepValues(BOOL bRestore) override;
 
-  // The text of a date and the date of a text (FALSE: it does not read; clamped).
-  String ImplFormat(const Date& rDate) const;
-  BOOL ImplParse(const String& rText, Date& rDate) const;
-  Date ImplClamp(const Date& rDate) const;
+ protected:
+  ImplValueFmt(const T& rSaved, const T& rMin, const T& rMax);
+  // Clamped, saved and last valid value, written (the selection kept while focused).
+  void ImplSetValue(const T& rValue);
+  T ImplGetValue() const;
+  // The text just written read back, by the settings it was written with.
+  virtual BOOL ImplParseWritten(const String& rText, T& rValue);
+  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
+
+  T maSaved;
+  T maLast;
+  International maIntl;
+  T maMin;
+  T maMax;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+  const International* mpReadIntl = nullptr;
+  T maKeptSaved;
+  T maKeptLast;
+};
+extern template class ImplValueFmt<Date>;
+extern template class ImplValueFmt<Time>;
+
+// Dates: read by tolerant rules (",.;:-/" all separate the parts, one separator gets the
+// current year, two-digit years the current century, month names in full or by their first
+// three letters) and written by International::GetDate or GetLongDate.
+class DateFmt : public ImplValueFmt<Date> {
+ public:
+  DateFmt();
+  explicit DateFmt(const ResId& rResId);
+
+  // The texts are read in the form they were written in.
+  BOOL ChangeLongFormat(BOOL bLong);
+  BOOL IsLongFormat() const { return mbLongFormat; }
+
+  void SetDate(const Date& rDate) { ImplSetValue(rDate); }
+  // Today without an edit; the last valid date when the text does not read.
+  Date GetDate() const { return ImplGetValue(); }
+  BOOL IsDateModified() const { return GetDate() != maSaved; }
+
+  virtual String ImplFormat(const Date& rDate) const override;
+  virtual BOOL ImplParse(const String& rText, Date& rDate) const override;
   BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
   // The date stepped by one in the part under the selection of rText (unchanged when no
   // part is under it or the step would leave the years shown).
   Date ImplStepped(const Date& rDate, const String& rText, Selection aSel, BOOL bUp) const;
-  virtual String ImplRewrite(const String& rText) const override;
-  virtual void ImplKeepValues(BOOL bRestore) override;
   // u16 mask: bit 0 minimum, 1 maximum (Date records), 2 long format, 3 strict, 4 a locale
   // record, 5 the value (a Date record).
   virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
 
  protected:
-  Date maSavedDate{10000101ul};
-  Date maLastDate;
-  International maIntl;
-  Date maMin{10000101ul};
-  Date maMax{99991231ul};
-  BYTE mbLongFormat = 0;
-  BYTE mbStrict = 0;
-  Edit* mpEdit = nullptr;
-  const International* mpReadIntl = nullptr;
-  BYTE mnReadLong = 2;  // while the form changes: the old long-format flag (2: none)
-  Date maKeptSaved;
-  Date maKeptLast;
+  virtual BOOL ImplParseWritten(const String& rText, Date& rDate) override;
 
-  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
+  BYTE mbLongFormat = 0;
+  BYTE mnReadLong = 2;  // while the form changes: the old long-format flag (2: none)
 };
 
 enum TimeFieldFormat : BYTE { TIMEF_NONE = 0, TIMEF_SEC = 1, TIMEF_100TH = 2 };
@@ -915,61 +943,34 @@ enum TimeFieldFormat : BYTE { TIMEF_NONE = 0, TIMEF_SEC = 1, TIMEF_100TH = 2 };
 // ",.;:/" (and '-' for a time of day), a time of day with the locale's morning and afternoon
 // texts, a duration negative by a leading '-'; written by International::GetTime or
 // GetDuration.
-class TimeFmt : public ImplFormatter {
+class TimeFmt : public ImplValueFmt<Time> {
  public:
   TimeFmt();
   explicit TimeFmt(const ResId& rResId);
-  virtual ~TimeFmt();
 
-  virtual void ReformatAll();
-  virtual void Reformat();
-
-  Time ChangeMin(const Time& rMin);
-  const Time& GetMin() const { return maMin; }
-  Time ChangeMax(const Time& rMax);
-  const Time& GetMax() const { return maMax; }
   TimeFieldFormat ChangeFormat(TimeFieldFormat eFormat);
   TimeFieldFormat GetFormat() const { return meFormat; }
   BOOL ChangeDuration(BOOL bDuration);
   BOOL IsDuration() const { return mbDuration; }
-  BOOL ChangeStrictFormat(BOOL bStrict);
-  BOOL IsStrictFormat() const { return mbStrict; }
-  International ChangeInternational(const International& rIntl);
-  const International& GetInternational() const { return maIntl; }
 
-  void SetTime(const Time& rTime);
+  void SetTime(const Time& rTime) { ImplSetValue(rTime); }
   // Now without an edit; the last valid time when the text does not read.
-  Time GetTime() const;
-  BOOL IsTimeModified() const;
+  Time GetTime() const { return ImplGetValue(); }
+  BOOL IsTimeModified() const { return GetTime() != maSaved; }
 
-  String ImplFormat(const Time& rTime) const;
-  BOOL ImplParse(const String& rText, Time& rTime) const;
-  Time ImplClamp(const Time& rTime) const;
+  virtual String ImplFormat(const Time& rTime) const override;
+  virtual BOOL ImplParse(const String& rText, Time& rTime) const override;
   BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
   // The time stepped by one hour, minute, second or hundredth, the part under the selection
   // of rText; a time of day stays within the day.
   Time ImplStepped(const Time& rTime, const String& rText, Selection aSel, BOOL bUp) const;
-  virtual String ImplRewrite(const String& rText) const override;
-  virtual void ImplKeepValues(BOOL bRestore) override;
   // u16 mask: bit 0 minimum, 1 maximum (Time records), 2 format, 3 duration, 4 strict, 5 a
   // locale record, 6 the value (a Time record).
   virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
 
  protected:
-  Time maSavedTime{0L};
-  Time maLastTime;
-  International maIntl;
-  Time maMin{0, 0, 0, 0};
-  Time maMax{23, 59, 59, 99};
   TimeFieldFormat meFormat = TIMEF_NONE;
   BYTE mbDuration = 0;
-  BYTE mbStrict = 0;
-  Edit* mpEdit = nullptr;
-  const International* mpReadIntl = nullptr;
-  Time maKeptSaved{0L};
-  Time maKeptLast{0L};
-
-  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
 };
 
 // Texts of a fixed shape under an edit mask, one character a position: 'L' a literal (the
@@ -1022,65 +1023,52 @@ class PatFmt : public ImplFormatter {
   void ImplCursor(USHORT nPos);
 };
 
-// Up and Down step the day, month or year under the cursor (the day when all is selected),
-// First and Last write the first and last dates; none calls the spin field's handlers.
-class DateField : public ImplFormatField, public DateFmt {
+// The date and time fields: Up and Down step the part under the cursor (the day or the hours
+// when all is selected) up to the maximum or down to the minimum, and do nothing at all at
+// it; First and Last write the first and last values (both now by default). None calls the
+// spin field's handlers. The text starts as the saved value in the short form, read back.
+template <class Fmt, class T>
+class ImplValueField : public ImplFormatField, public Fmt {
+ public:
+  virtual void Up() override { ImplStepValue(TRUE); }
+  virtual void Down() override { ImplStepValue(FALSE); }
+  virtual void First() override { ImplWrite(maFirst); }
+  virtual void Last() override { ImplWrite(maLast); }
+
+  T ChangeFirst(const T& r) { return std::exchange(maFirst, r); }
+  const T& GetFirst() const { return maFirst; }
+  T ChangeLast(const T& r) { return std::exchange(maLast, r); }
+  const T& GetLast() const { return maLast; }
+
+ protected:
+  ImplValueField(short nType, Window* pParent, WindowStyle nStyle);
+  ImplValueField(Window* pParent, const ResId& rResId);
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return Fmt::ImplIsKeyAccepted(rKEvt);
+  }
+  // The saved value's short text, then a mask: bit 0 first, bit 1 last (embedded records).
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader) override;
+
+ private:
+  void ImplStepValue(BOOL bUp);
+  void ImplWrite(const T& rValue);
+  T maFirst;
+  T maLast;
+};
+extern template class ImplValueField<DateFmt, Date>;
+extern template class ImplValueField<TimeFmt, Time>;
+
+class DateField : public ImplValueField<DateFmt, Date> {
  public:
   DateField(Window* pParent, WindowStyle nStyle = 0);
   DateField(Window* pParent, const ResId& rResId);
-
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
-
-  Date ChangeFirst(const Date& r) { return std::exchange(maFirst, r); }
-  const Date& GetFirst() const { return maFirst; }
-  Date ChangeLast(const Date& r) { return std::exchange(maLast, r); }
-  const Date& GetLast() const { return maLast; }
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
-  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
-    return DateFmt::ImplIsKeyAccepted(rKEvt);
-  }
-  // The saved date's short text, then a mask: bit 0 first, bit 1 last (Date records).
-  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader) override;
-
- private:
-  void ImplStepDate(BOOL bUp);
-  Date maFirst;
-  Date maLast;
 };
 
-// Up and Down step the hours, minutes, seconds or hundredths under the cursor (the hours
-// when all is selected); none calls the spin field's handlers.
-class TimeField : public ImplFormatField, public TimeFmt {
+class TimeField : public ImplValueField<TimeFmt, Time> {
  public:
   TimeField(Window* pParent, WindowStyle nStyle = 0);
   TimeField(Window* pParent, const ResId& rResId);
-
-  virtual void Up() override;
-  virtual void Down() override;
-  virtual void First() override;
-  virtual void Last() override;
-
-  Time ChangeFirst(const Time& r) { return std::exchange(maFirst, r); }
-  const Time& GetFirst() const { return maFirst; }
-  Time ChangeLast(const Time& r) { return std::exchange(maLast, r); }
-  const Time& GetLast() const { return maLast; }
-
- protected:
-  virtual ImplFormatter& ImplFmt() override { return *this; }
-  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
-    return TimeFmt::ImplIsKeyAccepted(rKEvt);
-  }
-  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader) override;
-
- private:
-  void ImplStepTime(BOOL bUp);
-  Time maFirst;
-  Time maLast;
 };
 
 // Up, Down, First and Last only run the spin field's handlers.
