@@ -292,30 +292,6 @@ class DatesTest : public ControlTest {
   Edit* mpOther = nullptr;
 };
 
-class Notes : public LinkHdl {
- public:
-  long Up(void*) { return Note("up"); }
-  long Down(void*) { return Note("down"); }
-  long First(void*) { return Note("first"); }
-  long Last(void*) { return Note("last"); }
-  long Modify(void*) { return Note("modify"); }
-  template <class F>
-  void Watch(F& r) {
-    r.ChangeUpHdl(LINK(this, Notes, Up));
-    r.ChangeDownHdl(LINK(this, Notes, Down));
-    r.ChangeFirstHdl(LINK(this, Notes, First));
-    r.ChangeLastHdl(LINK(this, Notes, Last));
-    r.ChangeModifyHdl(LINK(this, Notes, Modify));
-  }
-  std::vector<std::string> maNames;
-
- private:
-  long Note(const char* p) {
-    maNames.push_back(p);
-    return 0;
-  }
-};
-
 TEST_F(DatesTest, PlainFieldsStartFromTheirSavedValue) {
   DateField aDate(mpParent, WINSTYLE_BORDER);
   aDate.ChangeInternational(DE());
@@ -335,8 +311,7 @@ TEST_F(DatesTest, PlainFieldsStartFromTheirSavedValue) {
 
 TEST_F(DatesTest, SteppingTheDatePartUnderTheCursor) {
   DateField aField(mpParent, WINSTYLE_SPIN);
-  Notes aNotes;
-  aNotes.Watch(aField);
+  maRec.WatchSteps(aField);
   aField.ChangeInternational(DE());
   aField.SetDate(Date(31, 1, 1996));
   Put(aField, 10, 10, 140, 24);
@@ -358,18 +333,18 @@ TEST_F(DatesTest, SteppingTheDatePartUnderTheCursor) {
   EXPECT_EQ(aField.GetText(), String("28.02.1997"));
   // Stepping is a modification, the saved date stays; no spin field handler runs.
   EXPECT_TRUE(aField.IsDateModified());
-  EXPECT_EQ(aNotes.maNames, (Names{"modify", "modify", "modify", "modify"}));
+  EXPECT_EQ(maRec.Names(), (Names{"modify", "modify", "modify", "modify"}));
   // At the maximum Up does nothing at all.
   aField.ChangeMax(Date(28, 2, 1997));
-  aNotes.maNames.clear();
+  maRec.maCalls.clear();
   Key(VK_UP);
   EXPECT_EQ(aField.GetText(), String("28.02.1997"));
-  EXPECT_TRUE(aNotes.maNames.empty());
+  EXPECT_TRUE(maRec.maCalls.empty());
   // First and last write their dates.
   aField.ChangeFirst(Date(1, 1, 1990));
   Key(VK_PAGEDOWN);
   EXPECT_EQ(aField.GetText(), String("01.01.1990"));
-  EXPECT_EQ(aNotes.maNames, (Names{"modify"}));
+  EXPECT_EQ(maRec.Names(), (Names{"modify"}));
   // SetDate is no modification.
   aField.SetDate(Date(1, 1, 1990));
   EXPECT_FALSE(aField.IsDateModified());
@@ -415,8 +390,7 @@ TEST_F(DatesTest, TypingIsAModificationAndLeavingRewritesIt) {
 
 TEST_F(DatesTest, SteppingTheTimePartUnderTheCursor) {
   TimeField aField(mpParent, WINSTYLE_SPIN);
-  Notes aNotes;
-  aNotes.Watch(aField);
+  maRec.WatchSteps(aField);
   aField.ChangeInternational(DE());
   aField.ChangeFormat(TIMEF_SEC);
   aField.SetTime(Time(10, 59, 30));
@@ -435,8 +409,7 @@ TEST_F(DatesTest, SteppingTheTimePartUnderTheCursor) {
   Caret(aField, 1);
   for (int i = 0; i < 13; ++i) Key(VK_UP);
   EXPECT_EQ(aField.GetText(), String("23:59:59"));  // limited to the day's end
-  EXPECT_EQ(aNotes.maNames.size(), 16u);
-  for (const std::string& r : aNotes.maNames) EXPECT_EQ(r, "modify");
+  EXPECT_EQ(maRec.Names(), Names(16, "modify"));
   EXPECT_TRUE(aField.IsTimeModified());
   // A duration steps past the day.
   aField.ChangeDuration(TRUE);
@@ -485,8 +458,7 @@ TEST_F(DatesTest, BoxesInsertClampedValuesAndRewriteTheirEntries) {
 
 TEST_F(DatesTest, StrictPatternTypingOfATelephoneNumber) {
   PatternField aField(mpParent, WINSTYLE_BORDER);
-  Notes aNotes;
-  aNotes.Watch(aField);
+  maRec.WatchSteps(aField);
   aField.SetMask("LNNNLLNNNLNNNN", "(   ) ___-____");
   aField.ChangeStrictFormat(TRUE);
   Put(aField, 10, 10, 200, 24);
@@ -533,9 +505,9 @@ TEST_F(DatesTest, StrictPatternTypingOfATelephoneNumber) {
   EXPECT_EQ(aField.GetText(), String("(030) 123-4567"));
   EXPECT_EQ(aField.GetSelection(), Selection(14, 14));
   // Stepping keys only run the spin field's handlers.
-  aNotes.maNames.clear();
+  maRec.maCalls.clear();
   Key(VK_UP);
-  EXPECT_EQ(aNotes.maNames, (Names{"up"}));
+  EXPECT_EQ(maRec.Names(), (Names{"up"}));
   // Not strict: the entry field edits as it likes.
   aField.ChangeStrictFormat(FALSE);
   Caret(aField, 0);
