@@ -32,6 +32,7 @@ struct ControlAccess {
   static BYTE& SpinFlags(SpinField& r) { return r.mnSpinFlags; }
   static BOOL ReadWords(Control& r, USHORT* p, USHORT n) { return r.ImplReadWords(p, n); }
   static void ResFailed(Control& r) { r.ImplResFailed(); }
+  static BOOL ResOpen(const Control& r) { return r.IsResOpen(); }
   static BYTE& TravelPending(ComboBox& r) { return r.mbTravelPending; }
   static BYTE& TravelSelect(ComboBox& r) { return r.mbTravelSelect; }
   static BYTE& Flags(ListBox& r) { return r.mnFlags; }
@@ -207,6 +208,7 @@ class FieldResReader : public ImplFieldResReader {
 
  private:
   BOOL Fail();
+  BOOL Closed();
   template <class T>
   BOOL Embedded(USHORT nType, T& rValue);
   Control* mpCtl;

@@ -22,8 +22,18 @@ BOOL FieldResReader::Words(USHORT* pWords, USHORT nCount) {
   return pMgr && ReadResWords(*pMgr, pWords, nCount) ? TRUE : Fail();
 }
 
+// A control's record that a field before closed (it ended there) holds no more: the read
+// would take the enclosing record's bytes.
+BOOL FieldResReader::Closed() {
+  if (!mpCtl) return FALSE;
+  if (ControlAccess::ResRefused(*mpCtl)) return TRUE;
+  if (ControlAccess::ResOpen(*mpCtl)) return FALSE;
+  Fail();
+  return TRUE;
+}
+
 BOOL FieldResReader::Text(String& rText) {
-  if (mpCtl && ControlAccess::ResRefused(*mpCtl)) return FALSE;
+  if (Closed()) return FALSE;
   ResMgr* pMgr = Resource::GetResManager();
   long nLen = pMgr ? pMgr->GetStringLen() : -1;
   if (nLen < 0) return Fail();
@@ -39,12 +49,16 @@ BOOL FieldResReader::Text(String& rText) {
 // the read position then moves past it.
 template <class T>
 BOOL FieldResReader::Embedded(USHORT nType, T& rValue) {
-  if (mpCtl && ControlAccess::ResRefused(*mpCtl)) return FALSE;
+  if (Closed()) return FALSE;
   ResMgr* pMgr = Resource::GetResManager();
   const BYTE* pRec = pMgr ? EmbeddedRecord(*pMgr, nType) : nullptr;
   if (!pRec) return Fail();
   ULONG nErrors = ResErrorCount();
+  short nDepth = pMgr->GetDepth();
   T aValue{ResId(const_cast<BYTE*>(pRec))};
+  // A record with room beyond its local part (sub-records) stays open after its reader:
+  // closed here, so that the read position moves on in the field's record.
+  while (pMgr->GetDepth() > nDepth) pMgr->PopContext(nullptr);
   if (ResErrorCount() != nErrors) {  // reported by the record's own reader
     if (mpCtl) ControlAccess::ResFailed(*mpCtl);
     return FALSE;

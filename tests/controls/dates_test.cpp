@@ -570,6 +570,9 @@ TEST_F(DatesTest, FieldsAndBoxesFromCompiledRecords) {
   CheckRefused(aNoMin, "no minimum", FALSE);
   DateField aTimeAsMin(mpParent, ResId(USHORT(347)));
   CheckRefused(aTimeAsMin, "a time for the minimum", FALSE);
+  // The record ends with the mask: the literals asked for are not read from what follows.
+  PatternField aNoLiterals(mpParent, ResId(USHORT(348)));
+  CheckRefused(aNoLiterals, "no literals", FALSE);
 }
 
 // A date field with buttons, a time field and a telephone-number field in the 3-D look.

@@ -858,10 +858,10 @@ class ImplValueFmt : public ImplFormatter {
  public:
   virtual ~ImplValueFmt();
 
-  virtual void ReformatAll();
+  virtual void ReformatAll() override;
   // The text read and written again, the text written read back into the last valid value;
   // a text that does not read gets the last valid value back (also as the saved one).
-  virtual void Reformat();
+  virtual void Reformat() override;
 
   T ChangeMin(const T& rMin);
   const T& GetMin() const { return maMin; }
@@ -984,8 +984,8 @@ class PatFmt : public ImplFormatter {
   explicit PatFmt(const ResId& rResId);
   virtual ~PatFmt();
 
-  virtual void ReformatAll();
-  virtual void Reformat();
+  virtual void ReformatAll() override;
+  virtual void Reformat() override;
 
   // The literal string is cut or padded with blanks to the mask's length.
   void SetMask(const String& rMask, const String& rLiterals);
