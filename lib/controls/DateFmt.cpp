@@ -102,7 +102,6 @@ BOOL DateFmt::ImplParse(const String& rInput, Date& rDate) const {
   const International& rIntl = ImplReadIntl();
   BOOL bLong = mnReadLong < 2 ? mnReadLong : mbLongFormat;
   int nOrder = bLong ? rIntl.GetLongDateFormat() : rIntl.GetDateFormat();
-  USHORT nToday = Date().GetYear();
   String aText = rInput;
   USHORT nLetters = 0;
   for (USHORT i = 0; i < aText.Len() && nLetters < 2; ++i)
@@ -125,7 +124,7 @@ BOOL DateFmt::ImplParse(const String& rInput, Date& rDate) const {
     USHORT nFirst = aText.Search(cSep);
     if (nFirst == STRING_NOTFOUND) return FALSE;
     if (aText.Search(cSep, nFirst + 1) == STRING_NOTFOUND) {
-      String aYear(nToday);
+      String aYear(Date().GetYear());  // today's
       if (nOrder == MDY || nOrder == DMY)
         aText += cSep, aText += aYear;
       else
@@ -139,7 +138,7 @@ BOOL DateFmt::ImplParse(const String& rInput, Date& rDate) const {
   }
   // Checked as read: 101.3.94 is no 1 March.
   if (!nDay || !nMonth || nDay > 31 || nMonth > 12 || nYear > 9999) return FALSE;
-  if (!bLong && nYear < 100) nYear += nToday / 100 * 100;
+  if (!bLong && nYear < 100) nYear += Date().GetYear() / 100 * 100;  // today's century
   Date aDate((unsigned long)(nYear * 10000 + nMonth * 100 + nDay));
   if (!aDate.IsValid()) return FALSE;
   rDate = ImplClamp(aDate);
