@@ -1596,6 +1596,8 @@ class PatternBox : public ImplFormatBox, public PatFmt {
 
  protected:
   virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
 // ==== 14. ToolBox ====
 
 typedef BYTE ToolBoxItemType;
