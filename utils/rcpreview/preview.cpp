@@ -67,11 +67,17 @@ Kind KindOf(uint16_t nType) {
   }
 }
 
+USHORT gnType = 0;  // the resource previewed
+USHORT gnId = 0;
+
 // The record that failed, innermost open one first: its type, id and offset in the resource.
 std::string DescribeResError() {
   ResMgr* pMgr = Resource::GetResManager();
   short nDepth = pMgr ? pMgr->GetDepth() : 0;
-  if (nDepth <= 0) return "resource error";
+  // Every record read had closed: the error lies in the resource itself.
+  if (nDepth <= 0)
+    return "resource error in record type " + Hex(gnType) + " id " + std::to_string(gnId) +
+           " at offset 0";
   const BYTE* pBase = reinterpret_cast<const BYTE*>(pMgr->GetContext(1).mpResource);
   const ResContext& rIn = pMgr->GetContext(nDepth);
   auto offset = [&](const void* p) {
@@ -113,8 +119,10 @@ void Capture(HWND hwnd) {
   PmTestRunQueues();
   ULONG n = PmTestCapture(hwnd, nullptr, nullptr, 0);
   SWP aPos{};
-  if (!n || !WinQueryWindowPos(hwnd, &aPos) || ULONG(aPos.cx) * ULONG(aPos.cy) != n)
-    Fail("the window has no pels to show");
+  WinQueryWindowPos(hwnd, &aPos);
+  if (!n || ULONG(aPos.cx) * ULONG(aPos.cy) != n)
+    Fail("record type " + Hex(gnType) + " id " + std::to_string(gnId) + " shows no pels (" +
+         std::to_string(aPos.cx) + " x " + std::to_string(aPos.cy) + ")");
   std::vector<ULONG> aPels(n);
   PmTestCapture(hwnd, nullptr, aPels.data(), n);
   if (!WritePng(gArgs.out, aPels, aPos.cx, aPos.cy, gArgs.scale))
@@ -179,9 +187,6 @@ void Build(USHORT nType, USHORT nId) {
       Fail("no preview for resources of type " + Hex(nType));
   }
 }
-
-USHORT gnType = 0;
-USHORT gnId = 0;
 
 // The application object: an MDI application for a document window, else a plain one, as
 // the program that shows it would be.
