@@ -85,6 +85,8 @@ typedef BYTE ScrollType;
 
 // ==== 2. Control ====
 
+// Base of the controls: a platform control subclassed by the library, with the focus handlers
+// and texts with mnemonic marks.
 class Control : public Window {
  public:
   Control(Window* pParent, WindowStyle nStyle = 0);
@@ -140,6 +142,7 @@ class Control : public Window {
 
 // ==== 3. Buttons ====
 
+// Base of the push buttons, radio buttons and check boxes: the click handler.
 class Button : public Control {
  public:
   Button(Window* pParent, WindowStyle nStyle = 0);
@@ -157,6 +160,7 @@ class Button : public Control {
   Link maClickHdl;
 };
 
+// A platform push button; Click calls the click handler.
 class PushButton : public Button {
  public:
   PushButton(Window* pParent, WindowStyle nStyle = 0);
@@ -201,6 +205,7 @@ class RadioButton : public Button {
   BOOL IsChecked() const;
 };
 
+// A check box: checked or not, turned over by a click.
 class CheckBox : public Button {
  public:
   CheckBox(Window* pParent, WindowStyle nStyle = 0);
@@ -271,6 +276,7 @@ class Edit : public Control {
   BOOL ImplIsMulti() const;
 };
 
+// An entry field of several lines (the platform's multi-line edit).
 class MultiLineEdit : public Edit {
  public:
   MultiLineEdit(Window* pParent, WindowStyle nStyle = 0);
@@ -279,6 +285,8 @@ class MultiLineEdit : public Edit {
 
 // ==== 5. ScrollBar ====
 
+// A platform scroll bar: range, thumb position, line and page sizes; Scroll and EndScroll
+// report the user's moves.
 class ScrollBar : public Control {
  public:
   ScrollBar(Window* pParent, WindowStyle nStyle = 0);
@@ -330,12 +338,14 @@ class ScrollBar : public Control {
 
 // ==== 6. Static controls ====
 
+// A static text (the platform's static control).
 class FixedText : public Control {
  public:
   FixedText(Window* pParent, WindowStyle nStyle = 0);
   FixedText(Window* pParent, const ResId& rResId);
 };
 
+// A frame with a title around a group of controls.
 class GroupBox : public Control {
  public:
   explicit GroupBox(Window* pParent);
@@ -496,6 +506,7 @@ class ListBox : public Control {
   mutable LONG mnWalkCount = -1;
 };
 
+// A list box in which several entries can be selected.
 class MultiListBox : public ListBox {
  public:
   MultiListBox(Window* pParent, WindowStyle nStyle = 0);

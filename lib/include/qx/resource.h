@@ -167,6 +167,7 @@ struct ResContext {
   mutable struct ResSubIndex* mpIndex = nullptr;
 };
 
+// One module's resources and the stack of the records open for reading.
 class ResMgr {
  public:
   // Opens a module by name; null is the application's executable. A bare name loses its
