@@ -28,6 +28,7 @@
 #include "showcase.h"
 #include "showcase_keys.h"
 #include "showcase_drag.h"
+#include "showcase_menus.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ class ShowcaseApp : public Application {
     ChangeHelp(&aHelp);
     EnableHelp(HELPMODE_ALL);
     ShowcaseWindow aWin;
+    ShowcaseMenus aMenus(aWin);
+    aWin.SetMenus(&aMenus);
     aWin.ChangeOutputSizePixel(Size(640, 400));
     // The settings of the last run: the window's place, the screen shown, the runs so far.
     Config aCfg;
@@ -198,6 +201,7 @@ class ShowcaseApp : public Application {
       nResult |= RunStdDialogScript(aWin, aNotes);
       nResult |= RunKeysScript(aWin, aKeys, "56-keys");
       nResult |= RunDragScript(aDragFrom, aDropOn);
+      nResult |= RunMenuScript(aWin, aMenus);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -447,6 +451,55 @@ class ShowcaseApp : public Application {
     nErr |= Shot(aScreen, "29-preview-1to1");
     aScreen.Hide();
     rWin.Show();
+    return nErr;
+  }
+
+  // A step run inside a loop of the library (the context menu's), from a user event.
+  std::function<void()> maUserStep;
+  void UserEvent(ULONG, void*) override {
+    if (auto f = std::move(maUserStep)) f();
+  }
+
+  // The menus: the bar, the View menu opened and Pictures chosen with the mouse, the canvas
+  // back with its key (Ctrl+1), and the context menu at a point with Copy chosen in it.
+  int RunMenuScript(ShowcaseWindow& rWin, ShowcaseMenus& rMenus) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    rWin.ChangeScreen(0);
+    Pump();
+    int nErr = Shot(rWin, "58-menu-bar");
+    auto itemPoint = [](const Menu& r, USHORT nId) {
+      USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(r.GetItemPos(nId)), MPVOID));
+      RECTL aRc{};
+      WinSendMsg(r.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&aRc));
+      return AtPM(r.GethMenu(), (aRc.xLeft + aRc.xRight) / 2, (aRc.yBottom + aRc.yTop) / 2);
+    };
+    Click(itemPoint(rMenus.Bar(), 3));
+    nErr |= ShotScreen("59-menu-view-open");
+    PopupMenu* pView = rMenus.Bar().GetPopupMenu(3);
+    if (pView) Click(itemPoint(*pView, 32));
+    nErr |= Shot(rWin, "60-menu-chose-pictures");
+    if (rWin.GetScreen() != 1) {
+      std::fprintf(stderr, "showcase: View, Pictures did not show the pictures\n");
+      nErr = 1;
+    }
+    Chord({VK_CTRL}, 0, '1');
+    if (rWin.GetScreen() != 0) {
+      std::fprintf(stderr, "showcase: Ctrl+1 did not bring the canvas back\n");
+      nErr = 1;
+    }
+    // The context menu runs its own loop: the shot and the click are a step inside it.
+    maUserStep = [&] {
+      nErr |= ShotScreen("61-context-menu");
+      Click(itemPoint(rMenus.Context(), 21));
+    };
+    PostUserEvent(1);
+    USHORT nChosen = rMenus.ExecuteContext(Point(420, 300));
+    if (nChosen != 21) {
+      std::fprintf(stderr, "showcase: the context menu answered %u, not Copy\n", unsigned(nChosen));
+      nErr = 1;
+    }
+    nErr |= Shot(rWin, "62-menu-after-copy");
     return nErr;
   }
 

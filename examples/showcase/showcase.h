@@ -38,6 +38,7 @@ class PasteWindow : public WorkWindow {
 };
 
 class NotesWindow;
+class ShowcaseMenus;
 
 class ShowcaseWindow : public WorkWindow {
  public:
@@ -45,6 +46,8 @@ class ShowcaseWindow : public WorkWindow {
   ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
   void SetListsWindow(ListsWindow* pWin) { mpListsWin = pWin; }
+  // The menus whose context menu the right mouse button opens.
+  void SetMenus(ShowcaseMenus* pMenus) { mpMenus = pMenus; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
 
@@ -114,6 +117,7 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
   ListsWindow* mpListsWin = nullptr;
+  ShowcaseMenus* mpMenus = nullptr;
   SettingsWindow* mpSettings = nullptr;
   ShowcaseStatus maStatus{this};
   SplitViewWindow* mpSplitView = nullptr;

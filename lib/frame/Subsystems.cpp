@@ -13,6 +13,7 @@ namespace internal {
 extern const Subsystem kFrameSubsystem __attribute__((weak));
 extern const Subsystem kWindowSubsystem __attribute__((weak));
 extern const Subsystem kFrameWinSubsystem __attribute__((weak));
+extern const Subsystem kMenuSubsystem __attribute__((weak));
 extern const Subsystem kMDISubsystem __attribute__((weak));
 extern const Subsystem kFloatSubsystem __attribute__((weak));
 extern const Subsystem kDialogSubsystem __attribute__((weak));
@@ -39,6 +40,7 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFrameWinSubsystem,
+    &internal::kMenuSubsystem,
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
     &internal::kControlsSubsystem,
@@ -61,6 +63,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kHelpSubsystem,
     &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
+    &internal::kMenuSubsystem,
     &internal::kAccelSubsystem,
     &internal::kFrameSubsystem,
     &internal::kStdDialogSubsystem,

@@ -191,7 +191,9 @@ Window::~Window() {
   HWND hOuter = mhFrameWnd;
   if (hOuter && WinIsWindow(hAB, hOuter)) {
     if ((mnState & WINSTATE_APPFRAME) && d) {
-      // The application window ends the loop without asking QueryExit.
+      // The application window ends the loop without asking QueryExit; its menu bar leaves
+      // the frame first.
+      if (d->mpAppWin == static_cast<void*>(this) && GetpApp()) GetpApp()->ChangeAppMenu(nullptr);
       if (d->mpAppWin == static_cast<void*>(this)) d->mpAppWin = nullptr;
       if (d->mbInExecute) {
         d->mbQuitRequested = TRUE;
