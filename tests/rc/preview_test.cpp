@@ -95,7 +95,8 @@ TEST_F(PreviewTest, IsTheProgramsPicture) {
     PmTestSetModalIdle(ShootAndEnd, &aShot);
     EXPECT_EQ(aDlg.Execute(), 1);
     PmTestSetModalIdle(nullptr, nullptr);
-    Outcome r = Preview(Out("dlg.png") + " --id 110 " + Script("controls/controls.qrc"), maDir.Path());
+    Outcome r =
+        Preview(Out("dlg.png") + " --id 110 " + Script("controls/controls.qrc"), maDir.Path());
     ASSERT_EQ(r.rc, 0) << r.err;
     Pels aPreview = ReadPng(Out("dlg.png"));
     ASSERT_GT(aShot.maPels.cx, 0);
@@ -129,9 +130,40 @@ TEST_F(PreviewTest, IsTheProgramsPicture) {
     size_t nWrong = 0;
     for (LONG y = 0; y < aBig.cy; ++y)
       for (LONG x = 0; x < aBig.cx; ++x)
-        nWrong += aBig.bits[size_t(y) * aBig.cx + x] != aShown.bits[size_t(y / 2) * aShown.cx + x / 2];
+        nWrong += aBig.bits[size_t(y) * aBig.cx + x] !=
+                  aShown.bits[size_t(y / 2) * aShown.cx + x / 2];
     EXPECT_EQ(nWrong, 0u);
   }
+}
+
+// A menu bar: the bar of an application window 480 pels wide, as the preview shows it.
+TEST_F(PreviewTest, MenuBarIsTheProgramsBar) {
+  Pels aShown;
+  {
+    WorkWindow aApp(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_SIZEABLE | WINSTYLE_APP);
+    aApp.SetPosSizePixel(Point(30, 40), Size(480, 200));
+    aApp.Show();
+    MenuBar aBar{ResId(USHORT(400))};
+    GetpApp()->ChangeAppMenu(&aBar);
+    PmTestRunQueues();
+    SWP aPos{};
+    WinQueryWindowPos(aBar.GethMenu(), &aPos);
+    aShown.cx = aPos.cx;
+    aShown.cy = aPos.cy;
+    aShown.bits.resize(size_t(aPos.cx) * aPos.cy);
+    PmTestCapture(aBar.GethMenu(), nullptr, reinterpret_cast<ULONG*>(aShown.bits.data()),
+                  ULONG(aShown.bits.size()));
+    GetpApp()->ChangeAppMenu(nullptr);
+  }
+  Outcome r = Preview(Out("menu.png") + " --type menu " +
+                          Script("../examples/showcase/showcase.qrc"),
+                      maDir.Path());
+  ASSERT_EQ(r.rc, 0) << r.err;
+  Pels aPreview = ReadPng(Out("menu.png"));
+  ASSERT_GT(aShown.cx, 400);
+  EXPECT_EQ(aPreview.cx, aShown.cx);
+  EXPECT_EQ(aPreview.cy, aShown.cy);
+  EXPECT_TRUE(aPreview.bits == aShown.bits) << "the preview differs from the program";
 }
 
 TEST_F(PreviewTest, BrokenRecordsAndChoices) {
@@ -144,7 +176,8 @@ TEST_F(PreviewTest, BrokenRecordsAndChoices) {
       {"--id 121", "resource error in record type 0x0135 id 121 at offset 0"},
       {"--id 126", "resource error in record type 0x0135 id 2 at offset 56"},
       // A module record whose header says another type.
-      {"--id 127", "resource error in record type 0x0110 id 127 at offset 0 (asked for type 0x0135)"},
+      {"--id 127",
+       "resource error in record type 0x0110 id 127 at offset 0 (asked for type 0x0135)"},
       // Its fields missing: the record had closed when the error came.
       {"--id 120", "resource error in record type 0x0135 id 120 at offset 0"},
       {"--id 130", "record type 0x0135 id 130 shows no pels (0 x 0)"},

@@ -4,7 +4,8 @@
 // qxrc hands --preview to this program (it lives beside qxrc and links the class library,
 // which qxrc itself is built before). The resources go into an in-memory module; the object
 // is built from it by the library's own resource constructors on the headless desktop, shown,
-// painted through the queue, and its frame captured pel for pel. A resource error ends the run
+// painted through the queue, and its frame captured pel for pel (a menu bar: the bar of an
+// application window 480 pels wide). A resource error ends the run
 // with one line naming the record, before anything is written.
 #include <pm/testing.h>
 #include <qx.h>
@@ -21,6 +22,7 @@
 namespace {
 
 const char kModuleName[] = "QXRCPREVIEW";
+const short kMenuWidth = 480;  // the application window a menu bar is previewed in
 
 enum class Kind { ANY, WINDOW, DIALOG, MENU };
 
@@ -181,6 +183,17 @@ void Build(USHORT nType, USHORT nId) {
     case RSC_MODALDIALOG: {
       ModalDialog aDlg(nullptr, ResId(nId));
       ShowAndCapture(aDlg);
+      break;
+    }
+    case RSC_MENU: {
+      // The bar of an application window kMenuWidth pels wide: the bar's own window.
+      WorkWindow aApp(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_SIZEABLE | WINSTYLE_APP);
+      aApp.SetPosSizePixel(Point(0, 0), Size(kMenuWidth, 200));
+      aApp.Show();
+      MenuBar aBar{ResId(nId)};
+      GetpApp()->ChangeAppMenu(&aBar);
+      Capture(aBar.GethMenu());
+      GetpApp()->ChangeAppMenu(nullptr);
       break;
     }
     default:
