@@ -1,7 +1,8 @@
 // Drives a tutorial program headless, as a person at the screen would, without a line of test
 // code in the program: preloaded (LD_PRELOAD), it takes a turn whenever the program's queue
 // is idle (in the main loop, through WinGetMsg; in modal loops, through the modal idle hook)
-// and plays the next step of the script in QX_DRIVE. Steps, separated by ';':
+// and plays the next step of the script in QX_DRIVE. Steps, separated by ';' (or '|', which
+// passes through CMake's lists):
 //   key:<name>      a key: a letter or digit, ENTER, ESC, TAB, DOWN, UP, LEFT, RIGHT, SPACE,
 //                   DELETE, INSERT, F1 to F12; each may follow "ctrl+", "shift+" or "alt+"
 //   type:<text>     the text typed
@@ -35,7 +36,7 @@ void Start() {
   std::string s = pScript ? pScript : "";
   size_t pos = 0;
   while (pos <= s.size()) {
-    size_t end = s.find(';', pos);
+    size_t end = s.find_first_of(";|", pos);
     if (end == std::string::npos) end = s.size();
     if (end > pos) gSteps.push_back(s.substr(pos, end - pos));
     pos = end + 1;
