@@ -154,14 +154,19 @@ void Rebuild(SubsystemTable& r) {
   internal::gpRowsFor = r.maRowsFor.data();
 }
 
-SubsystemTable& TheTable() {
+SubsystemTable* gpTable = nullptr;  // TheTable() once built: the hot paths skip the guard
+
+SubsystemTable& BuildTable() {
   static SubsystemTable sTable = [] {
     SubsystemTable a;
     Rebuild(a);
     return a;
   }();
+  gpTable = &sTable;
   return sTable;
 }
+
+inline SubsystemTable& TheTable() { return gpTable ? *gpTable : BuildTable(); }
 
 // Start-up order: the table, then the added records; shutdown: the added ones (last added
 // first), then the table.

@@ -148,6 +148,8 @@ void ParseKeyCode(Parser& p, const std::string& rKeyword, Record& r);        // 
 void ParseAccelerator(Parser& p, const std::string& rKeyword, Record& r);    // accel.cpp
 void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
 bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
+void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r);      // formatted.cpp
+bool FieldUnitName(const std::string& rName, int64_t& rValue);               // formatted.cpp
 // A key written at the current token (Ctrl+N, KEYFN_COPY) as a complete key code record.
 Bytes InlineKeyCode(Parser& p);                                              // accel.cpp
 void ParseMenu(Parser& p, const std::string& rKeyword, Record& r);           // menu.cpp
