@@ -812,6 +812,7 @@ class ImplNumberField : public ImplFormatField, public Fmt {
   virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
+// An entry field for a number, formatted by the application's number settings.
 class NumericField : public ImplNumberField<NumFmt> {
  public:
   NumericField(Window* pParent, WindowStyle nStyle = 0);
@@ -823,6 +824,7 @@ class NumericField : public ImplNumberField<NumFmt> {
   }
 };
 
+// An entry field for an amount of money, formatted by the application's currency settings.
 class CurrencyField : public ImplNumberField<CurrFmt> {
  public:
   CurrencyField(Window* pParent, WindowStyle nStyle = 0);
@@ -1257,6 +1259,7 @@ class ImplNumberBox : public ImplFormatBox, public Fmt {
   virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
+// A combo box whose entry field and entries are numbers.
 class NumericBox : public ImplNumberBox<NumFmt> {
  public:
   NumericBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1268,6 +1271,7 @@ class NumericBox : public ImplNumberBox<NumFmt> {
   }
 };
 
+// A combo box whose entry field and entries are amounts of money.
 class CurrencyBox : public ImplNumberBox<CurrFmt> {
  public:
   CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
