@@ -52,18 +52,20 @@ Pels ReadPng(const std::string& rPath) {
   return p;
 }
 
-Pels CaptureFrame(const Window& rWin) {
+// A PM window as it is on the screen, after the queue has run.
+Pels CaptureWindow(HWND hwnd) {
   PmTestRunQueues();
   Pels p;
   SWP aPos{};
-  WinQueryWindowPos(rWin.GethFrameWnd(), &aPos);
+  WinQueryWindowPos(hwnd, &aPos);
   p.cx = aPos.cx;
   p.cy = aPos.cy;
   p.bits.resize(size_t(p.cx) * p.cy);
-  PmTestCapture(rWin.GethFrameWnd(), nullptr, reinterpret_cast<ULONG*>(p.bits.data()),
-                ULONG(p.bits.size()));
+  PmTestCapture(hwnd, nullptr, reinterpret_cast<ULONG*>(p.bits.data()), ULONG(p.bits.size()));
   return p;
 }
+
+Pels CaptureFrame(const Window& rWin) { return CaptureWindow(rWin.GethFrameWnd()); }
 
 // The picture this program shows of a modal dialog while its loop runs.
 struct ModalShot {
@@ -145,14 +147,7 @@ TEST_F(PreviewTest, MenuBarIsTheProgramsBar) {
     aApp.Show();
     MenuBar aBar{ResId(USHORT(400))};
     GetpApp()->ChangeAppMenu(&aBar);
-    PmTestRunQueues();
-    SWP aPos{};
-    WinQueryWindowPos(aBar.GethMenu(), &aPos);
-    aShown.cx = aPos.cx;
-    aShown.cy = aPos.cy;
-    aShown.bits.resize(size_t(aPos.cx) * aPos.cy);
-    PmTestCapture(aBar.GethMenu(), nullptr, reinterpret_cast<ULONG*>(aShown.bits.data()),
-                  ULONG(aShown.bits.size()));
+    aShown = CaptureWindow(aBar.GethMenu());
     GetpApp()->ChangeAppMenu(nullptr);
   }
   Outcome r = Preview(Out("menu.png") + " --type menu " +
