@@ -23,7 +23,8 @@ run(${CMAKE_COMMAND} ${args})
 run(${CMAKE_COMMAND} --build ${PREFIX}-build)
 # The program finds the installed libraries through the paths CMake links it with.
 if(PROGRAM)
-  run(${CMAKE_COMMAND} -E env LD_PRELOAD=${DRIVER} QX_DRIVE=${DRIVE} PM_VIRTUAL_CLOCK=1
+  run(${CMAKE_COMMAND} -E env LD_PRELOAD=${DRIVER} ASAN_OPTIONS=verify_asan_link_order=0
+      QX_DRIVE=${DRIVE} PM_VIRTUAL_CLOCK=1
       PM_PROFILE=${PREFIX}-build/user.ini XDG_DATA_HOME=${PREFIX}-build/data
       ${PREFIX}-build/${PROGRAM})
   return()

@@ -34,7 +34,9 @@ struct StepCase {
 int RunStep(const StepCase& c, const std::string& rDir) {
   std::string script = c.script;
   for (size_t at; (at = script.find('@')) != std::string::npos;) script.replace(at, 1, rDir);
+  // Under the address checks the driver comes before their runtime, which they must be told.
   std::string cmd = "cd '" + rDir + "' && env LD_PRELOAD='" QX_TUTORIAL_DRIVER "'" +
+                    " ASAN_OPTIONS=verify_asan_link_order=0" +
                     " PM_VIRTUAL_CLOCK=1 PM_PROFILE='" + rDir + "/user.ini' XDG_DATA_HOME='" +
                     rDir + "/data' QX_DRIVE='" + script + "' " QX_TUTORIAL_BIN "/step" +
                     std::to_string(c.step) + " >'" + rDir + "/out.txt' 2>&1";
