@@ -1,7 +1,7 @@
-// qxrc --preview: the preview is the program's own picture (a dialog and a window shown by
-// this program from its own resources, compared pel for pel), scaled whole; and every window
-// and dialog record of the scripts in examples/ and tests/ either previews or fails with one
-// line naming the record, writing nothing.
+// qxrc --preview: the preview is the program's own picture (a dialog, a window and a menu bar
+// shown by this program from its own resources, compared pel for pel), scaled whole; and every
+// window and dialog record of the scripts in examples/ and tests/ either previews or fails
+// with one line naming the record, writing nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -80,6 +80,10 @@ void ShootAndEnd(PVOID pv) {
   p->mpDlg->EndDialog(1);
 }
 
+// The scripts linked into this program, as the preview is given them.
+const char kShapes[] = "../examples/tutorial/step8/shapes.qrc";
+const char kControls[] = "controls/controls.qrc";
+
 class PreviewTest : public ::testing::Test {
  protected:
   qxdesk::LibDesk maDesk{"lib_rc_preview"};
@@ -90,15 +94,14 @@ class PreviewTest : public ::testing::Test {
 
 TEST_F(PreviewTest, IsTheProgramsPicture) {
   ASSERT_TRUE(maDesk.IsStarted());
-  // A modal dialog with an entry field and OK/Cancel, run by Execute.
+  // The tutorial's modal dialog (an entry field, a list box, OK and Cancel), run by Execute.
   {
-    ModalDialog aDlg(nullptr, ResId(110));
+    ModalDialog aDlg(nullptr, ResId(USHORT(4)));
     ModalShot aShot{&aDlg, {}};
     PmTestSetModalIdle(ShootAndEnd, &aShot);
     EXPECT_EQ(aDlg.Execute(), 1);
     PmTestSetModalIdle(nullptr, nullptr);
-    Outcome r =
-        Preview(Out("dlg.png") + " --id 110 " + Script("controls/controls.qrc"), maDir.Path());
+    Outcome r = Preview(Out("dlg.png") + " --type dialog " + Script(kShapes), maDir.Path());
     ASSERT_EQ(r.rc, 0) << r.err;
     Pels aPreview = ReadPng(Out("dlg.png"));
     ASSERT_GT(aShot.maPels.cx, 0);
@@ -106,15 +109,13 @@ TEST_F(PreviewTest, IsTheProgramsPicture) {
     EXPECT_EQ(aPreview.cy, aShot.maPels.cy);
     EXPECT_TRUE(aPreview.bits == aShot.maPels.bits) << "the preview differs from the program";
   }
-  // A hidden window with every standard control and the module's bitmaps, shown; the first
-  // window of the script is another one, so the id chooses.
+  // A window of one control of each class with the module's bitmap and icon; the id chooses.
   {
-    Window aWin(nullptr, ResId(310));
+    Window aWin(nullptr, ResId(USHORT(100)));
     aWin.Show();
     Pels aShown = CaptureFrame(aWin);
-    Outcome r = Preview(Out("win.png") + " --type window --id 310 " +
-                        Script("../examples/showcase/showcase.qrc"),
-                    maDir.Path());
+    Outcome r = Preview(Out("win.png") + " --type window --id 100 " + Script(kControls),
+                        maDir.Path());
     ASSERT_EQ(r.rc, 0) << r.err;
     Pels aPreview = ReadPng(Out("win.png"));
     EXPECT_EQ(aPreview.cx, aShown.cx);
@@ -122,9 +123,7 @@ TEST_F(PreviewTest, IsTheProgramsPicture) {
     EXPECT_TRUE(aPreview.bits == aShown.bits) << "the preview differs from the program";
 
     // Scaled: every pel a 2 x 2 square.
-    r = Preview(Out("win2.png") + " --scale 2 --id 310 " +
-                    Script("../examples/showcase/showcase.qrc"),
-                maDir.Path());
+    r = Preview(Out("win2.png") + " --scale 2 --id 100 " + Script(kControls), maDir.Path());
     ASSERT_EQ(r.rc, 0) << r.err;
     Pels aBig = ReadPng(Out("win2.png"));
     ASSERT_EQ(aBig.cx, 2 * aShown.cx);
@@ -145,14 +144,12 @@ TEST_F(PreviewTest, MenuBarIsTheProgramsBar) {
     WorkWindow aApp(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_SIZEABLE | WINSTYLE_APP);
     aApp.SetPosSizePixel(Point(30, 40), Size(480, 200));
     aApp.Show();
-    MenuBar aBar{ResId(USHORT(400))};
+    MenuBar aBar{ResId(USHORT(2))};
     GetpApp()->ChangeAppMenu(&aBar);
     aShown = CaptureWindow(aBar.GethMenu());
     GetpApp()->ChangeAppMenu(nullptr);
   }
-  Outcome r = Preview(Out("menu.png") + " --type menu " +
-                          Script("../examples/showcase/showcase.qrc"),
-                      maDir.Path());
+  Outcome r = Preview(Out("menu.png") + " --type menu " + Script(kShapes), maDir.Path());
   ASSERT_EQ(r.rc, 0) << r.err;
   Pels aPreview = ReadPng(Out("menu.png"));
   ASSERT_GT(aShown.cx, 400);
@@ -188,8 +185,7 @@ TEST_F(PreviewTest, BrokenRecordsAndChoices) {
     EXPECT_FALSE(fs::exists(Out("x.png")));
   }
   // The first dialog of a script without an id; the same from this program's module.
-  Outcome r = Preview(Out("first.png") + " --type dialog " + Script("controls/controls.qrc"),
-                  maDir.Path());
+  Outcome r = Preview(Out("first.png") + " --type dialog " + Script(kControls), maDir.Path());
   ASSERT_EQ(r.rc, 0) << r.err;
   std::string aModule = (fs::path(QXRC_PATH).parent_path() / "lib_rc_preview").string();
   r = Preview(Out("module.png") + " --type dialog --id 110 " + aModule, maDir.Path());
