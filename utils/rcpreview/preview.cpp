@@ -146,23 +146,46 @@ void OntoScreen(HWND hFrame) {
   if (x != aPos.x || y != aPos.y) WinSetWindowPos(hFrame, 0, x, y, 0, 0, SWP_MOVE);
 }
 
+// The object of the record's class, with what the library leaves to the application after it.
 template <class W>
-void ShowAndCapture(W& rWin) {
-  if (!rWin.IsVisible()) rWin.Show();
-  HWND hFrame = rWin.GethFrameWnd();
-  if (WinQueryWindow(hFrame, QW_PARENT) == WinQueryDesktopWindow(0, 0)) OntoScreen(hFrame);
-  Capture(hFrame);
+class Previewed : public W {
+ public:
+  using W::W;
+  // The scroll bars that split bars among the record's children were built with: the
+  // application's, deleted after the window.
+  std::vector<ScrollBar*> TakeRecordScrollBars() const {
+    std::vector<ScrollBar*> aBars;
+    Container* pChildren = this->mpResChildren;
+    for (ULONG n = 0; pChildren && n < pChildren->Count(); ++n) {
+      auto* pSplit = dynamic_cast<SplitBar*>(static_cast<Window*>(pChildren->GetObject(n)));
+      if (!pSplit) continue;
+      for (ScrollBar* pBar : {pSplit->GetScrollBar1(), pSplit->GetScrollBar2()})
+        if (pBar && pBar->GetParent() == pSplit) aBars.push_back(pBar);
+    }
+    return aBars;
+  }
+};
+
+// Builds the record's object, shows it and captures its frame.
+template <class W, class P>
+void PreviewWindow(P* pParent, USHORT nId) {
+  std::vector<ScrollBar*> aLeft;
+  {
+    Previewed<W> aWin(pParent, ResId(nId));
+    if (!aWin.IsVisible()) aWin.Show();
+    HWND hFrame = aWin.GethFrameWnd();
+    if (WinQueryWindow(hFrame, QW_PARENT) == WinQueryDesktopWindow(0, 0)) OntoScreen(hFrame);
+    Capture(hFrame);
+    aLeft = aWin.TakeRecordScrollBars();
+  }
+  for (ScrollBar* pBar : aLeft) delete pBar;
 }
 
 void Build(USHORT nType, USHORT nId) {
   switch (nType) {
-    case RSC_WINDOW: { Window aWin(nullptr, ResId(nId)); ShowAndCapture(aWin); break; }
-    case RSC_WORKWIN: { WorkWindow aWin(nullptr, ResId(nId)); ShowAndCapture(aWin); break; }
-    case RSC_FLOATINGWINDOW: {
-      FloatingWindow aWin(nullptr, ResId(nId));
-      ShowAndCapture(aWin);
-      break;
-    }
+    case RSC_WINDOW: PreviewWindow<Window>((Window*)nullptr, nId); break;
+    case RSC_WORKWIN: PreviewWindow<WorkWindow>((Window*)nullptr, nId); break;
+    case RSC_FLOATINGWINDOW: PreviewWindow<FloatingWindow>((Window*)nullptr, nId); break;
     case RSC_MDIWINDOW: {
       // A document window lives in an application window's client.
       WorkWindow aApp(nullptr, WINSTYLE_SIZEABLE | WINSTYLE_MOVEABLE | WINSTYLE_APP);
@@ -170,21 +193,12 @@ void Build(USHORT nType, USHORT nId) {
                            Size(short(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)),
                                 short(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN))));
       aApp.Show();
-      MDIWindow aWin(&aApp, ResId(nId));
-      ShowAndCapture(aWin);
+      PreviewWindow<MDIWindow>(&aApp, nId);
       break;
     }
-    case RSC_DIALOG: { Dialog aDlg(nullptr, ResId(nId)); ShowAndCapture(aDlg); break; }
-    case RSC_MODELESSDIALOG: {
-      ModelessDialog aDlg(nullptr, ResId(nId));
-      ShowAndCapture(aDlg);
-      break;
-    }
-    case RSC_MODALDIALOG: {
-      ModalDialog aDlg(nullptr, ResId(nId));
-      ShowAndCapture(aDlg);
-      break;
-    }
+    case RSC_DIALOG: PreviewWindow<Dialog>((Window*)nullptr, nId); break;
+    case RSC_MODELESSDIALOG: PreviewWindow<ModelessDialog>((Window*)nullptr, nId); break;
+    case RSC_MODALDIALOG: PreviewWindow<ModalDialog>((Window*)nullptr, nId); break;
     case RSC_MENU: {
       // The bar of an application window kMenuWidth pels wide: the bar's own window.
       WorkWindow aApp(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_SIZEABLE | WINSTYLE_APP);
