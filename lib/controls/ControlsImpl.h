@@ -48,6 +48,22 @@ struct ControlAccess {
 #define SPINFIELD_CLICKFOCUS 0x10  // the focus came from a click: the text keeps its selection
 #define SPINFIELD_PASSING 0x20     // the outer field is handing the focus to the inner one
 
+// A tool box item, in the order of its fields.
+struct ImplToolItem {
+  USHORT mnId = 0;
+  Bitmap maBitmap;
+  Bitmap maDisBitmap;
+  String maText;
+  String maHelpText;
+  ULONG mnHelpId = 0;
+  ToolBoxItemType meType = TOOLBOXITEM_DONTKNOW;
+  BYTE mbChecked = 0;
+  BYTE mbEnabled = 1;
+  // The pictures' sizes, kept so that drawing asks the platform for none.
+  Size maBmpSize;
+  Size maDisBmpSize;
+};
+
 namespace internal {
 
 // The window types of the controls and the rows of the library window procedure.
@@ -223,5 +239,15 @@ void SpinButtonRects(const Size& rSize, Rectangle& rUpper, Rectangle& rLower);
 void DrawSpinPair(OutputDevice& rDev, const Rectangle& rFirst, const Rectangle& rSecond,
                   BOOL bFirstIn, BOOL bSecondIn, BOOL bFirstEnabled, BOOL bSecondEnabled,
                   BOOL bHorz);
+
+// The 3-D frame of the library-drawn buttons in their output area: the rounded outline on the
+// face, the outer outline (black when focused, else the parent's background), the four edges
+// by pressed state, the corners in the parent's colour. Pen and fill are restored.
+void DrawButtonFrame(Control& r, BOOL bPressed, BOOL bFocused);
+// The seven points of a symbol button's arrow of extent nExtent around (cx, cy).
+void SymbolPoints(SymbolType eSymbol, short cx, short cy, short nExtent, Point* pPts);
+// Mouse button 1, moves, keys, focus, enabling, sizing and text changes of the library-drawn
+// buttons, after their handlers.
+RowAnswer LibButtonRow(WndMsg& m, MRESULT& rResult);
 
 }  // namespace internal

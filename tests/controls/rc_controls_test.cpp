@@ -145,4 +145,55 @@ TEST(RcBars, RefusedScripts) {
   }
 }
 
+// The tool box: a mask, the settings it names, the count and the item records inline; the
+// library buttons' symbol, inline bitmap and inline pop-up menu.
+TEST(RcToolBox, RecordBytes) {
+  // An item with an id, a text and a help id (high half first); a separator; a space.
+  const Bytes kItem = Record(0, 0x169, {0x0D, 0, 5, 0, 0x34, 0x12, 0x78, 0x56, 'O', 'k', 0, 0});
+  const Bytes kSep = Record(0, 0x169, {2, 0, 3, 0});
+  const Bytes kSpace = Record(0, 0x169, {2, 0, 2, 0});
+  // The menu button's pop-up is the menu record as it compiles alone.
+  Bytes kMenu;
+  ASSERT_TRUE(CompileOne("popupmenu 0 { item 1 \"A\"; }", kMenu));
+  struct Case {
+    const char* script;
+    Bytes bytes;
+  } cases[] = {
+      {"toolbox 1 { style WINSTYLE_BORDER; buttontype BUTTON_TEXT; lines 2;"
+       "  item { id 5; text \"Ok\"; helpid 0x12345678; } separator; space; }",
+       Record(1, 0x16A, Cat(Cat(Cat(Cat(Window(1), {0x0D, 0, 1, 0, 2, 0, 3, 0}), kItem), kSep), kSpace))},
+      {"toolbox 2 { align TOOLBOX_ALIGN_LEFT; }", Record(2, 0x16A, Cat(Window(), {2, 0, 0, 0}))},
+      {"toolboxitem 3 { checked 1; disabled 1; type TOOLBOXITEM_BUTTON; }",
+       Record(3, 0x169, {0x82, 1, 1, 0, 1, 0, 1, 0})},
+      {"symbolbutton 4 { symbol SYMBOL_ARROW_LEFT; }", Record(4, 0x14A, Cat(Window(), {2, 0}))},
+      {"symbolbutton 5 { }", Record(5, 0x14A, Cat(Window(), {3, 0}))},
+      {"bitmapbutton 6 { }", Record(6, 0x14B, Cat(Window(), {0, 0}))},
+      {"menubutton 7 { popupmenu 0 { item 1 \"A\"; } }",
+       Record(7, 0x148, Cat(Cat(Window(), {1, 0}), kMenu))},
+      {"button 8 { }", Record(8, 0x143, Window())},
+  };
+  for (const Case& c : cases) {
+    Bytes b;
+    ASSERT_TRUE(CompileOne(c.script, b)) << c.script;
+    EXPECT_EQ(b, c.bytes) << c.script;
+  }
+}
+
+TEST(RcToolBox, RefusedScripts) {
+  const char* const kBad[] = {
+      "toolbox 1 { align 4; }",                            // no such alignment
+      "toolbox 1 { lines 1; lines 2; }",                   // twice
+      "toolbox 1 { item { type 5; } }",                    // no such item type
+      "toolbox 1 { item { id 1; id 2; } }",                // twice
+      "toolbox 1 { item { bitmap font 0 { } } }",          // not a bitmap record
+      "symbolbutton 1 { symbol 4; }",                      // no such symbol
+      "bitmapbutton 1 { symbol 1; }",                      // the symbol button's field
+      "menubutton 1 { popupmenu 0 { } popupmenu 0 { } }",  // one pop-up
+  };
+  for (const char* s : kBad) {
+    Bytes b;
+    EXPECT_FALSE(CompileOne(s, b)) << s;
+  }
+}
+
 }  // namespace

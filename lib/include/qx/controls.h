@@ -17,6 +17,9 @@
 //                       splitter dividing a scroll bar's room between two scroll bars)
 //  12. MoreButton       a push button that enlarges its parent and shrinks it again
 //  13. Formatted boxes  NumericBox, MetricBox, CurrencyBox
+//  14. ToolBox          a bar of picture and text buttons along a window edge (TOOLBOXITEM_*,
+//                       BUTTON_*, TOOLBOX_ALIGN_*)
+//  15. Library buttons  SymbolType (SYMBOL_*); MenuButton, SymbolButton, BitmapButton
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
@@ -58,6 +61,7 @@ typedef BYTE ScrollType;
 #define WINSTYLE_SPIN ((WindowStyle)0x0800)
 #define WINSTYLE_HSCROLL ((WindowStyle)0x1000)
 #define WINSTYLE_HORZ ((WindowStyle)0x1000)
+#define WINSTYLE_SCROLL ((WindowStyle)0x1000)
 #define WINSTYLE_VSCROLL ((WindowStyle)0x2000)
 #define WINSTYLE_AUTOHSCROLL ((WindowStyle)0x4000)
 #define WINSTYLE_DRAG ((WindowStyle)0x4000)
@@ -144,6 +148,9 @@ class Control : public Window {
   // since nErrors, and the record is consumed and closed; else the control is left hidden.
   void* ImplEmbeddedRes(USHORT nType);
   BOOL ImplEmbeddedResEnd(void* pRec, ULONG nErrors);
+  // A u16 mask, then with its bit 0 the embedded record of nType, as ImplEmbeddedRes; null
+  // when the mask names none (the record is closed) or it failed.
+  void* ImplMaskedEmbeddedRes(USHORT nType);
 
   Link maGetFocusHdl;
   Link maLoseFocusHdl;
@@ -1291,4 +1298,320 @@ class MetricBox : public ImplNumberBox<MetFmt> {
   using MetFmt::GetValue;
   long GetValue(USHORT nPos, FieldUnit eUnit) const;
   USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
+};
+
+// ==== 14. ToolBox ====
+
+typedef BYTE ToolBoxItemType;
+#define TOOLBOXITEM_DONTKNOW ((ToolBoxItemType)0)
+#define TOOLBOXITEM_BUTTON ((ToolBoxItemType)1)
+#define TOOLBOXITEM_SPACE ((ToolBoxItemType)2)
+#define TOOLBOXITEM_SEPARATOR ((ToolBoxItemType)3)
+#define TOOLBOXITEM_BREAK ((ToolBoxItemType)4)
+
+typedef BYTE ButtonType;
+#define BUTTON_SYMBOL ((ButtonType)0)      // picture only
+#define BUTTON_TEXT ((ButtonType)1)        // text only
+#define BUTTON_SYMBOLTEXT ((ButtonType)2)  // picture above text
+
+typedef BYTE ToolBoxAlign;
+#define TOOLBOX_ALIGN_LEFT ((ToolBoxAlign)0)  // columns
+#define TOOLBOX_ALIGN_TOP ((ToolBoxAlign)1)   // rows
+#define TOOLBOX_ALIGN_RIGHT ((ToolBoxAlign)2)
+#define TOOLBOX_ALIGN_BOTTOM ((ToolBoxAlign)3)
+
+struct ImplToolItem;
+
+// A bar of buttons drawn by the library: three button images (normal, pressed, checked) are
+// rendered once into an off-screen device and copied for each button, the picture and text
+// drawn on top. WINSTYLE_BORDER draws a border; WINSTYLE_SCROLL wraps the items into lines of
+// the bar's length, scrolled with a pair of arrows when there are more lines than the line
+// count. A press runs Activate, Highlight, Click (or DoubleClick); Highlight again on every
+// leave and re-entry; Deactivate and, released over the button, Select. The handlers learn
+// the button from GetCurItemId and GetCurPos. Queries by an unknown id answer 0, FALSE or an
+// empty value; setters do nothing.
+class ToolBox : public Control {
+ public:
+  ToolBox(Window* pParent, WindowStyle nStyle = 0);
+  // The control's record, then a mask: bit 0 the button type, 1 the alignment, 2 the line
+  // count, 3 the items (a count and whole item records). Shown unless WINSTYLE_HIDE.
+  ToolBox(Window* pParent, const ResId& rResId);
+  virtual ~ToolBox();
+
+  virtual void Click();
+  virtual void DoubleClick();
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void Highlight();
+  virtual void Select();
+
+  virtual void MouseMove(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonUp(const MouseEvent& rMEvt) override;
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+  virtual void RequestHelp(const HelpEvent& rHEvt) override;
+
+  // An item record (0x169) at the resource; FALSE as for the other forms, or when the record
+  // does not read.
+  BOOL InsertItem(const ResId& rResId, USHORT nPos = 0xFFFF);
+  // FALSE (nothing inserted) for id 0 or an id present. A position past the end appends.
+  BOOL InsertItem(USHORT nId, const Bitmap& rBitmap, USHORT nPos = 0xFFFF);
+  BOOL InsertItem(USHORT nId, const Bitmap& rBitmap, const Bitmap& rDisBitmap,
+                  USHORT nPos = 0xFFFF);
+  BOOL InsertItem(USHORT nId, const Bitmap& rBitmap, const String& rText, USHORT nPos = 0xFFFF);
+  BOOL InsertItem(USHORT nId, const Bitmap& rBitmap, const Bitmap& rDisBitmap,
+                  const String& rText, USHORT nPos = 0xFFFF);
+  BOOL InsertItem(USHORT nId, const String& rText, USHORT nPos = 0xFFFF);
+  void InsertSpace(USHORT nPos = 0xFFFF);
+  void InsertSeparator(USHORT nPos = 0xFFFF);
+  void InsertBreak(USHORT nPos = 0xFFFF);
+  void RemoveItem(USHORT nPos);
+  void CopyItems(const ToolBox& rToolBox);
+  void Clear();
+
+  ButtonType ChangeButtonType(ButtonType eType);
+  ButtonType GetButtonType() const { return meButtonType; }
+  ToolBoxAlign ChangeAlign(ToolBoxAlign eAlign);
+  ToolBoxAlign GetAlign() const { return meAlign; }
+  // 0 becomes 1.
+  USHORT ChangeLineCount(USHORT nLines);
+  USHORT GetLineCount() const { return mnLines; }
+
+  USHORT GetItemCount() const;
+  USHORT GetItemPos(USHORT nId) const;  // 0xFFFF: none
+  USHORT GetItemId(USHORT nPos) const;
+  // The button under the point (output pixels), 0 for none or an item of another type.
+  USHORT GetItemId(const Point& rPos) const;
+  ToolBoxItemType GetItemType(USHORT nPos) const;
+  Rectangle GetItemRect(USHORT nId) const;
+  // The size that shows every item in the line count.
+  Size CalcWindowSizePixel() const;
+
+  void CheckItem(USHORT nId, BOOL bCheck = TRUE);
+  BOOL IsItemChecked(USHORT nId) const;
+  void EnableItem(USHORT nId, BOOL bEnable = TRUE);
+  BOOL IsItemEnabled(USHORT nId) const;
+  void SetItemBitmap(USHORT nId, const Bitmap& rBitmap);
+  Bitmap GetItemBitmap(USHORT nId) const;
+  void SetItemDisableBitmap(USHORT nId, const Bitmap& rBitmap);
+  Bitmap GetItemDisableBitmap(USHORT nId) const;
+  void SetItemText(USHORT nId, const String& rText);
+  String GetItemText(USHORT nId) const;
+  void SetHelpText(USHORT nId, const String& rText);
+  String GetHelpText(USHORT nId) const;
+  // The box's own help text, for help outside its buttons.
+  using Window::GetHelpText;
+  using Window::SetHelpText;
+  ULONG ChangeHelpId(USHORT nId, ULONG nHelpId);
+  ULONG GetHelpId(USHORT nId) const;
+
+  // Ends a press from a handler: the button drawn up, the capture let go, Deactivate.
+  void EndSelection();
+  void Show();
+  void Enable();
+  void Disable();
+
+  // The pressed button's id while the pointer is over it (0: none), and its position
+  // (0xFFFF: none).
+  USHORT GetCurItemId() const { return mnCurItemId; }
+  USHORT GetCurPos() const { return mnCurPos; }
+  // The first line shown (from 1) and the number of lines (with WINSTYLE_SCROLL).
+  USHORT GetFirstLine() const { return mnFirstLine; }
+  USHORT GetLineTotal() const;
+
+  Link ChangeClickHdl(const Link& rLink);
+  const Link& GetClickHdl() const { return maClickHdl; }
+  Link ChangeDoubleClickHdl(const Link& rLink);
+  const Link& GetDoubleClickHdl() const { return maDoubleClickHdl; }
+  Link ChangeActivateHdl(const Link& rLink);
+  const Link& GetActivateHdl() const { return maActivateHdl; }
+  Link ChangeDeactivateHdl(const Link& rLink);
+  const Link& GetDeactivateHdl() const { return maDeactivateHdl; }
+  Link ChangeHighlightHdl(const Link& rLink);
+  const Link& GetHighlightHdl() const { return maHighlightHdl; }
+  Link ChangeSelectHdl(const Link& rLink);
+  const Link& GetSelectHdl() const { return maSelectHdl; }
+
+ private:
+  ToolBox(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  void ImplInitToolBox(WindowStyle nStyle);
+  BOOL ImplIsShowing() const;
+  ImplToolItem* ImplItem(USHORT nPos) const;
+  BOOL ImplInsert(ImplToolItem* pItem, USHORT nPos);
+  void ImplGrow(const ImplToolItem& rItem);
+  void ImplListChanged();
+  void ImplInvalidateRule();
+  void ImplFaceBrush();
+  void ImplCalcImages();
+  void ImplCalcLines();
+  void ImplUpToDate();
+  Rectangle ImplItemRect(USHORT nPos) const;
+  Rectangle ImplLayoutRect(USHORT nPos, BYTE& rState) const;
+  void ImplCacheOn() const;
+  void ImplCacheOff() const;
+  ImplToolItem* ImplItemById(USHORT nId) const;
+  USHORT ImplHit(const Point& rPos) const;
+  void ImplDrawItem(USHORT nPos, BOOL bPressed, const Rectangle* pRect = nullptr);
+  void ImplDrawArrows(BOOL bUpIn, BOOL bDownIn);
+  void ImplDrawButton(USHORT nId);
+  void ImplDrawAll();
+  void ImplEnableChanged();
+  BOOL ImplCanScrollUp() const;
+  BOOL ImplCanScrollDown() const;
+  BOOL ImplIsRows() const { return meAlign == TOOLBOX_ALIGN_TOP || meAlign == TOOLBOX_ALIGN_BOTTOM; }
+  USHORT ImplLineStart(USHORT nLine) const;  // the first item of line nLine (from 1)
+
+  Container maItems{1024, 16, 16};
+  Container* mpLineStarts = nullptr;
+  VirtualDevice* mpImages = nullptr;
+  ButtonType meButtonType = BUTTON_SYMBOL;
+  ToolBoxAlign meAlign = TOOLBOX_ALIGN_TOP;
+  USHORT mnLines = 1;
+  USHORT mnMaxBmpWidth = 16;
+  USHORT mnMaxBmpHeight = 15;
+  USHORT mnMaxTextWidth = 40;
+  USHORT mnMaxTextHeight = 10;
+  USHORT mnCurItemId = 0;
+  USHORT mnCurPos = 0xFFFF;
+  Link maClickHdl;
+  Link maDoubleClickHdl;
+  Link maActivateHdl;
+  Link maDeactivateHdl;
+  Link maHighlightHdl;
+  Link maSelectHdl;
+  Pen maLightPen;
+  Pen maDarkPen;
+  Pen maBlackPen;
+  Brush maFaceBrush;
+  USHORT mnBarWidth = 0;
+  USHORT mnBarHeight = 0;
+  USHORT mnButtonWidth = 0;
+  USHORT mnButtonHeight = 0;
+  USHORT mnSepWidth = 0;
+  USHORT mnSepHeight = 0;
+  USHORT mnStartOffset = 1;
+  USHORT mnFirstLine = 1;
+  USHORT mnArrowRoom = 0;
+  // The layout cache: the last rectangle's position, its origin and line.
+  mutable USHORT mnCachePos = 0xFFFE;
+  mutable short mnCacheX = 0;
+  mutable short mnCacheY = 0;
+  mutable USHORT mnCacheLine = 0;
+  Rectangle maUpRect;
+  Rectangle maDownRect;
+  WindowStyle mnBoxStyle = 0;
+  BYTE mbSelecting = 0;
+  BYTE mbUpHeld = 0;
+  BYTE mbDownHeld = 0;
+  BYTE mbArrowIn = 0;
+  mutable BYTE mbCacheActive = 0;
+  BYTE mbRepaintPending = 0;
+  BYTE mbImagesOutdated = 1;
+  BYTE mbLinesOutdated = 0;
+  // The size of one button image in the image device; the box's enabled state while all
+  // buttons are drawn (-1: ask).
+  USHORT mnImageWidth = 0;
+  USHORT mnImageHeight = 0;
+  signed char mnBoxEnabled = -1;
+};
+
+// ==== 15. Library buttons ====
+
+typedef BYTE SymbolType;
+#define SYMBOL_ARROW_UP ((SymbolType)0)
+#define SYMBOL_ARROW_DOWN ((SymbolType)1)
+#define SYMBOL_ARROW_LEFT ((SymbolType)2)
+#define SYMBOL_ARROW_RIGHT ((SymbolType)3)
+
+struct LibButtonAccess;
+
+// A text and a downward triangle on a 3-D button; a press (the mouse, Space, Enter, or
+// Shift or Ctrl with Down) opens the current pop-up menu below-left of the button and runs
+// Select with the chosen id (GetCurItemId, non-zero only then). The pop-up a record built is
+// the button's own, deleted with it; one set with ChangePopupMenu is not.
+class MenuButton : public Control {
+ public:
+  MenuButton(Window* pParent, WindowStyle nStyle = 0);
+  // The control's record, then a mask: bit 0 an embedded menu record.
+  MenuButton(Window* pParent, const ResId& rResId);
+  virtual ~MenuButton();
+
+  virtual void Select();
+  virtual void Paint(const Rectangle& rRect) override;
+
+  PopupMenu* ChangePopupMenu(PopupMenu* pMenu);
+  PopupMenu* GetPopupMenu() const { return mpCurMenu; }
+  USHORT GetCurItemId() const { return mnCurItemId; }
+
+  Link ChangeSelectHdl(const Link& rLink);
+  const Link& GetSelectHdl() const { return maSelectHdl; }
+
+ protected:
+  MenuButton(short nType, Window* pParent, WindowStyle nStyle);
+
+ private:
+  friend struct LibButtonAccess;
+  void ImplInitMenuButton();
+  void ImplExecute();
+
+  PopupMenu* mpOwnMenu = nullptr;
+  PopupMenu* mpCurMenu = nullptr;
+  Link maSelectHdl;
+  USHORT mnCurItemId = 0;
+  BYTE mbMouseFocus = 0;
+  BYTE mbPopupRunning = 0;
+};
+
+// An arrow on a 3-D button, clicking on release; with WINSTYLE_REPEAT it clicks at the
+// press, after 280 ms and then every 60 ms while held over it (and on every key press
+// message of a held key), and not on release.
+class SymbolButton : public PushButton, public LinkHdl {
+ public:
+  SymbolButton(Window* pParent, WindowStyle nStyle = 0);
+  // The control's record, then the symbol (u16).
+  SymbolButton(Window* pParent, const ResId& rResId);
+  virtual ~SymbolButton();
+
+  virtual void Paint(const Rectangle& rRect) override;
+
+  SymbolType ChangeSymbol(SymbolType eSymbol);
+  SymbolType GetSymbol() const { return meSymbol; }
+  BOOL IsPressed() const { return mbPressed; }
+
+ private:
+  friend struct LibButtonAccess;
+  void ImplInitSymbolButton(WindowStyle nStyle);
+  long Timeout(Timer* pTimer);
+
+  SymbolType meSymbol = SYMBOL_ARROW_RIGHT;
+  AutoTimer maRepeatTimer;
+  BYTE mbRepeat = 0;
+  BYTE mbPressed = 0;
+  BYTE mbMouseHeld = 0;
+  BYTE mbMouseFocus = 0;
+};
+
+// A bitmap centred on a 3-D button, clicking on release over it.
+class BitmapButton : public PushButton {
+ public:
+  BitmapButton(Window* pParent, WindowStyle nStyle = 0);
+  // The control's record, then a mask: bit 0 an embedded bitmap record.
+  BitmapButton(Window* pParent, const ResId& rResId);
+  virtual ~BitmapButton();
+
+  virtual void Paint(const Rectangle& rRect) override;
+
+  Bitmap ChangeBitmap(const Bitmap& rBitmap);
+  const Bitmap& GetBitmap() const { return maBitmap; }
+  BOOL IsPressed() const { return mbPressed; }
+
+ private:
+  friend struct LibButtonAccess;
+  void ImplInitBitmapButton();
+
+  Bitmap maBitmap;
+  BYTE mbPressed = 0;
+  BYTE mbMouseHeld = 0;
+  BYTE mbMouseFocus = 0;
 };
