@@ -113,6 +113,8 @@ typedef BYTE ScrollType;
 
 // ==== 2. Control ====
 
+// Base of the controls: a platform control subclassed by the library, with the focus handlers
+// and texts with mnemonic marks.
 class Control : public Window {
  public:
   Control(Window* pParent, WindowStyle nStyle = 0);
@@ -171,6 +173,7 @@ class Control : public Window {
 
 // ==== 3. Buttons ====
 
+// Base of the push buttons, radio buttons and check boxes: the click handler.
 class Button : public Control {
  public:
   Button(Window* pParent, WindowStyle nStyle = 0);
@@ -188,6 +191,7 @@ class Button : public Control {
   Link maClickHdl;
 };
 
+// A platform push button; Click calls the click handler.
 class PushButton : public Button {
  public:
   PushButton(Window* pParent, WindowStyle nStyle = 0);
@@ -232,6 +236,7 @@ class RadioButton : public Button {
   BOOL IsChecked() const;
 };
 
+// A check box: checked or not, turned over by a click.
 class CheckBox : public Button {
  public:
   CheckBox(Window* pParent, WindowStyle nStyle = 0);
@@ -303,6 +308,7 @@ class Edit : public Control {
   BOOL ImplIsMulti() const;
 };
 
+// An entry field of several lines (the platform's multi-line edit).
 class MultiLineEdit : public Edit {
  public:
   MultiLineEdit(Window* pParent, WindowStyle nStyle = 0);
@@ -311,6 +317,8 @@ class MultiLineEdit : public Edit {
 
 // ==== 5. ScrollBar ====
 
+// A platform scroll bar: range, thumb position, line and page sizes; Scroll and EndScroll
+// report the user's moves.
 class ScrollBar : public Control {
  public:
   ScrollBar(Window* pParent, WindowStyle nStyle = 0);
@@ -362,12 +370,14 @@ class ScrollBar : public Control {
 
 // ==== 6. Static controls ====
 
+// A static text (the platform's static control).
 class FixedText : public Control {
  public:
   FixedText(Window* pParent, WindowStyle nStyle = 0);
   FixedText(Window* pParent, const ResId& rResId);
 };
 
+// A frame with a title around a group of controls.
 class GroupBox : public Control {
  public:
   explicit GroupBox(Window* pParent);
@@ -823,6 +833,7 @@ class ImplNumberField : public ImplFormatField, public Fmt {
   virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
+// An entry field for a number, formatted by the application's number settings.
 class NumericField : public ImplNumberField<NumFmt> {
  public:
   NumericField(Window* pParent, WindowStyle nStyle = 0);
@@ -834,6 +845,7 @@ class NumericField : public ImplNumberField<NumFmt> {
   }
 };
 
+// An entry field for an amount of money, formatted by the application's currency settings.
 class CurrencyField : public ImplNumberField<CurrFmt> {
  public:
   CurrencyField(Window* pParent, WindowStyle nStyle = 0);
@@ -1211,6 +1223,7 @@ class ListBox : public Control {
   mutable LONG mnWalkCount = -1;
 };
 
+// A list box in which several entries can be selected.
 class MultiListBox : public ListBox {
  public:
   MultiListBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1503,6 +1516,7 @@ class ImplNumberBox : public ImplFormatBox, public Fmt {
   virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
+// A combo box whose entry field and entries are numbers.
 class NumericBox : public ImplNumberBox<NumFmt> {
  public:
   NumericBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1514,6 +1528,7 @@ class NumericBox : public ImplNumberBox<NumFmt> {
   }
 };
 
+// A combo box whose entry field and entries are amounts of money.
 class CurrencyBox : public ImplNumberBox<CurrFmt> {
  public:
   CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
