@@ -16,7 +16,8 @@
 // (Ctrl+S Save As and Ctrl+O Open of the picture) and the font dialog (Ctrl+T, the notes
 // window's font). It starts by printing how a few locales write dates and numbers. A Spin
 // controls window shows spin buttons stepping numbers and a dialog with a spin field; a
-// Numbers window formatted fields and a box in two locales.
+// Numbers window formatted fields and a box in two locales; a Dates window date, time,
+// duration and telephone-number fields.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -29,6 +30,7 @@
 
 #include "controls_page.h"
 #include "tools_page.h"
+#include "dates_page.h"
 #include "printing.h"
 #include "showcase.h"
 #include "showcase_keys.h"
@@ -208,6 +210,7 @@ class ShowcaseApp : public Application {
       nResult |= RunDragScript(aDragFrom, aDropOn);
       nResult |= RunSpinScript();
       nResult |= RunNumbersScript();
+      nResult |= RunDatesScript();
       nResult |= RunMenuScript(aWin, aMenus);
       nResult |= RunToolsScript();
     }
@@ -949,6 +952,45 @@ class ShowcaseApp : public Application {
       nErr = 1;
     }
     ClickIn(aPage.GetSwitch(), 20, 10);
+    return nErr;
+  }
+
+  // The Dates window: the German short date stepped in its month, the duration stepped
+  // in its minutes, a telephone number typed into the strict pattern field.
+  int RunDatesScript() {
+    DatesPage aPage;
+    aPage.ChangePosPixel(Point(140, 80));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    int nErr = Shot(aPage, "90-dates");
+    DateField& rDate = aPage.GetShortDE();
+    rDate.GrabFocus();
+    PmTestRunQueues();
+    rDate.ChangeSelection(Selection(4, 4));
+    PmTestRunQueues();
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestRunQueues();
+    TimeField& rDuration = aPage.GetDuration();
+    rDuration.GrabFocus();
+    PmTestRunQueues();
+    rDuration.ChangeSelection(Selection(4, 4));
+    PmTestRunQueues();
+    PmTestKeyPress(VK_UP, 0);
+    PmTestRunQueues();
+    aPage.GetPhone().GrabFocus();
+    PmTestRunQueues();
+    aPage.GetPhone().ChangeSelection(Selection(0, 0));
+    PmTestRunQueues();
+    PmTestType("0301234567");
+    PmTestRunQueues();
+    nErr |= Shot(aPage, "91-dates-typed");
+    if (rDate.GetDate() != Date(22, 11, 2026) || rDuration.GetTime() != -Time(1, 29) ||
+        aPage.GetPhone().GetString() != String("(030) 123-4567")) {
+      std::fprintf(stderr, "showcase: the dates read %s, %s and %s\n", rDate.GetText().GetStr(),
+                   rDuration.GetText().GetStr(), aPage.GetPhone().GetText().GetStr());
+      nErr = 1;
+    }
     return nErr;
   }
 

@@ -32,6 +32,7 @@ struct ControlAccess {
   static BYTE& SpinFlags(SpinField& r) { return r.mnSpinFlags; }
   static BOOL ReadWords(Control& r, USHORT* p, USHORT n) { return r.ImplReadWords(p, n); }
   static void ResFailed(Control& r) { r.ImplResFailed(); }
+  static BOOL ResOpen(const Control& r) { return r.IsResOpen(); }
   static BYTE& TravelPending(ComboBox& r) { return r.mbTravelPending; }
   static BYTE& TravelSelect(ComboBox& r) { return r.mbTravelSelect; }
   static BYTE& Flags(ListBox& r) { return r.mnFlags; }
@@ -203,6 +204,14 @@ BOOL ParseNumber(const String& rText, long& rValue, long nMin, long nMax, USHORT
                  const International& rIntl, BOOL bCurrency);
 // The edit or its inner field has the focus.
 BOOL EditHasFocus(Edit& rEdit);
+// Sets a formatter's text on its edit (none: nothing); with bKeepSelection the selection
+// is kept while the edit has the focus.
+void SetFormatText(Edit* pEdit, const String& rText, BOOL bKeepSelection);
+// A number part of a typed date or time (leading blanks, an optional sign, the digits up to
+// the first other character; none: 0); FALSE when it does not fit [nMin, nMax].
+BOOL ReadFieldNumber(const char* p, USHORT nLen, long nMin, long nMax, long& rValue);
+// The key groups every strict formatted field takes: function, cursor and editing keys.
+BOOL IsFieldKeyGroup(const KeyEvent& rKEvt);
 
 // The formatters' record fields at the read position of the innermost record; with a control,
 // a shortfall fails its record as the control's own fields do, else it raises the resource
@@ -213,9 +222,14 @@ class FieldResReader : public ImplFieldResReader {
   BOOL Words(USHORT* pWords, USHORT nCount) override;
   BOOL Text(String& rText) override;
   BOOL Intl(International& rIntl) override;
+  BOOL ValueRec(Date& rDate) override;
+  BOOL ValueRec(Time& rTime) override;
 
  private:
   BOOL Fail();
+  BOOL Closed();
+  template <class T>
+  BOOL Embedded(USHORT nType, T& rValue);
   Control* mpCtl;
 };
 

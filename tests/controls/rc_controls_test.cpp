@@ -67,6 +67,19 @@ TEST(RcControls, RecordBytes) {
       {"listbox 12 { }", Record(12, 0x153, Cat(Window(), {0xFF, 0xFF, 0, 0}))},
       {"multilistbox 13 { selected 1; entry \"x\"; style WINSTYLE_EXTENDEDSEL; }",
        Record(13, 0x154, Cat(Window(0x200), {1, 0, 1, 0, 'x', 0}))},
+      // Length; the formatter's mask (strict, the value as an embedded date record in mask
+      // order after it); the field's mask with its last date.
+      {"datefield 16 { last date 0 { day 2; } value date 0 { year 1994; } strict 1; }",
+       Record(16, 0x161, Cat(Window(), Cat(Cat({0, 0, 0x28, 0, 1, 0},
+                                               Record(0, 0x121, {1, 0, 0xCA, 7})),
+                                           Cat({2, 0}, Record(0, 0x121, {4, 0, 2, 0})))))},
+      {"timefield 17 { format TIMEF_100TH; duration 1; }",
+       Record(17, 0x162, Cat(Window(), {0, 0, 0x0C, 0, 2, 0, 1, 0, 0, 0}))},
+      // The mask's and the literals' strings; a box has no field mask of its own.
+      {"patternbox 18 { mask \"NLN\"; literals \" -\"; }",
+       Record(18, 0x163, Cat(Window(), {0, 0, 0, 0, 6, 0, 'N', 'L', 'N', 0, ' ', '-', 0, 0}))},
+      {"datebox 19 { entry \"1.2.94\"; longformat 1; }",
+       Record(19, 0x167, Cat(Window(), {0, 0, 1, 0, '1', '.', '2', '.', '9', '4', 0, 0, 4, 0, 1, 0}))},
   };
   for (const Case& c : cases) {
     Bytes b;
@@ -90,6 +103,10 @@ TEST(RcControls, RefusedScripts) {
       "listbox 1 { entry 5; }",                           // not a text
       "combobox 1 { selected 1; }",                       // a list box's field
       "edit 1 { entry \"a\"; }",                          // no entries
+      "datefield 1 { min time 0 { hour 1; } }",           // a date's record kind
+      "timefield 1 { format 3; }",                        // no such format
+      "datebox 1 { first date 0 { day 1; } }",            // a field's only
+      "patternfield 1 { mask \"N\"; mask \"A\"; }",         // twice
   };
   for (const char* s : kBad) {
     Bytes b;

@@ -96,6 +96,12 @@ const std::map<std::string, KindParser>& Kinds() {
       {"numericbox", ParseFormatted},
       {"metricbox", ParseFormatted},
       {"currencybox", ParseFormatted},
+      {"datefield", ParseDateField},
+      {"timefield", ParseDateField},
+      {"patternfield", ParseDateField},
+      {"datebox", ParseDateField},
+      {"timebox", ParseDateField},
+      {"patternbox", ParseDateField},
       {"keycode", ParseKeyCode},
       {"accelerator", ParseAccelerator},
       {"combobox", ParseControl},
@@ -132,7 +138,7 @@ const std::map<std::string, int64_t>& Predefined() {
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
       DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName, FieldUnitName,
-      ToolBoxName};
+      DateFieldName, ToolBoxName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;

@@ -8,15 +8,16 @@
 //   5. ScrollBar
 //   6. Static controls  FixedText, GroupBox, FixedBitmap, FixedIcon
 //   7. Spin controls    SpinButton, SpinField
-//   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt; the
-//                       fields NumericField, MetricField, CurrencyField
+//   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt, DateFmt,
+//                       TimeFmt (TIMEF_*), PatFmt; the fields NumericField, MetricField,
+//                       CurrencyField, DateField, TimeField, PatternField
 //   9. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
 //  10. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
 //                       STATUSITEM_*)
 //  11. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
 //                       splitter dividing a scroll bar's room between two scroll bars)
 //  12. MoreButton       a push button that enlarges its parent and shrinks it again
-//  13. Formatted boxes  NumericBox, MetricBox, CurrencyBox
+//  13. Formatted boxes  NumericBox, MetricBox, CurrencyBox, DateBox, TimeBox, PatternBox
 //  14. ToolBox          a bar of picture and text buttons along a window edge (TOOLBOXITEM_*,
 //                       BUTTON_*, TOOLBOX_ALIGN_*)
 //  15. Library buttons  SymbolType (SYMBOL_*); MenuButton, SymbolButton, BitmapButton
@@ -92,6 +93,12 @@ typedef BYTE ScrollType;
 #define WINDOW_NUMERICBOX 356
 #define WINDOW_METRICBOX 357
 #define WINDOW_CURRENCYBOX 358
+#define WINDOW_PATTERNFIELD 349
+#define WINDOW_DATEFIELD 353
+#define WINDOW_TIMEFIELD 354
+#define WINDOW_PATTERNBOX 355
+#define WINDOW_DATEBOX 359
+#define WINDOW_TIMEBOX 360
 #define WINDOW_COMBOBOX 338
 #define WINDOW_LISTBOX 339
 #define WINDOW_MULTILISTBOX 340
@@ -106,6 +113,8 @@ typedef BYTE ScrollType;
 
 // ==== 2. Control ====
 
+// Base of the controls: a platform control subclassed by the library, with the focus handlers
+// and texts with mnemonic marks.
 class Control : public Window {
  public:
   Control(Window* pParent, WindowStyle nStyle = 0);
@@ -164,6 +173,7 @@ class Control : public Window {
 
 // ==== 3. Buttons ====
 
+// Base of the push buttons, radio buttons and check boxes: the click handler.
 class Button : public Control {
  public:
   Button(Window* pParent, WindowStyle nStyle = 0);
@@ -181,6 +191,7 @@ class Button : public Control {
   Link maClickHdl;
 };
 
+// A platform push button; Click calls the click handler.
 class PushButton : public Button {
  public:
   PushButton(Window* pParent, WindowStyle nStyle = 0);
@@ -225,6 +236,7 @@ class RadioButton : public Button {
   BOOL IsChecked() const;
 };
 
+// A check box: checked or not, turned over by a click.
 class CheckBox : public Button {
  public:
   CheckBox(Window* pParent, WindowStyle nStyle = 0);
@@ -296,6 +308,7 @@ class Edit : public Control {
   BOOL ImplIsMulti() const;
 };
 
+// An entry field of several lines (the platform's multi-line edit).
 class MultiLineEdit : public Edit {
  public:
   MultiLineEdit(Window* pParent, WindowStyle nStyle = 0);
@@ -304,6 +317,8 @@ class MultiLineEdit : public Edit {
 
 // ==== 5. ScrollBar ====
 
+// A platform scroll bar: range, thumb position, line and page sizes; Scroll and EndScroll
+// report the user's moves.
 class ScrollBar : public Control {
  public:
   ScrollBar(Window* pParent, WindowStyle nStyle = 0);
@@ -355,12 +370,14 @@ class ScrollBar : public Control {
 
 // ==== 6. Static controls ====
 
+// A static text (the platform's static control).
 class FixedText : public Control {
  public:
   FixedText(Window* pParent, WindowStyle nStyle = 0);
   FixedText(Window* pParent, const ResId& rResId);
 };
 
+// A frame with a title around a group of controls.
 class GroupBox : public Control {
  public:
   explicit GroupBox(Window* pParent);
@@ -719,6 +736,9 @@ class ImplFieldResReader {
   BOOL Long(long& rValue);
   virtual BOOL Text(String& rText) = 0;
   virtual BOOL Intl(International& rIntl) = 0;
+  // Date and time records embedded at the read position, which then moves past them.
+  virtual BOOL ValueRec(Date& rDate) = 0;
+  virtual BOOL ValueRec(Time& rTime) = 0;
 };
 
 // The part the formatted fields and boxes share over their control (Base: SpinField or
@@ -753,7 +773,8 @@ class ImplFormatField : public ImplFormatPart<SpinField> {
  protected:
   ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
   ImplFormatField(Window* pParent, const ResId& rResId);
-  enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST };
+  // STEP_WRITE: the text written and Modify run, no spin field handler (dates and times).
+  enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST, STEP_WRITE };
   // Writes the new value (rSet), keeps the formatter's values and a whole selection whole,
   // then Modify and the spin field's step handler.
   template <class F>
@@ -767,6 +788,9 @@ class ImplFormatField : public ImplFormatPart<SpinField> {
   // Reads the formatter's and the field's own record fields; then Reformat, and the field is
   // shown unless WINSTYLE_HIDE.
   void ImplReadFieldRes(const ResId& rResId);
+  // The field's own record fields after the formatter's (the number families': a mask of
+  // first, last and spin size); FALSE when they are cut short.
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader);
   // The number families' steps on their formatter: up min(value + spin size, maximum), down
   // max(value - spin size, minimum) (without overflow), first and last their values.
   void ImplNumberStep(NumFmt& rFmt, StepKind eStep);
@@ -809,6 +833,7 @@ class ImplNumberField : public ImplFormatField, public Fmt {
   virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
+// An entry field for a number, formatted by the application's number settings.
 class NumericField : public ImplNumberField<NumFmt> {
  public:
   NumericField(Window* pParent, WindowStyle nStyle = 0);
@@ -820,6 +845,7 @@ class NumericField : public ImplNumberField<NumFmt> {
   }
 };
 
+// An entry field for an amount of money, formatted by the application's currency settings.
 class CurrencyField : public ImplNumberField<CurrFmt> {
  public:
   CurrencyField(Window* pParent, WindowStyle nStyle = 0);
@@ -839,6 +865,246 @@ class MetricField : public ImplNumberField<MetFmt> {
   long GetFirst(FieldUnit eUnit) const;
   long ChangeLast(long nLast, FieldUnit eUnit);
   long GetLast(FieldUnit eUnit) const;
+};
+
+// ---- Dates, times and patterns ----
+
+// The part the date and time formatters share over their value T (Date or Time): the saved
+// and last valid values, the limits, the locale copy and the strict flag; the text is read
+// and written by the derived formatter. Without an edit the value is the current one (T()).
+template <class T>
+class ImplValueFmt : public ImplFormatter {
+ public:
+  virtual ~ImplValueFmt();
+
+  virtual void ReformatAll() override;
+  // The text read and written again, the text written read back into the last valid value;
+  // a text that does not read gets the last valid value back (also as the saved one).
+  virtual void Reformat() override;
+
+  T ChangeMin(const T& rMin);
+  const T& GetMin() const { return maMin; }
+  T ChangeMax(const T& rMax);
+  const T& GetMax() const { return maMax; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+  // The texts written in the old locale are read in it, then written in the new one.
+  International ChangeInternational(const International& rIntl);
+  const International& GetInternational() const { return maIntl; }
+
+  // The text of a value and the value of a text (FALSE: it does not read; clamped).
+  virtual String ImplFormat(const T& rValue) const = 0;
+  virtual BOOL ImplParse(const String& rText, T& rValue) const = 0;
+  T ImplClamp(const T& rValue) const;
+  virtual String ImplRewrite(const String& rText) const override;
+  virtual void ImplKeepValues(BOOL bRestore) override;
+
+ protected:
+  ImplValueFmt(const T& rSaved, const T& rMin, const T& rMax);
+  // Clamped, saved and last valid value, written (the selection kept while focused).
+  void ImplSetValue(const T& rValue);
+  T ImplGetValue() const;
+  // The text just written read back, by the settings it was written with.
+  virtual BOOL ImplParseWritten(const String& rText, T& rValue);
+  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
+
+  T maSaved;
+  T maLast;
+  International maIntl;
+  T maMin;
+  T maMax;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+  const International* mpReadIntl = nullptr;
+  T maKeptSaved;
+  T maKeptLast;
+};
+extern template class ImplValueFmt<Date>;
+extern template class ImplValueFmt<Time>;
+
+// Dates: read by tolerant rules (",.;:-/" all separate the parts, one separator gets the
+// current year, two-digit years the current century, month names in full or by their first
+// three letters) and written by International::GetDate or GetLongDate.
+class DateFmt : public ImplValueFmt<Date> {
+ public:
+  DateFmt();
+  explicit DateFmt(const ResId& rResId);
+
+  // The texts are read in the form they were written in.
+  BOOL ChangeLongFormat(BOOL bLong);
+  BOOL IsLongFormat() const { return mbLongFormat; }
+
+  void SetDate(const Date& rDate) { ImplSetValue(rDate); }
+  // Today without an edit; the last valid date when the text does not read.
+  Date GetDate() const { return ImplGetValue(); }
+  BOOL IsDateModified() const { return GetDate() != maSaved; }
+
+  virtual String ImplFormat(const Date& rDate) const override;
+  virtual BOOL ImplParse(const String& rText, Date& rDate) const override;
+  BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
+  // The date stepped by one in the part under the selection of rText (unchanged when no
+  // part is under it or the step would leave the years shown).
+  Date ImplStepped(const Date& rDate, const String& rText, Selection aSel, BOOL bUp) const;
+  // u16 mask: bit 0 minimum, 1 maximum (Date records), 2 long format, 3 strict, 4 a locale
+  // record, 5 the value (a Date record).
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  virtual BOOL ImplParseWritten(const String& rText, Date& rDate) override;
+
+  BYTE mbLongFormat = 0;
+  BYTE mnReadLong = 2;  // while the form changes: the old long-format flag (2: none)
+};
+
+enum TimeFieldFormat : BYTE { TIMEF_NONE = 0, TIMEF_SEC = 1, TIMEF_100TH = 2 };
+
+// Times of day and durations: hours, minutes, seconds and hundredths apart at any of
+// ",.;:/" (and '-' for a time of day), a time of day with the locale's morning and afternoon
+// texts, a duration negative by a leading '-'; written by International::GetTime or
+// GetDuration.
+class TimeFmt : public ImplValueFmt<Time> {
+ public:
+  TimeFmt();
+  explicit TimeFmt(const ResId& rResId);
+
+  TimeFieldFormat ChangeFormat(TimeFieldFormat eFormat);
+  TimeFieldFormat GetFormat() const { return meFormat; }
+  BOOL ChangeDuration(BOOL bDuration);
+  BOOL IsDuration() const { return mbDuration; }
+
+  void SetTime(const Time& rTime) { ImplSetValue(rTime); }
+  // Now without an edit; the last valid time when the text does not read.
+  Time GetTime() const { return ImplGetValue(); }
+  BOOL IsTimeModified() const { return GetTime() != maSaved; }
+
+  virtual String ImplFormat(const Time& rTime) const override;
+  virtual BOOL ImplParse(const String& rText, Time& rTime) const override;
+  BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
+  // The time stepped by one hour, minute, second or hundredth, the part under the selection
+  // of rText; a time of day stays within the day.
+  Time ImplStepped(const Time& rTime, const String& rText, Selection aSel, BOOL bUp) const;
+  // u16 mask: bit 0 minimum, 1 maximum (Time records), 2 format, 3 duration, 4 strict, 5 a
+  // locale record, 6 the value (a Time record).
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  TimeFieldFormat meFormat = TIMEF_NONE;
+  BYTE mbDuration = 0;
+};
+
+// Texts of a fixed shape under an edit mask, one character a position: 'L' a literal (the
+// literal string's character), 'A' a letter (upper-cased), 'a' a letter, 'C' a letter or
+// digit (upper-cased), 'c' a letter or digit, 'N' a digit, 'X' any printable character
+// (upper-cased), 'x' any printable character; other characters take nothing. In strict mode
+// the field edits by overwriting, skipping the literals.
+class PatFmt : public ImplFormatter {
+ public:
+  PatFmt();
+  explicit PatFmt(const ResId& rResId);
+  virtual ~PatFmt();
+
+  virtual void ReformatAll() override;
+  virtual void Reformat() override;
+
+  // The literal string is cut or padded with blanks to the mask's length.
+  void SetMask(const String& rMask, const String& rLiterals);
+  const String& GetMask() const { return maMask; }
+  const String& GetLiterals() const { return maLiterals; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+
+  // The text set as given; GetString answers it rebuilt by the mask.
+  void SetString(const String& rStr);
+  String GetString() const;
+  BOOL IsStringModified() const;
+
+  // rText fitted to the mask: the typed characters in the mask's positions, the literals
+  // elsewhere (unchanged with an empty mask).
+  static String ImplRebuild(const String& rText, const String& rMask, const String& rLiterals);
+  String ImplRebuild(const String& rText) const { return ImplRebuild(rText, maMask, maLiterals); }
+  // The strict key handling on the edit; TRUE when the key was handled (swallowed).
+  BOOL ImplKeyInput(const KeyEvent& rKEvt);
+  virtual String ImplRewrite(const String& rText) const override { return ImplRebuild(rText); }
+  virtual void ImplKeepValues(BOOL) override {}
+  // u16 mask: bit 0 strict, 1 the edit mask, 2 the literal string.
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  String maSavedString;
+  String maMask;
+  String maLiterals;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+
+ private:
+  USHORT ImplBack(USHORT nPos, BOOL bToStart);
+  USHORT ImplForward(USHORT nPos, BOOL bTyping);
+  void ImplCursor(USHORT nPos);
+};
+
+// The date and time fields: Up and Down step the part under the cursor (the day or the hours
+// when all is selected) up to the maximum or down to the minimum, and do nothing at all at
+// it; First and Last write the first and last values (both now by default). None calls the
+// spin field's handlers. The text starts as the saved value in the short form, read back.
+template <class Fmt, class T>
+class ImplValueField : public ImplFormatField, public Fmt {
+ public:
+  virtual void Up() override { ImplStepValue(TRUE); }
+  virtual void Down() override { ImplStepValue(FALSE); }
+  virtual void First() override { ImplWrite(maFirst); }
+  virtual void Last() override { ImplWrite(maLast); }
+
+  T ChangeFirst(const T& r) { return std::exchange(maFirst, r); }
+  const T& GetFirst() const { return maFirst; }
+  T ChangeLast(const T& r) { return std::exchange(maLast, r); }
+  const T& GetLast() const { return maLast; }
+
+ protected:
+  ImplValueField(short nType, Window* pParent, WindowStyle nStyle);
+  ImplValueField(Window* pParent, const ResId& rResId);
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return Fmt::ImplIsKeyAccepted(rKEvt);
+  }
+  // The saved value's short text, then a mask: bit 0 first, bit 1 last (embedded records).
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader) override;
+
+ private:
+  void ImplStepValue(BOOL bUp);
+  void ImplWrite(const T& rValue);
+  T maFirst;
+  T maLast;
+};
+extern template class ImplValueField<DateFmt, Date>;
+extern template class ImplValueField<TimeFmt, Time>;
+
+// A spin field holding a date: read by the tolerant date rules, written back in the locale's
+// short or long form; the cursor keys step the day, month or year under the cursor.
+class DateField : public ImplValueField<DateFmt, Date> {
+ public:
+  DateField(Window* pParent, WindowStyle nStyle = 0);
+  DateField(Window* pParent, const ResId& rResId);
+};
+
+// A spin field holding a time of day or a duration; the cursor keys step the hour, minute,
+// second or hundredth under the cursor.
+class TimeField : public ImplValueField<TimeFmt, Time> {
+ public:
+  TimeField(Window* pParent, WindowStyle nStyle = 0);
+  TimeField(Window* pParent, const ResId& rResId);
+};
+
+// Up, Down, First and Last only run the spin field's handlers.
+class PatternField : public ImplFormatField, public PatFmt {
+ public:
+  PatternField(Window* pParent, WindowStyle nStyle = 0);
+  PatternField(Window* pParent, const ResId& rResId);
+
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader&) override { return TRUE; }
 };
 
 // ==== 9. Lists ====
@@ -961,6 +1227,7 @@ class ListBox : public Control {
   mutable LONG mnWalkCount = -1;
 };
 
+// A list box in which several entries can be selected.
 class MultiListBox : public ListBox {
  public:
   MultiListBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1253,6 +1520,7 @@ class ImplNumberBox : public ImplFormatBox, public Fmt {
   virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
+// A combo box whose entry field and entries are numbers.
 class NumericBox : public ImplNumberBox<NumFmt> {
  public:
   NumericBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1264,6 +1532,7 @@ class NumericBox : public ImplNumberBox<NumFmt> {
   }
 };
 
+// A combo box whose entry field and entries are amounts of money.
 class CurrencyBox : public ImplNumberBox<CurrFmt> {
  public:
   CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1283,6 +1552,72 @@ class MetricBox : public ImplNumberBox<MetFmt> {
   using MetFmt::GetValue;
   long GetValue(USHORT nPos, FieldUnit eUnit) const;
   USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
+};
+
+// A combo box whose entry field and entries are dates.
+class DateBox : public ImplFormatBox, public DateFmt {
+ public:
+  DateBox(Window* pParent, WindowStyle nStyle = 0);
+  DateBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The date clamped and written in the active form.
+  void InsertDate(const Date& rDate, USHORT nPos = LISTBOX_APPEND);
+  void RemoveDate(const Date& rDate);
+  using DateFmt::GetDate;
+  // The entry's date; today when it does not read.
+  Date GetDate(USHORT nPos) const;
+  USHORT GetDatePos(const Date& rDate) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return DateFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+// A combo box whose entry field and entries are times.
+class TimeBox : public ImplFormatBox, public TimeFmt {
+ public:
+  TimeBox(Window* pParent, WindowStyle nStyle = 0);
+  TimeBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The time clamped and written as a time of day (also for durations).
+  void InsertTime(const Time& rTime, USHORT nPos = LISTBOX_APPEND);
+  void RemoveTime(const Time& rTime);
+  using TimeFmt::GetTime;
+  // The entry's time; now when it does not read.
+  Time GetTime(USHORT nPos) const;
+  USHORT GetTimePos(const Time& rTime) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return TimeFmt::ImplIsKeyAccepted(rKEvt);
+  }
+
+ private:
+  String ImplEntryText(const Time& rTime) const;
+};
+
+// A combo box whose entry field and entries are texts under an edit mask.
+class PatternBox : public ImplFormatBox, public PatFmt {
+ public:
+  PatternBox(Window* pParent, WindowStyle nStyle = 0);
+  PatternBox(Window* pParent, const ResId& rResId);
+
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The strings rebuilt by the mask.
+  void InsertString(const String& rStr, USHORT nPos = LISTBOX_APPEND);
+  void RemoveString(const String& rStr);
+  using PatFmt::GetString;
+  String GetString(USHORT nPos) const;
+  USHORT GetStringPos(const String& rStr) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
 // ==== 14. ToolBox ====
