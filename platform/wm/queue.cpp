@@ -10,7 +10,7 @@
 
 namespace pm {
 
-thread_local Queue* tQueue __attribute__((tls_model("initial-exec"))) = nullptr;
+constinit thread_local Queue* tQueue __attribute__((tls_model("initial-exec"))) = nullptr;
 
 namespace {
 

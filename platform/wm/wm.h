@@ -234,8 +234,8 @@ Window* LookupOwn(HWND hwnd);
 Window* Desktop();
 Window* ObjectWindow();
 // The calling thread's queue or null. Initial-exec: read on every message, and the general
-// model costs a call.
-extern thread_local Queue* tQueue __attribute__((tls_model("initial-exec")));
+// model costs a call; constant-initialised, so that a read needs no initialiser check either.
+extern constinit thread_local Queue* tQueue __attribute__((tls_model("initial-exec")));
 inline Queue* CurrentQueue() { return tQueue; }
 // Held, or null: the caller ends the use with ReleaseQueue.
 Queue* QueueFromHmq(HMQ hmq);
