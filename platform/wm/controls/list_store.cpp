@@ -29,6 +29,13 @@ uint64_t Probe(const std::string& key, size_t skip) {
   return w;
 }
 
+// The leading bytes all probes have in common.
+int SharedProbeBytes(const std::vector<uint64_t>& probe) {
+  uint64_t differ = 0;
+  for (uint64_t w : probe) differ |= w ^ probe[0];
+  return differ ? __builtin_clzll(differ) / 8 : 8;
+}
+
 size_t Shared(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   return static_cast<size_t>(std::mismatch(a.begin(), a.begin() + static_cast<Diff>(n), b.begin()).first -
@@ -126,13 +133,18 @@ void ListStore::Split(size_t b) {
   // Nothing below allocates: the block array and the trees have room, the blocks are full size.
   fresh.items.assign(old.items.begin() + static_cast<Diff>(half), old.items.end());
   old.items.resize(half);
+  fresh.probe.assign(old.probe.begin() + static_cast<Diff>(half), old.probe.end());
+  old.probe.resize(half);
+  fresh.skip = old.skip;
   fresh.lastKey = std::move(old.lastKey);
   fresh.lastText = std::move(old.lastText);
   old.lastKey = std::move(key);
   old.lastText = std::move(text);
   for (Block* p : {&old, &fresh}) {
     Totals(p->items, &p->nsel, &p->maxw);
-    Reprobe(*p);  // each half's keys share more than the whole's
+    // The whole's prefix holds for each half, and its probes with it. A half whose probes
+    // start alike wastes them: its keys are read for a longer prefix and new probes.
+    if (SharedProbeBytes(p->probe) >= 4) Reprobe(*p);
   }
   mBlocks.insert(mBlocks.begin() + static_cast<Diff>(b) + 1, std::move(fresh));
   Rebuild();
