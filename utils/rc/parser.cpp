@@ -105,6 +105,8 @@ const std::map<std::string, KindParser>& Kinds() {
       {"splitter", ParseBar},
       {"splitbar", ParseBar},
       {"morebutton", ParseBar},
+      {"menubar", ParseMenu},
+      {"popupmenu", ParseMenu},
   };
   return m;
 }
