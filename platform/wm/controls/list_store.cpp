@@ -2,6 +2,7 @@
 #include "wm/controls/list_store.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "wm/controls/fenwick.h"
@@ -93,6 +94,17 @@ void ListStore::Admit(Block& b, const std::string& key) {
   for (size_t k = 0; k < b.items.size(); ++k) b.probe[k] = Probe(b.items[k]->key, shared);
 }
 
+void ListStore::NewLast(Block& blk, const std::string* ref) {
+  size_t shared = ref ? std::min(mSkip, Shared(blk.lastKey, *ref)) : blk.lastKey.size();
+  if (shared == mSkip) {
+    blk.lastProbe = Probe(blk.lastKey, mSkip);
+    return;
+  }
+  mSkip = shared;  // narrowed, or the only block's own: every last key's probe again
+  for (Block& b : mBlocks) b.lastProbe = Probe(b.lastKey, mSkip);
+  blk.lastProbe = Probe(blk.lastKey, mSkip);
+}
+
 void ListStore::Rebuild() {
   size_t n = mBlocks.size();
   FenBuild(mFenCount, n, [&](size_t b) { return static_cast<long long>(mBlocks[b].items.size()); });
@@ -138,6 +150,7 @@ void ListStore::Split(size_t b) {
   fresh.skip = old.skip;
   fresh.lastKey = std::move(old.lastKey);
   fresh.lastText = std::move(old.lastText);
+  fresh.lastProbe = old.lastProbe;
   old.lastKey = std::move(key);
   old.lastText = std::move(text);
   for (Block* p : {&old, &fresh}) {
@@ -147,11 +160,21 @@ void ListStore::Split(size_t b) {
     if (SharedProbeBytes(p->probe) >= 4) Reprobe(*p);
   }
   mBlocks.insert(mBlocks.begin() + static_cast<Diff>(b) + 1, std::move(fresh));
+  NewLast(mBlocks[b], &mBlocks[b + 1].lastKey);
   Rebuild();
 }
 
 void ListStore::Insert(LONG pos, ListItem&& item) {
   if (pos < 0 || pos > mCount) return;
+  // Whatever can fail first, before the blocks change: only an insertion at the end makes a
+  // new last item (inside the list the item never goes to the end of a block).
+  bool last = pos == mCount;
+  std::string key, text;
+  if (last) {
+    key = item.key;
+    text = item.text;
+  }
+  std::unique_ptr<ListItem> hold(new ListItem(std::move(item)));
   if (mBlocks.empty()) {
     Reserve();
     mBlocks.push_back(NewBlock());
@@ -174,27 +197,25 @@ void ListStore::Insert(LONG pos, ListItem&& item) {
     } else {
       Split(b);
       size_t half = mBlocks[b].items.size();
-      if (at > half) {
+      if (at >= half) {
         at -= half;
         ++b;
       }
     }
   }
   Block& blk = mBlocks[b];
-  bool last = at == blk.items.size();
-  std::string key, text;
-  if (last) {
-    key = item.key;
-    text = item.text;
-  }
-  ListItem* p = new ListItem(std::move(item));
+  bool first = blk.items.empty();
   // Nothing below allocates.
+  ListItem* p = hold.release();
   Admit(blk, p->key);
   blk.items.insert(blk.items.begin() + static_cast<Diff>(at), p);
   blk.probe.insert(blk.probe.begin() + static_cast<Diff>(at), Probe(p->key, blk.skip));
   if (last) {
     blk.lastKey.swap(key);
     blk.lastText.swap(text);
+    // key: the block's last key before, sharing the prefix of the last keys.
+    const std::string* ref = !first ? &key : mBlocks.size() > 1 ? &mBlocks[b ? b - 1 : b + 1].lastKey : nullptr;
+    NewLast(blk, ref);
   }
   blk.maxw = std::max(blk.maxw, p->width);
   FenAdd(mFenCount, b, 1);
@@ -221,9 +242,10 @@ void ListStore::Erase(LONG i) {
   }
   blk.items.erase(blk.items.begin() + static_cast<Diff>(at));
   blk.probe.erase(blk.probe.begin() + static_cast<Diff>(at));
-  if (last) {
+  if (last && !blk.items.empty()) {  // an emptied block goes below
     blk.lastKey.swap(key);
     blk.lastText.swap(text);
+    NewLast(blk, &key);
   }
   FenAdd(mFenCount, b, -1);
   --mCount;
@@ -264,6 +286,7 @@ void ListStore::Shrink(size_t b) {
   l.maxw = std::max(l.maxw, r.maxw);
   l.lastKey = std::move(r.lastKey);
   l.lastText = std::move(r.lastText);
+  l.lastProbe = r.lastProbe;
   Reprobe(l);
   mBlocks.erase(mBlocks.begin() + static_cast<Diff>(left) + 1);
   Rebuild();
@@ -276,16 +299,25 @@ void ListStore::Clear() {
   mCount = mSelected = 0;
   mWidest = 0;
   mWidestStale = false;
+  mSkip = 0;
   Rebuild();
 }
 
 LONG ListStore::SortedPos(const std::string& key, const std::string& text) const {
-  // The first block whose last item goes after the text (an unsorted list gets some place).
+  if (mBlocks.empty()) return 0;
+  // The first block whose last item goes after the text (an unsorted list gets some place),
+  // by the last keys' probes where they differ. A text outside the prefix the last keys share
+  // goes before or after all of them.
   size_t lo = 0, hi = mBlocks.size();
+  int outside = key.compare(0, mSkip, mBlocks[0].lastKey, 0, mSkip);
+  if (outside > 0) return mCount;
+  if (outside < 0) hi = 0;
+  uint64_t lastProbe = Probe(key, mSkip);
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
     const Block& m = mBlocks[mid];
-    if (!m.items.empty() && Before(key, text, m.lastKey, m.lastText)) hi = mid;
+    bool after = m.lastProbe != lastProbe ? lastProbe < m.lastProbe : Before(key, text, m.lastKey, m.lastText);
+    if (after) hi = mid;
     else lo = mid + 1;
   }
   if (lo == mBlocks.size()) return mCount;
@@ -381,6 +413,7 @@ void ListStore::SetText(LONG i, std::string text, std::string key) {
   if (last) {
     blk.lastKey.swap(k);
     blk.lastText.swap(t);
+    NewLast(blk, &k);
   }
   Reprobe(blk);  // the old key may have held the shared prefix short
 }

@@ -57,11 +57,15 @@ class ListStore {
     size_t skip = 0;               // bytes every key in the block starts with
     LONG nsel = 0, maxw = 0;
     std::string lastKey, lastText;  // of items.back(), for the sorted search
+    uint64_t lastProbe = 0;          // lastKey's bytes mSkip .. mSkip + 7, big-endian
   };
   Block NewBlock() const;
   // The block's shared prefix narrowed to fit key; the probes again when it narrowed.
   static void Admit(Block& b, const std::string& key);
   static void Reprobe(Block& b);  // skip and probes from the items
+  // blk's last key changed; ref: a key sharing the last keys' prefix (the block's last key
+  // before), nullptr when blk is the only block.
+  void NewLast(Block& blk, const std::string* ref);
   // The block holding index i (0 .. Count() - 1) and i's place inside it.
   size_t Locate(LONG i, size_t* at) const;
   LONG Start(size_t b) const;
@@ -73,6 +77,7 @@ class ListStore {
   size_t mMax;
   std::vector<Block> mBlocks;
   std::vector<long long> mFenCount, mFenSel;
+  size_t mSkip = 0;  // bytes every block's last key starts with
   LONG mCount = 0, mSelected = 0;
   mutable LONG mWidest = 0;
   mutable bool mWidestStale = false;
