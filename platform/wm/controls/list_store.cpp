@@ -153,8 +153,10 @@ void ListStore::Split(size_t b) {
   fresh.lastProbe = old.lastProbe;
   old.lastKey = std::move(key);
   old.lastText = std::move(text);
+  bool counted = old.nsel || old.maxw;  // else both halves have none: their items stay unread
   for (Block* p : {&old, &fresh}) {
-    Totals(p->items, &p->nsel, &p->maxw);
+    if (counted) Totals(p->items, &p->nsel, &p->maxw);
+    else p->nsel = p->maxw = 0;
     // The whole's prefix holds for each half, and its probes with it. A half whose probes
     // start alike wastes them: its keys are read for a longer prefix and new probes.
     if (SharedProbeBytes(p->probe) >= 4) Reprobe(*p);
