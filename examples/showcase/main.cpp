@@ -14,6 +14,8 @@
 // modeless Find dialog and message boxes in English and German, then the standard file dialog
 // (Ctrl+S Save As and Ctrl+O Open of the picture) and the font dialog (Ctrl+T, the notes
 // window's font). It starts by printing how a few locales write dates and numbers.
+// A Spin controls window shows spin buttons stepping numbers and a dialog with a spin field;
+// a Numbers window formatted fields and a box in two locales.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "controls_page.h"
 #include "printing.h"
 #include "showcase.h"
 #include "showcase_keys.h"
@@ -198,6 +201,8 @@ class ShowcaseApp : public Application {
       nResult |= RunStdDialogScript(aWin, aNotes);
       nResult |= RunKeysScript(aWin, aKeys, "56-keys");
       nResult |= RunDragScript(aDragFrom, aDropOn);
+      nResult |= RunSpinScript();
+      nResult |= RunNumbersScript();
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -588,6 +593,64 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
+  // A click at a point of a window's output area, the queues run.
+  static void ClickIn(Window& rCtl, short nX, short nY) {
+    POINTL aPt = At(rCtl, nX, nY);
+    PmTestClick(aPt.x, aPt.y, 1);
+    PmTestRunQueues();
+  }
+
+  // The Spin controls window: clicks on the plain button, the repeating one held for half a
+  // second, then its dialog's spin field stepped with the keys and its buttons; Enter is OK.
+  int RunSpinScript() {
+    SpinPage aPage;
+    aPage.ChangePosPixel(Point(100, 120));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    for (int i = 0; i < 3; ++i) ClickIn(aPage.GetPlain(), 7, 4);
+    ClickIn(aPage.GetPlain(), 7, 20);
+    POINTL aPt = At(aPage.GetRepeat(), 7, 4);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    for (int i = 0; i < 50; ++i) {
+      PmTestAdvanceClock(10);
+      PmTestRunQueues();
+    }
+    int nErr = Shot(aPage, "60-spin-held");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    if (aPage.GetValue(FALSE) != 2 || aPage.GetValue(TRUE) != 4) {
+      std::fprintf(stderr, "showcase: the spin buttons stepped to %ld and %ld, not 2 and 4\n",
+                   aPage.GetValue(FALSE), aPage.GetValue(TRUE));
+      nErr = 1;
+    }
+    ClickIn(aPage.GetOpen(), 20, 10);
+    SpinField* pField = aPage.GetField();
+    ModelessDialog* pDlg = aPage.GetDialog();
+    if (!pField || !pDlg) {
+      std::fprintf(stderr, "showcase: the Dialog button did not open the zoom dialog\n");
+      return 1;
+    }
+    PmTestKeyPress(VK_UP, 0);
+    PmTestKeyPress(VK_UP, 0);
+    ClickIn(*pField, 112, 4);
+    PmTestRunQueues();
+    nErr |= Shot(*pDlg, "61-spin-field");
+    if (pField->GetText() != String("115 %")) {
+      std::fprintf(stderr, "showcase: the spin field did not step to 115 %%\n");
+      nErr = 1;
+    }
+    PmTestKeyPress(VK_NEWLINE, 0);
+    PmTestRunQueues();
+    if (pDlg->IsVisible()) {
+      std::fprintf(stderr, "showcase: Enter in the spin field did not press OK\n");
+      nErr = 1;
+    }
+    return nErr;
+  }
+
   // Ctrl and a letter on the focused window.
   static void CtrlKey(char c) {
     PmTestKeyDown(VK_CTRL, 0);
@@ -710,6 +773,43 @@ class ShowcaseApp : public Application {
     ChangeAppInternational(aOldIntl);
     unsetenv("PM_COUNTRY");
     rNotes.Hide();
+    return nErr;
+  }
+
+  // The Numbers window: "1 in" typed into the millimetre field, letters refused by the
+  // strict field, the box stepped, then the locale switched to German and back.
+  int RunNumbersScript() {
+    NumbersPage aPage;
+    aPage.ChangePosPixel(Point(120, 100));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    int nErr = Shot(aPage, "62-numbers");
+    aPage.GetLength().GrabFocus();
+    PmTestRunQueues();
+    PmTestType("1 in");
+    PmTestRunQueues();
+    aPage.GetNumber().GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_END, 0);
+    PmTestType("x7");
+    PmTestKeyPress(VK_UP, 0);
+    PmTestRunQueues();
+    aPage.GetBox().GrabFocus();
+    PmTestRunQueues();
+    nErr |= Shot(aPage, "63-numbers-typed");
+    if (aPage.GetLength().GetValue(FUNIT_MM) != 25 || aPage.GetNumber().GetValue() != 28) {
+      std::fprintf(stderr, "showcase: the numbers read %ld mm and %ld copies, not 25 and 28\n",
+                   aPage.GetLength().GetValue(FUNIT_MM), aPage.GetNumber().GetValue());
+      nErr = 1;
+    }
+    ClickIn(aPage.GetSwitch(), 20, 10);
+    nErr |= Shot(aPage, "64-numbers-german");
+    if (aPage.GetBox().GetText() != String("100,0") || aPage.GetBox().GetValue() != 1000) {
+      std::fprintf(stderr, "showcase: the box did not switch to German\n");
+      nErr = 1;
+    }
+    ClickIn(aPage.GetSwitch(), 20, 10);
     return nErr;
   }
 

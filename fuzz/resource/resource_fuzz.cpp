@@ -34,9 +34,10 @@ const uint16_t kTypes[] = {
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
-    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_STATUSBAR,
-    RSC_SPLITTER,    RSC_SPLITBAR,       RSC_MOREBUTTON,   RSC_FILEDIALOG,
-    RSC_FONTDIALOG,  RSC_KEYCODE,        RSC_ACCEL,        RSC_ACCELITEM};
+    RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD,
+    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
+    RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,    RSC_SPLITBAR,      RSC_MOREBUTTON,
+    RSC_FILEDIALOG,  RSC_FONTDIALOG,     RSC_KEYCODE,     RSC_ACCEL,         RSC_ACCELITEM};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -59,6 +60,11 @@ void Controls(ResMgr& rMgr) {
   { FixedBitmap c(nullptr, ResId(USHORT(1))); check(); }
   { FixedIcon c(nullptr, ResId(USHORT(1))); check(); }
   { ScrollBar c(nullptr, ResId(USHORT(1))); check(); }
+  { SpinButton c(nullptr, ResId(USHORT(1))); check(); }
+  { SpinField c(nullptr, ResId(USHORT(1))); check(); }
+  { NumericField c(nullptr, ResId(USHORT(1))); check(); }
+  { MetricField c(nullptr, ResId(USHORT(1))); check(); }
+  { CurrencyField c(nullptr, ResId(USHORT(1))); check(); }
   { ComboBox c(nullptr, ResId(USHORT(1))); check(); }
   { ListBox c(nullptr, ResId(USHORT(1))); check(); }
   { MultiListBox c(nullptr, ResId(USHORT(1))); check(); }
@@ -79,6 +85,9 @@ void Controls(ResMgr& rMgr) {
     delete pBar1;
     delete pBar2;
   }
+  { NumericBox c(nullptr, ResId(USHORT(1))); check(); }
+  { MetricBox c(nullptr, ResId(USHORT(1))); check(); }
+  { CurrencyBox c(nullptr, ResId(USHORT(1))); check(); }
 }
 
 }  // namespace

@@ -84,6 +84,19 @@ BOOL PMClassOf(USHORT nType, WindowStyle nStyle, Window* pParent, PCSZ& rClass, 
       if (nStyle & WINSTYLE_PASSWORD) rStyle |= ES_UNREADABLE;
       if (nStyle & WINSTYLE_READONLY) rStyle |= ES_READONLY;
       return TRUE;
+    case RSC_SPINFIELD:
+    case RSC_PATTERNFIELD:
+    case RSC_NUMERICFIELD:
+    case RSC_METRICFIELD:
+    case RSC_CURRENCYFIELD:
+    case RSC_DATEFIELD:
+    case RSC_TIMEFIELD:
+      // The fields of spin fields and formatted fields: no hidden text.
+      rClass = WC_ENTRYFIELD;
+      rStyle = kGroupTab | ES_AUTOSCROLL | align(ES_LEFT, ES_RIGHT, ES_CENTER);
+      if (nStyle & WINSTYLE_BORDER) rStyle |= ES_MARGIN;
+      if (nStyle & WINSTYLE_READONLY) rStyle |= ES_READONLY;
+      return TRUE;
     case RSC_MULTILINEEDIT:
       rClass = WC_MLE;
       rStyle = kGroupTab;

@@ -7,6 +7,7 @@
 
 namespace internal {
 void CreatePMControl(Window& r, short nType, WindowStyle nStyle);
+void CreateSpinField(Window& r, short nType, WindowStyle nStyle);
 }  // namespace internal
 
 namespace {
@@ -165,8 +166,24 @@ const internal::WindowTypeRow kTypes[] = {
      internal::CreatePMControl, Make<GroupBox>},
     {RSC_SCROLLBAR, RSC_SCROLLBAR, WINKIND_CONTROL | WINKIND_SCROLLBAR, FALSE,
      internal::CreatePMControl, Make<ScrollBar>},
+    {RSC_SPINBUTTON, RSC_SPINBUTTON, kLibControl, FALSE, nullptr, Make<SpinButton>},
+    // The kind of a field without spin buttons; the creator gives one with them its own.
+    {RSC_SPINFIELD, RSC_SPINFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<SpinField>},
+    {RSC_NUMERICFIELD, RSC_NUMERICFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<NumericField>},
+    {RSC_METRICFIELD, RSC_METRICFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<MetricField>},
+    {RSC_CURRENCYFIELD, RSC_CURRENCYFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<CurrencyField>},
     {RSC_COMBOBOX, RSC_COMBOBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
      internal::CreatePMControl, Make<ComboBox>},
+    {RSC_NUMERICBOX, RSC_NUMERICBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<NumericBox>},
+    {RSC_METRICBOX, RSC_METRICBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<MetricBox>},
+    {RSC_CURRENCYBOX, RSC_CURRENCYBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<CurrencyBox>},
     {RSC_LISTBOX, RSC_LISTBOX, WINKIND_CONTROL | WINKIND_LISTBOX, FALSE,
      internal::CreatePMControl, Make<ListBox>},
     {RSC_MULTILISTBOX, RSC_MULTILISTBOX, WINKIND_CONTROL | WINKIND_LISTBOX | WINKIND_MULTISEL,

@@ -99,6 +99,10 @@ struct WindowAccess {
   static short& LastY(Window& r) { return r.mnLastY; }
   static USHORT& PrevChildType(Window& r) { return r.mnPrevChildType; }
   static Window*& InnerField(Window& r) { return r.mpInnerField; }
+  // The library window of a window type made by its subsystem's creator.
+  static void CreateLibWindow(Window& r, WindowStyle nStyle, ULONG nPMStyle) {
+    r.ImplCreateLibWindow(nStyle, nPMStyle);
+  }
   // Painting of the inner window (WM_PAINT); TRUE when Paint was handled.
   static BOOL DoPaint(Window& r);
   // Fills a PM rectangle of the inner window with the window's background.

@@ -90,6 +90,14 @@ const std::map<std::string, KindParser>& Kinds() {
       {"scrollbar", ParseControl},
       {"keycode", ParseKeyCode},
       {"accelerator", ParseAccelerator},
+      {"spinbutton", ParseControl},
+      {"spinfield", ParseControl},
+      {"numericfield", ParseFormatted},
+      {"metricfield", ParseFormatted},
+      {"currencyfield", ParseFormatted},
+      {"numericbox", ParseFormatted},
+      {"metricbox", ParseFormatted},
+      {"currencybox", ParseFormatted},
       {"combobox", ParseControl},
       {"listbox", ParseControl},
       {"multilistbox", ParseControl},
@@ -115,7 +123,7 @@ const std::map<std::string, int64_t>& Predefined() {
 // The names the record kinds predefine (COL_, PEN_, WINSTYLE_ ...).
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
-      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName};
+      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName, FieldUnitName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;

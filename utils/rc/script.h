@@ -130,6 +130,8 @@ void ParseKeyCode(Parser& p, const std::string& rKeyword, Record& r);        // 
 void ParseAccelerator(Parser& p, const std::string& rKeyword, Record& r);    // accel.cpp
 void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
 bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
+void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r);      // formatted.cpp
+bool FieldUnitName(const std::string& rName, int64_t& rValue);               // formatted.cpp
 // The body of a window record into rLocal. rExtra is offered every field first (at its name,
 // not consumed): TRUE when it read the field through its end.
 using WindowExtra = std::function<bool(const Token& rAt, const std::string& rName)>;
