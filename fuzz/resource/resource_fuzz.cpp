@@ -37,7 +37,8 @@ const uint16_t kTypes[] = {
     RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD,
     RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
     RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,    RSC_SPLITBAR,      RSC_MOREBUTTON,
-    RSC_FILEDIALOG,  RSC_FONTDIALOG,     RSC_KEYCODE,     RSC_ACCEL,         RSC_ACCELITEM};
+    RSC_FILEDIALOG,  RSC_FONTDIALOG,     RSC_COLORDIALOG, RSC_PRINTERSETUPDIALOG, RSC_PRINTDIALOG,
+    RSC_KEYCODE,     RSC_ACCEL,          RSC_ACCELITEM};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -151,6 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SystemDialog sys(nullptr, ResId(USHORT(1)));
       FontDialog font(nullptr, ResId(USHORT(1)));
       FileDialog file(nullptr, ResId(USHORT(1)));
+      ColorDialog color(nullptr, ResId(USHORT(1)));
+      PrinterSetupDialog setup(nullptr, ResId(USHORT(1)));
+      PrintDialog print(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     Controls(mgr);
