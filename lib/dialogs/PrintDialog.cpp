@@ -56,8 +56,10 @@ constexpr short kButtonW = 50, kButtonH = 14;
 constexpr long kColumnGap = 4;
 constexpr long kTextRoom = 12;
 
-// No printer, or one in a job.
-BOOL Refused(const Printer* p) { return !p || p->IsJobActive() || p->IsPrinting(); }
+// No printer (or one that stands for none: the system has no printers), or one in a job.
+BOOL Refused(const Printer* p) {
+  return !p || !p->GetPrinterName().Len() || p->IsJobActive() || p->IsPrinting();
+}
 
 void CopyJobSetup(Printer& rFrom, Printer& rTo) {
   JobSetup aSetup;
@@ -71,24 +73,26 @@ Printer* WorkingCopy(Printer& rPrinter) {
   return p;
 }
 
-// The dialog's output size changed with its controls staying where they are, counted from
-// the top (the platform keeps them at their distance from the bottom edge).
-void Resize(Window& rDlg, const Size& rSize) {
-  long nGrow = rSize.Height() - rDlg.GetOutputSizePixel().Height();
-  rDlg.ChangeOutputSizePixel(rSize);
-  if (!nGrow) return;
-  for (HWND h = WinQueryWindow(rDlg.GethWnd(), QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
-    SWP s;
-    if (WinQueryWindowPos(h, &s)) WinSetWindowPos(h, 0, s.x, s.y + nGrow, 0, 0, SWP_MOVE);
-  }
+// The dialog's own controls.
+std::vector<Window*> OwnControls(ImplPrintDlg& r) {
+  std::vector<Window*> v;
+  for (Window* p : std::initializer_list<Window*>{
+           r.mpOK.get(), r.mpCancel.get(), r.mpHelp.get(), r.mpPrinterBox.get(), r.mpPrinters.get(),
+           r.mpOptions.get(), r.mpRangeBox.get(), r.mpAll.get(), r.mpSelection.get(), r.mpRange.get(),
+           r.mpFromLabel.get(), r.mpFrom.get(), r.mpToLabel.get(), r.mpTo.get(), r.mpOptionsBox.get(),
+           r.mpPrinter.get(), r.mpFile.get(), r.mpFileName.get(), r.mpCopiesLabel.get(), r.mpCopies.get(),
+           r.mpCollate.get(), r.mpSetup.get()})
+    if (p) v.push_back(p);
+  return v;
 }
 
-BOOL IsListed(Container* pList, HWND h) {
-  for (ULONG i = 0; pList && i < pList->Count(); ++i) {
-    Window* p = static_cast<Window*>(pList->GetObject(i));
-    if (p && (p->GethWnd() == h || p->GethFrameWnd() == h)) return TRUE;
-  }
-  return FALSE;
+// The dialog's output size, its own controls kept at their places from the top edge.
+void Resize(Window& rDlg, ImplPrintDlg& r, const Size& rSize) {
+  std::vector<Window*> aOwn = OwnControls(r);
+  std::vector<Point> aPos;
+  for (Window* p : aOwn) aPos.push_back(p->GetPosPixel());
+  rDlg.ChangeOutputSizePixel(rSize);
+  for (size_t i = 0; i < aOwn.size(); ++i) aOwn[i]->ChangePosPixel(aPos[i]);
 }
 
 // Help only with a help id; the application's controls in a column below the dialog's own
@@ -100,17 +104,13 @@ void PlaceOwnControls(SystemDialog& rDlg, ImplPrintDlg& rImpl) {
     else
       rImpl.mpHelp->Hide();
   }
-  Resize(rDlg, rImpl.maBaseSize);
+  Resize(rDlg, rImpl, rImpl.maBaseSize);
   Container* pList = rDlg.GetControlList();
   if (!pList || !pList->Count()) return;
   // Below the lowest standard control that shows.
   long nY = 0;
-  long nH = rImpl.maBaseSize.Height();
-  for (HWND h = WinQueryWindow(rDlg.GethWnd(), QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
-    SWP s;
-    if (IsListed(pList, h) || !(WinQueryWindowULong(h, QWL_STYLE) & WS_VISIBLE) || !WinQueryWindowPos(h, &s)) continue;
-    nY = std::max(nY, nH - s.y);
-  }
+  for (Window* p : OwnControls(rImpl))
+    if (p != rImpl.mpHelp.get() || rDlg.GetHelpId()) nY = std::max(nY, long(p->GetPosPixel().Y() + p->GetSizePixel().Height()));
   long nX = rDlg.LogicToPixel(Point(6, 0), MapMode(MAP_APPFONT)).X();
   long nWidth = rImpl.maBaseSize.Width();
   nY += kColumnGap;
@@ -128,7 +128,7 @@ void PlaceOwnControls(SystemDialog& rDlg, ImplPrintDlg& rImpl) {
     nY += p->GetSizePixel().Height() + kColumnGap;
     nWidth = std::max(nWidth, nX + nW + kColumnGap);
   }
-  Resize(rDlg, Size(short(nWidth), short(nY)));
+  Resize(rDlg, rImpl, Size(short(nWidth), short(nY)));
   for (const Placed& a : aPlaced) {
     a.mpWin->SetPosSizePixel(Point(short(nX), short(a.mnY)), Size(short(a.mnW), a.mpWin->GetSizePixel().Height()));
     a.mpWin->Show();
