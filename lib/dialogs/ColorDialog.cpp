@@ -165,21 +165,29 @@ void ImplColorWheel::ImplBuild() {
   maTimer.Stop();
   Size aSize = GetOutputSizePixel();
   if (aSize.Width() <= 0 || aSize.Height() <= 0) return;
-  maDev.ChangeBackgroundBrush(Brush(Color(COL_BUTTONFACE), BRUSH_SOLID));
-  if (!maDev.SetOutputSizePixel(aSize, TRUE)) return;
+  if (aSize != maCellSize) {
+    // The layout of the cells depends on the size only.
+    maCells.clear();
+    Point aC = GetCenter();
+    long nR = GetRadius(), n = internal::kWheelCell;
+    for (long y = 0; y < aSize.Height(); y += n)
+      for (long x = 0; x < aSize.Width(); x += n) {
+        long dx = x + n / 2 - aC.X(), dy = aC.Y() - (y + n / 2);
+        if (dx * dx + dy * dy > nR * nR) continue;
+        Cell c{short(x), short(y), 0, 0};
+        internal::WheelPress(dx, dy, nR, c.mnHue, c.mnSat);
+        maCells.push_back(c);
+      }
+    maDev.ChangeBackgroundBrush(Brush(Color(COL_BUTTONFACE), BRUSH_SOLID));
+    if (!maDev.SetOutputSizePixel(aSize, TRUE)) return;
+    maCellSize = aSize;
+  }
   maDev.ChangePen(Pen(PEN_NULL));
-  Point aC = GetCenter();
-  long nR = GetRadius();
-  for (long y = 0; y < aSize.Height(); y += internal::kWheelCell)
-    for (long x = 0; x < aSize.Width(); x += internal::kWheelCell) {
-      long dx = x + internal::kWheelCell / 2 - aC.X(), dy = aC.Y() - (y + internal::kWheelCell / 2);
-      if (dx * dx + dy * dy > nR * nR) continue;
-      Hsb a{0, 0, maHsb.mnBright};
-      internal::WheelPress(dx, dy, nR, a.mnHue, a.mnSat);
-      maDev.ChangeFillInBrush(Brush(internal::HsbToRgb(a), BRUSH_SOLID));
-      maDev.DrawRect(Rectangle(Point(short(x), short(y)),
-                               Point(short(x + internal::kWheelCell - 1), short(y + internal::kWheelCell - 1))));
-    }
+  for (const Cell& c : maCells) {
+    maDev.ChangeFillInBrush(Brush(internal::HsbToRgb(Hsb{c.mnHue, c.mnSat, maHsb.mnBright}), BRUSH_SOLID));
+    maDev.DrawRect(Rectangle(Point(c.mnX, c.mnY), Point(short(c.mnX + internal::kWheelCell - 1),
+                                                         short(c.mnY + internal::kWheelCell - 1))));
+  }
   mnBuiltBright = maHsb.mnBright;
   mbBuilt = TRUE;
   Invalidate();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace internal {
 
@@ -115,6 +116,13 @@ class ImplColorWheel : public Window, public LinkHdl {
  private:
   void ImplPress(const Point& rPos);
   long ImplTimeout(Timer*);
+  // The cells inside the disc with their hue and saturation, laid out for the current size.
+  struct Cell {
+    short mnX, mnY;
+    USHORT mnHue, mnSat;
+  };
+  std::vector<Cell> maCells;
+  Size maCellSize;
   VirtualDevice maDev;
   AutoTimer maTimer;
   Link maPress;
