@@ -149,8 +149,9 @@ void PlaceAppFont(SystemDialog& rDlg, Window& rWin, short x, short y, short w, s
 
 void SetDialogFont(Window& rDlg) {
   static const char kFont[] = "8.Helv";
-  if (HWND h = rDlg.GethFrameWnd() ? rDlg.GethFrameWnd() : rDlg.GethWnd())
-    WinSetPresParam(h, PP_FONTNAMESIZE, sizeof kFont, (PVOID)kFont);
+  HWND h = rDlg.GethFrameWnd() ? rDlg.GethFrameWnd() : rDlg.GethWnd();
+  if (!h) return;
+  WinSetPresParam(h, PP_FONTNAMESIZE, sizeof kFont, (PVOID)kFont);
 }
 
 }  // namespace internal
