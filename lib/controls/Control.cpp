@@ -130,6 +130,8 @@ void ReportNotCreated() {
 
 namespace internal {
 
+ULONG gnFocusFramesShown = 0;
+
 const BYTE* EmbeddedRecord(ResMgr& rMgr, USHORT nType) {
   USHORT nAvail = rMgr.GetLocalAvail();
   const BYTE* p = static_cast<const BYTE*>(rMgr.GetPosition());
@@ -183,11 +185,7 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   BOOL bInDialog = pParent && (WindowAccess::Kind(*pParent) & WINKIND_DIALOG);
   HWND hParent = !pParent ? HWND_DESKTOP
                           : bInDialog ? pParent->GethFrameWnd() : pParent->GethWnd();
-  HWND hOwner = hParent;
-  Window* pGrand = pParent ? pParent->GetParent() : nullptr;
-  if ((nKind == (WINKIND_LIBCONTROL | WINKIND_CONTROL) || nKind == WINKIND_CONTROL) && pGrand &&
-      (WindowAccess::Kind(*pGrand) & WINKIND_DIALOG))
-    hOwner = pGrand->GethFrameWnd();
+  HWND hOwner = ControlOwner(pParent, nKind, hParent);
 
   LONG nCX = 0, nCY = 0;
   if (nType == RSC_SCROLLBAR) {
@@ -337,6 +335,7 @@ void Control::ImplResFailed() {
 }
 
 Control::~Control() {
+  if (mbFocusShown) --internal::gnFocusFramesShown;
   // A dialog forgets its OK or cancel button, so that Esc does not press a button that is gone.
   // The PM control outlives its object only while its parent lives (a parent destroyed first
   // has destroyed it and cleared mhWnd), so only then is the parent there to be told.
@@ -405,16 +404,22 @@ void Control::ImplDrawFocus() {
 
 void Control::ShowFocus(const Rectangle& rRect) {
   if (mbFocusShown && rRect == maFocusRect) return;
-  if (mbFocusShown) ImplDrawFocus();
+  if (mbFocusShown)
+    ImplDrawFocus();
+  else
+    ++internal::gnFocusFramesShown;
   maFocusRect = rRect;
   ImplDrawFocus();
   mbFocusShown = 1;
+  // Drawn again after each repaint: the step after the messages runs while frames are shown.
+  internal::AfterMsgDue();
 }
 
 void Control::HideFocus() {
   if (!mbFocusShown) return;
   ImplDrawFocus();
   mbFocusShown = 0;
+  --internal::gnFocusFramesShown;
 }
 
 // ==== control texts ====

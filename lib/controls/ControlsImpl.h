@@ -59,6 +59,9 @@ void ForgetPMControl(Window& rWin);
 // The dialogs' hook: the OK and cancel buttons a dialog record built go into its fields.
 void AdoptDialogButtons(Dialog& rDlg);
 
+// The focus frames shown now, over all controls.
+extern ULONG gnFocusFramesShown;
+
 // The kinds a system dialog's control list keeps: push buttons (not the check, radio and
 // tri-state kinds) and the library's own controls other than its buttons.
 inline BOOL IsSysDialogListed(ULONG nKind) {

@@ -122,6 +122,11 @@ namespace internal {
 // new child so that the children stay visible and take the mouse.
 void DialogInnerToBottom(const Window& rDialog);
 
+// The owner of a new child window of pParent with the kind nKind, hDefault unless the window is
+// a bare control (library drawn or not) inside a window of a dialog: then the dialog's outer
+// window, which the dialog manager's keys and the notifications go to.
+HWND ControlOwner(const Window* pParent, ULONG nKind, HWND hDefault);
+
 // The window subsystem's rows of the library window procedure and its window types.
 extern const WndProcRow kWindowRows[];
 extern const size_t kWindowRowCount;

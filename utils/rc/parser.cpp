@@ -91,8 +91,6 @@ const std::map<std::string, KindParser>& Kinds() {
       {"fixedicon", ParseControl},
       {"groupbox", ParseControl},
       {"scrollbar", ParseControl},
-      {"keycode", ParseKeyCode},
-      {"accelerator", ParseAccelerator},
       {"spinbutton", ParseControl},
       {"spinfield", ParseControl},
       {"numericfield", ParseFormatted},
@@ -101,6 +99,8 @@ const std::map<std::string, KindParser>& Kinds() {
       {"numericbox", ParseFormatted},
       {"metricbox", ParseFormatted},
       {"currencybox", ParseFormatted},
+      {"keycode", ParseKeyCode},
+      {"accelerator", ParseAccelerator},
       {"combobox", ParseControl},
       {"listbox", ParseControl},
       {"multilistbox", ParseControl},
@@ -108,6 +108,8 @@ const std::map<std::string, KindParser>& Kinds() {
       {"splitter", ParseBar},
       {"splitbar", ParseBar},
       {"morebutton", ParseBar},
+      {"menubar", ParseMenu},
+      {"popupmenu", ParseMenu},
   };
   return m;
 }
