@@ -6,6 +6,7 @@
 #include <pm/testing.h>
 #include <qx.h>
 
+#include <memory>
 #include <vector>
 
 #include "bench_library.h"
@@ -50,13 +51,20 @@ void Fill(HWND hWnd, const std::vector<Box>& rBoxes) {
   WinReleasePS(hPS);
 }
 
-void BM_ColorBarsFine(benchmark::State& state) {
+// A colour dialog in that model with fine steps, shown.
+std::unique_ptr<ColorDialog> Shown(ColorModel eModel) {
   qxbench::Lib();
-  internal::ColorDlgSetting() = COLORMODEL_RGB | internal::kColorDlgFine;
-  ColorDialog aDlg(nullptr);
-  aDlg.ChangeColor(Color(0x9000, 0x4000, 0xC000));
-  aDlg.Show();
+  internal::ColorDlgSetting() = BYTE(eModel | internal::kColorDlgFine);
+  auto pDlg = std::make_unique<ColorDialog>(nullptr);
+  pDlg->ChangeColor(Color(0x9000, 0x4000, 0xC000));
+  pDlg->Show();
   PmTestRunQueues();
+  return pDlg;
+}
+
+void BM_ColorBarsFine(benchmark::State& state) {
+  std::unique_ptr<ColorDialog> pDlg = Shown(COLORMODEL_RGB);
+  ColorDialog& aDlg = *pDlg;
   ImplColorDlg& r = ColorDialogAccess::Impl(aDlg);
   std::vector<std::pair<ImplColorBar*, std::vector<Box>>> aRef;
   for (int c = 0; c < 3; ++c) {
@@ -87,12 +95,8 @@ void BM_ColorBarsFine(benchmark::State& state) {
 BENCHMARK(BM_ColorBarsFine)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ColorWheelAndBrightnessFine(benchmark::State& state) {
-  qxbench::Lib();
-  internal::ColorDlgSetting() = COLORMODEL_HSB | internal::kColorDlgFine;
-  ColorDialog aDlg(nullptr);
-  aDlg.ChangeColor(Color(0x9000, 0x4000, 0xC000));
-  aDlg.Show();
-  PmTestRunQueues();
+  std::unique_ptr<ColorDialog> pDlg = Shown(COLORMODEL_HSB);
+  ColorDialog& aDlg = *pDlg;
   ImplColorDlg& r = ColorDialogAccess::Impl(aDlg);
   ImplColorWheel& rWheel = *r.mpWheel;
   ImplColorBar& rBright = *r.maChannel[2].mpMix;
