@@ -394,10 +394,7 @@ long PrintDialog::ImplSetup(Button*) {
 
 short PrintDialog::Execute() {
   if (Refused(mpPrinter) || !mpImpl) return 0;
-  if (!mpSetupDlg) {
-    mpSetupDlg = new (std::nothrow) PrinterSetupDialog(mpParent);
-    if (mpSetupDlg && (GetHelpId())) mpSetupDlg->ChangeHelpId(GetHelpId());
-  }
+  if (!mpSetupDlg) mpSetupDlg = new (std::nothrow) PrinterSetupDialog(mpParent);
   ImplPrintDlg& r = *mpImpl;
   USHORT nFirst = std::min(mnFirstPage, mnLastPage), nLast = std::max(mnFirstPage, mnLastPage);
   for (NumericField* p : {r.mpFrom.get(), r.mpTo.get()}) {
