@@ -945,10 +945,10 @@ class ShowcaseApp : public Application {
     ModalSteps aColor;
     aColor.maSteps = {[&] {
       ClickDialog(rWin, 221, 160);  // the swatch's red
-      aColor.mnErr |= ShotScreen("90-color-rgb");
+      aColor.mnErr |= ShotScreen("76-color-rgb");
       ClickDialog(rWin, 226, 72);  // "~HSB"
       ClickDialog(rWin, 100, 45);  // the wheel, up and right of its centre
-      aColor.mnErr |= ShotScreen("91-color-hsb");
+      aColor.mnErr |= ShotScreen("77-color-hsb");
       ClickDialog(rWin, 237, 13);  // OK
     }};
     PmTestSetModalIdle(&ModalSteps::Idle, &aColor);
@@ -959,11 +959,11 @@ class ShowcaseApp : public Application {
       std::fprintf(stderr, "showcase: the colour dialog did not change the pen colour\n");
       nErr = 1;
     }
-    nErr |= Shot(rWin, "92-pen-color");
+    nErr |= Shot(rWin, "78-pen-color");
     ModalSteps aPrint;
     aPrint.maSteps = {[&] {
       ClickDialog(rWin, 20, 43);  // "~Range"
-      aPrint.mnErr |= ShotScreen("93-print-dialog");
+      aPrint.mnErr |= ShotScreen("79-print-dialog");
       ClickDialog(rWin, 31, 77);  // OK
     }};
     rWin.GrabFocus();
@@ -981,7 +981,7 @@ class ShowcaseApp : public Application {
     }
     ModalSteps aSetup;
     aSetup.maSteps = {[&] {
-      aSetup.mnErr |= ShotScreen("94-printer-setup");
+      aSetup.mnErr |= ShotScreen("88-printer-setup");
       ClickDialog(rWin, 187, 13);  // OK
     }};
     rWin.GrabFocus();

@@ -89,7 +89,7 @@ BOOL ShowcaseWindow::ChoosePenColor() {
 Printer& ShowcaseWindow::GetPrinter() {
   if (!mpPrinter) {
     mpPrinter = new Printer;
-    mpPrinter->SetPrintFile(String((msOutDir + "/95-print-dialog.pdf").c_str()), TRUE);
+    mpPrinter->SetPrintFile(String((msOutDir + "/89-print-dialog.pdf").c_str()), TRUE);
   }
   return *mpPrinter;
 }
