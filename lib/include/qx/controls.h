@@ -1078,12 +1078,16 @@ class ImplValueField : public ImplFormatField, public Fmt {
 extern template class ImplValueField<DateFmt, Date>;
 extern template class ImplValueField<TimeFmt, Time>;
 
+// A spin field holding a date: read by the tolerant date rules, written back in the locale's
+// short or long form; the cursor keys step the day, month or year under the cursor.
 class DateField : public ImplValueField<DateFmt, Date> {
  public:
   DateField(Window* pParent, WindowStyle nStyle = 0);
   DateField(Window* pParent, const ResId& rResId);
 };
 
+// A spin field holding a time of day or a duration; the cursor keys step the hour, minute,
+// second or hundredth under the cursor.
 class TimeField : public ImplValueField<TimeFmt, Time> {
  public:
   TimeField(Window* pParent, WindowStyle nStyle = 0);
@@ -1550,6 +1554,7 @@ class MetricBox : public ImplNumberBox<MetFmt> {
   USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
 };
 
+// A combo box whose entry field and entries are dates.
 class DateBox : public ImplFormatBox, public DateFmt {
  public:
   DateBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1571,6 +1576,7 @@ class DateBox : public ImplFormatBox, public DateFmt {
   }
 };
 
+// A combo box whose entry field and entries are times.
 class TimeBox : public ImplFormatBox, public TimeFmt {
  public:
   TimeBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1595,6 +1601,7 @@ class TimeBox : public ImplFormatBox, public TimeFmt {
   String ImplEntryText(const Time& rTime) const;
 };
 
+// A combo box whose entry field and entries are texts under an edit mask.
 class PatternBox : public ImplFormatBox, public PatFmt {
  public:
   PatternBox(Window* pParent, WindowStyle nStyle = 0);

@@ -1,14 +1,15 @@
-// WC_LISTBOX: items of text and a handle in an implicit balanced tree (insertion, deletion,
-// access by index and the next selected item in logarithmic time), single, multiple and
-// extended selection, owner-drawn items, scroll bars of the platform's own class.
+// WC_LISTBOX: items of text and a handle in the blocked sequence of list_store.h (insertion,
+// deletion, access by index, the sorted position and the next selected item in logarithmic
+// time), single, multiple and extended selection, owner-drawn items, scroll bars of the
+// platform's own class.
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <random>
-#include <vector>
+#include <string>
 
 #include "pm/dos.h"
 #include "wm/controls/controls.h"
+#include "wm/controls/list_store.h"
 
 namespace pm {
 
@@ -20,108 +21,6 @@ constexpr ULONG kVertId = 0xFFE1, kHorzId = 0xFFE2;
 constexpr LONG kBorder = 1, kTextInset = 2;
 constexpr LONG kScrollMax = 32000;  // scroll bar positions are 16 bits: long lists are scaled
 
-// ---- The items: a treap ordered by position ----
-struct Node {
-  std::string text, key;  // key: the text case-folded in the process code page
-  ULONG handle = 0;
-  LONG width = 0;  // measured (owner draw or LS_HORZSCROLL)
-  bool sel = false;
-  uint32_t prio = 0;
-  LONG size = 1, nsel = 0, maxw = 0;
-  Node* l = nullptr;
-  Node* r = nullptr;
-};
-
-LONG Size(const Node* n) { return n ? n->size : 0; }
-LONG Selected(const Node* n) { return n ? n->nsel : 0; }
-LONG Widest(const Node* n) { return n ? n->maxw : 0; }
-void Update(Node* n) {
-  n->size = 1 + Size(n->l) + Size(n->r);
-  n->nsel = (n->sel ? 1 : 0) + Selected(n->l) + Selected(n->r);
-  n->maxw = std::max({n->width, Widest(n->l), Widest(n->r)});
-}
-// Splits t into its first k items and the rest.
-void Split(Node* t, LONG k, Node** a, Node** b) {
-  if (!t) {
-    *a = *b = nullptr;
-    return;
-  }
-  if (Size(t->l) < k) {
-    Split(t->r, k - Size(t->l) - 1, &t->r, b);
-    *a = t;
-  } else {
-    Split(t->l, k, a, &t->l);
-    *b = t;
-  }
-  Update(t);
-}
-Node* Merge(Node* a, Node* b) {
-  if (!a) return b;
-  if (!b) return a;
-  if (a->prio > b->prio) {
-    a->r = Merge(a->r, b);
-    Update(a);
-    return a;
-  }
-  b->l = Merge(a, b->l);
-  Update(b);
-  return b;
-}
-// Puts n at position pos of t: down one path to where n's priority places it, splitting only
-// the subtree below.
-Node* InsertAt(Node* t, LONG pos, Node* n) {
-  if (!t) return n;
-  if (n->prio > t->prio) {
-    Split(t, pos, &n->l, &n->r);
-    Update(n);
-    return n;
-  }
-  LONG ls = Size(t->l);
-  if (pos <= ls) t->l = InsertAt(t->l, pos, n);
-  else t->r = InsertAt(t->r, pos - ls - 1, n);
-  Update(t);
-  return t;
-}
-void FreeAll(Node* t) {
-  if (!t) return;
-  FreeAll(t->l);
-  FreeAll(t->r);
-  delete t;
-}
-// The nodes from the root down to item i, root first.
-template <class F>
-void Path(Node* t, LONG i, F visit) {
-  while (t) {
-    visit(t);
-    LONG ls = Size(t->l);
-    if (i < ls) {
-      t = t->l;
-    } else if (i == ls) {
-      return;
-    } else {
-      i -= ls + 1;
-      t = t->r;
-    }
-  }
-}
-Node* At(Node* t, LONG i) {
-  if (i < 0 || i >= Size(t)) return nullptr;
-  Node* found = nullptr;
-  Path(t, i, [&](Node* n) { found = n; });
-  return found;
-}
-// The first selected index >= from, -1 when none.
-LONG FirstSelected(const Node* t, LONG from, LONG base = 0) {
-  if (!t || Selected(t) == 0 || from >= base + t->size) return -1;
-  LONG here = base + Size(t->l);
-  if (from < here) {
-    LONG in = FirstSelected(t->l, from, base);
-    if (in >= 0) return in;
-  }
-  if (t->sel && from <= here) return here;
-  return FirstSelected(t->r, from, here + 1);
-}
-
 std::string Fold(const std::string& s) {
   std::string k = s;
   if (!k.empty()) {
@@ -130,29 +29,9 @@ std::string Fold(const std::string& s) {
   }
   return k;
 }
-// Sorted order: the folded texts, equal folds by their bytes.
-bool Before(const std::string& key, const std::string& text, const Node* n) {
-  int c = key.compare(n->key);
-  return c != 0 ? c < 0 : text.compare(n->text) < 0;
-}
-// Where a text goes in sorted order: after every item not behind it (equal texts keep their
-// insertion order).
-LONG SortedPos(const Node* t, const std::string& key, const std::string& text) {
-  LONG pos = 0;
-  while (t) {
-    if (Before(key, text, t)) {
-      t = t->l;
-    } else {
-      pos += Size(t->l) + 1;
-      t = t->r;
-    }
-  }
-  return pos;
-}
 
 struct ListState {
-  Node* root = nullptr;
-  std::mt19937 rng{0x5eed};
+  ListStore items;
   LONG top = 0;       // first item shown
   LONG cursor = 0;    // the cursor item
   LONG anchor = 0;    // extended selection: where Shift ranges start
@@ -168,7 +47,7 @@ struct ListState {
   LONG fontHeight = 0;
 };
 
-LONG Count(const ListState& s) { return Size(s.root); }
+LONG Count(const ListState& s) { return s.items.Count(); }
 // An index in a message word. Lists of up to kShortItems items take the LIT_* values as 16-bit
 // words (0xFFFD to 0xFFFF); longer ones, whose positions reach those values, take them as
 // whole 32-bit words only, and answer "none" as 0xFFFFFFFF.
@@ -230,7 +109,7 @@ Layout LayoutOf(HWND hwnd, ListState* s) {
     if (l.horz) l.items.yBottom += cyh;
     l.rows = std::max<LONG>(1, (l.items.yTop - l.items.yBottom) / h);
     l.vert = Count(*s) > l.rows;
-    l.horz = (Style(hwnd) & LS_HORZSCROLL) && Widest(s->root) > l.items.xRight - l.items.xLeft;
+    l.horz = (Style(hwnd) & LS_HORZSCROLL) && s->items.Widest() > l.items.xRight - l.items.xLeft;
   }
   l.items = r;
   if (l.vert) l.items.xRight -= cxv;
@@ -244,7 +123,7 @@ LONG MaxTop(const ListState& s, const Layout& l) { return std::max<LONG>(0, Coun
 RECTL ItemRect(HWND hwnd, ListState* s, const Layout& l, LONG i) {
   LONG h = ItemHeight(hwnd, s);
   LONG top = l.items.yTop - (i - s->top) * h;
-  LONG right = std::max(l.items.xRight, l.items.xLeft + Widest(s->root));
+  LONG right = std::max(l.items.xRight, l.items.xLeft + s->items.Widest());
   return RECTL{l.items.xLeft - s->xoff, top - h, right - s->xoff, top};
 }
 
@@ -254,7 +133,7 @@ void Arrange(HWND hwnd, ListState* s) {
   Layout l = LayoutOf(hwnd, s);
   s->top = std::clamp<LONG>(s->top, 0, MaxTop(*s, l));
   LONG width = l.items.xRight - l.items.xLeft;
-  LONG maxX = std::max<LONG>(0, Widest(s->root) - width);
+  LONG maxX = std::max<LONG>(0, s->items.Widest() - width);
   s->xoff = l.horz ? std::clamp<LONG>(s->xoff, 0, maxX) : 0;
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
@@ -280,7 +159,7 @@ void Arrange(HWND hwnd, ListState* s) {
       LONG pos = maxX ? static_cast<LONG>(int64_t(s->xoff) * range / maxX) : 0;
       WinSendMsg(s->hsb, SBM_SETSCROLLBAR, MPFROMSHORT(pos), MPFROM2SHORT(0, range));
       WinSendMsg(s->hsb, SBM_SETTHUMBSIZE, MPFROM2SHORT(std::min<LONG>(width, 0x7FFF),
-                                                        std::min<LONG>(Widest(s->root), 0x7FFF)), MPVOID);
+                                                        std::min<LONG>(s->items.Widest(), 0x7FFF)), MPVOID);
     } else {
       WinShowWindow(s->hsb, FALSE);
     }
@@ -316,18 +195,14 @@ void InvalidateItem(HWND hwnd, ListState* s, LONG i) {
 
 // Sets one item's selection; TRUE when it changed.
 bool SetSel(HWND hwnd, ListState* s, LONG i, bool on) {
-  std::vector<Node*> path;
-  Path(s->root, i, [&](Node* n) { path.push_back(n); });
-  if (i < 0 || i >= Count(*s) || path.empty() || path.back()->sel == on) return false;
-  path.back()->sel = on;
-  for (auto it = path.rbegin(); it != path.rend(); ++it) Update(*it);  // the counts above it
+  if (!s->items.Select(i, on)) return false;
   InvalidateItem(hwnd, s, i);
   return true;
 }
 // Every selected item but `keep` deselected; TRUE when any changed.
 bool DeselectAll(HWND hwnd, ListState* s, LONG keep = -1) {
   bool changed = false;
-  for (LONG i = FirstSelected(s->root, 0); i >= 0; i = FirstSelected(s->root, i + 1))
+  for (LONG i = s->items.FirstSelected(0); i >= 0; i = s->items.FirstSelected(i + 1))
     if (i != keep) changed |= SetSel(hwnd, s, i, false);
   return changed;
 }
@@ -335,7 +210,7 @@ bool DeselectAll(HWND hwnd, ListState* s, LONG keep = -1) {
 bool SelectRange(HWND hwnd, ListState* s, LONG a, LONG b) {
   if (a > b) std::swap(a, b);
   bool changed = false;
-  for (LONG i = FirstSelected(s->root, 0); i >= 0; i = FirstSelected(s->root, i + 1))
+  for (LONG i = s->items.FirstSelected(0); i >= 0; i = s->items.FirstSelected(i + 1))
     if (i < a || i > b) changed |= SetSel(hwnd, s, i, false);
   for (LONG i = a; i <= b; ++i) changed |= SetSel(hwnd, s, i, true);
   return changed;
@@ -350,24 +225,19 @@ void MoveCursor(HWND hwnd, ListState* s, LONG to) {
 
 LONG Insert(HWND hwnd, ListState* s, LONG where, const char* text) {
   LONG count = Count(*s);
-  std::string t = text ? text : "";
-  std::string key = Fold(t);
   LONG pos;
-  if (where == LIT_END) pos = count;
-  else if (where == LIT_SORTASCENDING) pos = SortedPos(s->root, key, t);
-  else if (where >= 0 && where <= count) pos = where;
-  else return LIT_ERROR;
-  Node* n;
   try {
-    n = new Node;
-    n->text = std::move(t);
-    n->key = std::move(key);
+    ListItem item;
+    item.text = text ? text : "";
+    item.key = Fold(item.text);
+    if (where == LIT_END) pos = count;
+    else if (where == LIT_SORTASCENDING) pos = s->items.SortedPos(item.key, item.text);
+    else if (where >= 0 && where <= count) pos = where;
+    else return LIT_ERROR;
+    s->items.Insert(pos, std::move(item));
   } catch (const std::bad_alloc&) {
     return LIT_MEMERROR;
   }
-  n->prio = s->rng();
-  Update(n);
-  s->root = InsertAt(s->root, pos, n);
   if (count > 0 && s->cursor >= pos) ++s->cursor;
   if (count > 0 && s->anchor >= pos) ++s->anchor;
   if (pos < s->top) ++s->top;
@@ -383,16 +253,9 @@ LONG Insert(HWND hwnd, ListState* s, LONG where, const char* text) {
       s->ownHeight = true;
     }
   } else if (Style(hwnd) & LS_HORZSCROLL) {
-    width = TextWidthOf(hwnd, At(s->root, pos)->text);
+    width = TextWidthOf(hwnd, s->items.At(pos)->text);
   }
-  if (width) {
-    std::vector<Node*> path;
-    Path(s->root, pos, [&](Node* p) { path.push_back(p); });
-    if (!path.empty()) {
-      path.back()->width = width;
-      for (auto it = path.rbegin(); it != path.rend(); ++it) Update(*it);
-    }
-  }
+  if (width) s->items.SetWidth(pos, width);
   Later(hwnd, s);
   return pos;
 }
@@ -400,11 +263,11 @@ LONG Insert(HWND hwnd, ListState* s, LONG where, const char* text) {
 LONG Delete(HWND hwnd, ListState* s, LONG i) {
   LONG count = Count(*s);
   if (i < 0 || i >= count) return LIT_ERROR;
-  Node *a, *b, *c;
-  Split(s->root, i, &a, &b);
-  Split(b, 1, &b, &c);
-  delete b;
-  s->root = Merge(a, c);
+  try {
+    s->items.Erase(i);
+  } catch (const std::bad_alloc&) {
+    return LIT_MEMERROR;
+  }
   if (s->cursor > i) --s->cursor;
   if (s->anchor > i) --s->anchor;
   if (s->top > i) --s->top;
@@ -414,8 +277,7 @@ LONG Delete(HWND hwnd, ListState* s, LONG i) {
 }
 
 void DeleteAll(HWND hwnd, ListState* s) {
-  FreeAll(s->root);
-  s->root = nullptr;
+  s->items.Clear();
   s->top = s->cursor = s->anchor = s->xoff = 0;
   Later(hwnd, s);
 }
@@ -430,7 +292,7 @@ LONG Search(const ListState& s, USHORT flags, LONG start, const char* what) {
   LONG from = (start < 0 || start >= count) ? 0 : start + 1;
   for (LONG k = 0; k < count; ++k) {
     LONG i = (from + k) % count;
-    const Node* n = At(s.root, i);
+    const ListItem* n = s.items.At(i);
     const std::string& t = exactCase ? n->text : n->key;
     bool hit = (flags & LSS_SUBSTRING) ? t.find(w) != std::string::npos
                : (flags & LSS_PREFIX)  ? t.compare(0, w.size(), w) == 0
@@ -483,7 +345,7 @@ void Click(HWND hwnd, ListState* s, LONG x, LONG y, USHORT kc) {
   if (Multiple(hwnd) || (Extended(hwnd) && ctrl)) {
     MoveCursor(hwnd, s, i);
     s->anchor = i;
-    SetSel(hwnd, s, i, !At(s->root, i)->sel);
+    SetSel(hwnd, s, i, !s->items.At(i)->sel);
     s->moved = true;  // told once, at the release
   } else if (Extended(hwnd)) {
     Follow(hwnd, s, i, shift, false);
@@ -516,7 +378,7 @@ LONG NextWithLetter(const ListState& s, char ch) {
   std::string k = Fold(c);
   for (LONG n = 1; n <= count; ++n) {
     LONG i = (s.cursor + n) % count;
-    const Node* it = At(s.root, i);
+    const ListItem* it = s.items.At(i);
     if (!it->key.empty() && it->key[0] == k[0]) return i;
   }
   return -1;
@@ -539,7 +401,7 @@ bool Key(HWND hwnd, ListState* s, USHORT fs, USHORT ch, USHORT vk) {
       case VK_END: to = count - 1; break;
       case VK_SPACE:
         if (Multiple(hwnd) || Extended(hwnd)) {
-          if (count && SetSel(hwnd, s, s->cursor, !At(s->root, s->cursor)->sel)) Notify(hwnd, LN_SELECT);
+          if (count && SetSel(hwnd, s, s->cursor, !s->items.At(s->cursor)->sel)) Notify(hwnd, LN_SELECT);
           s->anchor = s->cursor;
           return true;
         }
@@ -555,7 +417,7 @@ bool Key(HWND hwnd, ListState* s, USHORT fs, USHORT ch, USHORT vk) {
       if (count == 0) return true;
       to = std::clamp<LONG>(to, 0, count - 1);
       // A single-selection list with nothing selected selects the cursor item itself.
-      bool fresh = !Multiple(hwnd) && !Extended(hwnd) && FirstSelected(s->root, 0) < 0;
+      bool fresh = !Multiple(hwnd) && !Extended(hwnd) && s->items.FirstSelected(0) < 0;
       if (fresh && (vk == VK_UP || vk == VK_DOWN)) to = s->cursor;  // the cursor item first
       if ((to != s->cursor || fresh) && Follow(hwnd, s, to, shift, ctrl)) Notify(hwnd, LN_SELECT);
       return true;
@@ -598,7 +460,7 @@ void Draw(const Paint& p, ListState* s) {
   bool owned = OwnerDraw(hwnd) && owner;
   LONG last = std::min<LONG>(Count(*s), s->top + l.rows + 1);
   for (LONG i = s->top; i < last; ++i) {
-    Node* n = At(s->root, i);
+    ListItem* n = s->items.At(i);
     RECTL r = ItemRect(hwnd, s, l, i);
     if (n->sel) Fill(hps, r, WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEBACKGROUND, 0));
     bool drawn = false;
@@ -637,7 +499,7 @@ void Scroll(HWND hwnd, ListState* s, bool vert, USHORT cmd, SHORT pos) {
     }
   } else {
     LONG width = l.items.xRight - l.items.xLeft;
-    LONG maxX = std::max<LONG>(0, Widest(s->root) - width), range = std::min(maxX, kScrollMax);
+    LONG maxX = std::max<LONG>(0, s->items.Widest() - width), range = std::min(maxX, kScrollMax);
     LONG step = std::max<LONG>(1, ItemHeight(hwnd, s));
     switch (cmd) {
       case SB_LINELEFT: s->xoff -= step; break;
@@ -675,7 +537,6 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_DESTROY:
-      FreeAll(s->root);
       FreeState<ListState>(hwnd);
       return nullptr;
     case WM_SIZE:
@@ -718,14 +579,14 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case LM_QUERYSELECTION: {
       LONG after = Index(LONGFROMMP(mp1), Count(*s));
-      LONG i = FirstSelected(s->root, after < 0 ? 0 : after + 1);
+      LONG i = s->items.FirstSelected(after < 0 ? 0 : after + 1);
       return MRFROMLONG(i < 0 ? NoneFor(Count(*s)) : static_cast<ULONG>(i));
     }
     case LM_SEARCHSTRING:
       return MRFROMLONG(Search(*s, SHORT1FROMMP(mp1), static_cast<SHORT>(SHORT2FROMMP(mp1)),
                                static_cast<const char*>(PVOIDFROMMP(mp2))));
     case LM_QUERYITEMTEXTLENGTH: {
-      Node* n = At(s->root, Index(LONGFROMMP(mp1), Count(*s)));
+      ListItem* n = s->items.At(Index(LONGFROMMP(mp1), Count(*s)));
       return MRFROMLONG(n && Index(LONGFROMMP(mp1), Count(*s)) >= 0 ? static_cast<LONG>(n->text.size())
                                                                        : LIT_ERROR);
     }
@@ -733,7 +594,7 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       LONG i = Index(SHORT1FROMMP(mp1), Count(*s));
       size_t size = SHORT2FROMMP(mp1);
       char* buf = static_cast<char*>(PVOIDFROMMP(mp2));
-      Node* n = i >= 0 ? At(s->root, i) : nullptr;
+      ListItem* n = i >= 0 ? s->items.At(i) : nullptr;
       if (!buf || size == 0) return MRFROMLONG(0);
       if (!n) {
         buf[0] = 0;
@@ -746,17 +607,18 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case LM_SETITEMTEXT: {
       LONG i = Index(LONGFROMMP(mp1), Count(*s));
-      Node* n = i >= 0 ? At(s->root, i) : nullptr;
+      ListItem* n = i >= 0 ? s->items.At(i) : nullptr;
       if (!n) return MRFROMSHORT(FALSE);
       const char* t = static_cast<const char*>(PVOIDFROMMP(mp2));
-      n->text = t ? t : "";
-      n->key = Fold(n->text);
+      std::string text = t ? t : "";
+      std::string key = Fold(text);
+      s->items.SetText(i, std::move(text), std::move(key));
       InvalidateItem(hwnd, s, i);
       return MRFROMSHORT(TRUE);
     }
     case LM_SETITEMHANDLE: {
       LONG i = Index(LONGFROMMP(mp1), Count(*s));
-      Node* n = i >= 0 ? At(s->root, i) : nullptr;
+      ListItem* n = i >= 0 ? s->items.At(i) : nullptr;
       if (!n) return MRFROMSHORT(FALSE);
       n->handle = LONGFROMMP(mp2);
       InvalidateItem(hwnd, s, i);
@@ -764,7 +626,7 @@ MRESULT EXPENTRY ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case LM_QUERYITEMHANDLE: {
       LONG i = Index(LONGFROMMP(mp1), Count(*s));
-      Node* n = i >= 0 ? At(s->root, i) : nullptr;
+      ListItem* n = i >= 0 ? s->items.At(i) : nullptr;
       return MRFROMLONG(n ? n->handle : 0);
     }
     case LM_SETITEMHEIGHT: {
