@@ -17,13 +17,16 @@
 // window's font). It starts by printing how a few locales write dates and numbers. A Spin
 // controls window shows spin buttons stepping numbers and a dialog with a spin field; a
 // Numbers window formatted fields and a box in two locales; a Dates window date, time,
-// duration and telephone-number fields.
+// duration and telephone-number fields. Ctrl+L picks the star's pen colour in the colour
+// dialog, Ctrl+P prints the screens through the print dialog, Ctrl+U opens the printer set-up
+// dialog.
 #include <qx.h>
 #include <pm/testing.h>
 
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -211,6 +214,7 @@ class ShowcaseApp : public Application {
       nResult |= RunSpinScript();
       nResult |= RunNumbersScript();
       nResult |= RunDatesScript();
+      nResult |= RunPrintDialogsScript(aWin);
       nResult |= RunMenuScript(aWin, aMenus);
       nResult |= RunToolsScript();
     }
@@ -913,6 +917,80 @@ class ShowcaseApp : public Application {
     PmTestRunQueues();
     if (pDlg->IsVisible()) {
       std::fprintf(stderr, "showcase: Enter in the spin field did not press OK\n");
+      nErr = 1;
+    }
+    return nErr;
+  }
+
+  // A click at a place of the running standard dialog, in app-font units.
+  static void ClickDialog(ShowcaseWindow& rWin, short nX, short nY) {
+    SystemDialog* pDlg = rWin.GetRunningDialog();
+    if (!pDlg) return;
+    Point aPix = pDlg->LogicToPixel(Point(nX, nY), MapMode(MAP_APPFONT));
+    POINTL aPt = At(*pDlg, aPix.X(), aPix.Y());
+    PmTestClick(aPt.x, aPt.y, 1);
+    PmTestRunQueues();
+  }
+
+  // Format, Colour (Ctrl+L): the colour dialog, a colour of its swatch, the HSB model and a
+  // press in the wheel, OK: the star's outline takes the colour. File, Print (Ctrl+P): the
+  // print dialog, "~Range", OK: the pages go through the page queue into the demo folder.
+  // File, Printer Setup (Ctrl+U): the set-up dialog with the showcase's own button below.
+  int RunPrintDialogsScript(ShowcaseWindow& rWin) {
+    rWin.ChangeScreen(0);
+    rWin.ToTop();
+    rWin.GrabFocus();
+    PmTestRunQueues();
+    Color aBefore = rWin.GetPenColor();
+    ModalSteps aColor;
+    aColor.maSteps = {[&] {
+      ClickDialog(rWin, 221, 160);  // the swatch's red
+      aColor.mnErr |= ShotScreen("76-color-rgb");
+      ClickDialog(rWin, 226, 72);  // "~HSB"
+      ClickDialog(rWin, 100, 45);  // the wheel, up and right of its centre
+      aColor.mnErr |= ShotScreen("77-color-hsb");
+      ClickDialog(rWin, 237, 13);  // OK
+    }};
+    PmTestSetModalIdle(&ModalSteps::Idle, &aColor);
+    CtrlKey('l');
+    PmTestSetModalIdle(nullptr, nullptr);
+    int nErr = aColor.mnErr;
+    if (rWin.GetPenColor() == aBefore) {
+      std::fprintf(stderr, "showcase: the colour dialog did not change the pen colour\n");
+      nErr = 1;
+    }
+    nErr |= Shot(rWin, "78-pen-color");
+    ModalSteps aPrint;
+    aPrint.maSteps = {[&] {
+      ClickDialog(rWin, 20, 43);  // "~Range"
+      aPrint.mnErr |= ShotScreen("79-print-dialog");
+      ClickDialog(rWin, 31, 77);  // OK
+    }};
+    rWin.GrabFocus();
+    PmTestSetModalIdle(&ModalSteps::Idle, &aPrint);
+    CtrlKey('p');
+    PmTestSetModalIdle(nullptr, nullptr);
+    WaitPrinted(rWin.GetPrinter());
+    nErr |= aPrint.mnErr;
+    std::string aFile = StringToHostText(rWin.GetPrinter().GetPrintFile());
+    if (aPrint.mnNext != 1 || !std::ifstream(aFile)) {
+      std::fprintf(stderr, "showcase: the print dialog did not print %s\n", aFile.c_str());
+      nErr = 1;
+    } else {
+      std::printf("wrote %s\n", aFile.c_str());
+    }
+    ModalSteps aSetup;
+    aSetup.maSteps = {[&] {
+      aSetup.mnErr |= ShotScreen("88-printer-setup");
+      ClickDialog(rWin, 187, 13);  // OK
+    }};
+    rWin.GrabFocus();
+    PmTestSetModalIdle(&ModalSteps::Idle, &aSetup);
+    CtrlKey('u');
+    PmTestSetModalIdle(nullptr, nullptr);
+    nErr |= aSetup.mnErr;
+    if (aSetup.mnNext != 1) {
+      std::fprintf(stderr, "showcase: Ctrl+U did not open the printer set-up dialog\n");
       nErr = 1;
     }
     return nErr;

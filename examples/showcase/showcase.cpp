@@ -64,6 +64,7 @@ ShowcaseWindow::ShowcaseWindow()
 }
 
 ShowcaseWindow::~ShowcaseWindow() {
+  delete mpPrinter;
   delete mpSettings;
   delete mpSplitView;
 }
@@ -294,7 +295,7 @@ void ShowcaseWindow::PaintPolygons() {
   Point aStar[5];
   for (int i = 0; i < 5; ++i)  // every second corner of a pentagon
     aStar[i] = OnCircle((short)(nLeft + 40), nY, 38, kPi / 2 + i * 4 * kPi / 5);
-  ChangePen(Pen(Color(COL_BLUE)));
+  ChangePen(Pen(maPenColor, 2));
   ChangeFillInBrush(Brush(Color(COL_YELLOW), BRUSH_SOLID));
   DrawPolygon(Polygon(5, aStar));
   Point aGear[48];
@@ -421,6 +422,18 @@ void ShowcaseWindow::KeyInput(const KeyEvent& rKEvt) {
     }
     if (rKEvt.GetKeyCode().GetCode() == KEY_T) {
       ChooseNotesFont();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_L) {
+      ChoosePenColor();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_P) {
+      PrintWithDialog();
+      return;
+    }
+    if (rKEvt.GetKeyCode().GetCode() == KEY_U) {
+      SetupPrinter();
       return;
     }
   }

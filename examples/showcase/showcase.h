@@ -82,6 +82,18 @@ class ShowcaseWindow : public WorkWindow {
   BOOL OpenPicture();
   BOOL SavePictureAs();
   BOOL ChooseNotesFont();
+  // Format, Colour (Ctrl+L): the pen colour of the canvas's star through the colour dialog.
+  // File, Print (Ctrl+P): the print dialog over the three screens, the chosen pages printed
+  // through a page queue; File, Printer Setup (Ctrl+U): the set-up dialog, with a button of
+  // the showcase's own below its controls. TRUE when the user went through with it.
+  BOOL ChoosePenColor();
+  BOOL PrintWithDialog();
+  BOOL SetupPrinter();
+  const Color& GetPenColor() const { return maPenColor; }
+  // The colour, print or set-up dialog while it runs (null otherwise).
+  SystemDialog* GetRunningDialog() const { return mpRunningDlg; }
+  // The printer of the print and set-up dialogs; its print file goes into msOutDir.
+  Printer& GetPrinter();
   // The last picture file opened or saved (empty before).
   const String& GetPictureName() const { return maPictureName; }
 
@@ -102,6 +114,9 @@ class ShowcaseWindow : public WorkWindow {
   Rectangle MarkerRect() const;
   void CopyToClipboard();
 
+  Color maPenColor{COL_BLUE};
+  Printer* mpPrinter = nullptr;
+  SystemDialog* mpRunningDlg = nullptr;
   Point maMouse{-100, -100};
   BOOL mbPressed = FALSE;
   USHORT mnClicks = 0;

@@ -1,5 +1,6 @@
 // File, Open and Save As through the standard file dialog, with filters for the showcase's
 // picture files, and Format, Font through the standard font dialog for the notes window.
+#include "printing.h"
 #include "showcase.h"
 
 namespace {
@@ -71,4 +72,64 @@ Font NotesWindow::ChangeTextFont(const Font& rFont) {
   maTextFont = rFont;
   Invalidate();
   return aOld;
+}
+
+BOOL ShowcaseWindow::ChoosePenColor() {
+  ColorDialog aDlg(this);
+  aDlg.ChangeColor(maPenColor);
+  mpRunningDlg = &aDlg;
+  short nResult = aDlg.Execute();
+  mpRunningDlg = nullptr;
+  if (nResult != 1) return FALSE;
+  maPenColor = aDlg.GetColor();
+  Invalidate();
+  return TRUE;
+}
+
+Printer& ShowcaseWindow::GetPrinter() {
+  if (!mpPrinter) {
+    mpPrinter = new Printer;
+    mpPrinter->SetPrintFile(String((msOutDir + "/89-print-dialog.pdf").c_str()), TRUE);
+  }
+  return *mpPrinter;
+}
+
+BOOL ShowcaseWindow::PrintWithDialog() {
+  Printer& rPrinter = GetPrinter();
+  PrintDialog aDlg(this);
+  aDlg.ChangePrinter(&rPrinter);
+  aDlg.ChangeFirstPage(1);
+  aDlg.ChangeLastPage(3);
+  aDlg.EnableRange();
+  aDlg.EnableCollate();
+  mpRunningDlg = &aDlg;
+  short nResult = aDlg.Execute();
+  mpRunningDlg = nullptr;
+  if (nResult != 1) return FALSE;
+  USHORT nFirst = aDlg.IsRange() ? aDlg.GetFirstPage() : 1, nLast = aDlg.IsRange() ? aDlg.GetLastPage() : 3;
+  USHORT nShown = GetScreen();
+  std::vector<Bitmap> aPages;
+  for (USHORT n = nFirst; n <= nLast; ++n) aPages.push_back(CaptureScreen(USHORT(n - 1)));
+  ChangeScreen(nShown);
+  rPrinter.SetPageQueueSize(2);
+  if (!rPrinter.StartJob(String("Showcase pages"))) return FALSE;
+  for (USHORT i = 0; i < aPages.size(); ++i) {
+    rPrinter.StartPage();
+    PrintScreenPage(rPrinter, aPages[i], USHORT(nFirst + i));
+    rPrinter.EndPage();
+  }
+  return rPrinter.EndJob();
+}
+
+BOOL ShowcaseWindow::SetupPrinter() {
+  PrinterSetupDialog aDlg(this);
+  aDlg.ChangePrinter(&GetPrinter());
+  // A control of the showcase's own: it goes below the dialog's controls.
+  PushButton aAbout(&aDlg);
+  aAbout.SetText(String("The printer writes PDF files into the demo folder"));
+  aAbout.ChangeSizePixel(Size(120, 26));
+  mpRunningDlg = &aDlg;
+  short nResult = aDlg.Execute();
+  mpRunningDlg = nullptr;
+  return nResult == 1;
 }

@@ -6,7 +6,7 @@
 namespace {
 
 enum : USHORT {
-  ID_NEW = 11, ID_PRINT = 12, ID_EXIT = 13, ID_COPY = 21, ID_PASTE = 22,
+  ID_NEW = 11, ID_PRINT = 12, ID_EXIT = 13, ID_SETUP = 14, ID_COPY = 21, ID_PASTE = 22, ID_COLOR = 61,
   ID_CANVAS = 31, ID_PICTURES = 32, ID_SYSTEM = 33, ID_HOUSE = 34, ID_GRID = 35, ID_ABOUT = 41,
 };
 
@@ -44,6 +44,9 @@ long ShowcaseMenus::Select(Menu* pMenu) {
                                                         : pMenu->GetItemText(nId);
   switch (nId) {
     case ID_COPY: mrWin.Copy(); break;
+    case ID_PRINT: mrWin.PrintWithDialog(); break;
+    case ID_SETUP: mrWin.SetupPrinter(); break;
+    case ID_COLOR: mrWin.ChoosePenColor(); break;
     case ID_CANVAS:
     case ID_PICTURES:
     case ID_SYSTEM: ShowScreen(USHORT(nId - ID_CANVAS)); break;

@@ -39,8 +39,9 @@ const uint16_t kTypes[] = {
     RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
     RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,     RSC_SPLITBAR,     RSC_MOREBUTTON,
     RSC_DATEFIELD,   RSC_TIMEFIELD,      RSC_PATTERNFIELD, RSC_DATEBOX,      RSC_TIMEBOX,
-    RSC_PATTERNBOX,  RSC_FILEDIALOG,     RSC_FONTDIALOG,   RSC_KEYCODE,      RSC_ACCEL,
-    RSC_ACCELITEM,   RSC_MENU,           RSC_MENUITEM,     RSC_TOOLBOX,      RSC_TOOLBOXITEM,
+    RSC_PATTERNBOX,  RSC_FILEDIALOG,     RSC_FONTDIALOG,   RSC_COLORDIALOG,  RSC_PRINTERSETUPDIALOG,
+    RSC_PRINTDIALOG, RSC_KEYCODE,        RSC_ACCEL,        RSC_ACCELITEM,    RSC_MENU,
+    RSC_MENUITEM,    RSC_TOOLBOX,        RSC_TOOLBOXITEM,
     RSC_BUTTON,      RSC_MENUBUTTON,     RSC_SYMBOLBUTTON, RSC_BITMAPBUTTON};
 
 // Every control class from the record with id 1; none may leave a record open.
@@ -177,6 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SystemDialog sys(nullptr, ResId(USHORT(1)));
       FontDialog font(nullptr, ResId(USHORT(1)));
       FileDialog file(nullptr, ResId(USHORT(1)));
+      ColorDialog color(nullptr, ResId(USHORT(1)));
+      PrinterSetupDialog setup(nullptr, ResId(USHORT(1)));
+      PrintDialog print(nullptr, ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
     }
     Controls(mgr);

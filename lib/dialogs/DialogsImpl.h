@@ -32,6 +32,12 @@ BOOL NeedsExtension(const String& rName);
 using StdDlgHandler = MRESULT (*)(SystemDialog& rDlg, HWND hDlg, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT StdDlgProc(HWND hDlg, ULONG nMsg, MPARAM mp1, MPARAM mp2, PFNWP pDefault, StdDlgHandler pOwn);
 
+// The library's own standard dialogs: a control at a place in app-font units, shown and kept
+// out of the dialog's control list (which holds the application's controls only); the
+// dialog font "8.Helv" for all the dialog's controls.
+void PlaceAppFont(SystemDialog& rDlg, Window& rWin, short x, short y, short w, short h);
+void SetDialogFont(Window& rDlg);
+
 // A standard dialog's result while EndDialog has given none.
 constexpr short kNoStdDlgResult = -32768;
 

@@ -45,14 +45,14 @@ void WindowTest::ClickAt(const Window& rWin, short nX, short nY, LONG nButton) {
   Run();
 }
 
-void CheckReference(HWND hWnd, const std::string& rName) {
+void CheckReference(HWND hWnd, const std::string& rName, const std::string& rArea) {
   ULONG nCount = PmTestCapture(hWnd, nullptr, nullptr, 0);
   ASSERT_GT(nCount, 0u);
   SWP aSwp{};
   WinQueryWindowPos(hWnd, &aSwp);
   std::vector<uint32_t> aGot(nCount);
   ASSERT_EQ(PmTestCapture(hWnd, nullptr, reinterpret_cast<ULONG*>(aGot.data()), nCount), nCount);
-  qxtest::CheckReferenceImage(aGot, aSwp.cx, aSwp.cy, "window/reference/" + rName + ".png", rName);
+  qxtest::CheckReferenceImage(aGot, aSwp.cx, aSwp.cy, rArea + "/reference/" + rName + ".png", rName);
 }
 
 }  // namespace wintest

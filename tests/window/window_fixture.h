@@ -126,8 +126,8 @@ class TestApp : public Application {
   int mnQueryExit = 0;
 };
 
-// A platform window as it is on the screen against window/reference/<rName>.png.
-void CheckReference(HWND hWnd, const std::string& rName);
+// A platform window as it is on the screen against <rArea>/reference/<rName>.png.
+void CheckReference(HWND hWnd, const std::string& rName, const std::string& rArea = "window");
 
 // A frame on a thread of its own with its own queue, pumping until told to end.
 class OtherThreadFrame {

@@ -1,6 +1,7 @@
-// The standard dialogs' records: systemdialog (0x13B, the modal dialog record), fontdialog
-// (0x141, the dialog record only) and filedialog (0x13D: the dialog record, then a mask with
-// the path, the filters and the current filter's name).
+// The standard dialogs' records: systemdialog (0x13B, the modal dialog record); fontdialog
+// (0x141), colordialog (0x140), printersetupdialog (0x13E) and printdialog (0x13F), the dialog
+// record only; and filedialog (0x13D: the dialog record, then a mask with the path, the
+// filters and the current filter's name).
 #include "script.h"
 
 namespace qxrc {
@@ -8,17 +9,25 @@ namespace qxrc {
 namespace {
 
 constexpr uint16_t kTypeFileDialog = 0x13D;
-constexpr uint16_t kTypeFontDialog = 0x141;
+
+// The kinds that are the dialog record under a type of their own.
+uint16_t PlainType(const std::string& rKeyword) {
+  if (rKeyword == "fontdialog") return 0x141;
+  if (rKeyword == "colordialog") return 0x140;
+  if (rKeyword == "printersetupdialog") return 0x13E;
+  if (rKeyword == "printdialog") return 0x13F;
+  return kTypeModalDialog;
+}
 
 }  // namespace
 
 // systemdialog <id> { ... as a modal dialog ... }
-// fontdialog <id> { ... as a modal dialog ... }
+// fontdialog, colordialog, printersetupdialog, printdialog <id> { ... as a modal dialog ... }
 // filedialog <id> { ... as a modal dialog ...; path "..."; filter "name", "pattern"; ...;
 //                   curfilter "name"; }
 void ParseSystemDialog(Parser& p, const std::string& rKeyword, Record& r) {
   bool bFile = rKeyword == "filedialog";
-  r.type = bFile ? kTypeFileDialog : rKeyword == "fontdialog" ? kTypeFontDialog : uint16_t(kTypeModalDialog);
+  r.type = bFile ? kTypeFileDialog : PlainType(rKeyword);
   r.id = p.Id();
   bool bPath = false, bCur = false;
   std::string aPath, aCur;

@@ -5,11 +5,18 @@
 //   2. System dialogs   SystemDialog, the base of the platform's standard dialogs
 //   3. Font dialog      FontDialog
 //   4. File dialog      FileDialog, WINSTYLE_OPEN
+//   5. Colour dialog    ColorDialog, COLORMODEL_*
+//   6. Print dialogs    PrinterSetupDialog, PrintDialog
 #pragma once
 #include <qx/window.h>
 #include <tools/link.h>
 
+#include <utility>
+
 class Printer;
+class Button;
+class Edit;
+class ListBox;
 
 // ==== 1. Message boxes ====
 
@@ -245,3 +252,137 @@ class FileDialog : public SystemDialog, public LinkHdl {
 };
 
 MRESULT EXPENTRY FileDlgProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
+
+// ==== 5. Colour dialog ====
+
+enum ColorModel { COLORMODEL_RGB = 0, COLORMODEL_HSB = 1 };
+
+struct ImplColorDlg;
+
+// Picks a colour in the RGB or the HSB model, built by the library from its own controls:
+// channel bars, scroll bars and percentage fields, or a colour wheel, beside previews of the
+// new and the old colour and a swatch of the named colours. The model and the fine setting
+// (64 steps in a bar instead of 16) carry over to the next colour dialog.
+class ColorDialog : public SystemDialog, public LinkHdl {
+ public:
+  ColorDialog(Window* pParent, WindowStyle nStyle = 0);
+  // A modal dialog record under type 0x140, nothing of its own.
+  ColorDialog(Window* pParent, const ResId& rResId);
+  ~ColorDialog() override;
+
+  // The colour, which is also what the dialog edits from now on; the previous colour.
+  Color ChangeColor(const Color& rColor);
+  const Color& GetColor() const { return maColor; }
+  // The colour as the user has edited it so far.
+  const Color& GetEditColor() const { return maEditColor; }
+  ColorModel GetModel() const { return meModel; }
+  BOOL IsFine() const { return mbFine; }
+
+  // With 1 (OK) the edited colour becomes the colour.
+  short Execute() override;
+
+ private:
+  friend struct ColorDialogAccess;
+  friend struct ImplColorDlg;
+  void ImplInitColorDialog();
+
+  Color maColor;
+  Color maEditColor;
+  ColorModel meModel = COLORMODEL_RGB;
+  BOOL mbFine = FALSE;
+  ImplColorDlg* mpImpl = nullptr;
+};
+
+// ==== 6. Print dialogs ====
+
+struct ImplPrintDlg;
+
+// Chooses one of the system's printers for the application's printer and edits its job
+// properties ("~Options..."). Controls the application makes in it are placed in a column
+// below the dialog's own. Execute answers 0 without a printer or while it is in a job, else
+// 1 for OK; with at most one printer and no added controls it runs the job properties
+// directly (1).
+class PrinterSetupDialog : public SystemDialog, public LinkHdl {
+ public:
+  PrinterSetupDialog(Window* pParent, WindowStyle nStyle = 0);
+  PrinterSetupDialog(Window* pParent, const ResId& rResId);
+  // Deletes the working printer.
+  ~PrinterSetupDialog() override;
+
+  Printer* ChangePrinter(Printer* pPrinter);
+  Printer* GetPrinter() const { return mpPrinter; }
+
+  short Execute() override;
+
+ private:
+  friend struct PrintDlgAccess;
+  void ImplInit();
+  long ImplOptions(Button*);
+  long ImplSelect(ListBox*);
+
+  Printer* mpPrinter = nullptr;
+  Printer* mpWorkPrinter = nullptr;
+  ImplPrintDlg* mpImpl = nullptr;
+};
+
+// Asks what to print (all, the selection or a page range), how many copies, whether they are
+// collated and whether to print to a file; "Set~up..." leads to a PrinterSetupDialog on a
+// working copy of the printer. The settings go into the controls at Execute and come back on
+// OK; the printer then gets the chosen printer, job setup, copy count and print file.
+class PrintDialog : public SystemDialog, public LinkHdl {
+ public:
+  PrintDialog(Window* pParent, WindowStyle nStyle = 0);
+  PrintDialog(Window* pParent, const ResId& rResId);
+  // Deletes the working printer and the set-up dialog.
+  ~PrintDialog() override;
+
+  Printer* ChangePrinter(Printer* pPrinter);
+  Printer* GetPrinter() const { return mpPrinter; }
+
+  // The page limits and, after OK with "~Range", the pages chosen.
+  USHORT ChangeFirstPage(USHORT nPage) { return std::exchange(mnFirstPage, nPage); }
+  USHORT GetFirstPage() const { return mnFirstPage; }
+  USHORT ChangeLastPage(USHORT nPage) { return std::exchange(mnLastPage, nPage); }
+  USHORT GetLastPage() const { return mnLastPage; }
+  void EnableRange(BOOL bEnable = TRUE) { mbRangeEnabled = bEnable ? TRUE : FALSE; }
+  BOOL IsRangeEnabled() const { return mbRangeEnabled; }
+  // Whether the user chose the page range (after OK).
+  BOOL IsRange() const { return mbRange; }
+  void EnableSelection(BOOL bEnable = TRUE) { mbSelectionEnabled = bEnable ? TRUE : FALSE; }
+  BOOL IsSelectionEnabled() const { return mbSelectionEnabled; }
+  BOOL ChangeSelection(BOOL bSelection) { return std::exchange(mbSelection, bSelection ? TRUE : FALSE); }
+  BOOL IsSelection() const { return mbSelection; }
+  USHORT ChangeCopyCount(USHORT nCount) { return std::exchange(mnCopies, nCount); }
+  USHORT GetCopyCount() const { return mnCopies; }
+  void EnableCollate(BOOL bEnable = TRUE) { mbCollateEnabled = bEnable ? TRUE : FALSE; }
+  BOOL IsCollateEnabled() const { return mbCollateEnabled; }
+  BOOL ChangeCollate(BOOL bCollate) { return std::exchange(mbCollate, bCollate ? TRUE : FALSE); }
+  BOOL IsCollate() const { return mbCollate; }
+
+  // The set-up dialog of "Set~up..." (null before the first Execute).
+  PrinterSetupDialog* GetSetupDialog() const { return mpSetupDlg; }
+
+  short Execute() override;
+
+ private:
+  friend struct PrintDlgAccess;
+  void ImplInit();
+  long ImplRadio(Button*);
+  long ImplSetup(Button*);
+  long ImplFileModify(Edit*);
+  void ImplUpdateState();
+
+  Printer* mpPrinter = nullptr;
+  PrinterSetupDialog* mpSetupDlg = nullptr;
+  Printer* mpWorkPrinter = nullptr;
+  USHORT mnFirstPage = 1;
+  USHORT mnLastPage = 1;
+  BOOL mbRangeEnabled = FALSE;
+  BOOL mbRange = FALSE;
+  BOOL mbSelectionEnabled = FALSE;
+  BOOL mbSelection = FALSE;
+  USHORT mnCopies = 1;
+  BOOL mbCollateEnabled = FALSE;
+  BOOL mbCollate = FALSE;
+  ImplPrintDlg* mpImpl = nullptr;
+};
