@@ -27,7 +27,7 @@ struct Bars {
     maSecond.InsertItem(2, String("~Edit"));
     maSecond.InsertItem(3, String("~Help"));
     maEdit.InsertItem(21, String("Cu~t"));
-    maEdit.ChangeAccelKey(21, KeyCode(KEY_A + ('x' - 'a') | KEY_CTRL));
+    maEdit.ChangeAccelKey(21, KeyCode((KEY_A + ('x' - 'a')) | KEY_CTRL));
     maSecond.ChangePopupMenu(2, &maEdit);
     maLog.Name(&maFile, "file");
     maLog.Name(&maEdit, "edit");
