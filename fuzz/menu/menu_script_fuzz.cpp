@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   if (TopLevelCount() != before) {
-    std::fprintf(stderr, "menu fuzz: %lu top-level windows left over\n", TopLevelCount() - before);
+    std::fprintf(stderr, "menu fuzz: %lu top-level windows left over\n", (unsigned long)(TopLevelCount() - before));
     std::abort();
   }
   return 0;
