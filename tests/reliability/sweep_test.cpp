@@ -23,6 +23,7 @@
 #include "bmp_fixture.h"
 #include "clip_peer.h"
 #include "frame/Subsystems.h"
+#include "modal_script.h"
 #include "metafile/MetaFileImpl.h"
 #include "spooler_fixture.h"
 
@@ -417,6 +418,84 @@ TEST_F(AllocSweep, ClipboardCopyWithDelayedRendering) {
   maData.mpAppWin = nullptr;
   pWin.reset();
   internal::RemoveSubsystem(&kFakeFrameWindows);
+}
+
+// ---- A drag and drop whose text is rendered when the target asks ----
+
+class DropWin : public Window {
+ public:
+  DropWin() : Window(nullptr) {}
+  BOOL QueryDrop(const DropEvent&) override { return TRUE; }
+  BOOL Drop(const DropEvent&) override {
+    mbDropped = TRUE;
+    maSeen = DragServer::PasteString(0);
+    return TRUE;
+  }
+  BOOL mbDropped = FALSE;
+  String maSeen;
+};
+
+class RenderingServer : public DragServer {
+ public:
+  explicit RenderingServer(const String& rText) : mrText(rText) {}
+  void Request() override {
+    if (GetRequestFormat() == FORMAT_STRING) mbCopied = CopyString(mrText);
+  }
+  const String& mrText;
+  BOOL mbCopied = FALSE;
+};
+
+TEST_F(AllocSweep, DragAndDropRenderedOnDemand) {
+  struct S : Scenario {
+    std::unique_ptr<DropWin> mpA, mpB;
+    String maText = "rendered on demand";
+    size_t mnSteps = 0;
+    static void MoveTo(LONG x, LONG y) { PmTestMouseMove(x, 767 - y); }
+    void Prepare() override {
+      mpA = std::make_unique<DropWin>();
+      mpB = std::make_unique<DropWin>();
+      mpA->SetPosSizePixel(Point(0, 0), Size(100, 100));
+      mpB->SetPosSizePixel(Point(200, 0), Size(100, 100));
+      mpA->Show();
+      mpB->Show();
+      mpB->EnableDrop();
+      PmTestMouseMove(1000, 5);
+      PmTestRunQueues();
+    }
+    Outcome Act() override {
+      DragServer::Clear();
+      RenderingServer aServer(maText);
+      if (!DragServer::CopyRequest(FORMAT_STRING)) return Outcome::kReported;
+      DropAction e;
+      {
+        qxtest::ModalScript aScript;
+        aScript.Then([] { MoveTo(250, 30); })
+            .Then([] { MoveTo(260, 45); })
+            .Then([] { PmTestMouseUp(1); });
+        MoveTo(50, 50);
+        PmTestMouseDown(1);
+        PmTestRunQueues();
+        e = mpA->ExecuteDrag(Pointer(POINTERSTYLE_FILE), Pointer(), DRAGOPT_MOVE | DRAGOPT_COPY);
+        mnSteps = aScript.Ran();
+      }
+      PmTestRunQueues();
+      if (e == DROPACTION_NONE) return Outcome::kReported;  // the drag did not take place
+      if (!mpB->mbDropped) return Broken("an action without a drop");
+      if (mpB->maSeen == maText) return aServer.mbCopied ? Outcome::kDone : Broken("text, copy FALSE");
+      // The target was told through the empty value; the rendering answered FALSE or the
+      // paste found nothing.
+      if (mpB->maSeen.Len()) return Broken("another text");
+      return Outcome::kReported;
+    }
+    void Finish() override {
+      if (mnSteps < 3) PmTestMouseUp(1);  // the drag did not run its script to the release
+      DragServer::Clear();
+      mpA.reset();
+      mpB.reset();
+      PmTestRunQueues();
+    }
+  } aScenario;
+  Sweep(aScenario);
 }
 
 }  // namespace
