@@ -23,6 +23,7 @@
 #include "bmp_fixture.h"
 #include "clip_peer.h"
 #include "frame/Subsystems.h"
+#include "lib_desk.h"
 #include "modal_script.h"
 #include "metafile/MetaFileImpl.h"
 #include "spooler_fixture.h"
@@ -136,36 +137,25 @@ class AllocSweep : public spooltest::SpoolFixture {
  protected:
   void SetUp() override {
     SpoolFixture::SetUp();
-    PmTestSetVirtualClock(TRUE);
-    mhAB = WinInitialize(0);
-    mhMQ = WinCreateMsgQueue(mhAB, 0);
-    ASSERT_NE(mhMQ, 0u);
-    maData.mhAB = mhAB;
-    maData.mhMQ = mhMQ;
-    maData.mpApp = &maApp;
-    maData.mpAppFileName = "/opt/sweep/bin/sweep";
-    SetQXData(&maData);
-    ASSERT_TRUE(InitQX());
+    mpDesk = std::make_unique<qxdesk::LibDesk>("/opt/sweep/bin/sweep", &maApp);
+    ASSERT_TRUE(mpDesk->IsStarted());
   }
   void TearDown() override {
     PmTestFailAllocation(0);
-    DeInitQX();
-    SetQXData(nullptr);
-    WinDestroyMsgQueue(mhMQ);
-    WinTerminate(mhAB);
+    mpDesk.reset();
     SpoolFixture::TearDown();
   }
 
  public:
   void Pump() {
     QMSG aMsg;
-    while (!maData.mbQuitSeen && WinPeekMsg(mhAB, &aMsg, 0, 0, 0, PM_NOREMOVE)) maApp.Reschedule();
+    while (!Data().mbQuitSeen && WinPeekMsg(mpDesk->mhAB, &aMsg, 0, 0, 0, PM_NOREMOVE))
+      maApp.Reschedule();
   }
+  QXDATA& Data() { return mpDesk->maData; }
 
-  HAB mhAB = 0;
-  HMQ mhMQ = 0;
-  QXDATA maData{};
   App maApp;
+  std::unique_ptr<qxdesk::LibDesk> mpDesk;
 };
 
 // ---- A dialog of thirty controls from a resource ----
@@ -385,7 +375,7 @@ TEST_F(AllocSweep, ClipboardCopyWithDelayedRendering) {
   internal::AddSubsystem(&kFakeFrameWindows);
   auto pWin = std::make_unique<Window>(nullptr);
   FakeAppWindow aAppWin{pWin->GethWnd()};
-  maData.mpAppWin = reinterpret_cast<WorkWindow*>(&aAppWin);
+  Data().mpAppWin = reinterpret_cast<WorkWindow*>(&aAppWin);
   struct S : Scenario {
     HWND mhApp;
     String maText = "rendered text";  // made before the switch is armed
@@ -415,7 +405,7 @@ TEST_F(AllocSweep, ClipboardCopyWithDelayedRendering) {
   } aScenario(aAppWin.mhWnd);
   Sweep(aScenario);
   aScenario.mpPeer.reset();
-  maData.mpAppWin = nullptr;
+  Data().mpAppWin = nullptr;
   pWin.reset();
   internal::RemoveSubsystem(&kFakeFrameWindows);
 }
