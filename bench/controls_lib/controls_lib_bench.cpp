@@ -140,6 +140,56 @@ void BM_ClicksToTheHandler(benchmark::State& state) {
 }
 BENCHMARK(BM_ClicksToTheHandler)->UseManualTime();
 
+// A spin button's pair painted through SpinButton::Paint beside the same drawing calls made
+// directly on the same window: the map mode test and the attributes saved and restored are
+// all the paint adds.
+void BM_SpinButtonPaint(benchmark::State& state) {
+  Lib();
+  constexpr int kPaints = 1000;
+  Window aParent(nullptr, 0);
+  aParent.SetPosSizePixel(Point(0, 0), Size(100, 100));
+  aParent.Show();
+  SpinButton aSpin(&aParent);
+  aSpin.SetPosSizePixel(Point(10, 10), Size(40, 40));
+  aSpin.Show();
+  PmTestRunQueues();
+  const Rectangle aUpper(Point(0, 0), Point(39, 20)), aLower(Point(0, 20), Point(39, 39));
+  auto direct = [&](OutputDevice& r) {
+    r.ChangePen(Pen(Color(COL_BLACK)));
+    r.ChangeFillInBrush(Brush(Color(COL_BUTTONFACE), BRUSH_SOLID));
+    r.DrawRect(aUpper);
+    r.DrawRect(aLower);
+    for (const Rectangle* p : {&aUpper, &aLower}) {
+      short nL = p->Left() + 1, nT = p->Top() + 1, nR = p->Right() - 1, nB = p->Bottom() - 1;
+      r.ChangePen(Pen(Color(COL_BUTTONLIGHT)));
+      r.DrawLine(Point(nL, nT), Point(nR, nT));
+      r.DrawLine(Point(nL, nT), Point(nL, nB));
+      r.ChangePen(Pen(Color(COL_BUTTONDARK)));
+      r.DrawLine(Point(nL, nB), Point(nR, nB));
+      r.DrawLine(Point(nR, nT), Point(nR, nB));
+    }
+    for (const Rectangle* p : {&aUpper, &aLower}) {
+      Point c = p->Center();
+      short d = p == &aUpper ? 1 : -1;
+      Point aPts[3] = {Point(c.X(), c.Y() - 2 * d), Point(c.X() + 3, c.Y() + d),
+                       Point(c.X() - 3, c.Y() + d)};
+      r.ChangePen(Pen(Color(COL_BUTTONTEXT)));
+      r.ChangeFillInBrush(Brush(Color(COL_BUTTONTEXT), BRUSH_SOLID));
+      r.DrawPolygon(Polygon(3, aPts));
+    }
+  };
+  Measure(
+      state,
+      [&] {
+        for (int i = 0; i < kPaints; ++i) aSpin.Paint(aUpper);
+      },
+      [&] {
+        for (int i = 0; i < kPaints; ++i) direct(aSpin);
+      },
+      kPaints, "paints_per_s");
+}
+BENCHMARK(BM_SpinButtonPaint)->UseManualTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -63,11 +63,11 @@ void FirstWait(PVOID) {
 }
 
 ULONG Enumerate(const std::string& rDir) {
-  std::string spec = rDir + "/*";
+  std::string pattern = rDir + "/*";
   std::vector<char> buf(64 * 1024);
   HDIR h = HDIR_CREATE;
   ULONG count = 0xFFFF, total = 0;
-  APIRET rc = DosFindFirst(spec.c_str(), &h, FILE_DIRECTORY | FILE_HIDDEN | FILE_READONLY | FILE_SYSTEM | FILE_ARCHIVED,
+  APIRET rc = DosFindFirst(pattern.c_str(), &h, FILE_DIRECTORY | FILE_HIDDEN | FILE_READONLY | FILE_SYSTEM | FILE_ARCHIVED,
                            buf.data(), ULONG(buf.size()), &count, FIL_STANDARD);
   while (rc == 0 && count > 0) {
     total += count;

@@ -1,19 +1,22 @@
 // The showcase application: its application window draws with pens, brushes, map modes, fonts,
 // a bitmap and an off-screen device, follows the mouse and shows the keys pressed; F2 shows a
-// metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings window with every standard
-// control, F7 a split view of two panes over a split bar, F8 an Options dialog with a More >>
-// button; a status bar along its bottom shows the mouse position and a clock. A second work window
-// beside it is moved, sized, minimized, restored and maximized by its frame. Ctrl+C and Ctrl+V
-// copy a text and the pictures through the clipboard into a third window (on a display, text
-// also to and from other programs of the desktop). A text and a picture are dragged from one
-// window into another with the mouse, and onto the desktop's printer object and shredder. It
-// keeps its window position, the screen shown and a count of its runs in its configuration file (Config).
+// metafile replayed at three scales, F3 what System tells of the machine, F4 a Settings dialog
+// with every standard control, F7 a split view of two panes over a split bar, F8 an Options
+// dialog with a More >> button; a status bar along its bottom shows the mouse position and a
+// clock. A second work window beside it is moved, sized, minimized, restored and maximized by
+// its frame. Ctrl+C and Ctrl+V copy a text and the pictures through the clipboard into a third
+// window (on a display, text also to and from other programs of the desktop). A text and a
+// picture are dragged from one window into another with the mouse, and onto the desktop's
+// printer object and shredder. It keeps its window position, the screen shown and a count of
+// its runs in its configuration file (Config).
 // Headless (the default) it plays a script of inputs and writes each screen as a PNG file into
 // the folder given with --out; with --display it runs on the display until the application
 // window is closed; the script ends with the About box (a modal dialog from the resources), a
 // modeless Find dialog and message boxes in English and German, then the standard file dialog
 // (Ctrl+S Save As and Ctrl+O Open of the picture) and the font dialog (Ctrl+T, the notes
-// window's font). It starts by printing how a few locales write dates and numbers.
+// window's font). It starts by printing how a few locales write dates and numbers. A Spin
+// controls window shows spin buttons stepping numbers and a dialog with a spin field; a
+// Numbers window formatted fields and a box in two locales.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -24,10 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "controls_page.h"
 #include "printing.h"
 #include "showcase.h"
 #include "showcase_keys.h"
 #include "showcase_drag.h"
+#include "showcase_menus.h"
 
 namespace {
 
@@ -143,6 +148,8 @@ class ShowcaseApp : public Application {
     ChangeHelp(&aHelp);
     EnableHelp(HELPMODE_ALL);
     ShowcaseWindow aWin;
+    ShowcaseMenus aMenus(aWin);
+    aWin.SetMenus(&aMenus);
     aWin.ChangeOutputSizePixel(Size(640, 400));
     // The settings of the last run: the window's place, the screen shown, the runs so far.
     Config aCfg;
@@ -198,6 +205,9 @@ class ShowcaseApp : public Application {
       nResult |= RunStdDialogScript(aWin, aNotes);
       nResult |= RunKeysScript(aWin, aKeys, "56-keys");
       nResult |= RunDragScript(aDragFrom, aDropOn);
+      nResult |= RunSpinScript();
+      nResult |= RunNumbersScript();
+      nResult |= RunMenuScript(aWin, aMenus);
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -450,6 +460,55 @@ class ShowcaseApp : public Application {
     return nErr;
   }
 
+  // A step run inside a loop of the library (the context menu's), from a user event.
+  std::function<void()> maUserStep;
+  void UserEvent(ULONG, void*) override {
+    if (auto f = std::move(maUserStep)) f();
+  }
+
+  // The menus: the bar, the View menu opened and Pictures chosen with the mouse, the canvas
+  // back with its key (Ctrl+1), and the context menu at a point with Copy chosen in it.
+  int RunMenuScript(ShowcaseWindow& rWin, ShowcaseMenus& rMenus) {
+    rWin.ToTop();
+    rWin.GrabFocus();
+    rWin.ChangeScreen(0);
+    Pump();
+    int nErr = Shot(rWin, "65-menu-bar");
+    auto itemPoint = [](const Menu& r, USHORT nId) {
+      USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(r.GetItemPos(nId)), MPVOID));
+      RECTL aRc{};
+      WinSendMsg(r.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&aRc));
+      return AtPM(r.GethMenu(), (aRc.xLeft + aRc.xRight) / 2, (aRc.yBottom + aRc.yTop) / 2);
+    };
+    Click(itemPoint(rMenus.Bar(), 3));
+    nErr |= ShotScreen("66-menu-view-open");
+    PopupMenu* pView = rMenus.Bar().GetPopupMenu(3);
+    if (pView) Click(itemPoint(*pView, 32));
+    nErr |= Shot(rWin, "67-menu-chose-pictures");
+    if (rWin.GetScreen() != 1) {
+      std::fprintf(stderr, "showcase: View, Pictures did not show the pictures\n");
+      nErr = 1;
+    }
+    Chord({VK_CTRL}, 0, '1');
+    if (rWin.GetScreen() != 0) {
+      std::fprintf(stderr, "showcase: Ctrl+1 did not bring the canvas back\n");
+      nErr = 1;
+    }
+    // The context menu runs its own loop: the shot and the click are a step inside it.
+    maUserStep = [&] {
+      nErr |= ShotScreen("68-context-menu");
+      Click(itemPoint(rMenus.Context(), 21));
+    };
+    PostUserEvent(1);
+    USHORT nChosen = rMenus.ExecuteContext(Point(420, 300));
+    if (nChosen != 21) {
+      std::fprintf(stderr, "showcase: the context menu answered %u, not Copy\n", unsigned(nChosen));
+      nErr = 1;
+    }
+    nErr |= Shot(rWin, "69-menu-after-copy");
+    return nErr;
+  }
+
   // Keys through the application's own loop (Pump), where the accelerators take them.
   void Chord(std::initializer_list<USHORT> aMods, USHORT nVKey, USHORT nChar) {
     for (USHORT m : aMods) PmTestKeyDown(m, 0);
@@ -476,8 +535,8 @@ class ShowcaseApp : public Application {
 
   int RunSettingsScript(ShowcaseWindow& rWin) {
     POINTL aPt;
-    // The Settings window of the application window: typing into the name, a radio button,
-    // Tab, the check box, the zoom's arrow, and Esc, which is its Cancel.
+    // The Settings dialog of the application window: typing into the name, a radio button,
+    // Tab to the check box and Space, the zoom's arrow, and Esc, which is its Cancel.
     rWin.ToTop();
     rWin.GrabFocus();
     PmTestRunQueues();
@@ -488,21 +547,27 @@ class ShowcaseApp : public Application {
       PmTestRunQueues();
       aPt = At(*pSettings, 60, 165);
       PmTestClick(aPt.x, aPt.y, 1);
+      // Tab leaves the radio group for the check box, which Space unchecks.
       PmTestKeyPress(VK_TAB, 0);
-      aPt = At(*pSettings, 170, 133);
-      PmTestClick(aPt.x, aPt.y, 1);
+      PmTestRunQueues();
+      PmTestKeyPress(VK_SPACE, ' ');
+      PmTestRunQueues();
+      if (pSettings->IsSaveOnExit()) {
+        std::fprintf(stderr, "showcase: Tab and Space did not reach the check box\n");
+        nErr = 1;
+      }
       aPt = At(*pSettings, 182, 205);
       PmTestClick(aPt.x, aPt.y, 1);
       nErr |= Shot(rWin, "31-settings-changed");
       PmTestKeyPress(VK_ESC, 0);
       PmTestRunQueues();
       if (!pSettings->IsClosed()) {
-        std::fprintf(stderr, "showcase: Esc did not close the Settings window\n");
+        std::fprintf(stderr, "showcase: Esc did not close the Settings dialog\n");
         nErr = 1;
       }
       nErr |= Shot(rWin, "32-settings-closed");
     } else {
-      std::fprintf(stderr, "showcase: F4 did not open the Settings window\n");
+      std::fprintf(stderr, "showcase: F4 did not open the Settings dialog\n");
       nErr = 1;
     }
     return nErr;
@@ -710,6 +775,101 @@ class ShowcaseApp : public Application {
     ChangeAppInternational(aOldIntl);
     unsetenv("PM_COUNTRY");
     rNotes.Hide();
+    return nErr;
+  }
+
+  // A click at a point of a window's output area, the queues run.
+  static void ClickIn(Window& rCtl, short nX, short nY) {
+    POINTL aPt = At(rCtl, nX, nY);
+    PmTestClick(aPt.x, aPt.y, 1);
+    PmTestRunQueues();
+  }
+
+  // The Spin controls window: clicks on the plain button, the repeating one held for half a
+  // second, then its dialog's spin field stepped with the keys and its buttons; Enter is OK.
+  int RunSpinScript() {
+    SpinPage aPage;
+    aPage.ChangePosPixel(Point(100, 120));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    for (int i = 0; i < 3; ++i) ClickIn(aPage.GetPlain(), 7, 4);
+    ClickIn(aPage.GetPlain(), 7, 20);
+    POINTL aPt = At(aPage.GetRepeat(), 7, 4);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestMouseDown(1);
+    PmTestRunQueues();
+    for (int i = 0; i < 50; ++i) {
+      PmTestAdvanceClock(10);
+      PmTestRunQueues();
+    }
+    int nErr = Shot(aPage, "60-spin-held");
+    PmTestMouseUp(1);
+    PmTestRunQueues();
+    if (aPage.GetValue(FALSE) != 2 || aPage.GetValue(TRUE) != 4) {
+      std::fprintf(stderr, "showcase: the spin buttons stepped to %ld and %ld, not 2 and 4\n",
+                   aPage.GetValue(FALSE), aPage.GetValue(TRUE));
+      nErr = 1;
+    }
+    ClickIn(aPage.GetOpen(), 20, 10);
+    SpinField* pField = aPage.GetField();
+    ModelessDialog* pDlg = aPage.GetDialog();
+    if (!pField || !pDlg) {
+      std::fprintf(stderr, "showcase: the Dialog button did not open the zoom dialog\n");
+      return 1;
+    }
+    PmTestKeyPress(VK_UP, 0);
+    PmTestKeyPress(VK_UP, 0);
+    ClickIn(*pField, 112, 4);
+    PmTestRunQueues();
+    nErr |= Shot(*pDlg, "61-spin-field");
+    if (pField->GetText() != String("115 %")) {
+      std::fprintf(stderr, "showcase: the spin field did not step to 115 %%\n");
+      nErr = 1;
+    }
+    PmTestKeyPress(VK_NEWLINE, 0);
+    PmTestRunQueues();
+    if (pDlg->IsVisible()) {
+      std::fprintf(stderr, "showcase: Enter in the spin field did not press OK\n");
+      nErr = 1;
+    }
+    return nErr;
+  }
+
+  // The Numbers window: "1 in" typed into the millimetre field, letters refused by the
+  // strict field, the box stepped, then the locale switched to German and back.
+  int RunNumbersScript() {
+    NumbersPage aPage;
+    aPage.ChangePosPixel(Point(120, 100));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    int nErr = Shot(aPage, "62-numbers");
+    aPage.GetLength().GrabFocus();
+    PmTestRunQueues();
+    PmTestType("1 in");
+    PmTestRunQueues();
+    aPage.GetNumber().GrabFocus();
+    PmTestRunQueues();
+    PmTestKeyPress(VK_END, 0);
+    PmTestType("x7");
+    PmTestKeyPress(VK_UP, 0);
+    PmTestRunQueues();
+    aPage.GetBox().GrabFocus();
+    PmTestRunQueues();
+    nErr |= Shot(aPage, "63-numbers-typed");
+    if (aPage.GetLength().GetValue(FUNIT_MM) != 25 || aPage.GetNumber().GetValue() != 28) {
+      std::fprintf(stderr, "showcase: the numbers read %ld mm and %ld copies, not 25 and 28\n",
+                   aPage.GetLength().GetValue(FUNIT_MM), aPage.GetNumber().GetValue());
+      nErr = 1;
+    }
+    ClickIn(aPage.GetSwitch(), 20, 10);
+    nErr |= Shot(aPage, "64-numbers-german");
+    if (aPage.GetBox().GetText() != String("100,0") || aPage.GetBox().GetValue() != 1000) {
+      std::fprintf(stderr, "showcase: the box did not switch to German\n");
+      nErr = 1;
+    }
+    ClickIn(aPage.GetSwitch(), 20, 10);
     return nErr;
   }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-// The Settings window's record (showcase.qrc) and the order of its children there.
+// The Settings dialog's record (showcase.qrc) and the order of its children there.
 const USHORT kSettings = 310;
 enum {
   kNameLabel, kName, kNotes, kSizeGroup, kSmall, kLarge, kSave, kSync, kZoom, kZoomLabel,
@@ -13,7 +13,7 @@ enum {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(Window* pParent) : Window(pParent, ResId(kSettings)) {
+SettingsWindow::SettingsWindow(Window* pParent) : ModelessDialog(pParent, ResId(kSettings)) {
   if (!mpResChildren || mpResChildren->Count() != kChildren) return;  // a broken record
   Child<OKButton>(kOK).ChangeClickHdl(LINK(this, SettingsWindow, OK));
   Child<CancelButton>(kCancel).ChangeClickHdl(LINK(this, SettingsWindow, Cancel));
@@ -31,29 +31,8 @@ void SettingsWindow::Open() {
   rName.ChangeSelection(Selection((short)rName.GetText().Len()));
 }
 
-// Esc and Tab come up from the control with the focus: Esc is Cancel, Tab moves the focus on
-// to the next control that is a tab stop.
-void SettingsWindow::KeyInput(const KeyEvent& rKEvt) {
-  USHORT nCode = rKEvt.GetKeyCode().GetFullCode();
-  if (nCode == KEY_ESCAPE && mpResChildren) {
-    Child<CancelButton>(kCancel).Click();
-  } else if (nCode == KEY_TAB && mpResChildren) {
-    HWND hFocus = WinQueryFocus(HWND_DESKTOP);
-    HWND hFirst = WinQueryWindow(GethWnd(), QW_TOP);
-    auto next = [&](HWND h) {
-      HWND hNext = WinQueryWindow(h, QW_NEXT);
-      return hNext ? hNext : hFirst;  // round to the first again
-    };
-    for (HWND h = next(hFocus); h && h != hFocus; h = next(h)) {
-      ULONG nStyle = WinQueryWindowULong(h, QWL_STYLE);
-      if ((nStyle & WS_TABSTOP) && (nStyle & WS_VISIBLE) && !(nStyle & WS_DISABLED)) {
-        WinSetFocus(HWND_DESKTOP, h);
-        break;
-      }
-    }
-  } else {
-    Window::KeyInput(rKEvt);
-  }
+BOOL SettingsWindow::IsSaveOnExit() const {
+  return mpResChildren && Child<CheckBox>(kSave).IsChecked();
 }
 
 long SettingsWindow::OK(Button*) {

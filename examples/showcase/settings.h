@@ -1,13 +1,13 @@
-// The showcase's Settings window (F4): every standard control, built from the showcase's
-// resources. OK takes the entries over, Cancel (or Esc) leaves them; both close the window.
+// The showcase's Settings dialog (F4): every standard control, built from the showcase's
+// resources. OK takes the entries over, Cancel (or Esc) leaves them; both close the dialog.
+// Tab, Esc and Enter are the dialog's own keys.
 #pragma once
 #include <qx.h>
 
-class SettingsWindow : public Window, public LinkHdl {
+class SettingsWindow : public ModelessDialog, public LinkHdl {
  public:
   explicit SettingsWindow(Window* pParent);
 
-  void KeyInput(const KeyEvent& rKEvt) override;
   // Shown with the focus in the name.
   void Open();
 
@@ -15,6 +15,8 @@ class SettingsWindow : public Window, public LinkHdl {
   const String& GetName() const { return maName; }
   BOOL IsLarge() const { return mbLarge; }
   BOOL IsClosed() const { return !IsVisible(); }
+  // The "Save on exit" box as it is now.
+  BOOL IsSaveOnExit() const;
 
  private:
   template <class T>

@@ -1,4 +1,5 @@
 #include "showcase.h"
+#include "showcase_menus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,6 +345,10 @@ void ShowcaseWindow::MouseMove(const MouseEvent& rMEvt) {
 }
 
 void ShowcaseWindow::MouseButtonDown(const MouseEvent& rMEvt) {
+  if (rMEvt.IsRight() && mpMenus) {
+    mpMenus->ExecuteContext(rMEvt.GetPosPixel());
+    return;
+  }
   mbPressed = TRUE;
   mnClicks = rMEvt.GetClicks();
   CaptureMouse();

@@ -4,7 +4,7 @@
 // pressed on a drawn keyboard. F2 switches to the pictures screen: a drawing recorded once into
 // a metafile and replayed at three scales, and the same picture after a trip through a PM
 // metafile file (converted, saved, loaded back and imported); F3 to the system screen: what
-// System tells of the machine and the platform; F4 opens the Settings window with every
+// System tells of the machine and the platform; F4 opens the Settings dialog with every
 // standard control, F5 the Lists window. A function key without a use beeps. Ctrl+C
 // copies a text and the pictures to the clipboard; Ctrl+V pastes them into the paste window.
 // Ctrl+O opens a PM metafile picture (the standard file dialog, with filters for the
@@ -38,6 +38,7 @@ class PasteWindow : public WorkWindow {
 };
 
 class NotesWindow;
+class ShowcaseMenus;
 
 class ShowcaseWindow : public WorkWindow {
  public:
@@ -45,6 +46,8 @@ class ShowcaseWindow : public WorkWindow {
   ~ShowcaseWindow();
   void SetPasteWindow(PasteWindow* pWin) { mpPasteWin = pWin; }
   void SetListsWindow(ListsWindow* pWin) { mpListsWin = pWin; }
+  // The menus whose context menu the right mouse button opens.
+  void SetMenus(ShowcaseMenus* pMenus) { mpMenus = pMenus; }
   // Where the pictures screen writes its PM metafile.
   static std::string msOutDir;
 
@@ -62,7 +65,7 @@ class ShowcaseWindow : public WorkWindow {
   void SetConfigName(const String& rName) { maConfigName = rName; }
   // The pels of a screen as it is shown, for printing.
   Bitmap CaptureScreen(USHORT nScreen);
-  // The Settings window F4 opens (null before).
+  // The Settings dialog F4 opens (null before).
   SettingsWindow* GetSettings() const { return mpSettings; }
   // The commands of the showcase's keyboard shortcuts (showcase_keys.h).
   void SaveSettings();
@@ -114,6 +117,7 @@ class ShowcaseWindow : public WorkWindow {
   GDIMetaFile maImported;
   PasteWindow* mpPasteWin = nullptr;
   ListsWindow* mpListsWin = nullptr;
+  ShowcaseMenus* mpMenus = nullptr;
   SettingsWindow* mpSettings = nullptr;
   ShowcaseStatus maStatus{this};
   SplitViewWindow* mpSplitView = nullptr;

@@ -8,26 +8,11 @@
 #include <string>
 
 #include "controls_fixture.h"
+#include "../support/byte_reader.h"
 
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* d, size_t n) : mData(d), mSize(n) {}
-  bool More() const { return mPos < mSize; }
-  uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-  std::string Bytes() {
-    size_t n = Byte() % 48;
-    std::string s;
-    for (size_t i = 0; i < n && More(); ++i) s += static_cast<char>(Byte());
-    return s;
-  }
-
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mPos = 0;
-};
+using Reader = fuzzsupport::ByteReader;
 
 std::string Normalise(const std::string& in) {
   std::string out;

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, KeyCode, Accelerator, Pointer, Window,
+// Time, Date, International, the drawing attributes, KeyCode, Accelerator, the menus,
+// Pointer, Window,
 // WorkWindow, MDIWindow, FloatingWindow, the dialogs, the message boxes, the standard dialogs,
 // the standard controls, the list and combo boxes, the status bar, the splitters and the more
 // button read it as every record kind, as the enclosing record of sub-records and as records
@@ -34,9 +35,11 @@ const uint16_t kTypes[] = {
     RSC_OKBUTTON,    RSC_CANCELBUTTON,   RSC_HELPBUTTON,  RSC_RADIOBUTTON,   RSC_CHECKBOX,
     RSC_TRISTATEBOX, RSC_EDIT,           RSC_MULTILINEEDIT, RSC_FIXEDTEXT,   RSC_FIXEDBITMAP,
     RSC_FIXEDICON,   RSC_GROUPBOX,       RSC_SCROLLBAR,   RSC_MDIWINDOW,     RSC_FLOATINGWINDOW,
-    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_STATUSBAR,
-    RSC_SPLITTER,    RSC_SPLITBAR,       RSC_MOREBUTTON,   RSC_FILEDIALOG,
-    RSC_FONTDIALOG,  RSC_KEYCODE,        RSC_ACCEL,        RSC_ACCELITEM};
+    RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD,
+    RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
+    RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,     RSC_SPLITBAR,     RSC_MOREBUTTON,
+    RSC_FILEDIALOG,  RSC_FONTDIALOG,     RSC_KEYCODE,      RSC_ACCEL,        RSC_ACCELITEM,
+    RSC_MENU,        RSC_MENUITEM};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -59,6 +62,11 @@ void Controls(ResMgr& rMgr) {
   { FixedBitmap c(nullptr, ResId(USHORT(1))); check(); }
   { FixedIcon c(nullptr, ResId(USHORT(1))); check(); }
   { ScrollBar c(nullptr, ResId(USHORT(1))); check(); }
+  { SpinButton c(nullptr, ResId(USHORT(1))); check(); }
+  { SpinField c(nullptr, ResId(USHORT(1))); check(); }
+  { NumericField c(nullptr, ResId(USHORT(1))); check(); }
+  { MetricField c(nullptr, ResId(USHORT(1))); check(); }
+  { CurrencyField c(nullptr, ResId(USHORT(1))); check(); }
   { ComboBox c(nullptr, ResId(USHORT(1))); check(); }
   { ListBox c(nullptr, ResId(USHORT(1))); check(); }
   { MultiListBox c(nullptr, ResId(USHORT(1))); check(); }
@@ -79,6 +87,9 @@ void Controls(ResMgr& rMgr) {
     delete pBar1;
     delete pBar2;
   }
+  { NumericBox c(nullptr, ResId(USHORT(1))); check(); }
+  { MetricBox c(nullptr, ResId(USHORT(1))); check(); }
+  { CurrencyBox c(nullptr, ResId(USHORT(1))); check(); }
 }
 
 }  // namespace
@@ -128,6 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Accelerator accel{ResId(USHORT(1))};
       accel.InsertItem(ResId(USHORT(1)));
       if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
+      {
+        MenuBar bar{ResId(USHORT(1))};
+        PopupMenu popup{ResId(USHORT(1))};
+        popup.InsertItem(ResId(USHORT(1)));
+        if (mgr.GetDepth() != depth) __builtin_trap();  // a record left open
+      }
       Pointer ptr{ResId(USHORT(1))};
       Window win(nullptr, ResId(USHORT(1)));
       WorkWindow work(nullptr, ResId(USHORT(1)));

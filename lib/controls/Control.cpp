@@ -84,6 +84,19 @@ BOOL PMClassOf(USHORT nType, WindowStyle nStyle, Window* pParent, PCSZ& rClass, 
       if (nStyle & WINSTYLE_PASSWORD) rStyle |= ES_UNREADABLE;
       if (nStyle & WINSTYLE_READONLY) rStyle |= ES_READONLY;
       return TRUE;
+    case RSC_SPINFIELD:
+    case RSC_PATTERNFIELD:
+    case RSC_NUMERICFIELD:
+    case RSC_METRICFIELD:
+    case RSC_CURRENCYFIELD:
+    case RSC_DATEFIELD:
+    case RSC_TIMEFIELD:
+      // The fields of spin fields and formatted fields: no hidden text.
+      rClass = WC_ENTRYFIELD;
+      rStyle = kGroupTab | ES_AUTOSCROLL | align(ES_LEFT, ES_RIGHT, ES_CENTER);
+      if (nStyle & WINSTYLE_BORDER) rStyle |= ES_MARGIN;
+      if (nStyle & WINSTYLE_READONLY) rStyle |= ES_READONLY;
+      return TRUE;
     case RSC_MULTILINEEDIT:
       rClass = WC_MLE;
       rStyle = kGroupTab;
@@ -116,6 +129,8 @@ void ReportNotCreated() {
 }  // namespace
 
 namespace internal {
+
+ULONG gnFocusFramesShown = 0;
 
 const BYTE* EmbeddedRecord(ResMgr& rMgr, USHORT nType) {
   USHORT nAvail = rMgr.GetLocalAvail();
@@ -170,11 +185,7 @@ void CreatePMControl(Window& r, short nType, WindowStyle nStyle) {
   BOOL bInDialog = pParent && (WindowAccess::Kind(*pParent) & WINKIND_DIALOG);
   HWND hParent = !pParent ? HWND_DESKTOP
                           : bInDialog ? pParent->GethFrameWnd() : pParent->GethWnd();
-  HWND hOwner = hParent;
-  Window* pGrand = pParent ? pParent->GetParent() : nullptr;
-  if ((nKind == (WINKIND_LIBCONTROL | WINKIND_CONTROL) || nKind == WINKIND_CONTROL) && pGrand &&
-      (WindowAccess::Kind(*pGrand) & WINKIND_DIALOG))
-    hOwner = pGrand->GethFrameWnd();
+  HWND hOwner = ControlOwner(pParent, nKind, hParent);
 
   LONG nCX = 0, nCY = 0;
   if (nType == RSC_SCROLLBAR) {
@@ -324,6 +335,7 @@ void Control::ImplResFailed() {
 }
 
 Control::~Control() {
+  if (mbFocusShown) --internal::gnFocusFramesShown;
   // A dialog forgets its OK or cancel button, so that Esc does not press a button that is gone.
   // The PM control outlives its object only while its parent lives (a parent destroyed first
   // has destroyed it and cleared mhWnd), so only then is the parent there to be told.
@@ -392,16 +404,22 @@ void Control::ImplDrawFocus() {
 
 void Control::ShowFocus(const Rectangle& rRect) {
   if (mbFocusShown && rRect == maFocusRect) return;
-  if (mbFocusShown) ImplDrawFocus();
+  if (mbFocusShown)
+    ImplDrawFocus();
+  else
+    ++internal::gnFocusFramesShown;
   maFocusRect = rRect;
   ImplDrawFocus();
   mbFocusShown = 1;
+  // Drawn again after each repaint: the step after the messages runs while frames are shown.
+  internal::AfterMsgDue();
 }
 
 void Control::HideFocus() {
   if (!mbFocusShown) return;
   ImplDrawFocus();
   mbFocusShown = 0;
+  --internal::gnFocusFramesShown;
 }
 
 // ==== control texts ====

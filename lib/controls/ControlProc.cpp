@@ -71,7 +71,12 @@ MRESULT EXPENTRY ControlProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
       if (eAnswer == internal::ROW_RETURN) return nResult;
       // Only what the handler left goes to the control itself.
       if (aMsg.mbDead) return nResult;
-      if (nNotHandled && !(WindowAccess::State(*pWin) & nNotHandled)) pfnSaved = nullptr;
+      if (nNotHandled && !(WindowAccess::State(*pWin) & nNotHandled)) {
+        pfnSaved = nullptr;
+        // A key the library took is processed: a combo box's entry field, which offers its
+        // keys to the box first, leaves it.
+        if (nMsg == WM_CHAR) nResult = (MRESULT)TRUE;
+      }
     } else if (nMsg == BM_SETCHECK && !SHORT1FROMMP(mp1)) {
       // PM unchecks the other radio buttons of a group this way.
       WindowAccess::State(*pWin) &= ~WINSTATE_RADIOCHECKED;

@@ -22,6 +22,14 @@ struct ControlAccess {
   static void ScrollAction(ScrollBar& r, USHORT nCommand, short nPos) {
     r.ImplAction(nCommand, nPos);
   }
+  static SpinField*& OuterField(SpinField& r) { return r.mpOuterField; }
+  static BOOL ResRefused(const Control& r) { return r.ImplResRefused(); }
+  static void SpinPressed(SpinButton& r, BYTE bUpper, BYTE bLower) {
+    r.mbUpperIn = bUpper;
+    r.mbLowerIn = bLower;
+    r.Invalidate();
+  }
+  static BYTE& SpinFlags(SpinField& r) { return r.mnSpinFlags; }
   static BOOL ReadWords(Control& r, USHORT* p, USHORT n) { return r.ImplReadWords(p, n); }
   static void ResFailed(Control& r) { r.ImplResFailed(); }
   static BYTE& TravelPending(ComboBox& r) { return r.mbTravelPending; }
@@ -31,6 +39,14 @@ struct ControlAccess {
   static HWND ListWindow(ListBox& r) { return r.ImplListWindow(); }
   static void ForgetWalk(ListBox& r) { r.ImplForgetWalk(); }
 };
+
+// The spin field's flags.
+#define SPINFIELD_REPEAT 0x01      // the buttons repeat
+#define SPINFIELD_BUTTONS 0x02     // an outer field, with spin buttons
+#define SPINFIELD_UPPERHELD 0x04
+#define SPINFIELD_LOWERHELD 0x08
+#define SPINFIELD_CLICKFOCUS 0x10  // the focus came from a click: the text keeps its selection
+#define SPINFIELD_PASSING 0x20     // the outer field is handing the focus to the inner one
 
 namespace internal {
 
@@ -42,6 +58,9 @@ void ForgetPMControl(Window& rWin);
 
 // The dialogs' hook: the OK and cancel buttons a dialog record built go into its fields.
 void AdoptDialogButtons(Dialog& rDlg);
+
+// The focus frames shown now, over all controls.
+extern ULONG gnFocusFramesShown;
 
 // The kinds a system dialog's control list keeps: push buttons (not the check, radio and
 // tri-state kinds) and the library's own controls other than its buttons.
@@ -128,5 +147,81 @@ class DestroyWatch {
 inline MRESULT Send(const Window& r, ULONG nMsg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
   return WinSendMsg(r.GethWnd(), nMsg, mp1, mp2);
 }
+
+// The two buttons of a spin pair as the spin button and the spin field keep them: their
+// rectangles (pixels), pressed flags, held flags (a bit of a byte each) and repeat timer.
+struct SpinPair {
+  Window& mrWin;
+  Rectangle& mrUpper;
+  Rectangle& mrLower;
+  BYTE& mrUpperIn;
+  BYTE& mrLowerIn;
+  BYTE& mrUpperHeld;
+  BYTE mnUpperBit;
+  BYTE& mrLowerHeld;
+  BYTE mnLowerBit;
+  AutoTimer& mrTimer;
+  BOOL mbRepeat;
+
+  BOOL IsUpperHeld() const { return (mrUpperHeld & mnUpperBit) != 0; }
+  BOOL IsLowerHeld() const { return (mrLowerHeld & mnLowerBit) != 0; }
+  BOOL IsHeld() const { return IsUpperHeld() || IsLowerHeld(); }
+  // A press of the left button: the button under rPos pressed and held, the mouse captured,
+  // the timer started in repeat mode. FALSE when no button was hit.
+  BOOL Press(const Point& rPos);
+  // The pointer moved while the left button is down: the held button follows it.
+  void Move(const MouseEvent& rMEvt);
+  // The release: capture, pressed and held flags and the timer let go (the timer back at its
+  // first period); answers the step of the button still pressed (1 up, -1 down, 0 none).
+  int Release();
+  // The repeat timer ran out: the first period turns into the repeat period with no step
+  // (0); otherwise the step of the held button.
+  int Tick();
+};
+
+// Reads a number (steps: blanks trimmed, split at the first decimal separator, the sign,
+// non-digits dropped, rounded on digit nDigits away from zero, saturated to 32 bits, clamped
+// to [nMin, nMax]); FALSE for a text without digits. Currency texts take their signs as
+// the locale's currency formats write them.
+BOOL ParseNumber(const String& rText, long& rValue, long nMin, long nMax, USHORT nDigits,
+                 const International& rIntl, BOOL bCurrency);
+// The edit or its inner field has the focus.
+BOOL EditHasFocus(Edit& rEdit);
+
+// The formatters' record fields at the read position of the innermost record; with a control,
+// a shortfall fails its record as the control's own fields do, else it raises the resource
+// error.
+class FieldResReader : public ImplFieldResReader {
+ public:
+  explicit FieldResReader(Control* pCtl) : mpCtl(pCtl) {}
+  BOOL Words(USHORT* pWords, USHORT nCount) override;
+  BOOL Text(String& rText) override;
+  BOOL Intl(International& rIntl) override;
+
+ private:
+  BOOL Fail();
+  Control* mpCtl;
+};
+
+// The step of a spin pair's release or repeat (1 up, -1 down, 0 none) on its control; the
+// last thing its caller does, as the step handler may destroy the control.
+template <class T>
+void SpinStep(T& r, int nStep) {
+  if (nStep > 0)
+    r.Up();
+  else if (nStep < 0)
+    r.Down();
+}
+
+// Lays out the two rectangles of a spin button of the window's output size: the upper one
+// from row 0 to h/2, the lower one from h/2 to the last row (both empty for no size).
+void SpinButtonRects(const Size& rSize, Rectangle& rUpper, Rectangle& rLower);
+
+// Draws a pair of spin buttons in pixels, whatever the device's map mode: outlined faces,
+// 3-D edges by pressed state, the arrows (up and down, or left and right when bHorz) in the
+// button text colour, or the dark colour when disabled. Pen, fill and map mode are restored.
+void DrawSpinPair(OutputDevice& rDev, const Rectangle& rFirst, const Rectangle& rSecond,
+                  BOOL bFirstIn, BOOL bSecondIn, BOOL bFirstEnabled, BOOL bSecondEnabled,
+                  BOOL bHorz);
 
 }  // namespace internal

@@ -7,6 +7,7 @@
 
 namespace internal {
 void CreatePMControl(Window& r, short nType, WindowStyle nStyle);
+void CreateSpinField(Window& r, short nType, WindowStyle nStyle);
 }  // namespace internal
 
 namespace {
@@ -119,8 +120,11 @@ RowAnswer MatchMnemonicRow(WndMsg& m, MRESULT& rResult) {
   return internal::ROW_RETURN;
 }
 
-// A library control's focus frame survives its repaints.
+// A library control's focus frame survives its repaints; the step is due while any frame is
+// shown.
 void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
+  if (!internal::gnFocusFramesShown) return;
+  internal::AfterMsgDue();
   if (ePoint != internal::MSGPOINT_WINDOW || rMsg.msg != WM_PAINT) return;
   Window* pWin = internal::WindowFromHWND(rMsg.hwnd);
   if (!pWin || pWin->GethWnd() != rMsg.hwnd || !(WindowAccess::Kind(*pWin) & WINKIND_LIBCONTROL))
@@ -132,14 +136,16 @@ void AfterMsg(const QMSG& rMsg, internal::MsgPoint ePoint) {
 
 const ULONG kPush = WINKIND_CONTROL | WINKIND_PUSHBUTTON;
 const ULONG kLibControl = WINKIND_LISTED | WINKIND_LIBCONTROL | WINKIND_CONTROL;
+// The library's own bars and buttons: no system dialog lists them.
+const ULONG kBareLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
 const internal::WindowTypeRow kTypes[] = {
     {RSC_CONTROL, RSC_CONTROL, kLibControl, FALSE, nullptr, Make<Control>},
     {RSC_FIXEDBITMAP, RSC_FIXEDBITMAP, kLibControl, FALSE, nullptr, Make<FixedBitmap>},
     {RSC_FIXEDICON, RSC_FIXEDICON, kLibControl, FALSE, nullptr, Make<FixedIcon>},
-    {RSC_SPLITTER, RSC_SPLITTER, kLibControl, FALSE, nullptr, Make<Splitter>},
-    {RSC_SPLITBAR, RSC_SPLITBAR, kLibControl, FALSE, nullptr, Make<SplitBar>},
+    {RSC_SPLITTER, RSC_SPLITTER, kBareLibControl, FALSE, nullptr, Make<Splitter>},
+    {RSC_SPLITBAR, RSC_SPLITBAR, kBareLibControl, FALSE, nullptr, Make<SplitBar>},
     // Made with style 0: the bar keeps its style word itself.
-    {RSC_STATUSBAR, RSC_STATUSBAR, kLibControl, TRUE, nullptr, Make<StatusBar>},
+    {RSC_STATUSBAR, RSC_STATUSBAR, kBareLibControl, TRUE, nullptr, Make<StatusBar>},
     {RSC_PUSHBUTTON, RSC_PUSHBUTTON, WINKIND_LISTED | kPush, FALSE, internal::CreatePMControl,
      Make<PushButton>},
     {RSC_OKBUTTON, RSC_OKBUTTON, kPush, FALSE, internal::CreatePMControl, Make<OKButton>},
@@ -165,8 +171,24 @@ const internal::WindowTypeRow kTypes[] = {
      internal::CreatePMControl, Make<GroupBox>},
     {RSC_SCROLLBAR, RSC_SCROLLBAR, WINKIND_CONTROL | WINKIND_SCROLLBAR, FALSE,
      internal::CreatePMControl, Make<ScrollBar>},
+    {RSC_SPINBUTTON, RSC_SPINBUTTON, kBareLibControl, FALSE, nullptr, Make<SpinButton>},
+    // The kind of a field without spin buttons; the creator gives one with them its own.
+    {RSC_SPINFIELD, RSC_SPINFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<SpinField>},
+    {RSC_NUMERICFIELD, RSC_NUMERICFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<NumericField>},
+    {RSC_METRICFIELD, RSC_METRICFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<MetricField>},
+    {RSC_CURRENCYFIELD, RSC_CURRENCYFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<CurrencyField>},
     {RSC_COMBOBOX, RSC_COMBOBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
      internal::CreatePMControl, Make<ComboBox>},
+    {RSC_NUMERICBOX, RSC_NUMERICBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<NumericBox>},
+    {RSC_METRICBOX, RSC_METRICBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<MetricBox>},
+    {RSC_CURRENCYBOX, RSC_CURRENCYBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<CurrencyBox>},
     {RSC_LISTBOX, RSC_LISTBOX, WINKIND_CONTROL | WINKIND_LISTBOX, FALSE,
      internal::CreatePMControl, Make<ListBox>},
     {RSC_MULTILISTBOX, RSC_MULTILISTBOX, WINKIND_CONTROL | WINKIND_LISTBOX | WINKIND_MULTISEL,
@@ -217,6 +239,7 @@ extern const Subsystem kControlsSubsystem = {
     .mpStartUp = StartUp,
     .mpShutDown = ShutDown,
     .mpAfterMsg = AfterMsg,
+    .mbAfterMsgWhenDue = TRUE,
     .maRows = {kRows, sizeof(kRows) / sizeof(kRows[0])},
     .maTypes = {kTypes, sizeof(kTypes) / sizeof(kTypes[0])},
 };

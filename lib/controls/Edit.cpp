@@ -21,17 +21,17 @@ constexpr USHORT kEntryFieldLimit = 257;
   return pInner->call
 
 Edit::Edit(Window* pParent, WindowStyle nStyle) : Control(RSC_EDIT, pParent, nStyle) {
-  ImplInitEdit();
+  ImplInitEdit(RSC_EDIT);
 }
 Edit::Edit(short nType, Window* pParent, WindowStyle nStyle) : Control(nType, pParent, nStyle) {
-  ImplInitEdit();
+  ImplInitEdit((USHORT)nType);
 }
 Edit::Edit(Window* pParent, const ResId& rResId) : Edit(pParent, rResId, RES_KEEPOPEN) {
   ImplReadRes();
 }
 Edit::Edit(Window* pParent, const ResId& rResId, ResKeep)
     : Control(pParent, internal::Typed(rResId, RSC_EDIT), RES_KEEPOPEN) {
-  ImplInitEdit();
+  ImplInitEdit(rResId.GetRT());
 }
 
 MultiLineEdit::MultiLineEdit(Window* pParent, WindowStyle nStyle)
@@ -41,17 +41,23 @@ MultiLineEdit::MultiLineEdit(Window* pParent, const ResId& rResId)
   ImplReadRes();
 }
 
-void Edit::ImplInitEdit() {
-  ChangeMaxTextLen(0xFFFF);
+void Edit::ImplInitEdit(USHORT nType) {
   mbModified = 0;
+  // The spin and formatted fields keep the entry field's default limit, which holds every
+  // text they write.
+  if (nType >= RSC_SPINFIELD && nType <= RSC_TIMEFIELD) {
+    mnMaxTextLen = 0xFFFF;
+    return;
+  }
+  ChangeMaxTextLen(0xFFFF);
 }
 
 // u16 maximum text length (0: the default stays).
-void Edit::ImplReadRes() {
+void Edit::ImplReadRes(BOOL bClose) {
   USHORT nLen = 0;
   if (!ImplReadWords(&nLen, 1)) return;
   if (nLen) ChangeMaxTextLen(nLen);
-  CloseRes();
+  if (bClose) CloseRes();
 }
 
 Edit* Edit::ImplInner() const { return static_cast<Edit*>(mpInnerField); }

@@ -13,6 +13,7 @@ namespace internal {
 extern const Subsystem kFrameSubsystem __attribute__((weak));
 extern const Subsystem kWindowSubsystem __attribute__((weak));
 extern const Subsystem kFrameWinSubsystem __attribute__((weak));
+extern const Subsystem kMenuSubsystem __attribute__((weak));
 extern const Subsystem kMDISubsystem __attribute__((weak));
 extern const Subsystem kFloatSubsystem __attribute__((weak));
 extern const Subsystem kDialogSubsystem __attribute__((weak));
@@ -39,6 +40,7 @@ const Subsystem* const kStartUpOrder[] = {
     &internal::kWindowSubsystem,
     &internal::kDialogSubsystem,
     &internal::kFrameWinSubsystem,
+    &internal::kMenuSubsystem,
     &internal::kMDISubsystem,
     &internal::kFloatSubsystem,
     &internal::kControlsSubsystem,
@@ -61,6 +63,7 @@ const Subsystem* const kShutDownOrder[] = {
     &internal::kHelpSubsystem,
     &internal::kPrintSubsystem,
     &internal::kExchangeSubsystem,
+    &internal::kMenuSubsystem,
     &internal::kAccelSubsystem,
     &internal::kFrameSubsystem,
     &internal::kStdDialogSubsystem,
@@ -151,14 +154,19 @@ void Rebuild(SubsystemTable& r) {
   internal::gpRowsFor = r.maRowsFor.data();
 }
 
-SubsystemTable& TheTable() {
+SubsystemTable* gpTable = nullptr;  // TheTable() once built: the hot paths skip the guard
+
+SubsystemTable& BuildTable() {
   static SubsystemTable sTable = [] {
     SubsystemTable a;
     Rebuild(a);
     return a;
   }();
+  gpTable = &sTable;
   return sTable;
 }
+
+inline SubsystemTable& TheTable() { return gpTable ? *gpTable : BuildTable(); }
 
 // Start-up order: the table, then the added records; shutdown: the added ones (last added
 // first), then the table.

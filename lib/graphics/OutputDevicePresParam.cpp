@@ -31,14 +31,17 @@ void OutputDevice::ImplPresParamFont() {
     WinRemovePresParam(hWnd, PP_FOREGROUNDCOLOR);
   else
     WinSetPresParam(hWnd, PP_FOREGROUNDCOLOR, sizeof nText, &nText);
+  // An empty or the default name leaves the control its own font: a multi-line edit keeps the
+  // one it was last given.
+  const String& rName = maFont.GetName();
+  BOOL bDefault = !rName.Len() || rName == Font().GetName();
   if (mnPMControl & internal::PMCONTROL_MLE) {
     // The control keeps its font when none can be matched.
-    if (ImplGetPS() && ImplSelectFont(TRUE) && mpFontInst)
+    if (!bDefault && ImplGetPS() && ImplSelectFont(TRUE) && mpFontInst)
       WinSendMsg(hWnd, MLM_SETFONT, MPFROMP(&mpFontInst->maFAttrs), 0);
     return;
   }
-  const String& rName = maFont.GetName();
-  if (!rName.Len() || rName == Font().GetName()) {
+  if (bDefault) {
     WinRemovePresParam(hWnd, PP_FONTNAMESIZE);
     return;
   }

@@ -250,6 +250,18 @@ MRESULT EXPENTRY WorkWinFrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2)
     case WM_HITTEST:
       if (f && f->mhTransparentFrame == hWnd) return (MRESULT)HT_TRANSPARENT;
       break;
+    case WM_NEXTMENU: {
+      // In an MDI application the keyboard goes on from the application's system menu
+      // backwards, or from its menu bar forwards, into the active MDI window's system menu.
+      QXDATA* d = internal::Data();
+      HWND hFrom = HWNDFROMMP(mp1);
+      BOOL bBack = SHORT1FROMMP(mp2) != 0;
+      if (d && d->mbMDIApp && d->mpActiveMDIWin && hWnd == internal::AppFrameWnd() &&
+          ((bBack && hFrom == WinWindowFromID(hWnd, FID_SYSMENU)) ||
+           (!bBack && hFrom == WinWindowFromID(hWnd, FID_MENU))))
+        if (HWND hSys = WinWindowFromID(d->mpActiveMDIWin->GethFrameWnd(), FID_SYSMENU)) return MRFROMLONG(hSys);
+      break;
+    }
     case WM_SIZE: {
       MRESULT nResult = CallSaved(pfn, hWnd, nMsg, mp1, mp2);
       internal::RecomputeMinimizedFocus();

@@ -298,6 +298,17 @@ MRESULT EXPENTRY MDIFrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
         if (HWND hApp = internal::AppFrameWnd()) return WinSendMsg(hApp, nMsg, mp1, mp2);
       }
       break;
+    case WM_NEXTMENU:
+      // From the document's system menu: backwards to the application menu, else to the
+      // application frame's system menu.
+      if (HWNDFROMMP(mp1) == WinWindowFromID(hWnd, FID_SYSMENU)) {
+        QXDATA* d = internal::Data();
+        HWND hApp = internal::AppFrameWnd();
+        if (SHORT1FROMMP(mp2) && d && d->mpAppMenu && d->mpAppMenu->GethMenu())
+          return MRFROMLONG(d->mpAppMenu->GethMenu());
+        if (hApp) return MRFROMLONG(WinWindowFromID(hApp, FID_SYSMENU));
+      }
+      break;
     case WM_ACTIVATE:
       if (SHORT1FROMMP(mp1) && f && f->mhHeldBackFrame == hWnd) f->mhHeldBackFrame = 0;
       // The focus went to a floating window: the frame is activated again when it returns.

@@ -26,6 +26,14 @@ void DialogInnerToBottom(const Window& rDialog) {
   WinSetWindowPos(rDialog.GethWnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
 }
 
+HWND ControlOwner(const Window* pParent, ULONG nKind, HWND hDefault) {
+  Window* pGrand = pParent ? pParent->GetParent() : nullptr;
+  if ((nKind == (WINKIND_LIBCONTROL | WINKIND_CONTROL) || nKind == WINKIND_CONTROL) && pGrand &&
+      (WindowAccess::Kind(*pGrand) & WINKIND_DIALOG))
+    return pGrand->GethFrameWnd();
+  return hDefault;
+}
+
 // The windows the library draws on its own class, by window type. Frames, dialogs and the
 // controls (Control, FixedBitmap, FixedIcon, the splitters and the status bar among them) are
 // rows of their own subsystems.
@@ -33,7 +41,6 @@ const ULONG kLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
 const ULONG kLibButton = kLibControl | WINKIND_LIBBUTTON;
 extern const WindowTypeRow kWindowTypes[] = {
     {RSC_WINDOW, RSC_WINDOW, WINKIND_LISTED | WINKIND_PLAIN, FALSE, nullptr, MakeWindowFromRes},
-    {RSC_SPINBUTTON, RSC_SPINBUTTON, kLibControl, FALSE, nullptr, nullptr},
     {RSC_TOOLBOX, RSC_TOOLBOX, kLibControl, TRUE, nullptr, nullptr},
     {RSC_BUTTON, RSC_BUTTON, kLibButton, FALSE, nullptr, nullptr},
     {RSC_MENUBUTTON, RSC_MENUBUTTON, kLibButton | WINKIND_MENUBUTTON, FALSE, nullptr, nullptr},
@@ -128,6 +135,7 @@ void Window::ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle) {
 
   Window* pSaved = d ? d->mpCreateWin : nullptr;
   if (d) d->mpCreateWin = this;
+  HWND hOwner = internal::ControlOwner(mpParent, mnKind, hParent);
   if ((nStyle & WINSTYLE_BORDER) && (mnKind & WINKIND_MASK_LIBDRAWN)) {
     mhFrameWnd = WinCreateWindow(hParent, "QXFRAME221WA", "", 0, 0, 0, 0, 0, hParent,
                                  HWND_BOTTOM, 1, nullptr, nullptr);
@@ -136,11 +144,11 @@ void Window::ImplCreateLibWindow(WindowStyle nStyle, ULONG nPMStyle) {
     } else {
       WinSetWindowPtr(mhFrameWnd, 0, this);
       mhWnd = WinCreateWindow(mhFrameWnd, "QXWORK221WA", "", nPMStyle | WS_VISIBLE, 0, 0, 0, 0,
-                              hParent, HWND_TOP, 1, nullptr, nullptr);
+                              hOwner, HWND_TOP, 1, nullptr, nullptr);
       if (!mhWnd) ReportNotCreated();
     }
   } else {
-    mhWnd = WinCreateWindow(hParent, "QXWORK221WA", "", nPMStyle, 0, 0, 0, 0, hParent,
+    mhWnd = WinCreateWindow(hParent, "QXWORK221WA", "", nPMStyle, 0, 0, 0, 0, hOwner,
                             HWND_BOTTOM, 1, nullptr, nullptr);
     if (!mhWnd)
       ReportNotCreated();
@@ -191,7 +199,9 @@ Window::~Window() {
   HWND hOuter = mhFrameWnd;
   if (hOuter && WinIsWindow(hAB, hOuter)) {
     if ((mnState & WINSTATE_APPFRAME) && d) {
-      // The application window ends the loop without asking QueryExit.
+      // The application window ends the loop without asking QueryExit; its menu bar leaves
+      // the frame first.
+      if (d->mpAppWin == static_cast<void*>(this) && GetpApp()) GetpApp()->ChangeAppMenu(nullptr);
       if (d->mpAppWin == static_cast<void*>(this)) d->mpAppWin = nullptr;
       if (d->mbInExecute) {
         d->mbQuitRequested = TRUE;

@@ -99,6 +99,10 @@ struct WindowAccess {
   static short& LastY(Window& r) { return r.mnLastY; }
   static USHORT& PrevChildType(Window& r) { return r.mnPrevChildType; }
   static Window*& InnerField(Window& r) { return r.mpInnerField; }
+  // The library window of a window type made by its subsystem's creator.
+  static void CreateLibWindow(Window& r, WindowStyle nStyle, ULONG nPMStyle) {
+    r.ImplCreateLibWindow(nStyle, nPMStyle);
+  }
   // Painting of the inner window (WM_PAINT); TRUE when Paint was handled.
   static BOOL DoPaint(Window& r);
   // Fills a PM rectangle of the inner window with the window's background.
@@ -117,6 +121,11 @@ namespace internal {
 // A dialog's children lie on its outer window beside its inner window, which goes below each
 // new child so that the children stay visible and take the mouse.
 void DialogInnerToBottom(const Window& rDialog);
+
+// The owner of a new child window of pParent with the kind nKind, hDefault unless the window is
+// a bare control (library drawn or not) inside a window of a dialog: then the dialog's outer
+// window, which the dialog manager's keys and the notifications go to.
+HWND ControlOwner(const Window* pParent, ULONG nKind, HWND hDefault);
 
 // The window subsystem's rows of the library window procedure and its window types.
 extern const WndProcRow kWindowRows[];

@@ -93,8 +93,8 @@ void ButtonMsg(Window& r, HWND hWnd, MPARAM mp1, int nButton, BOOL bDown) {
   }
 }
 
-// TRUE when the key was handled.
-BOOL CharMsg(Window& r, MPARAM mp1, MPARAM mp2) {
+// TRUE when the key was handled (or its handler destroyed the window).
+BOOL CharMsg(Window& r, MPARAM mp1, MPARAM mp2, const internal::WndMsg& rGuard) {
   QXDATA* d = internal::Data();
   ULONG nFlags = SHORT1FROMMP(mp1);
   if (nFlags & KC_KEYUP) return FALSE;
@@ -111,6 +111,7 @@ BOOL CharMsg(Window& r, MPARAM mp1, MPARAM mp2) {
   WindowAccess::State(r) &= ~WINSTATE_KEY_NH;
   r.KeyInput(aEvt);
   if (d) d->mbDiscardKeyRelease = FALSE;
+  if (rGuard.mbDead) return TRUE;
   if (!(WindowAccess::State(r) & WINSTATE_KEY_NH)) return TRUE;
   return d && d->mbMDIApp && internal::MDIKeyCheck(nVKey);
 }
@@ -296,7 +297,7 @@ RowAnswer ButtonRow(WndMsg& m, MRESULT&) {
 }
 
 RowAnswer CharRow(WndMsg& m, MRESULT&) {
-  return CharMsg(*m.mpWin, m.mp1, m.mp2) ? ROW_CONSUMED : ROW_PASS;
+  return CharMsg(*m.mpWin, m.mp1, m.mp2, m) ? ROW_CONSUMED : ROW_PASS;
 }
 
 RowAnswer QueryWindowRow(WndMsg& m, MRESULT& rResult) {

@@ -152,6 +152,14 @@ MRESULT EXPENTRY FrameProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2) {
       WinQueryWindowRect(hWnd, &aWin);
       LONG nW = aWin.xRight - aWin.xLeft, nH = aWin.yTop - aWin.yBottom;
       GpiCreateLogColorTable(hPS, LCOL_RESET, LCOLF_RGB, 0, 0, nullptr);
+      // A group box inside leaves its area to what lies below it: here, the frame.
+      Window* pWin = internal::WindowFromHWND(hWnd);
+      if (pWin && (WindowAccess::Kind(*pWin) & (WINKIND_STATIC | WINKIND_FIXEDTEXT)) ==
+                      WINKIND_STATIC) {
+        RECTL aInside{1, 2, nW - 2, nH - 1};
+        if (aInside.xRight > aInside.xLeft && aInside.yTop > aInside.yBottom)
+          WindowAccess::FillBackground(*pWin, hPS, aInside);
+      }
       GpiSetColor(hPS, WinQuerySysColor(HWND_DESKTOP, SYSCLR_SHADOWHILITEBGND, 0));
       POINTL aPt{0, 1};
       GpiMove(hPS, &aPt);

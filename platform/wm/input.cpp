@@ -402,6 +402,13 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG fl) {
     newFocus = nw ? nw->hwnd : 0;
     oldTop = s.active;
     Window* t = nw ? TopLevel(nw) : nullptr;
+    // A menu shown on the desktop (a pop-up, a submenu) takes the focus for its owner's frame,
+    // which stays the active window.
+    for (int hop = 0; t && t->cls && t->cls->name == "#4" && t->owner && hop < 8; ++hop) {
+      Window* o = TopLevel(Lookup(t->owner));
+      if (!o || o == t) break;
+      t = o;
+    }
     newTop = t ? t->hwnd : 0;
     if (oldFocus == newFocus && oldTop == newTop) return TRUE;
     std::vector<HWND> oldFrames = InnerFrames(Lookup(oldFocus)), newFrames = InnerFrames(nw);

@@ -76,7 +76,8 @@ void VisibleRegion(const Window* w, bool clipChildren, bool clipSiblings, pixman
       // A tight test against the extents first: of many siblings only a few overlap.
       pixman_box32_t e = *pixman_region32_extents(out);
       for (const Window* sib = a->prev; sib; sib = sib->prev) {
-        if (!(sib->style & WS_VISIBLE) || sib->cx <= 0 || sib->cy <= 0) continue;
+        if (!(sib->style & WS_VISIBLE) || sib->transparent || sib->cx <= 0 || sib->cy <= 0)
+          continue;
         LONG x = po.x + sib->x, y = po.y + sib->y;
         if (x >= e.x2 || y >= e.y2 || x + sib->cx <= e.x1 || y + sib->cy <= e.y1) continue;
         ScopedRegion t(x, y, sib->cx, sib->cy);
@@ -89,7 +90,8 @@ void VisibleRegion(const Window* w, bool clipChildren, bool clipSiblings, pixman
   }
   if (clipChildren)
     for (const Window* c = w->firstChild; c; c = c->next)
-      if (c->style & WS_VISIBLE) SubtractRect(out, o.x + c->x, o.y + c->y, c->cx, c->cy);
+      if ((c->style & WS_VISIBLE) && !c->transparent)
+        SubtractRect(out, o.x + c->x, o.y + c->y, c->cx, c->cy);
 }
 
 void PaintDesktop(const pixman_region32_t* rgn) {
@@ -178,6 +180,7 @@ void InvalidateChildren(Window* parent, const pixman_region32_t* base, const Win
       if (ClipsSiblings(c)) pixman_region32_subtract(*r, *r, covered);
       if (!r->Empty()) parts.push_back({c, o, std::move(r)});
     }
+    if (c->transparent) continue;  // covers nothing below it
     ScopedRegion mine(o.x, o.y, std::max<LONG>(c->cx, 0), std::max<LONG>(c->cy, 0));
     pixman_region32_union(covered, covered, mine);
   }
@@ -186,7 +189,7 @@ void InvalidateChildren(Window* parent, const pixman_region32_t* base, const Win
     ScopedRegion own(it->rgn->get());
     if (w->style & WS_CLIPCHILDREN)
       for (const Window* c = w->firstChild; c; c = c->next)
-        if (c->style & WS_VISIBLE)
+        if ((c->style & WS_VISIBLE) && !c->transparent)
           SubtractRect(own, it->o.x + c->x, it->o.y + c->y, c->cx, c->cy);
     if (!own.Empty()) {
       pixman_region32_translate(own, -it->o.x, -it->o.y);
@@ -248,6 +251,35 @@ void DropHeldExposure(pixman_region32_t* rgn) {
 void MarkClean(Window* w) {
   w->update.Clear();
   w->dirty = false;  // its entry in the queue's list is dropped lazily
+}
+
+namespace {
+
+bool gAnyTransparent = false;  // no window has ever been transparent: nothing to look for
+
+// What w is about to paint (upd, w's coordinates) reaches under the transparent windows above
+// it, its children and its upper siblings: they are drawn again after it.
+void RedrawTransparentAbove(Window* w, const pixman_region32_t* upd) {
+  if (!gAnyTransparent || !pixman_region32_not_empty(const_cast<pixman_region32_t*>(upd))) return;
+  auto redraw = [&](Window* t, LONG dx, LONG dy) {
+    if (!t->transparent || !(t->style & WS_VISIBLE) || t->cx <= 0 || t->cy <= 0) return;
+    ScopedRegion r(upd);
+    pixman_region32_translate(r, -dx, -dy);
+    IntersectRect(r, 0, 0, t->cx, t->cy);
+    if (!r.Empty()) AddUpdate(t, r, true);
+  };
+  for (Window* c = w->firstChild; c; c = c->next) redraw(c, c->x, c->y);
+  for (Window* s = w->prev; s; s = s->prev) redraw(s, s->x - w->x, s->y - w->y);
+}
+
+}  // namespace
+
+void SetTransparent(HWND hwnd, bool on) {
+  TreeGuard g(TreeLock());
+  if (Window* w = Lookup(hwnd)) {
+    w->transparent = on;
+    gAnyTransparent = gAnyTransparent || on;
+  }
 }
 
 Window* FindPaintWindow(Queue* q, HWND filter) {
@@ -466,6 +498,7 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   ScopedRegion upd(w->update.get());
   IntersectRect(upd, 0, 0, w->cx, w->cy);
   MarkClean(w);
+  RedrawTransparentAbove(w, upd);
   if (prclPaint) {
     pixman_box32_t* e = pixman_region32_extents(upd);
     *prclPaint = !upd.Empty() ? RECTL{e->x1, e->y1, e->x2, e->y2} : RECTL{0, 0, 0, 0};

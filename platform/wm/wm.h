@@ -92,6 +92,8 @@ struct Window {
   bool dirty = false;        // listed in its queue's dirty list
   int updateDisabled = 0;
   bool destroying = false;
+  // Draws only a few lines of its area (a group box): the windows below paint under it.
+  bool transparent = false;
   std::atomic<bool> created{false};  // read by the owner without the tree lock
 
   Window() = default;
@@ -277,6 +279,9 @@ bool HoldExposure(const pixman_region32_t* rgn);  // screen coords; false: not h
 void FlushExposures();
 void DropHeldExposure(pixman_region32_t* rgn);  // held pels are stale: never copied
 void MarkClean(Window* w);
+// A window that leaves most of its area to the windows below it: they are not clipped by it
+// and it is drawn again after them wherever they paint under it.
+void SetTransparent(HWND hwnd, bool on);
 Window* FindPaintWindow(Queue* q, HWND filter);
 void PaintDesktop(const pixman_region32_t* rgn);
 uint32_t SysColorRGB(LONG index);

@@ -420,3 +420,38 @@ TEST_F(ControlTest, FocusIntoAndOutOfAButtonAndAnEntryField) {
 }  // namespace ctltest
 
 
+
+namespace ctltest {
+namespace {
+
+// The keys of a dialog reach its controls: Tab leaves a radio group for the next tab stop,
+// Space there toggles a check box and presses a push button.
+TEST_F(ControlTest, TabAndSpaceInADialogReachItsButtons) {
+  ModelessDialog aDlg(mpParent, WINSTYLE_MOVEABLE | WINSTYLE_CLOSEABLE);
+  aDlg.ChangeOutputSizePixel(Size(240, 160));
+  RadioButton aSmall(&aDlg), aLarge(&aDlg);
+  CheckBox aSave(&aDlg);
+  PushButton aApply(&aDlg);
+  aSave.Check(TRUE);
+  aSave.ChangeClickHdl(LINK(&maRec, Recorder, Click));
+  aApply.ChangeClickHdl(LINK(&maRec, Recorder, Click));
+  Put(aSmall, 10, 10, 100, 24);
+  Put(aLarge, 10, 40, 100, 24);
+  Put(aSave, 10, 70, 100, 24);
+  Put(aApply, 10, 100, 100, 28);
+  aDlg.Show();
+  Run();
+  Click(aLarge);
+  ASSERT_TRUE(aLarge.HasFocus());
+  Key(VK_TAB);
+  ASSERT_TRUE(aSave.HasFocus());
+  Key(VK_SPACE, ' ');
+  EXPECT_FALSE(aSave.IsChecked());
+  Key(VK_TAB);
+  ASSERT_TRUE(aApply.HasFocus());
+  Key(VK_SPACE, ' ');
+  EXPECT_EQ(maRec.Names(), (Names{"click", "click"}));
+}
+
+}  // namespace
+}  // namespace ctltest

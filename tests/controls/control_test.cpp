@@ -211,3 +211,27 @@ TEST_F(ControlTest, FixedIconShowsItsIcon) {
 
 }  // namespace
 }  // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+// A bare control inside a window of a dialog is owned by the dialog's outer window, whether the
+// library draws it or the platform does; elsewhere its owner is its parent.
+TEST_F(ControlTest, ControlsInsideAWindowOfADialogAreOwnedByTheDialog) {
+  ModelessDialog aDlg(mpParent, WINSTYLE_MOVEABLE);
+  Window aInDialog(&aDlg);
+  Window aInPlain(mpParent);
+  for (WindowStyle nStyle : {(WindowStyle)0, (WindowStyle)WINSTYLE_BORDER}) {
+    // A spin button: drawn by the library on its own window class.
+    SpinButton aDeep(&aInDialog, nStyle), aShallow(&aDlg, nStyle), aPlain(&aInPlain, nStyle);
+    EXPECT_EQ(WinQueryWindow(aDeep.GethWnd(), QW_OWNER), aDlg.GethFrameWnd()) << nStyle;
+    EXPECT_EQ(WinQueryWindow(aShallow.GethWnd(), QW_OWNER), aDlg.GethFrameWnd()) << nStyle;
+    EXPECT_EQ(WinQueryWindow(aPlain.GethWnd(), QW_OWNER), aInPlain.GethWnd()) << nStyle;
+  }
+  // A platform control of a listed kind keeps its parent as its owner.
+  Control aListed(&aInDialog);
+  EXPECT_EQ(WinQueryWindow(aListed.GethWnd(), QW_OWNER), aInDialog.GethWnd());
+}
+
+}  // namespace
+}  // namespace ctltest

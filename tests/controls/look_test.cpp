@@ -116,3 +116,71 @@ TEST_F(ControlTest, SettingsFormLooks) {
 
 }  // namespace
 }  // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+// A group box is open inside: what lies under it in a dialog is the dialog's own background,
+// never the pels of the window behind the dialog.
+TEST_F(ControlTest, GroupBoxInADialogShowsTheDialogBackgroundInside) {
+  mpParent->ChangeBackgroundBrush(Brush(Color(0xFFFF, 0, 0), BRUSH_SOLID));
+  mpParent->Invalidate();
+  Run();
+  auto pel = [](HWND h, LONG x, LONG y) {
+    POINTL p{x, y};
+    WinMapWindowPoints(h, HWND_DESKTOP, &p, 1);
+    return PmTestQueryPel(p.x, p.y);
+  };
+  {
+    ModelessDialog aDlg(mpParent, WINSTYLE_MOVEABLE);
+    aDlg.SetPosSizePixel(Point(60, 60), Size(220, 160));
+    GroupBox aGroup(&aDlg);
+    aGroup.SetText("~Size");
+    Put(aGroup, 20, 20, 160, 100);
+    aDlg.Show();
+    Run();
+    ULONG nInside = pel(aGroup.GethWnd(), 80, 40);
+    EXPECT_EQ(nInside, pel(aDlg.GethWnd(), 5, 5));
+    EXPECT_NE(nInside, 0xFF0000u);
+  }
+  // From a record, plain and with a border, whose frame lies around the group box.
+  ModelessDialog aDlg(mpParent, ResId(120));
+  aDlg.Show();
+  Run();
+  const LONG nMid = aDlg.GetOutputSizePixel().Height() - 1 - 70;
+  ULONG nBack = pel(aDlg.GethWnd(), 5, 5);
+  EXPECT_NE(nBack, 0xFF0000u);
+  EXPECT_EQ(pel(aDlg.GethWnd(), 75, nMid), nBack);
+  EXPECT_EQ(pel(aDlg.GethWnd(), 225, nMid), nBack);
+  // Painted again, the dialog and the frames look as before: the group boxes drawn after them.
+  Size aSize = aDlg.GetOutputSizePixel();
+  std::vector<ULONG> aBefore(size_t(aSize.Width()) * aSize.Height()), aAfter(aBefore.size());
+  PmTestCapture(aDlg.GethWnd(), nullptr, aBefore.data(), ULONG(aBefore.size()));
+  for (HWND h = WinQueryWindow(aDlg.GethFrameWnd(), QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+    WinInvalidateRect(h, nullptr, FALSE);
+    Run();
+  }
+  PmTestCapture(aDlg.GethWnd(), nullptr, aAfter.data(), ULONG(aAfter.size()));
+  EXPECT_TRUE(aBefore == aAfter);
+}
+
+// A settings dialog from a record over a red window: the dialog's background everywhere the
+// controls leave it, inside the group box too.
+TEST_F(ControlTest, SettingsDialogLooks) {
+  mpParent->ChangeBackgroundBrush(Brush(Color(0xFFFF, 0, 0), BRUSH_SOLID));
+  mpParent->Invalidate();
+  Run();
+  ModelessDialog aDlg(mpParent, ResId(130));
+  aDlg.Show();
+  Run();
+  SWP aSwp{};
+  WinQueryWindowPos(aDlg.GethFrameWnd(), &aSwp);
+  std::vector<uint32_t> aPels(size_t(aSwp.cx) * aSwp.cy);
+  PmTestCapture(aDlg.GethFrameWnd(), nullptr, reinterpret_cast<ULONG*>(aPels.data()),
+                (ULONG)aPels.size());
+  qxtest::CheckReferenceImage(aPels, aSwp.cx, aSwp.cy, "controls/reference/settings_dialog.png",
+                              "settings_dialog");
+}
+
+}  // namespace
+}  // namespace ctltest

@@ -41,6 +41,11 @@ TEST_F(ControlTest, FontsReachTheControlsAsPresentationParameters) {
   EXPECT_EQ(FontParam(aButton), "(none)");
   FATTRS aKept{};
   WinSendMsg(aMLE.GethWnd(), MLM_QUERYFONT, MPFROMP(&aKept), 0);
+  EXPECT_STREQ(aKept.szFacename, aAttrs.szFacename);
+  EXPECT_EQ(aKept.lMaxBaselineExt, aAttrs.lMaxBaselineExt);
+  aMLE.ChangeFont(Font(String(), Size(0, 30)));
+  WinSendMsg(aMLE.GethWnd(), MLM_QUERYFONT, MPFROMP(&aKept), 0);
+  EXPECT_STREQ(aKept.szFacename, aAttrs.szFacename);
   aButton.ChangeFont(Font("Helv", Size(0, 9)));
   EXPECT_EQ(FontParam(aButton), "8.Helv");  // never below 8
   aButton.ChangeFont(Font(String(), Size(0, 20)));

@@ -47,6 +47,19 @@ TEST(RcControls, RecordBytes) {
       {"fixedbitmap 9 { bitmap 0 { resource 20000; } }",
        Record(9, 0x156, Cat(Window(), kBitmap))},
       {"fixedicon 10 { }", Record(10, 0x157, Cat(Window(), kNoIcon))},
+      {"spinbutton 11 { style WINSTYLE_REPEAT; }", Record(11, 0x14C, Window(0x4000))},
+      {"spinfield 12 { maxtextlen 9; style WINSTYLE_SPIN; }",
+       Record(12, 0x15C, Cat(Window(0x0800), {9, 0}))},
+      // Length; mask with minimum, strict, value; field mask with the spin size.
+      {"numericfield 13 { spinsize 2; min -2; value 65537; strict 1; }",
+       Record(13, 0x15E, Cat(Window(), {0, 0, 0x25, 0, 0xFF, 0xFF, 0xFE, 0xFF, 1, 0, 1, 0, 1, 0,
+                                        4, 0, 0, 0, 2, 0}))},
+      // A metric field's second mask: the unit and the custom text.
+      // A box: the combo box's length and entries, then the formatter's mask and items.
+      {"currencybox 15 { entry \"1\"; max 2; }",
+       Record(15, 0x166, Cat(Window(), {0, 0, 1, 0, '1', 0, 2, 0, 0, 0, 2, 0}))},
+      {"metricfield 14 { unit FUNIT_CUSTOM; customunit \"px\"; }",
+       Record(14, 0x15F, Cat(Window(), {0, 0, 0, 0, 3, 0, 11, 0, 'p', 'x', 0, 0, 0, 0}))},
       // The entry field's length, the count, the strings (zero-ended, even sizes).
       {"combobox 11 { entry \"ab\"; maxtextlen 9; entry \"c\"; }",
        Record(11, 0x152, Cat(Window(), {9, 0, 2, 0, 'a', 'b', 0, 0, 'c', 0}))},
@@ -70,6 +83,10 @@ TEST(RcControls, RefusedScripts) {
       "scrollbar 1 { visiblesize -1; }",                  // unsigned
       "fixedbitmap 1 { bitmap 0 { } bitmap 1 { } }",      // one image only
       "edit 1 { maxtextlen 70000; }",                     // 16 bits
+      "spinbutton 1 { maxtextlen 1; }",                   // no fields of its own
+      "numericfield 1 { unit FUNIT_MM; }",                // a metric field's only
+      "currencyfield 1 { value 1; value 2; }",            // twice
+      "numericbox 1 { spinsize 2; }",                     // a field's only
       "listbox 1 { entry 5; }",                           // not a text
       "combobox 1 { selected 1; }",                       // a list box's field
       "edit 1 { entry \"a\"; }",                          // no entries

@@ -45,7 +45,9 @@ TEST_F(InitTest, InitFillsTheRecord) {
   EXPECT_EQ(maData.mnFontGeneration, 1);
   ASSERT_NE(maData.mpWinIdIndex, nullptr);
   EXPECT_EQ(maData.mpWinIdIndex->Insert(this), 500u);
+  // The index owns its entries (they are freed at shutdown): the probe is taken out again.
   EXPECT_EQ(maData.mpMenuIdIndex->Insert(this), 1000u);
+  maData.mpMenuIdIndex->Remove(1000);
   EXPECT_EQ(maData.mpMenuIndex->Insert(this), 0u);
   ASSERT_NE(maData.mpDefPropFontName, nullptr);
   EXPECT_STREQ(maData.mpDefPropFontName->GetStr(), "System Proportional");

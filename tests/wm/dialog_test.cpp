@@ -671,3 +671,37 @@ TEST_F(MessageBoxTest, Looks) {
 }
 
 }  // namespace
+
+namespace wmtest {
+namespace {
+
+// A group box is open inside: the dialog's background shows there, never what lay under the
+// dialog, and its frame and the buttons inside it survive the dialog painting again.
+TEST_F(DialogTest, AGroupBoxShowsTheDialogBackgroundAndKeepsItsLinesOnRepaint) {
+  HWND d = Dialog([](pm::DlgTemplateWriter& w) {
+    w.Add(WC_STATIC, "~Size", SS_GROUPBOX | WS_VISIBLE, 10, 20, 200, 150, 11);
+    w.Add(WC_BUTTON, "S~mall", BS_AUTORADIOBUTTON | WS_VISIBLE, 20, 40, 120, 24, 12);
+  });
+  HWND group = WinWindowFromID(d, 11);
+  auto pel = [](HWND h, LONG x, LONG y) {
+    POINTL p{x, y};
+    WinMapWindowPoints(h, HWND_DESKTOP, &p, 1);
+    return PmTestQueryPel(p.x, p.y);
+  };
+  const ULONG back = ULONG(WinQuerySysColor(HWND_DESKTOP, SYSCLR_DIALOGBACKGROUND, 0));
+  EXPECT_EQ(pel(group, 150, 80), back);
+  EXPECT_EQ(pel(group, 0, 60), ULONG(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0)));  // the frame's left line
+  RECTL r{0, 0, 0, 0};
+  WinQueryWindowRect(d, &r);
+  std::vector<ULONG> before(size_t(r.xRight) * r.yTop), after(before.size());
+  PmTestCapture(d, nullptr, before.data(), ULONG(before.size()));
+  for (HWND h : {d, group}) {
+    WinInvalidateRect(h, nullptr, FALSE);
+    Run();
+    PmTestCapture(d, nullptr, after.data(), ULONG(after.size()));
+    EXPECT_TRUE(before == after);
+  }
+}
+
+}  // namespace
+}  // namespace wmtest

@@ -84,16 +84,7 @@ class FrameTest : public WmTest {
     return out;
   }
 
-  void CheckLook(HWND hwnd, const std::string& name) {
-    Run();
-    ULONG n = PmTestCapture(hwnd, nullptr, nullptr, 0);
-    std::vector<ULONG> pels(n);
-    ASSERT_EQ(PmTestCapture(hwnd, nullptr, pels.data(), n), n);
-    SWP s = Pos(hwnd);
-    if (hwnd == HWND_DESKTOP) s.cx = SV(SV_CXSCREEN), s.cy = SV(SV_CYSCREEN);
-    std::vector<uint32_t> got(pels.begin(), pels.end());
-    qxtest::CheckReferenceImage(got, s.cx, s.cy, "wm/reference/" + name + ".png", "frame_" + name);
-  }
+  void CheckLook(HWND hwnd, const std::string& name) { wmtest::CheckLook(hwnd, name, "frame_"); }
 };
 
 struct BorderKind {

@@ -49,6 +49,10 @@ class WmTest : public ::testing::Test {
   std::vector<HWND> mTops;
 };
 
+// A window as it is on the screen (the whole screen for HWND_DESKTOP) against
+// wm/reference/<rName>.png; a difference is written as <rOutPrefix><rName> (look.cpp).
+void CheckLook(HWND hwnd, const std::string& rName, const std::string& rOutPrefix);
+
 // The colour a recording window paints itself with (set per window, default none: the window
 // only validates).
 void SetPaintColor(HWND hwnd, LONG rgb);

@@ -1,4 +1,6 @@
 // International: dates, times, durations, numbers and currency amounts as text.
+#include <string>
+
 #include "InternationalImpl.h"
 
 namespace {
@@ -139,31 +141,43 @@ struct NumberStyle {
   BOOL mbLeadingZero, mbTrailingZeros;
 };
 
-// The magnitude of nNumber with nDigits decimal digits (scaled: 1234 with 2 is 12.34).
-String FormatMagnitude(long nNumber, USHORT nDigits, const NumberStyle& rStyle) {
+// The magnitude of nNumber with nDigits decimal digits (scaled: 1234 with 2 is 12.34), built
+// in one buffer: every formatted field's text and box entry is written here.
+std::string FormatMagnitude(long nNumber, USHORT nDigits, const NumberStyle& rStyle) {
   unsigned long long nMag = nNumber < 0 ? 0ULL - static_cast<unsigned long long>(nNumber)
                                         : static_cast<unsigned long long>(nNumber);
   // The digits and at least one integer digit must fit a string (with room for the
   // separators of a short integer part); more digits than that are not written.
   const USHORT kMaxDigits = STRING_MAXLEN - 32;
   if (nDigits > kMaxDigits) nDigits = kMaxDigits;
-  String aDigits;
-  AppendNumber(aDigits, nMag, static_cast<USHORT>(nDigits + 1));
-  USHORT nIntLen = static_cast<USHORT>(aDigits.Len() - nDigits);
-  String aFrac = aDigits.Copy(nIntLen);
-  if (!rStyle.mbTrailingZeros) aFrac.EraseTrailingChars('0');
-  String aStr;
+  char aNum[24];
+  char* pEnd = aNum + sizeof(aNum);
+  char* pNum = pEnd;
+  do {
+    *--pNum = static_cast<char>('0' + nMag % 10);
+    nMag /= 10;
+  } while (nMag);
+  size_t nNumLen = static_cast<size_t>(pEnd - pNum);
+  // The digit string is the number padded with zeros to nDigits + 1 digits.
+  size_t nTotal = nNumLen > size_t(nDigits) + 1 ? nNumLen : size_t(nDigits) + 1;
+  size_t nIntLen = nTotal - nDigits;
+  auto digit = [&](size_t i) { return i + nNumLen < nTotal ? '0' : pNum[i + nNumLen - nTotal]; };
+  size_t nFracLen = nDigits;
+  if (!rStyle.mbTrailingZeros)
+    while (nFracLen && digit(nIntLen + nFracLen - 1) == '0') --nFracLen;
+  std::string aStr;
+  aStr.reserve(nIntLen + nIntLen / 3 + nFracLen + 2);
   // Without the leading zero 0.5 is written ".5".
-  BOOL bOmitInt = nIntLen == 1 && aDigits[0] == '0' && !rStyle.mbLeadingZero && aFrac.Len();
+  BOOL bOmitInt = nIntLen == 1 && digit(0) == '0' && !rStyle.mbLeadingZero && nFracLen;
   if (!bOmitInt) {
-    for (USHORT i = 0; i < nIntLen; ++i) {
+    for (size_t i = 0; i < nIntLen; ++i) {
       if (i && rStyle.mcThousandSep && (nIntLen - i) % 3 == 0) aStr += rStyle.mcThousandSep;
-      aStr += aDigits[i];
+      aStr += digit(i);
     }
   }
-  if (aFrac.Len()) {
+  if (nFracLen) {
     aStr += rStyle.mcDecimalSep;
-    aStr += aFrac;
+    for (size_t i = 0; i < nFracLen; ++i) aStr += digit(nIntLen + i);
   }
   return aStr;
 }
@@ -173,14 +187,16 @@ String FormatMagnitude(long nNumber, USHORT nDigits, const NumberStyle& rStyle) 
 String International::GetNum(long nNumber, USHORT nDigits) const {
   NumberStyle aStyle = {mcNumDecimalSep, mbNumThousandSep ? mcNumThousandSep : '\0',
                         mbNumLeadingZero, mbNumTrailingZeros};
-  String aStr = FormatMagnitude(nNumber, nDigits, aStyle);
-  return nNumber < 0 ? '-' + aStr : aStr;
+  std::string aStr = nNumber < 0 ? "-" : "";
+  aStr += FormatMagnitude(nNumber, nDigits, aStyle);
+  return String(aStr.data(), static_cast<USHORT>(aStr.size()));
 }
 
 String International::GetCurr(long nNumber) const {
   // Amounts always show their currency digits and a leading zero.
   NumberStyle aStyle = {mcNumDecimalSep, mbNumThousandSep ? mcNumThousandSep : '\0', TRUE, TRUE};
-  String n = FormatMagnitude(nNumber, mnCurrDigits, aStyle);
+  std::string aMag = FormatMagnitude(nNumber, mnCurrDigits, aStyle);
+  String n(aMag.data(), static_cast<USHORT>(aMag.size()));
   const String& s = maCurrSymbol;
   if (nNumber >= 0) {
     switch (mnCurrPositiveFormat) {

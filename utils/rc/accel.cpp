@@ -120,15 +120,6 @@ Bytes KeyCodeRecord(Parser& p, const Token& rAt, const Key& k) {
 // Nested accelerators are written inline; deeper than this is refused.
 constexpr int kMaxDepth = 32;
 int gDepth = 0;
-struct Depth {
-  Depth(Parser& p, const Token& rAt) {
-    if (++gDepth > kMaxDepth) {
-      --gDepth;
-      p.Fail(rAt, "accelerators nested too deeply");
-    }
-  }
-  ~Depth() { --gDepth; }
-};
 
 void AcceleratorBody(Parser& p, Record& r);
 
@@ -152,7 +143,7 @@ Bytes Item(Parser& p, const Token& rAt) {
   }
   if (p.IsPunct("{")) {
     Token subAt = p.Current();
-    Depth guard(p, subAt);
+    InlineDepth guard(p, subAt, gDepth, kMaxDepth, "accelerators nested too deeply");
     Record sub;
     sub.type = kTypeAccelerator;
     AcceleratorBody(p, sub);
@@ -197,6 +188,11 @@ void AcceleratorBody(Parser& p, Record& r) {
 }
 
 }  // namespace
+
+Bytes InlineKeyCode(Parser& p) {
+  Token at = p.Current();
+  return KeyCodeRecord(p, at, KeySpec(p));
+}
 
 // keycode <id> <key>;
 void ParseKeyCode(Parser& p, const std::string&, Record& r) {

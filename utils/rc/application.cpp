@@ -40,7 +40,9 @@ void Application(Parser& p, Bytes& rLocal) {
     Record inner;
     if (bit != 4) p.Advance();  // "international" starts its own definition
     Token defAt = p.Current();
-    if (bit == 3 && !p.IsIdent("record")) {
+    if (bit == 2 && !p.IsIdent("record")) {
+      ParseMenu(p, "menubar", inner);  // menubar <id> { ... }
+    } else if (bit == 3 && !p.IsIdent("record")) {
       ParseAccelerator(p, "accelerator", inner);  // accelerator <id> { ... }
     } else if (!p.Definition(inner)) {
       p.Fail(defAt, "expected a record definition" + p.Found());

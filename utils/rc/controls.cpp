@@ -1,4 +1,4 @@
-// Control records (0x142 to 0x159): a window record's local data, then the fields of the
+// Control records (0x142 to 0x15C): a window record's local data, then the fields of the
 // control's class. The image statics end with an inline Bitmap or Icon record; the list and
 // combo boxes with their count of entries and the entries' strings.
 #include <cstring>
@@ -27,7 +27,8 @@ constexpr ControlKind kControls[] = {
     {"edit", 0x150, kMaxLen},          {"multilineedit", 0x151, kMaxLen},
     {"fixedtext", 0x155, kNone},       {"fixedbitmap", 0x156, kBitmap},
     {"fixedicon", 0x157, kIcon},       {"groupbox", 0x158, kNone},
-    {"scrollbar", 0x159, kScroll},     {"combobox", 0x152, kCombo},
+    {"scrollbar", 0x159, kScroll},     {"spinbutton", 0x14C, kNone},
+    {"spinfield", 0x15C, kMaxLen},     {"combobox", 0x152, kCombo},
     {"listbox", 0x153, kList},         {"multilistbox", 0x154, kList},
 };
 

@@ -88,6 +88,14 @@ const std::map<std::string, KindParser>& Kinds() {
       {"fixedicon", ParseControl},
       {"groupbox", ParseControl},
       {"scrollbar", ParseControl},
+      {"spinbutton", ParseControl},
+      {"spinfield", ParseControl},
+      {"numericfield", ParseFormatted},
+      {"metricfield", ParseFormatted},
+      {"currencyfield", ParseFormatted},
+      {"numericbox", ParseFormatted},
+      {"metricbox", ParseFormatted},
+      {"currencybox", ParseFormatted},
       {"keycode", ParseKeyCode},
       {"accelerator", ParseAccelerator},
       {"combobox", ParseControl},
@@ -97,6 +105,8 @@ const std::map<std::string, KindParser>& Kinds() {
       {"splitter", ParseBar},
       {"splitbar", ParseBar},
       {"morebutton", ParseBar},
+      {"menubar", ParseMenu},
+      {"popupmenu", ParseMenu},
   };
   return m;
 }
@@ -115,7 +125,7 @@ const std::map<std::string, int64_t>& Predefined() {
 // The names the record kinds predefine (COL_, PEN_, WINSTYLE_ ...).
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
-      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName};
+      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName, FieldUnitName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;

@@ -106,6 +106,24 @@ class Parser {
 // "unknown field" (of rOf) when nSlot < 0 and "given twice" when it is marked. rAt: the name.
 void MarkField(Parser& p, const Token& rAt, int nSlot, const std::string& rOf, unsigned& rSet);
 
+// Counts how deep records of one kind nest inline (rDepth, one counter per kind); deeper than
+// nMax fails the statement at rAt with pMsg.
+class InlineDepth {
+ public:
+  InlineDepth(Parser& p, const Token& rAt, int& rDepth, int nMax, const char* pMsg) : mrDepth(rDepth) {
+    if (++mrDepth > nMax) {
+      --mrDepth;
+      p.Fail(rAt, pMsg);
+    }
+  }
+  ~InlineDepth() { --mrDepth; }
+  InlineDepth(const InlineDepth&) = delete;
+  InlineDepth& operator=(const InlineDepth&) = delete;
+
+ private:
+  int& mrDepth;
+};
+
 // ==== record kinds ====
 // Each parses a definition after its keyword (rKeyword, consumed) into r: id, type and
 // local data.
@@ -130,6 +148,11 @@ void ParseKeyCode(Parser& p, const std::string& rKeyword, Record& r);        // 
 void ParseAccelerator(Parser& p, const std::string& rKeyword, Record& r);    // accel.cpp
 void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // bars.cpp
 bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
+void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r);      // formatted.cpp
+bool FieldUnitName(const std::string& rName, int64_t& rValue);               // formatted.cpp
+// A key written at the current token (Ctrl+N, KEYFN_COPY) as a complete key code record.
+Bytes InlineKeyCode(Parser& p);                                              // accel.cpp
+void ParseMenu(Parser& p, const std::string& rKeyword, Record& r);           // menu.cpp
 // The body of a window record into rLocal. rExtra is offered every field first (at its name,
 // not consumed): TRUE when it read the field through its end.
 using WindowExtra = std::function<bool(const Token& rAt, const std::string& rName)>;

@@ -7,17 +7,26 @@
 //   4. Entry fields     Edit, MultiLineEdit
 //   5. ScrollBar
 //   6. Static controls  FixedText, GroupBox, FixedBitmap, FixedIcon
-//   7. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
-//   8. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
+//   7. Spin controls    SpinButton, SpinField
+//   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt; the
+//                       fields NumericField, MetricField, CurrencyField
+//   9. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
+//  10. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
 //                       STATUSITEM_*)
-//   9. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
+//  11. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
 //                       splitter dividing a scroll bar's room between two scroll bars)
-//  10. MoreButton       a push button that enlarges its parent and shrinks it again
+//  12. MoreButton       a push button that enlarges its parent and shrinks it again
+//  13. Formatted boxes  NumericBox, MetricBox, CurrencyBox
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
 #pragma once
+#include <utility>
+
+#include <qx/frame.h>
 #include <qx/window.h>
+#include <tools/fract.h>
+#include <tools/intl.h>
 #include <tools/link.h>
 
 // ==== 1. Enumerations ====
@@ -71,6 +80,14 @@ typedef BYTE ScrollType;
 #define WINDOW_FIXEDICON 343
 #define WINDOW_GROUPBOX 344
 #define WINDOW_SCROLLBAR 345
+#define WINDOW_SPINBUTTON 332
+#define WINDOW_SPINFIELD 348
+#define WINDOW_NUMERICFIELD 350
+#define WINDOW_METRICFIELD 351
+#define WINDOW_CURRENCYFIELD 352
+#define WINDOW_NUMERICBOX 356
+#define WINDOW_METRICBOX 357
+#define WINDOW_CURRENCYBOX 358
 #define WINDOW_COMBOBOX 338
 #define WINDOW_LISTBOX 339
 #define WINDOW_MULTILISTBOX 340
@@ -257,8 +274,9 @@ class Edit : public Control {
  protected:
   Edit(short nType, Window* pParent, WindowStyle nStyle);
   Edit(Window* pParent, const ResId& rResId, ResKeep);
-  // The entry fields' own field (the maximum length), then the record closed.
-  void ImplReadRes();
+  // The entry fields' own field (the maximum length), then the record closed unless the
+  // derived class's fields follow.
+  void ImplReadRes(BOOL bClose = TRUE);
 
   USHORT mnMaxTextLen = 0xFFFF;
   BYTE mbModified = 0;
@@ -266,7 +284,7 @@ class Edit : public Control {
 
  private:
   friend struct ControlAccess;
-  void ImplInitEdit();
+  void ImplInitEdit(USHORT nType);
   Edit* ImplInner() const;
   BOOL ImplIsMulti() const;
 };
@@ -376,7 +394,447 @@ class FixedIcon : public Control {
   Icon maIcon{(IconStyle)5};
 };
 
-// ==== 7. Lists ====
+// ==== 7. Spin controls ====
+
+namespace internal {
+struct SpinPair;
+}  // namespace internal
+
+// Two stacked buttons drawn by the library: a click on the upper one calls Up, on the lower
+// one Down, at the release inside the button pressed. With WINSTYLE_REPEAT a held button
+// also steps every 60 ms from 340 ms after the press on, while the pointer stays inside it.
+// The cursor keys up and down step it too, whatever the modifiers.
+class SpinButton : public Control, public LinkHdl {
+ public:
+  SpinButton(Window* pParent, WindowStyle nStyle = 0);
+  // The window's record; shown unless WINSTYLE_HIDE.
+  SpinButton(Window* pParent, const ResId& rResId);
+
+  virtual void MouseMove(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonUp(const MouseEvent& rMEvt) override;
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+
+  virtual void Up();
+  virtual void Down();
+  // The repeat timer's handler.
+  long Timeout(Timer* pTimer);
+
+  void Enable();
+  void Disable();
+
+  Link ChangeUpHdl(const Link& rLink);
+  const Link& GetUpHdl() const { return maUpHdl; }
+  Link ChangeDownHdl(const Link& rLink);
+  const Link& GetDownHdl() const { return maDownHdl; }
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitSpinButton(WindowStyle nStyle);
+  internal::SpinPair ImplPair();
+
+  AutoTimer maRepeatTimer;
+  Link maUpHdl;
+  Link maDownHdl;
+  Rectangle maUpperRect;
+  Rectangle maLowerRect;
+  BYTE mbRepeat = 0;
+  BYTE mbUpperIn = 0;
+  BYTE mbLowerIn = 0;
+  BYTE mbUpperHeld = 0;
+  BYTE mbLowerHeld = 0;
+};
+
+// An entry field whose value steps with the cursor keys: up calls Up, down Down, page up
+// Last and page down First (keys with Shift, Ctrl or Alt go to the field). With WINSTYLE_SPIN
+// it is a library window with two spin buttons in a 15-pixel strip at its right edge and an
+// inner entry field in the rest, which behave as one control: text, selection and handlers
+// are the outer field's; WINSTYLE_REPEAT makes the buttons repeat. Tabbing into the field
+// selects its text, a click keeps the click's caret, leaving removes the selection.
+class SpinField : public Edit, public LinkHdl {
+ public:
+  SpinField(Window* pParent, WindowStyle nStyle = 0);
+  // The entry field's record; shown unless WINSTYLE_HIDE.
+  SpinField(Window* pParent, const ResId& rResId);
+  virtual ~SpinField();
+
+  virtual void MouseMove(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonUp(const MouseEvent& rMEvt) override;
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+  virtual void GetFocus() override;
+  virtual void LoseFocus() override;
+  virtual void Modify() override;
+
+  virtual void Up();
+  virtual void Down();
+  virtual void First();
+  virtual void Last();
+  // The repeat timer's handler.
+  long Timeout(Timer* pTimer);
+
+  void Enable();
+  void Disable();
+
+  Link ChangeUpHdl(const Link& rLink);
+  const Link& GetUpHdl() const { return maUpHdl; }
+  Link ChangeDownHdl(const Link& rLink);
+  const Link& GetDownHdl() const { return maDownHdl; }
+  Link ChangeFirstHdl(const Link& rLink);
+  const Link& GetFirstHdl() const { return maFirstHdl; }
+  Link ChangeLastHdl(const Link& rLink);
+  const Link& GetLastHdl() const { return maLastHdl; }
+
+ protected:
+  // For the formatted fields: their window type.
+  SpinField(short nType, Window* pParent, WindowStyle nStyle);
+  // For the formatted fields' resource constructors: the entry field's fields are read and
+  // the record stays open at theirs.
+  SpinField(Window* pParent, const ResId& rResId, ResKeep);
+
+  // The field whose PM entry field holds the text: the inner field, else this one.
+  SpinField* ImplTextField() { return mpOuterField || !mpInnerField ? this : ImplInnerField(); }
+  BOOL ImplHasTextFocus() const;
+
+ private:
+  friend struct ControlAccess;
+  void ImplInitSpinField(WindowStyle nStyle);
+  SpinField* ImplInnerField() const { return static_cast<SpinField*>(mpInnerField); }
+  internal::SpinPair ImplPair();
+
+  AutoTimer maRepeatTimer;
+  Link maUpHdl;
+  Link maDownHdl;
+  Link maFirstHdl;
+  Link maLastHdl;
+  Rectangle maUpperRect;
+  Rectangle maLowerRect;
+  SpinField* mpOuterField = nullptr;
+  BYTE mnSpinFlags = 0;
+  BYTE mbUpperIn = 0;
+  BYTE mbLowerIn = 0;
+};
+
+// ==== 8. Formatted fields ====
+
+// A formatted field shows its value in the form of its locale and takes free typing; the typed
+// text becomes the value when the field is left (the last valid value comes back for a text
+// that does not read), and the value is clamped to [minimum, maximum] (crossed limits: a value
+// below the minimum becomes the minimum, one above the maximum the maximum). A number is held
+// scaled: v with d decimal digits stands for v / 10^d (at most 9 digits), 32-bit signed.
+
+enum FieldUnit : BYTE {
+  FUNIT_NONE = 0,
+  FUNIT_MM = 1,
+  FUNIT_CM = 2,
+  FUNIT_M = 3,
+  FUNIT_KM = 4,
+  FUNIT_TWIP = 5,
+  FUNIT_POINT = 6,
+  FUNIT_PICA = 7,
+  FUNIT_INCH = 8,
+  FUNIT_FOOT = 9,
+  FUNIT_MILE = 10,
+  FUNIT_CUSTOM = 11
+};
+
+class ImplFieldResReader;
+
+// What the formatted fields and boxes ask of their formatter, whatever it formats.
+class ImplFormatter {
+ public:
+  virtual ~ImplFormatter() = default;
+  virtual void ReformatAll() = 0;
+  virtual void Reformat() = 0;
+  // A list entry's text read and written again by the formatter's rules (empty when it
+  // does not read).
+  virtual String ImplRewrite(const String& rText) const = 0;
+  // The value state kept (bRestore FALSE) and put back (TRUE) around a field's stepping.
+  virtual void ImplKeepValues(BOOL bRestore) = 0;
+  // The formatter's fields of a record, through the control reading it; FALSE when they
+  // are cut short (reported by the reader).
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) = 0;
+};
+
+// Numbers: parsed from the text by the locale's decimal separator (every other character that
+// is not a digit or the sign is dropped) and written by International::GetNum.
+class NumFmt : public ImplFormatter {
+ public:
+  NumFmt();
+  // The formatter's fields at the read position of the open record.
+  explicit NumFmt(const ResId& rResId);
+  virtual ~NumFmt();
+
+  // Reformat of the text (a box also rewrites its entries).
+  virtual void ReformatAll();
+  // The text read into the value and written again; a text that does not read gets the
+  // last valid value back.
+  virtual void Reformat();
+
+  long ChangeMin(long nMin);
+  long GetMin() const { return mnMin; }
+  long ChangeMax(long nMax);
+  long GetMax() const { return mnMax; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+  // The digits become the new locale's number digits (currency digits for amounts).
+  International ChangeInternational(const International& rIntl);
+  const International& GetInternational() const { return maIntl; }
+  USHORT ChangeDecimalDigits(USHORT nDigits);
+  USHORT GetDecimalDigits() const { return mnDigits; }
+
+  void SetValue(long nValue);
+  long GetValue() const;
+  BOOL IsValueModified() const;
+
+  Fraction ConvertToFraction(long nValue);
+  long ConvertToLong(const Fraction& rFrac);
+  long Normalize(long nValue) const;
+  long Denormalize(long nValue) const;
+
+  // The text of a value and the value of a text (FALSE: it does not read), by the
+  // formatter's settings and limits.
+  virtual String ImplFormat(long nValue) const;
+  virtual BOOL ImplParse(const String& rText, long& rValue) const;
+  // Whether a strict numeric field or box takes the key.
+  BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
+  virtual String ImplRewrite(const String& rText) const override;
+  virtual void ImplKeepValues(BOOL bRestore) override;
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  NumFmt(USHORT nKind);
+  // Writes the text (keeping the selection while the edit has the focus).
+  void ImplSetText(const String& rText, BOOL bKeepSelection);
+  long ImplClamp(long nValue) const;
+  void ImplSetDigits(USHORT nDigits);
+
+  long mnSavedValue = 0;
+  long mnLastValue = 0;
+  USHORT mnKind = 1;
+  International maIntl;
+  USHORT mnDigits = 0;
+  long mnMin = 0;
+  long mnMax = 0;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+  // While the locale changes: the texts are read by the old one, written by the new one.
+  const International* mpReadIntl = nullptr;
+  USHORT mnReadDigits = 0;
+  long mnKeptSaved = 0;
+  long mnKeptLast = 0;
+
+  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
+  USHORT ImplReadDigits() const { return mpReadIntl ? mnReadDigits : mnDigits; }
+};
+
+// Amounts in the locale's currency form (International::GetCurr): negative also in
+// parentheses, with a '-' before the first digit or, for the trailing-sign formats, after
+// the last. The digits are the locale's currency digits.
+class CurrFmt : public NumFmt {
+ public:
+  CurrFmt();
+  explicit CurrFmt(const ResId& rResId);
+
+  virtual void Reformat() override;
+  void SetValue(long nValue) { NumFmt::SetValue(nValue); }
+  long GetValue() const;
+
+  virtual String ImplFormat(long nValue) const override;
+  virtual BOOL ImplParse(const String& rText, long& rValue) const override;
+};
+
+// Lengths: a number followed by a unit word ("1 in", "3'", "12,5 cm"), converted into the
+// formatter's unit; written with the unit's text right after the number.
+class MetFmt : public NumFmt {
+ public:
+  MetFmt();
+  explicit MetFmt(const ResId& rResId);
+
+  virtual void Reformat() override;
+  // Runs with FUNIT_CUSTOM after a text was read: the typed unit word is GetCurUnitText.
+  virtual void CustomConvert() = 0;
+
+  FieldUnit ChangeUnit(FieldUnit eUnit);
+  FieldUnit GetUnit() const { return meUnit; }
+  String ChangeCustomUnitText(const String& rText);
+  const String& GetCustomUnitText() const { return maCustomUnitText; }
+  // The unit word of the text being reformatted (FUNIT_CUSTOM), as typed.
+  const String& GetCurUnitText() const { return maCurUnitText; }
+
+  // Without a unit: in the formatter's own.
+  using NumFmt::ChangeMax;
+  using NumFmt::ChangeMin;
+  using NumFmt::GetMax;
+  using NumFmt::GetMin;
+  using NumFmt::GetValue;
+  using NumFmt::SetValue;
+  void SetValue(long nValue, FieldUnit eUnit);
+  long GetValue(FieldUnit eUnit) const;
+  long ChangeMin(long nMin, FieldUnit eUnit);
+  long GetMin(FieldUnit eUnit) const;
+  long ChangeMax(long nMax, FieldUnit eUnit);
+  long GetMax(FieldUnit eUnit) const;
+
+  Link ChangeCustomConvertHdl(const Link& rLink);
+  const Link& GetCustomConvertHdl() const { return maCustomConvertHdl; }
+
+  // nValue from unit eFrom into eTo (unchanged for pairs without a conversion; 0 when the
+  // result does not fit 32 bits).
+  static long ConvertValue(long nValue, FieldUnit eFrom, FieldUnit eTo);
+  // The unit of the word at the end of a text (FUNIT_NONE for none or an unknown one).
+  static FieldUnit ImplUnitOf(const String& rText, const International& rIntl,
+                              String* pWord = nullptr);
+
+  virtual String ImplFormat(long nValue) const override;
+  virtual BOOL ImplParse(const String& rText, long& rValue) const override;
+  // The number's fields, then a second mask: bit 0 the unit, bit 1 the custom unit text.
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  FieldUnit meUnit = FUNIT_NONE;
+  String maCustomUnitText;
+  String maCurUnitText;
+  Link maCustomConvertHdl;
+};
+
+// The record fields of the formatted fields and boxes, read for the formatter by its control
+// at the read position of the control's open record.
+class ImplFieldResReader {
+ public:
+  virtual ~ImplFieldResReader() = default;
+  virtual BOOL Words(USHORT* pWords, USHORT nCount) = 0;
+  // A 32-bit number as two 16-bit slots, the high half (signed) first.
+  BOOL Long(long& rValue);
+  virtual BOOL Text(String& rText) = 0;
+  virtual BOOL Intl(International& rIntl) = 0;
+};
+
+// The part the formatted fields and boxes share over their control (Base: SpinField or
+// ComboBox): the modified-since-focus flag (a text typed is read when the control is left,
+// an untouched one is left alone) and the key filter (a key it refuses is swallowed).
+template <class Base>
+class ImplFormatPart : public Base {
+ public:
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void GetFocus() override;
+  virtual void LoseFocus() override;
+  virtual void Modify() override;
+
+ protected:
+  template <class... Args>
+  explicit ImplFormatPart(Args&&... aArgs) : Base(std::forward<Args>(aArgs)...) {}
+
+  virtual ImplFormatter& ImplFmt() = 0;
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent&) { return TRUE; }
+
+  BYTE mbModifiedFocus = 0;
+};
+extern template class ImplFormatPart<SpinField>;
+
+// The formatted fields' stepping, which writes the new value's text without changing what
+// IsValueModified compares with.
+class ImplFormatField : public ImplFormatPart<SpinField> {
+ public:
+  long ChangeSpinSize(long n) { return std::exchange(mnSpinSize, n); }
+  long GetSpinSize() const { return mnSpinSize; }
+
+ protected:
+  ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
+  ImplFormatField(Window* pParent, const ResId& rResId);
+  enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST };
+  // Writes the new value (rSet), keeps the formatter's values and a whole selection whole,
+  // then Modify and the spin field's step handler.
+  template <class F>
+  void ImplStep(F aSet, StepKind eStep) {
+    ImplFmt().ImplKeepValues(FALSE);
+    BOOL bWhole = ImplIsWholeSelected();
+    aSet();
+    ImplFmt().ImplKeepValues(TRUE);
+    ImplStepDone(bWhole, eStep);
+  }
+  // Reads the formatter's and the field's own record fields; then Reformat, and the field is
+  // shown unless WINSTYLE_HIDE.
+  void ImplReadFieldRes(const ResId& rResId);
+  // The number families' steps on their formatter: up min(value + spin size, maximum), down
+  // max(value - spin size, minimum) (without overflow), first and last their values.
+  void ImplNumberStep(NumFmt& rFmt, StepKind eStep);
+
+  long mnSpinSize = 1;
+  long mnFirst = 0;
+  long mnLast = 0;
+
+ private:
+  BOOL ImplIsWholeSelected() const;
+  void ImplStepDone(BOOL bWhole, StepKind eStep);
+};
+
+// The number families' fields: up min(value + spin size, maximum), down max(value - spin
+// size, minimum), page down the first value, page up the last (a metric field in its own
+// unit), each through the stepping above.
+template <class Fmt>
+class ImplNumberField : public ImplFormatField, public Fmt {
+ public:
+  virtual void Up() override { ImplNumberStep(*this, STEP_UP); }
+  virtual void Down() override { ImplNumberStep(*this, STEP_DOWN); }
+  virtual void First() override { ImplNumberStep(*this, STEP_FIRST); }
+  virtual void Last() override { ImplNumberStep(*this, STEP_LAST); }
+
+  long ChangeFirst(long n) { return std::exchange(mnFirst, n); }
+  long GetFirst() const { return mnFirst; }
+  long ChangeLast(long n) { return std::exchange(mnLast, n); }
+  long GetLast() const { return mnLast; }
+
+ protected:
+  // The formatter manages the field's own text. The most derived constructor then shows it
+  // (Reformat), or reads the record's fields, once its Reformat and CustomConvert are its own.
+  ImplNumberField(short nType, Window* pParent, WindowStyle nStyle)
+      : ImplFormatField(nType, pParent, nStyle) {
+    this->mpEdit = this;
+  }
+  ImplNumberField(Window* pParent, const ResId& rResId) : ImplFormatField(pParent, rResId) {
+    this->mpEdit = this;
+  }
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class NumericField : public ImplNumberField<NumFmt> {
+ public:
+  NumericField(Window* pParent, WindowStyle nStyle = 0);
+  NumericField(Window* pParent, const ResId& rResId);
+
+ protected:
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return NumFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+class CurrencyField : public ImplNumberField<CurrFmt> {
+ public:
+  CurrencyField(Window* pParent, WindowStyle nStyle = 0);
+  CurrencyField(Window* pParent, const ResId& rResId);
+};
+
+// A MetricField keeps its first and last values in its own unit.
+class MetricField : public ImplNumberField<MetFmt> {
+ public:
+  MetricField(Window* pParent, WindowStyle nStyle = 0);
+  MetricField(Window* pParent, const ResId& rResId);
+
+  // Calls the custom-convert handler with the field.
+  virtual void CustomConvert() override;
+
+  long ChangeFirst(long nFirst, FieldUnit eUnit);
+  long GetFirst(FieldUnit eUnit) const;
+  long ChangeLast(long nLast, FieldUnit eUnit);
+  long GetLast(FieldUnit eUnit) const;
+};
+
+// ==== 9. Lists ====
 
 // An entry field joined with a list: simple (the list always shown) or, with
 // WINSTYLE_DROPDOWN, a list that drops down. Select reports the user's choices only;
@@ -508,7 +966,7 @@ class MultiListBox : public ListBox {
 MRESULT MeasureItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT DrawItemMsg(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY DDLBEditProc(HWND hWnd, ULONG nMsg, MPARAM mp1, MPARAM mp2);
-// ==== 8. StatusBar ====
+// ==== 10. StatusBar ====
 
 typedef BYTE StatusBarAlign;
 // Items from the left end; no message text while they show.
@@ -602,7 +1060,7 @@ class StatusBar : public Window {
   BYTE mbRepaintPending = 0;
 };
 
-// ==== 9. Splitters ====
+// ==== 11. Splitters ====
 
 // A small black window the user drags to move a split: while the left button is held an
 // inverted line follows the pointer across the drag rectangle of the drag window (the parent
@@ -705,7 +1163,7 @@ class SplitBar : public Splitter {
   WindowStyle mnScrollBarStyle = 0;
 };
 
-// ==== 10. MoreButton ====
+// ==== 12. MoreButton ====
 
 // A push button that toggles its parent between collapsed and expanded: each click changes
 // the parent's height by the delta (in the map unit), shows or hides the windows added to
@@ -740,4 +1198,82 @@ class MoreButton : public PushButton {
   USHORT mnDelta = 0;
   MapUnit meMapUnit = MAP_PIXEL;
   Container* mpWinList = nullptr;
+};
+
+// ==== 13. Formatted boxes ====
+
+// The part the formatted boxes share: the entry text is the formatter's, the list holds
+// formatted values. ReformatAll rewrites every entry too (an entry that does not read
+// becomes empty).
+extern template class ImplFormatPart<ComboBox>;
+class ImplFormatBox : public ImplFormatPart<ComboBox> {
+ protected:
+  ImplFormatBox(short nType, Window* pParent, WindowStyle nStyle);
+  ImplFormatBox(Window* pParent, const ResId& rResId);
+
+  // The entries and the entry text rewritten with drawing off.
+  void ImplReformatAll();
+  // The formatter's record fields; then Reformat, and the box is shown unless WINSTYLE_HIDE.
+  void ImplReadBoxRes(const ResId& rResId);
+};
+
+// The number families' boxes: values in and out of the list in the formatter's form.
+template <class Fmt>
+class ImplNumberBox : public ImplFormatBox, public Fmt {
+ public:
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  void InsertValue(long nValue, USHORT nPos = LISTBOX_APPEND) {
+    InsertEntry(this->ImplFormat(nValue), nPos);
+  }
+  void RemoveValue(long nValue) { RemoveEntry(this->ImplFormat(nValue)); }
+  using Fmt::GetValue;
+  // The entry's value (clamped), 0 when it does not read.
+  long GetValue(USHORT nPos) const {
+    long n;
+    return this->ImplParse(GetEntry(nPos), n) ? n : 0;
+  }
+  USHORT GetValuePos(long nValue) const { return GetEntryPos(this->ImplFormat(nValue)); }
+
+ protected:
+  // The most derived constructor then shows the text or reads the record's fields.
+  ImplNumberBox(short nType, Window* pParent, WindowStyle nStyle)
+      : ImplFormatBox(nType, pParent, nStyle) {
+    this->mpEdit = this;
+  }
+  ImplNumberBox(Window* pParent, const ResId& rResId) : ImplFormatBox(pParent, rResId) {
+    this->mpEdit = this;
+  }
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+class NumericBox : public ImplNumberBox<NumFmt> {
+ public:
+  NumericBox(Window* pParent, WindowStyle nStyle = 0);
+  NumericBox(Window* pParent, const ResId& rResId);
+
+ protected:
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return NumFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+class CurrencyBox : public ImplNumberBox<CurrFmt> {
+ public:
+  CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
+  CurrencyBox(Window* pParent, const ResId& rResId);
+};
+
+// The values of a MetricBox's entries are given and asked for in a unit.
+class MetricBox : public ImplNumberBox<MetFmt> {
+ public:
+  MetricBox(Window* pParent, WindowStyle nStyle = 0);
+  MetricBox(Window* pParent, const ResId& rResId);
+
+  // Calls the custom-convert handler with the box.
+  virtual void CustomConvert() override;
+  void InsertValue(long nValue, FieldUnit eUnit, USHORT nPos = LISTBOX_APPEND);
+  void RemoveValue(long nValue, FieldUnit eUnit);
+  using MetFmt::GetValue;
+  long GetValue(USHORT nPos, FieldUnit eUnit) const;
+  USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
 };

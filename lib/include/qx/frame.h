@@ -353,6 +353,12 @@ class Application : public LinkHdl {
   // -- settings
   WorkWindow* GetAppWindow() const;
   MenuBar* GetAppMenu() const;
+  // Makes pMenu the application window's action bar (null: none); answers the previous one.
+  MenuBar* ChangeAppMenu(MenuBar* pMenu);
+  // The keys written in the application menu's items (on by default).
+  void EnableMenuAccel();
+  void DisableMenuAccel();
+  BOOL IsMenuAccelEnabled() const;
   International ChangeAppInternational(const International& rIntl);
   International GetAppInternational() const;
   String ChangeAppName(const String& rName);
@@ -415,6 +421,10 @@ class MDIApplication : public Application {
   MDIWindow* ActivateNextWindow();
   USHORT GetWindowCount() const;
   USHORT GetVisibleWindowCount() const;
+  // The pop-up menu that lists the visible MDI windows when it opens (the active one
+  // checked); choosing an entry activates its window. Answers the previous one.
+  PopupMenu* ChangeMDIMenu(PopupMenu* pMenu);
+  PopupMenu* GetMDIMenu() const;
 };
 
 // The application object registered by the start-up code.

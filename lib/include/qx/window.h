@@ -11,6 +11,9 @@
 //                       tool frame with its own small title that follows the application)
 //   7. Dialogs          Dialog, ModelessDialog, ModalDialog (WINSTYLE_SYSMODAL)
 //   8. Accelerators     Accelerator: keyboard shortcuts and key sequences of the application
+//   9. Menus            MenuItemType (MENUITEM_*), Menu with its items and handler stacks,
+//                       MenuBar (the application window's action bar), PopupMenu (hung under
+//                       an item or executed at a point)
 //
 // Positions of windows are pixels relative to the parent's output area, origin top left, y
 // downwards; drawing and the rectangles handed to Paint are in the window's logical coordinates.
@@ -21,6 +24,7 @@
 #include <qx/resource.h>
 #include <tools/contnr.h>
 #include <tools/gen.h>
+#include <tools/link.h>
 #include <tools/string.h>
 
 class Window;
@@ -763,4 +767,142 @@ class Accelerator : public Resource {
   Container* mpChain = nullptr;  // set while the dispatcher runs a handler
   BOOL mbAborted = FALSE;
   AccelType meAccelType = ACCELTYPE_NORMAL;
+};
+
+// ==== 9. Menus ====
+
+typedef BYTE MenuItemType;
+#define MENUITEM_NONE ((MenuItemType)0)  // no item at that position
+#define MENUITEM_TEXT ((MenuItemType)1)
+#define MENUITEM_BITMAP ((MenuItemType)2)
+#define MENUITEM_SEPARATOR ((MenuItemType)3)
+
+#define MENU_APPEND 0xFFFF  // the position that appends
+
+class PopupMenu;
+struct ImplMenuItem;
+
+// A platform menu window with the application's items: each item has the application's id
+// (not 0, unique in the menu), a text or a bitmap, check and enable state, a help text and
+// help id, an accelerator key shown after the text in pop-ups, and a pop-up menu hung under
+// it. Four events reach the virtual handlers, whose defaults call the handler stacks: the
+// menu's own, then those of the executing pop-up menu or of the application menu, so that
+// handlers pushed there serve every submenu. Operations on an id the menu does not hold do
+// nothing and answer 0, FALSE, null or an empty value (IsItemEnabled: TRUE).
+class Menu : public Resource {
+ public:
+  virtual ~Menu();
+
+  BOOL InsertItem(USHORT nItemId, const String& rText, USHORT nPos = MENU_APPEND);
+  BOOL InsertItem(USHORT nItemId, const Bitmap& rBitmap, USHORT nPos = MENU_APPEND);
+  // An item record (type RSC_MENUITEM when none is given) with its bitmap, key and pop-up.
+  BOOL InsertItem(const ResId& rResId, USHORT nPos = MENU_APPEND);
+  void InsertSeparator(USHORT nPos = MENU_APPEND);
+  void RemoveItem(USHORT nPos);
+  void Clear();
+
+  USHORT GetItemCount() const;
+  USHORT GetItemId(USHORT nPos) const;
+  USHORT GetItemPos(USHORT nItemId) const;
+  MenuItemType GetItemType(USHORT nPos) const;
+  // The highlighted or chosen item while this menu's Highlight, Select or RequestHelp runs.
+  USHORT GetCurItemId() const;
+
+  PopupMenu* ChangePopupMenu(USHORT nItemId, PopupMenu* pMenu);
+  PopupMenu* GetPopupMenu(USHORT nItemId) const;
+  KeyCode ChangeAccelKey(USHORT nItemId, const KeyCode& rKeyCode);
+  KeyCode GetAccelKey(USHORT nItemId) const;
+
+  void CheckItem(USHORT nItemId, BOOL bCheck = TRUE);
+  BOOL IsItemChecked(USHORT nItemId) const;
+  void EnableItem(USHORT nItemId, BOOL bEnable = TRUE);
+  BOOL IsItemEnabled(USHORT nItemId) const;
+
+  void SetItemText(USHORT nItemId, const String& rText);
+  String GetItemText(USHORT nItemId) const;
+  void SetItemBitmap(USHORT nItemId, const Bitmap& rBitmap);
+  Bitmap GetItemBitmap(USHORT nItemId) const;
+  void SetHelpText(USHORT nItemId, const String& rText);
+  String GetHelpText(USHORT nItemId) const;
+  ULONG ChangeHelpId(USHORT nItemId, ULONG nHelpId);
+  ULONG GetHelpId(USHORT nItemId) const;
+
+  void PushActivateHdl(const Link& rLink);
+  void PushDeactivateHdl(const Link& rLink);
+  void PushHighlightHdl(const Link& rLink);
+  void PushSelectHdl(const Link& rLink);
+  Link PopActivateHdl();
+  Link PopDeactivateHdl();
+  Link PopHighlightHdl();
+  Link PopSelectHdl();
+
+  Menu& operator=(const Menu& rMenu);
+
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void Highlight();
+  virtual void Select();
+  virtual void RequestHelp(const HelpEvent& rHEvt);
+
+  HWND GethMenu() const { return mhMenu; }
+  BOOL IsMenuBar() const { return mbMenuBar; }
+
+ protected:
+  Menu();
+  Menu(const Menu&) = delete;
+  // Makes the hidden platform menu window (EXC_SYSOBJNOTCREATED on failure).
+  void ImplCreate(BOOL bMenuBar);
+  // Reads a menu record (type RSC_MENU): its items, then the title, which a pop-up keeps.
+  void ImplLoadRes(const ResId& rResId, String* pTitle);
+
+ private:
+  friend struct MenuAccess;
+  friend class PopupMenu;
+  ImplMenuItem* ImplGetItem(USHORT nItemId) const;
+  BOOL ImplInsert(USHORT nItemId, ImplMenuItem* pItem, USHORT nStyle, ULONG hItem, const char* pText,
+                  USHORT nPos, BOOL bBreakCheck);
+  void ImplChanged() const;
+
+  HWND mhMenu = 0;
+  Table maItems{8, 8};
+  Container maActivateHdl{0x3FF0, 2, 2};
+  Container maDeactivateHdl{0x3FF0, 2, 2};
+  Container maHighlightHdl{0x3FF0, 2, 2};
+  Container maSelectHdl{0x3FF0, 2, 2};
+  String maText;
+  BYTE mbMenuBar = FALSE;
+  BYTE mbHasSeparator = FALSE;
+};
+
+// The application window's action bar (Application::ChangeAppMenu).
+class MenuBar : public Menu {
+ public:
+  MenuBar();
+  MenuBar(const MenuBar& rMenu);
+  explicit MenuBar(const ResId& rResId);
+  ~MenuBar() override;
+  MenuBar& operator=(const MenuBar& rMenu) {
+    Menu::operator=(rMenu);
+    return *this;
+  }
+};
+
+// A drop-down menu: hung under an item of another menu, or shown at a point by Execute.
+class PopupMenu : public Menu {
+ public:
+  PopupMenu();
+  PopupMenu(const PopupMenu& rMenu);
+  explicit PopupMenu(const ResId& rResId);
+  ~PopupMenu() override;
+  PopupMenu& operator=(const PopupMenu& rMenu) {
+    Menu::operator=(rMenu);
+    return *this;
+  }
+
+  void SetText(const String& rText);
+  String GetText() const;
+  // Shows the menu with its top-left corner at the point (screen pixels) and runs until it
+  // closes: the chosen item's id, with its Select already run, or 0. 0 at once without an
+  // application window, while another pop-up executes, or for a menu without items.
+  USHORT Execute(const Point& rPos);
 };

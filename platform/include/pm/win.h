@@ -271,6 +271,8 @@ typedef struct _TRACKINFO {
 #define MM_QUERYITEMATTR 0x0191       /* mp1 (id, include submenus), mp2 mask; attribute & mask */
 #define MM_SETITEMATTR 0x0192         /* mp1 (id, include submenus), mp2 (mask, value); BOOL */
 #define MM_QUERYITEMRECT 0x0194       /* mp1 (id, include submenus), mp2 PRECTL; BOOL */
+#define MM_ENDMENUMODE 0x0186         /* mp1 (dismiss, 0): ends tracking without a choice */
+#define MM_SELECTITEM 0x018A          /* mp1 (id, include submenus), mp2 (0, dismissed): highlights */
 /* The texts of MM_QUERYITEMTEXT, MM_QUERYITEMTEXTLENGTH and MM_SETITEMTEXT are found in
  * submenus too. */
 
@@ -302,6 +304,31 @@ typedef struct _MENUITEM {
   HWND hwndSubMenu;
   ULONG hItem; /* MIS_BITMAP: an HBITMAP or HPOINTER */
 } MENUITEM, *PMENUITEM;
+
+/* A menu template: ULONG cb (the whole template), USHORT version (0), USHORT codepage,
+ * USHORT offset of the first item (12), USHORT item count, then the items, each USHORT style,
+ * USHORT attribute, USHORT id, the text with its NUL for MIS_TEXT and, for MIS_SUBMENU, a
+ * nested template. The empty template is the 12 bytes {12, 0, 0, 12, 0}. */
+HWND APIENTRY WinCreateMenu(HWND hwndParent, const void* lpmt);
+
+/* WinPopupMenu options. */
+#define PU_POSITIONONITEM 0x0001
+#define PU_HCONSTRAIN 0x0002
+#define PU_VCONSTRAIN 0x0004
+#define PU_NONE 0x0000
+#define PU_MOUSEBUTTON1DOWN 0x0008
+#define PU_MOUSEBUTTON2DOWN 0x0010
+#define PU_MOUSEBUTTON3DOWN 0x0018
+#define PU_SELECTITEM 0x0020
+#define PU_MOUSEBUTTON1 0x0040
+#define PU_MOUSEBUTTON2 0x0080
+#define PU_MOUSEBUTTON3 0x0100
+#define PU_KEYBOARD 0x0200
+/* Shows the menu with its bottom-left corner at (x, y) in hwndParent's coordinates, kept on
+ * the screen by the constrain bits, and returns at once; tracking goes on through the caller's
+ * message loop and reports to hwndOwner. */
+BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem,
+                           ULONG fs);
 
 /* ==== Accelerator tables ==== */
 #define AF_CHAR 0x0001

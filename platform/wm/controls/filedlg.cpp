@@ -164,11 +164,11 @@ struct Entry {
 // case (ties by the bytes).
 std::vector<Entry> ReadDirectory(const std::string& dir) {
   std::vector<Entry> out;
-  std::string spec = dir == "/" ? "/*" : dir + "/*";
+  std::string pattern = dir == "/" ? "/*" : dir + "/*";
   std::vector<char> buf(64 * 1024);
   HDIR h = HDIR_CREATE;
   ULONG count = 0xFFFF;
-  APIRET rc = DosFindFirst(spec.c_str(), &h, FILE_DIRECTORY | FILE_HIDDEN | FILE_READONLY | FILE_SYSTEM | FILE_ARCHIVED,
+  APIRET rc = DosFindFirst(pattern.c_str(), &h, FILE_DIRECTORY | FILE_HIDDEN | FILE_READONLY | FILE_SYSTEM | FILE_ARCHIVED,
                            buf.data(), static_cast<ULONG>(buf.size()), &count, FIL_STANDARD);
   while (rc == 0 && count > 0) {
     size_t at = 0;

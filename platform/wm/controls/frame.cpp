@@ -72,8 +72,12 @@ Metrics MetricsOf(HWND hwnd, const FrameData& d) {
     m.bx = SV(SV_CXBORDER), m.by = SV(SV_CYBORDER);
   }
   if (d.fcf & (FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON)) m.title = SV(SV_CYTITLEBAR);
-  if (d.menuRoom && WinWindowFromID(hwnd, FID_MENU)) m.menu = SV(SV_CYMENU);
   m.buttons = ((d.fcf & FCF_MINBUTTON) ? 1 : 0) + ((d.fcf & FCF_MAXBUTTON) ? 1 : 0);
+  if (HWND bar = d.menuRoom ? WinWindowFromID(hwnd, FID_MENU) : 0) {
+    SWP swp;
+    WinQueryWindowPos(hwnd, &swp);
+    m.menu = MenuBarHeight(bar, swp.cx - 2 * m.bx);
+  }
   return m;
 }
 
@@ -446,6 +450,9 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (!d) return MRFROMSHORT(FALSE);
         if (LONGFROMMP(mp1) & FCF_MENU) d->menuRoom = true;
       }
+      // The menu window given to the frame becomes its bar.
+      if (HWND bar = WinWindowFromID(hwnd, FID_MENU))
+        WinSetWindowULong(bar, QWL_STYLE, WinQueryWindowULong(bar, QWL_STYLE) | MS_ACTIONBAR);
       Layout(hwnd);
       WinInvalidateRect(hwnd, nullptr, FALSE);
       return MRFROMSHORT(TRUE);
@@ -508,9 +515,22 @@ MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DBLCLK:
       if (IsMinimized(hwnd)) WinSendMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_OTHER, TRUE));
       return MRFROMSHORT(TRUE);
-    case WM_CHAR:
+    case WM_CHAR: {
       if (TrackMessage(hwnd, msg, mp1, mp2)) return MRFROMSHORT(TRUE);
+      USHORT fl = SHORT1FROMMP(mp1);
+      if ((fl & KC_ALT) && !(fl & (KC_KEYUP | KC_CTRL)) && (fl & KC_CHAR)) {
+        HWND bar = WinWindowFromID(hwnd, FID_MENU);
+        if (bar && MenuMnemonicKey(bar, SHORT1FROMMP(mp2))) return MRFROMSHORT(TRUE);
+      }
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+    case WM_NEXTMENU: {
+      // Leaving the bar at either end goes on in the system menu, and back.
+      HWND from = HWNDFROMMP(mp1), bar = WinWindowFromID(hwnd, FID_MENU), sys = WinWindowFromID(hwnd, FID_SYSMENU);
+      if (from && from == bar) return MRFROMLONG(sys);
+      if (from && from == sys && bar && WinIsWindowVisible(bar)) return MRFROMLONG(bar);
+      return nullptr;
+    }
     case WM_SETFOCUS:
       // Keyboard tracking ends where it is when the focus goes elsewhere.
       if (!SHORT1FROMMP(mp2) && Tracking(hwnd)) EndTracking(hwnd, true);

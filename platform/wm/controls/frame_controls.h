@@ -39,6 +39,10 @@ HWND CreateSystemMenu(HWND hwndFrame);
 // Enables and disables Restore, Move, Size, Minimize and Maximize from the frame's state and
 // buttons; Close is left as it is.
 void RefreshSystemMenu(HWND hwndFrame, HWND hwndSysMenu);
+// The height a menu bar needs at the width cx: SV_CYMENU for each row its items take.
+LONG MenuBarHeight(HWND hwndBar, LONG cx);
+// Alt with a character at a frame: opens or chooses the bar item of that mnemonic.
+bool MenuMnemonicKey(HWND hwndBar, USHORT ch);
 // The icon a frame shows: its WM_SETICON icon, else the system's application icon.
 HPOINTER FrameIcon(HWND hwndFrame);
 // TRUE while the frame draws itself as active (title highlight).

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "wm/controls/controls.h"
+#include "wm/wm.h"
 
 namespace pm {
 
@@ -152,6 +153,8 @@ MRESULT EXPENTRY StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE:
       s = MakeState<StaticState>(hwnd);
       if (IsImage(kind)) LoadImage(hwnd, s, kind);
+      // A group box is open inside: its parent's background shows through it.
+      if (kind == SS_GROUPBOX) SetTransparent(hwnd, true);
       return nullptr;
     case WM_DESTROY:
       if (s) Release(s, kind);
