@@ -1,6 +1,7 @@
 // The soak of a whole application: the showcase's windows driven through scripted input on the
 // virtual clock, cycle after cycle. A cycle opens and closes the About dialog (from the
-// showcase's resources) and a message box, answered by keys from the modal loops; copies and
+// showcase's resources) and a message box, answered by keys from the modal loops; opens the
+// menu bar's menus ten times with the mouse, closing each with Esc; copies and
 // pastes through the clipboard with Ctrl+C and Ctrl+V; switches the screens (F2, F3 and back,
 // which records, converts and imports the pictures) and moves the mouse over the canvas; posts
 // and dispatches messages; and every tenth cycle prints three pages through a page queue to a
@@ -9,8 +10,8 @@
 // reported after a warm-up cycle and at every tenth of the run; it passes when each comes back
 // to its baseline (memory within 1 MiB) at every tenth.
 //   soak_bench [--soak_cycles=N] [benchmark flags]     (default 200 cycles, a short run)
-// The long run: --soak_cycles=10000 opens and closes 10k dialogs and 10k message boxes, 1k
-// print jobs, 10k clipboard round trips and about 1M messages dispatched.
+// The long run: --soak_cycles=10000 opens and closes 10k dialogs and 10k message boxes, 100k
+// menus, 1k print jobs, 10k clipboard round trips and over 1M messages dispatched.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@
 
 #include "printing.h"
 #include "showcase.h"
+#include "showcase_menus.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ BOOL sRan = FALSE, sPassed = FALSE;
 long sGrowth = 0;
 constexpr ULONG kMessagesPerCycle = 100;
 constexpr ULONG kPrintEvery = 10;
+constexpr ULONG kMenusPerCycle = 10;
 constexpr long kMemorySlack = 1L << 20;
 
 struct Counters {
@@ -123,6 +126,9 @@ class SoakApp : public Application {
     PasteWindow aPaste;
     aPaste.SetPosSizePixel(Point(80, 440), Size(420, 230));
     aWin.SetPasteWindow(&aPaste);
+    ShowcaseMenus aMenus(aWin);
+    aWin.SetMenus(&aMenus);
+    mpMenus = &aMenus;
     aWin.Show();
     aWin.GrabFocus();
     PmTestRunQueues();
@@ -149,11 +155,12 @@ class SoakApp : public Application {
         mnBaseResident = aBase.mnResident;
       }
     }
-    std::printf("soak %s after %lu cycles (%lu dialogs, %lu message boxes, %lu print jobs, %lu "
-                "clipboard round trips, %lu messages)\n",
+    std::printf("soak %s after %lu cycles (%lu dialogs, %lu message boxes, %lu menu openings, "
+                "%lu print jobs, %lu clipboard round trips, %lu messages)\n",
                 mbOk ? "passed" : "FAILED", (unsigned long)mnCycles, (unsigned long)mnDialogs,
-                (unsigned long)mnBoxes, (unsigned long)mnJobs, (unsigned long)mnClips,
-                (unsigned long)mnMessages);
+                (unsigned long)mnBoxes, (unsigned long)mnMenus, (unsigned long)mnJobs,
+                (unsigned long)mnClips, (unsigned long)mnMessages);
+    mpMenus = nullptr;
     aWin.Hide();
     sPassed = mbOk;
     sGrowth = mnLastResident - mnBaseResident;
@@ -161,7 +168,9 @@ class SoakApp : public Application {
   }
 
   BOOL mbOk = FALSE;
-  ULONG mnCycles = 0, mnDialogs = 0, mnBoxes = 0, mnJobs = 0, mnClips = 0, mnMessages = 0;
+  ULONG mnCycles = 0, mnDialogs = 0, mnBoxes = 0, mnMenus = 0, mnJobs = 0, mnClips = 0,
+        mnMessages = 0;
+  ShowcaseMenus* mpMenus = nullptr;
   long mnBaseResident = 0, mnLastResident = 0;
 
  private:
@@ -222,6 +231,8 @@ class SoakApp : public Application {
     WinQueryWindowPos(rWin.GethFrameWnd(), &aSwp);
     for (LONG i = 0; i < 8; ++i) PmTestMouseMove(aSwp.x + 60 + 20 * i, aSwp.y + 80 + 10 * i);
     PmTestRunQueues();
+    // The menu bar's menus opened with the mouse, each closed with Esc.
+    bOk &= OpenMenus();
     // Messages through the queue to the application window.
     HWND hWnd = rWin.GethWnd();
     for (ULONG i = 0; i < kMessagesPerCycle; ++i) WinPostMsg(hWnd, WM_USER + 7, MPFROMLONG(i), 0);
@@ -233,6 +244,33 @@ class SoakApp : public Application {
     PmTestRunQueues();
     ++mnCycles;
     if (!bOk) std::fprintf(stderr, "soak: cycle %lu did not go as scripted\n", (unsigned long)nCycle);
+    return bOk;
+  }
+
+  // Opens each of the menu bar's menus in turn by a click on its item and closes it with Esc;
+  // FALSE when one did not open or did not close.
+  BOOL OpenMenus() {
+    MenuBar& rBar = mpMenus->Bar();
+    BOOL bOk = TRUE;
+    for (ULONG i = 0; i < kMenusPerCycle; ++i) {
+      USHORT nId = rBar.GetItemId(USHORT(i % rBar.GetItemCount()));
+      PopupMenu* pMenu = rBar.GetPopupMenu(nId);
+      HWND hBar = rBar.GethMenu();
+      USHORT nPM = SHORT1FROMMR(WinSendMsg(hBar, MM_ITEMIDFROMPOSITION, MPFROMSHORT(rBar.GetItemPos(nId)), MPVOID));
+      RECTL aRc{};
+      WinSendMsg(hBar, MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&aRc));
+      POINTL aPt{(aRc.xLeft + aRc.xRight) / 2, (aRc.yBottom + aRc.yTop) / 2};
+      WinMapWindowPoints(hBar, HWND_DESKTOP, &aPt, 1);
+      PmTestClick(aPt.x, aPt.y, 1);
+      PmTestRunQueues();
+      Pump();
+      BOOL bOpen = pMenu && WinIsWindowVisible(pMenu->GethMenu());
+      Key(VK_ESC);
+      Key(VK_ESC);
+      Pump();
+      bOk &= bOpen && !WinIsWindowVisible(pMenu->GethMenu());
+      ++mnMenus;
+    }
     return bOk;
   }
 
