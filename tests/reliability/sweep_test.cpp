@@ -11,11 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <qx.h>
@@ -280,7 +278,7 @@ TEST_F(AllocSweep, ConfigurationFileIsTheOldOrTheNew) {
       }
       std::string aNow = ReadText(maPath);
       size_t nFiles = 0;
-      for (auto& e : fs::directory_iterator(maDir)) nFiles += e.path().extension() != ".png";
+      for (auto& e : fs::directory_iterator(maDir)) nFiles += e.is_regular_file();
       if (nFiles != 1) return Broken("a temporary file left behind");
       // Each write replaces the whole file: after the first only, or after both.
       Config aRead{maPathName};
