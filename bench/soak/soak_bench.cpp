@@ -8,12 +8,16 @@
 // PDF file. Resident memory, live windows, presentation spaces, device contexts, bitmaps,
 // logical fonts, metafiles, shared blocks and open files (the platform's and the process's) are
 // reported after a warm-up cycle and at every tenth of the run; it passes when each comes back
-// to its baseline (memory within 1 MiB) at every tenth.
-//   soak_bench [--soak_cycles=N] [benchmark flags]     (default 200 cycles, a short run)
+// to its baseline (memory within 1 MiB) at every tenth. The heap column is the allocator's
+// count of bytes in use: it rises until the platform's test logs (the spool job log and the
+// alarm log keep their last 1024 entries, a job's some 850 bytes) are full, then stays.
+//   soak_bench [--soak_cycles=N] [--soak_print_every=K] [benchmark flags]
+// (default 200 cycles, a short run, and a print job every 10th cycle).
 // The long run: --soak_cycles=10000 opens and closes 10k dialogs and 10k message boxes, 100k
 // menus, 1k print jobs, 10k clipboard round trips and over 1M messages dispatched.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <pm/testing.h>
@@ -43,12 +47,13 @@ std::string sOutDir;
 BOOL sRan = FALSE, sPassed = FALSE;
 long sGrowth = 0;
 constexpr ULONG kMessagesPerCycle = 100;
-constexpr ULONG kPrintEvery = 10;
+ULONG sPrintEvery = 10;
 constexpr ULONG kMenusPerCycle = 10;
 constexpr long kMemorySlack = 1L << 20;
 
 struct Counters {
   long mnResident = 0;  // bytes
+  long mnHeap = 0;      // bytes allocated and not freed (the allocator's own count)
   ULONG mnWindows = 0, mnPS = 0, mnDC = 0, mnBitmaps = 0, mnFonts = 0, mnMetaFiles = 0,
         mnShared = 0, mnFiles = 0, mnHostFiles = 0;
 
@@ -71,6 +76,7 @@ struct Counters {
   static Counters Now() {
     Counters c;
     c.mnResident = Resident();
+    c.mnHeap = long(mallinfo2().uordblks);
     c.mnWindows = PmTestQueryWindowCount();
     c.mnPS = PmTestQueryPSCount();
     c.mnDC = PmTestQueryDCCount();
@@ -90,8 +96,9 @@ struct Counters {
            mnHostFiles == b.mnHostFiles;
   }
   void Print(const char* pWhen, ULONG nCycle, BOOL bOk) const {
-    std::printf("%-9s %6lu %9.2f %7lu %4lu %4lu %7lu %5lu %9lu %6lu %5lu %5lu  %s\n", pWhen,
-                (unsigned long)nCycle, double(mnResident) / (1 << 20), (unsigned long)mnWindows,
+    std::printf("%-9s %6lu %9.2f %9.2f %7lu %4lu %4lu %7lu %5lu %9lu %6lu %5lu %5lu  %s\n", pWhen,
+                (unsigned long)nCycle, double(mnResident) / (1 << 20), double(mnHeap) / (1 << 20),
+                (unsigned long)mnWindows,
                 (unsigned long)mnPS, (unsigned long)mnDC, (unsigned long)mnBitmaps,
                 (unsigned long)mnFonts, (unsigned long)mnMetaFiles, (unsigned long)mnShared,
                 (unsigned long)mnFiles, (unsigned long)mnHostFiles, bOk ? "ok" : "GREW");
@@ -133,7 +140,8 @@ class SoakApp : public Application {
     aWin.GrabFocus();
     PmTestRunQueues();
 
-    std::printf("%-9s %6s %9s %7s %4s %4s %7s %5s %9s %6s %5s %5s\n", "", "cycle", "RSS MiB",
+    std::printf("%-9s %6s %9s %9s %7s %4s %4s %7s %5s %9s %6s %5s %5s\n", "", "cycle", "RSS MiB",
+                "heap MiB",
                 "windows", "ps", "dc", "bitmaps", "fonts", "metafiles", "shared", "files",
                 "fds");
     // Warm-up: what is made once and kept, and two print jobs (each print thread's first
@@ -239,7 +247,7 @@ class SoakApp : public Application {
     mnMessages += PmTestRunQueues();  // dispatched: the posted ones and what they caused
     PmTestAdvanceClock(100);  // timers (the status bar's clock) on the virtual clock
     Pump();
-    if (nCycle % kPrintEvery == 0) bOk &= PrintJob(rWin);
+    if (nCycle % sPrintEvery == 0) bOk &= PrintJob(rWin);
     rPaste.Hide();
     PmTestRunQueues();
     ++mnCycles;
@@ -331,12 +339,16 @@ BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Our own flag first; the rest is the benchmark library's.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a long run's tenths as they come
+  // Our own flags first; the rest is the benchmark library's.
   std::vector<char*> aArgs;
   for (int i = 0; i < argc; ++i) {
     if (!std::strncmp(argv[i], "--soak_cycles=", 14)) {
       sCycles = ULONG(std::strtoul(argv[i] + 14, nullptr, 10));
       if (!sCycles) sCycles = 1;
+    } else if (!std::strncmp(argv[i], "--soak_print_every=", 19)) {
+      sPrintEvery = ULONG(std::strtoul(argv[i] + 19, nullptr, 10));
+      if (!sPrintEvery) sPrintEvery = 1;
     } else {
       aArgs.push_back(argv[i]);
     }
