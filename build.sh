@@ -5,6 +5,7 @@
 #   ./build.sh bench [--quick]    build and run the benchmarks (build/bench/results.json) and
 #                                 print every speed_vs_ref; --quick for short CI-sized runs
 #   ./build.sh fuzz [seconds]     build the fuzz targets with libFuzzer and run each a while
+#   ./build.sh docs               the HTML reference of the public headers (build/docs/html)
 #   ./build.sh build              configure and build only
 # Environment: BUILD_DIR (default build), QX_CMAKE_ARGS (extra configure arguments), JOBS.
 set -euo pipefail
@@ -14,7 +15,7 @@ ROOT=$(pwd)
 PACKAGES=(cmake ninja-build g++ clang-14 libclang-rt-14-dev ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libpng-dev libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libcairo2-dev xvfb libx11-dev libxtst-dev libxfixes-dev)
+  libcairo2-dev xvfb libx11-dev libxtst-dev libxfixes-dev doxygen)
 
 ensure_packages() {
   local missing=()
@@ -136,8 +137,13 @@ PY
         "$dir/fuzz-work/$name" "$corpus"
     done
     ;;
+  docs)
+    # Needs no build: the reference is made from the headers, the examples and the tutorial.
+    ensure_packages
+    python3 docs/api/make_docs.py "$BUILD_DIR/docs"
+    ;;
   *)
-    echo "usage: $0 demo [--display] | test | bench | fuzz [seconds] | build" >&2
+    echo "usage: $0 demo [--display] | test | bench | fuzz [seconds] | docs | build" >&2
     exit 2
     ;;
 esac

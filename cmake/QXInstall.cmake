@@ -2,7 +2,7 @@
 #   find_package(QX) and link QX::qx221wa.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS vtools pm qx221wa qxrc EXPORT QXTargets
+install(TARGETS vtools pm qx221wa qxrc qxrc-preview EXPORT QXTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

@@ -16,7 +16,8 @@
 // (Ctrl+S Save As and Ctrl+O Open of the picture) and the font dialog (Ctrl+T, the notes
 // window's font). It starts by printing how a few locales write dates and numbers. A Spin
 // controls window shows spin buttons stepping numbers and a dialog with a spin field; a
-// Numbers window formatted fields and a box in two locales.
+// Numbers window formatted fields and a box in two locales; a Dates window date, time,
+// duration and telephone-number fields.
 #include <qx.h>
 #include <pm/testing.h>
 
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include "controls_page.h"
+#include "tools_page.h"
+#include "dates_page.h"
 #include "printing.h"
 #include "showcase.h"
 #include "showcase_keys.h"
@@ -207,7 +210,9 @@ class ShowcaseApp : public Application {
       nResult |= RunDragScript(aDragFrom, aDropOn);
       nResult |= RunSpinScript();
       nResult |= RunNumbersScript();
+      nResult |= RunDatesScript();
       nResult |= RunMenuScript(aWin, aMenus);
+      nResult |= RunToolsScript();
     }
     aCfg.WriteKey("Screen", String(aWin.GetScreen()));
     aCfg.WriteKey("Runs", String(nRuns));
@@ -466,6 +471,88 @@ class ShowcaseApp : public Application {
     if (auto f = std::move(maUserStep)) f();
   }
 
+  // The middle of a menu's item on the screen.
+  static POINTL ItemPoint(const Menu& r, USHORT nId) {
+    USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(r.GetItemPos(nId)), MPVOID));
+    RECTL aRc{};
+    WinSendMsg(r.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&aRc));
+    return AtPM(r.GethMenu(), (aRc.xLeft + aRc.xRight) / 2, (aRc.yBottom + aRc.yTop) / 2);
+  }
+
+  // The Tools window: a click on Open in the tool bar, balloon help over New, the narrow bar
+  // scrolled a line with its arrow, the repeating arrow held for half a second, and 200 %
+  // chosen from the menu button's pop-up.
+  int RunToolsScript() {
+    ToolsPage aPage;
+    aPage.ChangePosPixel(Point(140, 100));
+    aPage.Show();
+    aPage.ToTop();
+    aPage.GrabFocus();
+    Pump();
+    int nErr = Shot(aPage, "70-tools");
+    ToolBox& rBar = aPage.GetBar();
+    Point aOpen = rBar.GetItemRect(2).Center();
+    Click(At(rBar, aOpen.X(), aOpen.Y()));
+    if (aPage.GetLastTool() != String("~Open")) {
+      std::fprintf(stderr, "showcase: the Open tool was not selected\n");
+      nErr = 1;
+    }
+    Key(VK_F1, VK_ALT);
+    Point aNew = rBar.GetItemRect(1).Center();
+    POINTL aPt = At(rBar, aNew.X(), aNew.Y());
+    PmTestMouseMove(aPt.x, aPt.y);
+    Pump();
+    PmTestAdvanceClock(70);
+    Pump();
+    nErr |= ShotScreen("71-tools-balloon");
+    Key(VK_F1, VK_ALT);
+    ToolBox& rScroll = aPage.GetScrollBar();
+    Click(At(rScroll, 100, 17));
+    nErr |= Shot(aPage, "72-tools-scrolled");
+    if (rScroll.GetFirstLine() != 2) {
+      std::fprintf(stderr, "showcase: the narrow tool bar did not scroll\n");
+      nErr = 1;
+    }
+    aPt = At(aPage.GetMore(), 12, 12);
+    PmTestMouseMove(aPt.x, aPt.y);
+    PmTestMouseDown(1);
+    Pump();
+    for (int i = 0; i < 50; ++i) {
+      PmTestAdvanceClock(10);
+      Pump();
+    }
+    nErr |= Shot(aPage, "73-tools-held");
+    PmTestMouseUp(1);
+    Pump();
+    if (aPage.GetValue() != 55) {
+      std::fprintf(stderr, "showcase: the held arrow stepped to %ld, not 55\n", aPage.GetValue());
+      nErr = 1;
+    }
+    // The pop-up runs its own loop: once it is open, the shot and the click are a step in it.
+    PopupMenu& rZoom = aPage.GetZoomMenu();
+    struct Opened : LinkHdl {
+      Application* mpApp;
+      long Post(Menu*) {
+        mpApp->PostUserEvent(1);
+        return 0;
+      }
+    } aOpened;
+    aOpened.mpApp = this;
+    rZoom.PushActivateHdl(LINK(&aOpened, Opened, Post));
+    maUserStep = [&] {
+      nErr |= ShotScreen("74-tools-zoom-menu");
+      Click(ItemPoint(rZoom, 200));
+    };
+    Click(At(aPage.GetZoom(), 20, 13));
+    if (aPage.GetZoomPercent() != 200) {
+      std::fprintf(stderr, "showcase: the zoom menu button chose %u, not 200\n", aPage.GetZoomPercent());
+      nErr = 1;
+    }
+    nErr |= Shot(aPage, "75-tools-zoomed");
+    aPage.Hide();
+    return nErr;
+  }
+
   // The menus: the bar, the View menu opened and Pictures chosen with the mouse, the canvas
   // back with its key (Ctrl+1), and the context menu at a point with Copy chosen in it.
   int RunMenuScript(ShowcaseWindow& rWin, ShowcaseMenus& rMenus) {
@@ -474,12 +561,7 @@ class ShowcaseApp : public Application {
     rWin.ChangeScreen(0);
     Pump();
     int nErr = Shot(rWin, "65-menu-bar");
-    auto itemPoint = [](const Menu& r, USHORT nId) {
-      USHORT nPM = SHORT1FROMMR(WinSendMsg(r.GethMenu(), MM_ITEMIDFROMPOSITION, MPFROMSHORT(r.GetItemPos(nId)), MPVOID));
-      RECTL aRc{};
-      WinSendMsg(r.GethMenu(), MM_QUERYITEMRECT, MPFROM2SHORT(nPM, FALSE), MPFROMP(&aRc));
-      return AtPM(r.GethMenu(), (aRc.xLeft + aRc.xRight) / 2, (aRc.yBottom + aRc.yTop) / 2);
-    };
+    auto itemPoint = ItemPoint;
     Click(itemPoint(rMenus.Bar(), 3));
     nErr |= ShotScreen("66-menu-view-open");
     PopupMenu* pView = rMenus.Bar().GetPopupMenu(3);
@@ -870,6 +952,45 @@ class ShowcaseApp : public Application {
       nErr = 1;
     }
     ClickIn(aPage.GetSwitch(), 20, 10);
+    return nErr;
+  }
+
+  // The Dates window: the German short date stepped in its month, the duration stepped
+  // in its minutes, a telephone number typed into the strict pattern field.
+  int RunDatesScript() {
+    DatesPage aPage;
+    aPage.ChangePosPixel(Point(140, 80));
+    aPage.Show();
+    aPage.ToTop();
+    PmTestRunQueues();
+    int nErr = Shot(aPage, "90-dates");
+    DateField& rDate = aPage.GetShortDE();
+    rDate.GrabFocus();
+    PmTestRunQueues();
+    rDate.ChangeSelection(Selection(4, 4));
+    PmTestRunQueues();
+    PmTestKeyPress(VK_DOWN, 0);
+    PmTestRunQueues();
+    TimeField& rDuration = aPage.GetDuration();
+    rDuration.GrabFocus();
+    PmTestRunQueues();
+    rDuration.ChangeSelection(Selection(4, 4));
+    PmTestRunQueues();
+    PmTestKeyPress(VK_UP, 0);
+    PmTestRunQueues();
+    aPage.GetPhone().GrabFocus();
+    PmTestRunQueues();
+    aPage.GetPhone().ChangeSelection(Selection(0, 0));
+    PmTestRunQueues();
+    PmTestType("0301234567");
+    PmTestRunQueues();
+    nErr |= Shot(aPage, "91-dates-typed");
+    if (rDate.GetDate() != Date(22, 11, 2026) || rDuration.GetTime() != -Time(1, 29) ||
+        aPage.GetPhone().GetString() != String("(030) 123-4567")) {
+      std::fprintf(stderr, "showcase: the dates read %s, %s and %s\n", rDate.GetText().GetStr(),
+                   rDuration.GetText().GetStr(), aPage.GetPhone().GetText().GetStr());
+      nErr = 1;
+    }
     return nErr;
   }
 

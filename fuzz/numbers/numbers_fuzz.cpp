@@ -7,30 +7,11 @@
 
 #include <qx/controls.h>
 
+#include "fuzz_reader.h"
+
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* d, size_t n) : mData(d), mSize(n) {}
-  uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-  long Long() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return (long)(int32_t)v;
-  }
-  String Rest() {
-    size_t n = mSize - mPos;
-    if (n > 2000) n = 2000;
-    String s(reinterpret_cast<const char*>(mData + mPos), (USHORT)n);
-    mPos += n;
-    return s;
-  }
-
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mPos = 0;
-};
+using qxfuzz::Reader;
 
 const std::pair<LanguageType, CountryType> kLocales[] = {
     {LANGUAGE_ENGLISH_US, COUNTRY_USA},     {LANGUAGE_ENGLISH_UK, COUNTRY_UNITED_KINGDOM},
@@ -68,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   long nMin = in.Long(), nMax = in.Long();
   if (nMin > nMax) std::swap(nMin, nMax);  // crossed limits clamp to either end
   FieldUnit eUnit = FieldUnit(in.Byte() % 12);
-  String aText = in.Rest();
+  String aText = in.Rest(2000);
 
   NumFmt aNum;
   aNum.ChangeInternational(aIntl);

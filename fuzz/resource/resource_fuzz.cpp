@@ -1,11 +1,11 @@
 // Arbitrary bytes as a module resource: the manager and the resource constructors of String,
-// Time, Date, International, the drawing attributes, KeyCode, Accelerator, the menus,
-// Pointer, Window,
-// WorkWindow, MDIWindow, FloatingWindow, the dialogs, the message boxes, the standard dialogs,
-// the standard controls, the list and combo boxes, the status bar, the splitters and the more
-// button read it as every record kind, as the enclosing record of sub-records and as records
-// inline at each read position. Under AddressSanitizer a read outside the block is caught: the
-// block is the last thing in an allocation of exact size.
+// Time, Date, International, the drawing attributes, KeyCode, Accelerator, the menus, Pointer,
+// Window, WorkWindow, MDIWindow, FloatingWindow, the dialogs, the message boxes, the standard
+// dialogs, the standard controls, the list and combo boxes, the status bar, the splitters, the
+// more button, the formatted fields and boxes, the tool box and the library buttons read it as
+// every record kind, as the enclosing record of sub-records and as records inline at each read
+// position. Under AddressSanitizer a read outside the block is caught: the block is the last
+// thing in an allocation of exact size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -38,8 +38,10 @@ const uint16_t kTypes[] = {
     RSC_SPINBUTTON,  RSC_SPINFIELD,      RSC_NUMERICFIELD, RSC_METRICFIELD,  RSC_CURRENCYFIELD,
     RSC_COMBOBOX,    RSC_LISTBOX,        RSC_MULTILISTBOX, RSC_NUMERICBOX,   RSC_METRICBOX,
     RSC_CURRENCYBOX, RSC_STATUSBAR,      RSC_SPLITTER,     RSC_SPLITBAR,     RSC_MOREBUTTON,
-    RSC_FILEDIALOG,  RSC_FONTDIALOG,     RSC_KEYCODE,      RSC_ACCEL,        RSC_ACCELITEM,
-    RSC_MENU,        RSC_MENUITEM};
+    RSC_DATEFIELD,   RSC_TIMEFIELD,      RSC_PATTERNFIELD, RSC_DATEBOX,      RSC_TIMEBOX,
+    RSC_PATTERNBOX,  RSC_FILEDIALOG,     RSC_FONTDIALOG,   RSC_KEYCODE,      RSC_ACCEL,
+    RSC_ACCELITEM,   RSC_MENU,           RSC_MENUITEM,     RSC_TOOLBOX,      RSC_TOOLBOXITEM,
+    RSC_BUTTON,      RSC_MENUBUTTON,     RSC_SYMBOLBUTTON, RSC_BITMAPBUTTON};
 
 // Every control class from the record with id 1; none may leave a record open.
 void Controls(ResMgr& rMgr) {
@@ -90,6 +92,22 @@ void Controls(ResMgr& rMgr) {
   { NumericBox c(nullptr, ResId(USHORT(1))); check(); }
   { MetricBox c(nullptr, ResId(USHORT(1))); check(); }
   { CurrencyBox c(nullptr, ResId(USHORT(1))); check(); }
+  {
+    ToolBox c(nullptr, ResId(USHORT(1)));
+    check();
+    c.InsertItem(ResId(USHORT(1)));
+    check();
+  }
+  { Button c(nullptr, ResId(USHORT(1))); check(); }
+  { MenuButton c(nullptr, ResId(USHORT(1))); check(); }
+  { SymbolButton c(nullptr, ResId(USHORT(1))); check(); }
+  { BitmapButton c(nullptr, ResId(USHORT(1))); check(); }
+  { DateField c(nullptr, ResId(USHORT(1))); check(); }
+  { TimeField c(nullptr, ResId(USHORT(1))); check(); }
+  { PatternField c(nullptr, ResId(USHORT(1))); check(); }
+  { DateBox c(nullptr, ResId(USHORT(1))); check(); }
+  { TimeBox c(nullptr, ResId(USHORT(1))); check(); }
+  { PatternBox c(nullptr, ResId(USHORT(1))); check(); }
 }
 
 }  // namespace

@@ -303,6 +303,14 @@ void* Control::ImplEmbeddedRes(USHORT nType) {
   return const_cast<BYTE*>(p);
 }
 
+void* Control::ImplMaskedEmbeddedRes(USHORT nType) {
+  USHORT nMask = 0;
+  if (!ImplReadWords(&nMask, 1)) return nullptr;
+  if (nMask & 0x0001) return ImplEmbeddedRes(nType);
+  CloseRes();
+  return nullptr;
+}
+
 BOOL Control::ImplEmbeddedResEnd(void* pRec, ULONG nErrors) {
   if (internal::ResErrorCount() != nErrors) {  // reported by the image
     CloseRes();

@@ -32,6 +32,7 @@ struct ControlAccess {
   static BYTE& SpinFlags(SpinField& r) { return r.mnSpinFlags; }
   static BOOL ReadWords(Control& r, USHORT* p, USHORT n) { return r.ImplReadWords(p, n); }
   static void ResFailed(Control& r) { r.ImplResFailed(); }
+  static BOOL ResOpen(const Control& r) { return r.IsResOpen(); }
   static BYTE& TravelPending(ComboBox& r) { return r.mbTravelPending; }
   static BYTE& TravelSelect(ComboBox& r) { return r.mbTravelSelect; }
   static BYTE& Flags(ListBox& r) { return r.mnFlags; }
@@ -47,6 +48,22 @@ struct ControlAccess {
 #define SPINFIELD_LOWERHELD 0x08
 #define SPINFIELD_CLICKFOCUS 0x10  // the focus came from a click: the text keeps its selection
 #define SPINFIELD_PASSING 0x20     // the outer field is handing the focus to the inner one
+
+// A tool box item, in the order of its fields.
+struct ImplToolItem {
+  USHORT mnId = 0;
+  Bitmap maBitmap;
+  Bitmap maDisBitmap;
+  String maText;
+  String maHelpText;
+  ULONG mnHelpId = 0;
+  ToolBoxItemType meType = TOOLBOXITEM_DONTKNOW;
+  BYTE mbChecked = 0;
+  BYTE mbEnabled = 1;
+  // The pictures' sizes, kept so that drawing asks the platform for none.
+  Size maBmpSize;
+  Size maDisBmpSize;
+};
 
 namespace internal {
 
@@ -187,6 +204,14 @@ BOOL ParseNumber(const String& rText, long& rValue, long nMin, long nMax, USHORT
                  const International& rIntl, BOOL bCurrency);
 // The edit or its inner field has the focus.
 BOOL EditHasFocus(Edit& rEdit);
+// Sets a formatter's text on its edit (none: nothing); with bKeepSelection the selection
+// is kept while the edit has the focus.
+void SetFormatText(Edit* pEdit, const String& rText, BOOL bKeepSelection);
+// A number part of a typed date or time (leading blanks, an optional sign, the digits up to
+// the first other character; none: 0); FALSE when it does not fit [nMin, nMax].
+BOOL ReadFieldNumber(const char* p, USHORT nLen, long nMin, long nMax, long& rValue);
+// The key groups every strict formatted field takes: function, cursor and editing keys.
+BOOL IsFieldKeyGroup(const KeyEvent& rKEvt);
 
 // The formatters' record fields at the read position of the innermost record; with a control,
 // a shortfall fails its record as the control's own fields do, else it raises the resource
@@ -197,9 +222,14 @@ class FieldResReader : public ImplFieldResReader {
   BOOL Words(USHORT* pWords, USHORT nCount) override;
   BOOL Text(String& rText) override;
   BOOL Intl(International& rIntl) override;
+  BOOL ValueRec(Date& rDate) override;
+  BOOL ValueRec(Time& rTime) override;
 
  private:
   BOOL Fail();
+  BOOL Closed();
+  template <class T>
+  BOOL Embedded(USHORT nType, T& rValue);
   Control* mpCtl;
 };
 
@@ -223,5 +253,15 @@ void SpinButtonRects(const Size& rSize, Rectangle& rUpper, Rectangle& rLower);
 void DrawSpinPair(OutputDevice& rDev, const Rectangle& rFirst, const Rectangle& rSecond,
                   BOOL bFirstIn, BOOL bSecondIn, BOOL bFirstEnabled, BOOL bSecondEnabled,
                   BOOL bHorz);
+
+// The 3-D frame of the library-drawn buttons in their output area: the rounded outline on the
+// face, the outer outline (black when focused, else the parent's background), the four edges
+// by pressed state, the corners in the parent's colour. Pen and fill are restored.
+void DrawButtonFrame(Control& r, BOOL bPressed, BOOL bFocused);
+// The seven points of a symbol button's arrow of extent nExtent around (cx, cy).
+void SymbolPoints(SymbolType eSymbol, short cx, short cy, short nExtent, Point* pPts);
+// Mouse button 1, moves, keys, focus, enabling, sizing and text changes of the library-drawn
+// buttons, after their handlers.
+RowAnswer LibButtonRow(WndMsg& m, MRESULT& rResult);
 
 }  // namespace internal

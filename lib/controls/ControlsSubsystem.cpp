@@ -138,6 +138,7 @@ const ULONG kPush = WINKIND_CONTROL | WINKIND_PUSHBUTTON;
 const ULONG kLibControl = WINKIND_LISTED | WINKIND_LIBCONTROL | WINKIND_CONTROL;
 // The library's own bars and buttons: no system dialog lists them.
 const ULONG kBareLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
+const ULONG kLibButton = kBareLibControl | WINKIND_LIBBUTTON;
 const internal::WindowTypeRow kTypes[] = {
     {RSC_CONTROL, RSC_CONTROL, kLibControl, FALSE, nullptr, Make<Control>},
     {RSC_FIXEDBITMAP, RSC_FIXEDBITMAP, kLibControl, FALSE, nullptr, Make<FixedBitmap>},
@@ -172,6 +173,15 @@ const internal::WindowTypeRow kTypes[] = {
     {RSC_SCROLLBAR, RSC_SCROLLBAR, WINKIND_CONTROL | WINKIND_SCROLLBAR, FALSE,
      internal::CreatePMControl, Make<ScrollBar>},
     {RSC_SPINBUTTON, RSC_SPINBUTTON, kBareLibControl, FALSE, nullptr, Make<SpinButton>},
+    // Made with style 0: the box keeps its style word itself.
+    {RSC_TOOLBOX, RSC_TOOLBOX, kBareLibControl, TRUE, nullptr, Make<ToolBox>},
+    {RSC_BUTTON, RSC_BUTTON, kLibButton, FALSE, nullptr, Make<Button>},
+    {RSC_MENUBUTTON, RSC_MENUBUTTON, kLibButton | WINKIND_MENUBUTTON, FALSE, nullptr,
+     Make<MenuButton>},
+    {RSC_SYMBOLBUTTON, RSC_SYMBOLBUTTON, kLibButton | WINKIND_SYMBOLBUTTON, FALSE, nullptr,
+     Make<SymbolButton>},
+    {RSC_BITMAPBUTTON, RSC_BITMAPBUTTON, kLibButton | WINKIND_BITMAPBUTTON, FALSE, nullptr,
+     Make<BitmapButton>},
     // The kind of a field without spin buttons; the creator gives one with them its own.
     {RSC_SPINFIELD, RSC_SPINFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
      internal::CreateSpinField, Make<SpinField>},
@@ -181,6 +191,18 @@ const internal::WindowTypeRow kTypes[] = {
      internal::CreateSpinField, Make<MetricField>},
     {RSC_CURRENCYFIELD, RSC_CURRENCYFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
      internal::CreateSpinField, Make<CurrencyField>},
+    {RSC_DATEFIELD, RSC_DATEFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<DateField>},
+    {RSC_TIMEFIELD, RSC_TIMEFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<TimeField>},
+    {RSC_PATTERNFIELD, RSC_PATTERNFIELD, WINKIND_CONTROL | WINKIND_ENTRYFIELD, FALSE,
+     internal::CreateSpinField, Make<PatternField>},
+    {RSC_DATEBOX, RSC_DATEBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<DateBox>},
+    {RSC_TIMEBOX, RSC_TIMEBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<TimeBox>},
+    {RSC_PATTERNBOX, RSC_PATTERNBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
+     internal::CreatePMControl, Make<PatternBox>},
     {RSC_COMBOBOX, RSC_COMBOBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
      internal::CreatePMControl, Make<ComboBox>},
     {RSC_NUMERICBOX, RSC_NUMERICBOX, WINKIND_CONTROL | WINKIND_COMBOBOX, FALSE,
@@ -216,6 +238,13 @@ const internal::WndProcRow kRows[] = {
     {WM_DRAWITEM, WM_MEASUREITEM, 0, FALSE, ItemRow},
     {WM_QUERYDLGCODE, WM_QUERYDLGCODE, WINKIND_LIBBUTTON, FALSE, QueryDlgCodeRow},
     {WM_MATCHMNEMONIC, WM_MATCHMNEMONIC, WINKIND_LIBCONTROL, FALSE, MatchMnemonicRow},
+    {WM_ENABLE, WM_ENABLE, WINKIND_LIBBUTTON, FALSE, internal::LibButtonRow},
+    {WM_SETFOCUS, WM_SETFOCUS, WINKIND_LIBBUTTON, FALSE, internal::LibButtonRow},
+    {WM_SIZE, WM_SIZE, WINKIND_LIBBUTTON, FALSE, internal::LibButtonRow},
+    {WM_SETWINDOWPARAMS, WM_SETWINDOWPARAMS, WINKIND_LIBBUTTON, FALSE, internal::LibButtonRow},
+    {WM_MOUSEMOVE, WM_MOUSEMOVE, WINKIND_LIBBUTTON, FALSE, internal::LibButtonRow},
+    {WM_BUTTON1DOWN, WM_BUTTON1DBLCLK, WINKIND_LIBBUTTON, FALSE, internal::LibButtonRow},
+    {WM_CHAR, WM_CHAR, WINKIND_LIBBUTTON, FALSE, internal::LibButtonRow},
 };
 
 }  // namespace

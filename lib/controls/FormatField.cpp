@@ -22,8 +22,18 @@ BOOL FieldResReader::Words(USHORT* pWords, USHORT nCount) {
   return pMgr && ReadResWords(*pMgr, pWords, nCount) ? TRUE : Fail();
 }
 
+// A control's record that a field before closed (it ended there) holds no more: the read
+// would take the enclosing record's bytes.
+BOOL FieldResReader::Closed() {
+  if (!mpCtl) return FALSE;
+  if (ControlAccess::ResRefused(*mpCtl)) return TRUE;
+  if (ControlAccess::ResOpen(*mpCtl)) return FALSE;
+  Fail();
+  return TRUE;
+}
+
 BOOL FieldResReader::Text(String& rText) {
-  if (mpCtl && ControlAccess::ResRefused(*mpCtl)) return FALSE;
+  if (Closed()) return FALSE;
   ResMgr* pMgr = Resource::GetResManager();
   long nLen = pMgr ? pMgr->GetStringLen() : -1;
   if (nLen < 0) return Fail();
@@ -35,22 +45,32 @@ BOOL FieldResReader::Text(String& rText) {
   return TRUE;
 }
 
-// The locale record embedded at the read position, which then moves past it.
-BOOL FieldResReader::Intl(International& rIntl) {
-  if (mpCtl && ControlAccess::ResRefused(*mpCtl)) return FALSE;
+// The record of nType embedded at the read position, built by T's resource constructor;
+// the read position then moves past it.
+template <class T>
+BOOL FieldResReader::Embedded(USHORT nType, T& rValue) {
+  if (Closed()) return FALSE;
   ResMgr* pMgr = Resource::GetResManager();
-  const BYTE* pRec = pMgr ? EmbeddedRecord(*pMgr, RSC_INTERNATIONAL) : nullptr;
+  const BYTE* pRec = pMgr ? EmbeddedRecord(*pMgr, nType) : nullptr;
   if (!pRec) return Fail();
   ULONG nErrors = ResErrorCount();
-  International aIntl{ResId(const_cast<BYTE*>(pRec))};
-  if (ResErrorCount() != nErrors) {  // reported by the locale's reader
+  short nDepth = pMgr->GetDepth();
+  T aValue{ResId(const_cast<BYTE*>(pRec))};
+  // A record with room beyond its local part (sub-records) stays open after its reader:
+  // closed here, so that the read position moves on in the field's record.
+  while (pMgr->GetDepth() > nDepth) pMgr->PopContext(nullptr);
+  if (ResErrorCount() != nErrors) {  // reported by the record's own reader
     if (mpCtl) ControlAccess::ResFailed(*mpCtl);
     return FALSE;
   }
-  rIntl = aIntl;
+  rValue = aValue;
   pMgr->Increment(ReadU16(pRec + 4));
   return TRUE;
 }
+
+BOOL FieldResReader::Intl(International& rIntl) { return Embedded(RSC_INTERNATIONAL, rIntl); }
+BOOL FieldResReader::ValueRec(Date& rDate) { return Embedded(RSC_DATE, rDate); }
+BOOL FieldResReader::ValueRec(Time& rTime) { return Embedded(RSC_TIME, rTime); }
 
 }  // namespace internal
 
@@ -99,15 +119,19 @@ ImplFormatField::ImplFormatField(Window* pParent, const ResId& rResId)
 void ImplFormatField::ImplReadFieldRes(const ResId& rResId) {
   internal::FieldResReader aReader(this);
   BOOL bOK = !ControlAccess::ResRefused(*this) && IsResOpen() && ImplFmt().ImplReadRes(aReader);
-  USHORT nMask = 0;
-  if (bOK) bOK = aReader.Words(&nMask, 1);
-  long* aFields[3] = {&mnFirst, &mnLast, &mnSpinSize};
-  for (int i = 0; bOK && i < 3; ++i)
-    if (nMask & (1u << i)) bOK = aReader.Long(*aFields[i]);
-  if (!bOK) return;  // failed: hidden, the record closed
+  if (!bOK || !ImplReadOwnRes(aReader)) return;  // failed: hidden, the record closed
   CloseRes();
   ImplFmt().Reformat();
   if (!(rResId.GetStyle() & WINSTYLE_HIDE)) Show();
+}
+
+BOOL ImplFormatField::ImplReadOwnRes(ImplFieldResReader& rReader) {
+  USHORT nMask = 0;
+  BOOL bOK = rReader.Words(&nMask, 1);
+  long* aFields[3] = {&mnFirst, &mnLast, &mnSpinSize};
+  for (int i = 0; bOK && i < 3; ++i)
+    if (nMask & (1u << i)) bOK = rReader.Long(*aFields[i]);
+  return bOK;
 }
 
 // A metric field steps in its own unit, where its value and limits are kept.
@@ -124,6 +148,7 @@ void ImplFormatField::ImplNumberStep(NumFmt& rFmt, StepKind eStep) {
       break;
     case STEP_FIRST: n = mnFirst; break;
     case STEP_LAST: n = mnLast; break;
+    case STEP_WRITE: return;
   }
   ImplStep([&] { rFmt.NumFmt::SetValue((long)n); }, eStep);
 }
@@ -144,6 +169,7 @@ void ImplFormatField::ImplStepDone(BOOL bWhole, StepKind eStep) {
     case STEP_DOWN: SpinField::Down(); break;
     case STEP_FIRST: SpinField::First(); break;
     case STEP_LAST: SpinField::Last(); break;
+    case STEP_WRITE: break;
   }
 }
 

@@ -98,6 +98,22 @@ BOOL EditHasFocus(Edit& rEdit) {
   return rEdit.HasFocus() || (pInner && pInner->HasFocus());
 }
 
+void SetFormatText(Edit* pEdit, const String& rText, BOOL bKeepSelection) {
+  if (!pEdit) return;
+  if (bKeepSelection && EditHasFocus(*pEdit)) {
+    Selection aSel = pEdit->GetSelection();
+    pEdit->Window::SetText(rText);
+    pEdit->ChangeSelection(aSel);
+  } else {
+    pEdit->Window::SetText(rText);
+  }
+}
+
+BOOL IsFieldKeyGroup(const KeyEvent& rKEvt) {
+  USHORT nGroup = rKEvt.GetKeyCode().GetCode() & 0x0F00;
+  return nGroup == 0x0300 || nGroup == 0x0400 || nGroup == 0x0500;
+}
+
 }  // namespace internal
 
 // ==== NumFmt ====
@@ -184,14 +200,7 @@ USHORT NumFmt::ChangeDecimalDigits(USHORT nDigits) {
 }
 
 void NumFmt::ImplSetText(const String& rText, BOOL bKeepSelection) {
-  if (!mpEdit) return;
-  if (bKeepSelection && internal::EditHasFocus(*mpEdit)) {
-    Selection aSel = mpEdit->GetSelection();
-    mpEdit->Window::SetText(rText);
-    mpEdit->ChangeSelection(aSel);
-  } else {
-    mpEdit->Window::SetText(rText);
-  }
+  internal::SetFormatText(mpEdit, rText, bKeepSelection);
 }
 
 void NumFmt::SetValue(long nValue) {
@@ -233,8 +242,7 @@ BOOL NumFmt::ImplParse(const String& rText, long& rValue) const {
 
 BOOL NumFmt::ImplIsKeyAccepted(const KeyEvent& rKEvt) const {
   if (!mbStrict) return TRUE;
-  USHORT nGroup = rKEvt.GetKeyCode().GetCode() & 0x0F00;
-  if (nGroup == 0x0300 || nGroup == 0x0400 || nGroup == 0x0500) return TRUE;
+  if (internal::IsFieldKeyGroup(rKEvt)) return TRUE;
   char c = rKEvt.GetCharCode();
   if (!c) return FALSE;
   return IsDigit(c) || c == '-' || c == maIntl.GetNumDecimalSep() ||

@@ -55,10 +55,10 @@ const Subsystem* const kStartUpOrder[] = {
 };
 
 // The shutdown order: help goes first (its instance, its balloon, its hook), then the printer
-// list, then the clipboard the library holds open closes, then the resource accelerator goes,
-// then the frame's timers and loop (their timers still reach the timer list), the frame
-// windows' lists and the windows' registries, then the fonts and their tables, the resource
-// managers last (everything above may still read resources).
+// list, then the clipboard the library holds open closes, then the menus and the resource
+// accelerator go, then the frame's timers and loop (their timers still reach the timer list),
+// the frame windows' lists and the windows' registries, then the fonts and their tables, the
+// resource managers last (everything above may still read resources).
 const Subsystem* const kShutDownOrder[] = {
     &internal::kHelpSubsystem,
     &internal::kPrintSubsystem,

@@ -134,6 +134,7 @@ BOOL ResMgr::GetResource(short nRT, USHORT nId, RSHEADER_TYPE* pResource,
   ClearContext(rCtx);
   rCtx.mpOwner = pOwner;
   rCtx.mnId = nId;
+  rCtx.mnRT = type;
 
   const BYTE* found = nullptr;
   if (pResource) {

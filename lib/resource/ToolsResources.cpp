@@ -78,7 +78,8 @@ Time::Time(const ResId& rResId) : Time(0L) {
   if (mask & 0x02) ChangeMin(values[1]);
   if (mask & 0x04) ChangeSec(values[2]);
   if (mask & 0x08) Change100Sec(values[3]);
-  pMgr->Increment(read);
+  // The whole local part, also bytes past the fields the mask names: the record is closed.
+  pMgr->Increment(read > ReadU16(rec + 6) ? read : ReadU16(rec + 6));
 }
 
 Date::Date(const ResId& rResId) : Date(0ul) {
@@ -93,7 +94,7 @@ Date::Date(const ResId& rResId) : Date(0ul) {
   if (mask & 0x01) ChangeYear(values[0]);
   if (mask & 0x02) ChangeMonth(values[1]);
   if (mask & 0x04) ChangeDay(values[2]);
-  pMgr->Increment(read);
+  pMgr->Increment(read > ReadU16(rec + 6) ? read : ReadU16(rec + 6));
 }
 
 

@@ -35,19 +35,10 @@ HWND ControlOwner(const Window* pParent, ULONG nKind, HWND hDefault) {
 }
 
 // The windows the library draws on its own class, by window type. Frames, dialogs and the
-// controls (Control, FixedBitmap, FixedIcon, the splitters and the status bar among them) are
-// rows of their own subsystems.
-const ULONG kLibControl = WINKIND_LIBCONTROL | WINKIND_CONTROL;
-const ULONG kLibButton = kLibControl | WINKIND_LIBBUTTON;
+// controls (Control, FixedBitmap, FixedIcon, the splitters, the status bar, the tool box and
+// the library-drawn buttons among them) are rows of their own subsystems.
 extern const WindowTypeRow kWindowTypes[] = {
     {RSC_WINDOW, RSC_WINDOW, WINKIND_LISTED | WINKIND_PLAIN, FALSE, nullptr, MakeWindowFromRes},
-    {RSC_TOOLBOX, RSC_TOOLBOX, kLibControl, TRUE, nullptr, nullptr},
-    {RSC_BUTTON, RSC_BUTTON, kLibButton, FALSE, nullptr, nullptr},
-    {RSC_MENUBUTTON, RSC_MENUBUTTON, kLibButton | WINKIND_MENUBUTTON, FALSE, nullptr, nullptr},
-    {RSC_SYMBOLBUTTON, RSC_SYMBOLBUTTON, kLibButton | WINKIND_SYMBOLBUTTON, FALSE, nullptr,
-     nullptr},
-    {RSC_BITMAPBUTTON, RSC_BITMAPBUTTON, kLibButton | WINKIND_BITMAPBUTTON, FALSE, nullptr,
-     nullptr},
 };
 extern const size_t kWindowTypeCount = sizeof(kWindowTypes) / sizeof(kWindowTypes[0]);
 

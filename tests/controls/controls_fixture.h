@@ -25,6 +25,18 @@ class Recorder : public LinkHdl {
   long Lose(Control* p) { return Note("lose", p); }
   long Scroll(ScrollBar* p) { return NoteScroll("scroll", p); }
   long EndScroll(ScrollBar* p) { return NoteScroll("endscroll", p); }
+  long Up(SpinField* p) { return Note("up", p); }
+  long Down(SpinField* p) { return Note("down", p); }
+  long First(SpinField* p) { return Note("first", p); }
+  long Last(SpinField* p) { return Note("last", p); }
+  // A spin field's four step handlers and its modify handler.
+  void WatchSteps(SpinField& r) {
+    r.ChangeUpHdl(LINK(this, Recorder, Up));
+    r.ChangeDownHdl(LINK(this, Recorder, Down));
+    r.ChangeFirstHdl(LINK(this, Recorder, First));
+    r.ChangeLastHdl(LINK(this, Recorder, Last));
+    r.ChangeModifyHdl(LINK(this, Recorder, Modify));
+  }
 
   std::vector<std::string> Names() const {
     std::vector<std::string> a;

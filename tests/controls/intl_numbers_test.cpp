@@ -7,15 +7,11 @@
 
 #include <qx/controls.h>
 
+#include "builtin_locales.h"
+
 namespace {
 
-const std::pair<LanguageType, CountryType> kLocales[] = {
-    {LANGUAGE_ENGLISH_US, COUNTRY_USA},          {LANGUAGE_ENGLISH_UK, COUNTRY_UNITED_KINGDOM},
-    {LANGUAGE_GERMAN, COUNTRY_GERMANY},          {LANGUAGE_GERMAN_SWISS, COUNTRY_SWITZERLAND},
-    {LANGUAGE_GERMAN_AUSTRIAN, COUNTRY_AUSTRIA}, {LANGUAGE_GERMAN_LUXEMBOURG, COUNTRY_LUXEMBOURG},
-    {LANGUAGE_FRENCH, COUNTRY_FRANCE},           {LANGUAGE_ITALIAN, COUNTRY_ITALY},
-    {LANGUAGE_SPANISH, COUNTRY_SPAIN},           {LANGUAGE_DUTCH, COUNTRY_NETHERLANDS},
-};
+using ctltest::kBuiltinLocales;
 
 const long kValues[] = {0, 1, -1, 999, -999, 1000, -1000, 1234567, -1234567, INT32_MAX,
                         INT32_MIN};
@@ -30,7 +26,7 @@ struct Open : F {
 };
 
 TEST(IntlNumbers, GetNumReadsBackInEveryLocaleAndDigitCount) {
-  for (auto [eLang, eCountry] : kLocales)
+  for (auto [eLang, eCountry] : kBuiltinLocales)
     for (BOOL bTrailing : {TRUE, FALSE})
       for (BOOL bLeading : {TRUE, FALSE})
         for (USHORT nDigits = 0; nDigits <= 4; ++nDigits) {
@@ -51,7 +47,7 @@ TEST(IntlNumbers, GetNumReadsBackInEveryLocaleAndDigitCount) {
 }
 
 TEST(IntlNumbers, GetCurrReadsBackInEveryCurrencyFormat) {
-  for (auto [eLang, eCountry] : kLocales)
+  for (auto [eLang, eCountry] : kBuiltinLocales)
     for (USHORT nPositive = 0; nPositive <= 3; ++nPositive)
       for (USHORT nNegative : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
         for (USHORT nDigits = 0; nDigits <= 4; ++nDigits) {

@@ -67,6 +67,19 @@ TEST(RcControls, RecordBytes) {
       {"listbox 12 { }", Record(12, 0x153, Cat(Window(), {0xFF, 0xFF, 0, 0}))},
       {"multilistbox 13 { selected 1; entry \"x\"; style WINSTYLE_EXTENDEDSEL; }",
        Record(13, 0x154, Cat(Window(0x200), {1, 0, 1, 0, 'x', 0}))},
+      // Length; the formatter's mask (strict, the value as an embedded date record in mask
+      // order after it); the field's mask with its last date.
+      {"datefield 16 { last date 0 { day 2; } value date 0 { year 1994; } strict 1; }",
+       Record(16, 0x161, Cat(Window(), Cat(Cat({0, 0, 0x28, 0, 1, 0},
+                                               Record(0, 0x121, {1, 0, 0xCA, 7})),
+                                           Cat({2, 0}, Record(0, 0x121, {4, 0, 2, 0})))))},
+      {"timefield 17 { format TIMEF_100TH; duration 1; }",
+       Record(17, 0x162, Cat(Window(), {0, 0, 0x0C, 0, 2, 0, 1, 0, 0, 0}))},
+      // The mask's and the literals' strings; a box has no field mask of its own.
+      {"patternbox 18 { mask \"NLN\"; literals \" -\"; }",
+       Record(18, 0x163, Cat(Window(), {0, 0, 0, 0, 6, 0, 'N', 'L', 'N', 0, ' ', '-', 0, 0}))},
+      {"datebox 19 { entry \"1.2.94\"; longformat 1; }",
+       Record(19, 0x167, Cat(Window(), {0, 0, 1, 0, '1', '.', '2', '.', '9', '4', 0, 0, 4, 0, 1, 0}))},
   };
   for (const Case& c : cases) {
     Bytes b;
@@ -90,6 +103,10 @@ TEST(RcControls, RefusedScripts) {
       "listbox 1 { entry 5; }",                           // not a text
       "combobox 1 { selected 1; }",                       // a list box's field
       "edit 1 { entry \"a\"; }",                          // no entries
+      "datefield 1 { min time 0 { hour 1; } }",           // a date's record kind
+      "timefield 1 { format 3; }",                        // no such format
+      "datebox 1 { first date 0 { day 1; } }",            // a field's only
+      "patternfield 1 { mask \"N\"; mask \"A\"; }",         // twice
   };
   for (const char* s : kBad) {
     Bytes b;
@@ -138,6 +155,57 @@ TEST(RcBars, RefusedScripts) {
       "splitbar 1 { scrollbar1 1 { } scrollbar1 2 { } }",      // one scroll bar 1
       "splitbar 1 { scrollbar1 1 { checked 1; } }",            // not a scroll bar's field
       "splitter 1 { splitwidth 4; }",                          // the split bar's field
+  };
+  for (const char* s : kBad) {
+    Bytes b;
+    EXPECT_FALSE(CompileOne(s, b)) << s;
+  }
+}
+
+// The tool box: a mask, the settings it names, the count and the item records inline; the
+// library buttons' symbol, inline bitmap and inline pop-up menu.
+TEST(RcToolBox, RecordBytes) {
+  // An item with an id, a text and a help id (high half first); a separator; a space.
+  const Bytes kItem = Record(0, 0x169, {0x0D, 0, 5, 0, 0x34, 0x12, 0x78, 0x56, 'O', 'k', 0, 0});
+  const Bytes kSep = Record(0, 0x169, {2, 0, 3, 0});
+  const Bytes kSpace = Record(0, 0x169, {2, 0, 2, 0});
+  // The menu button's pop-up is the menu record as it compiles alone.
+  Bytes kMenu;
+  ASSERT_TRUE(CompileOne("popupmenu 0 { item 1 \"A\"; }", kMenu));
+  struct Case {
+    const char* script;
+    Bytes bytes;
+  } cases[] = {
+      {"toolbox 1 { style WINSTYLE_BORDER; buttontype BUTTON_TEXT; lines 2;"
+       "  item { id 5; text \"Ok\"; helpid 0x12345678; } separator; space; }",
+       Record(1, 0x16A, Cat(Cat(Cat(Cat(Window(1), {0x0D, 0, 1, 0, 2, 0, 3, 0}), kItem), kSep), kSpace))},
+      {"toolbox 2 { align TOOLBOX_ALIGN_LEFT; }", Record(2, 0x16A, Cat(Window(), {2, 0, 0, 0}))},
+      {"toolboxitem 3 { checked 1; disabled 1; type TOOLBOXITEM_BUTTON; }",
+       Record(3, 0x169, {0x82, 1, 1, 0, 1, 0, 1, 0})},
+      {"symbolbutton 4 { symbol SYMBOL_ARROW_LEFT; }", Record(4, 0x14A, Cat(Window(), {2, 0}))},
+      {"symbolbutton 5 { }", Record(5, 0x14A, Cat(Window(), {3, 0}))},
+      {"bitmapbutton 6 { }", Record(6, 0x14B, Cat(Window(), {0, 0}))},
+      {"menubutton 7 { popupmenu 0 { item 1 \"A\"; } }",
+       Record(7, 0x148, Cat(Cat(Window(), {1, 0}), kMenu))},
+      {"button 8 { }", Record(8, 0x143, Window())},
+  };
+  for (const Case& c : cases) {
+    Bytes b;
+    ASSERT_TRUE(CompileOne(c.script, b)) << c.script;
+    EXPECT_EQ(b, c.bytes) << c.script;
+  }
+}
+
+TEST(RcToolBox, RefusedScripts) {
+  const char* const kBad[] = {
+      "toolbox 1 { align 4; }",                            // no such alignment
+      "toolbox 1 { lines 1; lines 2; }",                   // twice
+      "toolbox 1 { item { type 5; } }",                    // no such item type
+      "toolbox 1 { item { id 1; id 2; } }",                // twice
+      "toolbox 1 { item { bitmap font 0 { } } }",          // not a bitmap record
+      "symbolbutton 1 { symbol 4; }",                      // no such symbol
+      "bitmapbutton 1 { symbol 1; }",                      // the symbol button's field
+      "menubutton 1 { popupmenu 0 { } popupmenu 0 { } }",  // one pop-up
   };
   for (const char* s : kBad) {
     Bytes b;

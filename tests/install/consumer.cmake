@@ -1,4 +1,6 @@
-# Installs the build into PREFIX, then builds and runs the project in SOURCE against it.
+# Installs the build into PREFIX, then builds and runs the project in SOURCE against it: its
+# program PROGRAM (default consumer), with the library DRIVER preloaded and QX_DRIVE set to
+# DRIVE when given.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0)
@@ -20,6 +22,13 @@ endif()
 run(${CMAKE_COMMAND} ${args})
 run(${CMAKE_COMMAND} --build ${PREFIX}-build)
 # The program finds the installed libraries through the paths CMake links it with.
+if(PROGRAM)
+  run(${CMAKE_COMMAND} -E env LD_PRELOAD=${DRIVER} ASAN_OPTIONS=verify_asan_link_order=0
+      QX_DRIVE=${DRIVE} PM_VIRTUAL_CLOCK=1
+      PM_PROFILE=${PREFIX}-build/user.ini XDG_DATA_HOME=${PREFIX}-build/data
+      ${PREFIX}-build/${PROGRAM})
+  return()
+endif()
 run(${PREFIX}-build/consumer)
 if(NOT out STREQUAL "Größe\n")
   message(FATAL_ERROR "unexpected output of the consumer: '${out}'")

@@ -50,6 +50,15 @@ TEST_F(ToolsResourceTest, TimesAndDatesWithPartialMasks) {
   EXPECT_EQ(Date(ResId(USHORT(205))).GetDate(), 0ul);  // mask claims fields not there
   EXPECT_EQ(Time(ResId(USHORT(20))).GetTime(), 0);     // a date's id as a time: missing
   EXPECT_EQ(Errors(), 2);
+  // Bytes after the fields the mask names (an embedded record with room to spare): read and
+  // closed all the same, no record left open.
+  BYTE aTime[16] = {0, 0, 0x20, 0x01, 16, 0, 16, 0, 1, 0, 5, 0, 0xAA, 0xBB, 0xCC, 0xDD};
+  EXPECT_EQ(Time(ResId(reinterpret_cast<RSHEADER_TYPE*>(aTime))).GetTime(), 5000000);
+  EXPECT_EQ(mpMgr->GetDepth(), 0);
+  BYTE aDate[14] = {0, 0, 0x21, 0x01, 14, 0, 14, 0, 4, 0, 9, 0, 0xAA, 0xBB};
+  EXPECT_EQ(Date(ResId(reinterpret_cast<RSHEADER_TYPE*>(aDate))).GetDate(), 9ul);
+  EXPECT_EQ(mpMgr->GetDepth(), 0);
+  EXPECT_EQ(Errors(), 2);
 }
 
 TEST_F(ToolsResourceTest, International) {

@@ -65,7 +65,9 @@ TEST_F(AppResTest, ItemsAloneTogetherAndBroken) {
     maApp.ChangeAppInternational(International());
     maApp.EnableQXLook();
     maApp.InitAppRes(ResId(c.mnId));
-    if (c.mnId != 99) EXPECT_EQ(!maApp.maErrors.empty(), c.mbError);
+    if (c.mnId != 99) {
+      EXPECT_EQ(!maApp.maErrors.empty(), c.mbError);
+    }
     maApp.maErrors.clear();
     State s = Now();
     // An earlier resource accelerator stays until the next one replaces it.

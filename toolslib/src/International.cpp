@@ -136,11 +136,9 @@ const CountryData aCountries[] = {
     {COUNTRY_LUXEMBOURG, LANGUAGE_GERMAN_LUXEMBOURG, DMY, '.', TRUE, TRUE, TRUE,
      DMY, DAYOFWEEK_LONG, ", ", FALSE, ". ", MONTH_LONG, " ", TRUE, "",
      HOUR_24, TRUE, ':', ',', "", "", TRUE, 2, TRUE, ',', '.', TRUE, "EUR", 3, 8, 2},
-    // 22/12/2026, mardi 22/12/2026, 1 234,56 EUR. The long date writes the month as a
-    // number: date readers that accept a month name's first three letters would take
-    // juillet for juin.
+    // 22/12/2026, mardi 22 décembre 2026, 1 234,56 EUR
     {COUNTRY_FRANCE, LANGUAGE_FRENCH, DMY, '/', TRUE, TRUE, TRUE,
-     DMY, DAYOFWEEK_LONG, " ", FALSE, "/", MONTH_ZERO, "/", TRUE, "",
+     DMY, DAYOFWEEK_LONG, " ", FALSE, " ", MONTH_LONG, " ", TRUE, "",
      HOUR_24, TRUE, ':', ',', "", "", TRUE, 2, TRUE, ',', ' ', TRUE, "EUR", 3, 8, 2},
     // 22/12/2026, martedì 22 dicembre 2026, EUR 1.234,56
     {COUNTRY_ITALY, LANGUAGE_ITALIAN, DMY, '/', TRUE, TRUE, TRUE,

@@ -1,6 +1,10 @@
 // qxrc: compiles resource scripts into a module's resource table, or dumps a compiled one.
 //   qxrc [-o <table.res>] [--cpp <source.cpp>] [--depfile <file.d>] <script>...
 //   qxrc --dump <module or .res>
+//   qxrc --preview <out.png> [--id <n>] [--type window|dialog|menu] [--scale <n>]
+//        <script>... | <module or .res>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +18,26 @@ namespace {
 int Usage() {
   std::cerr << "usage: qxrc [-o <table.res>] [--cpp <source.cpp>] [--depfile <file.d>] "
                "<script>...\n"
-               "       qxrc --dump <module or .res>\n";
+               "       qxrc --dump <module or .res>\n"
+               "       qxrc --preview <out.png> [--id <n>] [--type window|dialog|menu] "
+               "[--scale <n>] <script>... | <module or .res>\n";
   return 2;
+}
+
+// Previews need the class library, which is built with this compiler: they are made by
+// qxrc-preview beside this program, given the same arguments.
+int Preview(char** argv) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    std::cerr << "qxrc: cannot find qxrc-preview\n";
+    return 1;
+  }
+  std::string helper = (self.parent_path() / "qxrc-preview").string();
+  argv[0] = helper.data();
+  execv(helper.c_str(), argv);
+  std::cerr << "qxrc: cannot run " << helper << "\n";
+  return 1;
 }
 
 // Writes through a temporary file, so a failed run leaves no partial output.
@@ -45,6 +67,8 @@ std::string DepPath(const std::string& s) {
 int main(int argc, char** argv) {
   std::string out, cpp, dep;
   std::vector<std::string> scripts;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--preview") return Preview(argv);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--dump") {

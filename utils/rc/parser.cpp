@@ -96,6 +96,12 @@ const std::map<std::string, KindParser>& Kinds() {
       {"numericbox", ParseFormatted},
       {"metricbox", ParseFormatted},
       {"currencybox", ParseFormatted},
+      {"datefield", ParseDateField},
+      {"timefield", ParseDateField},
+      {"patternfield", ParseDateField},
+      {"datebox", ParseDateField},
+      {"timebox", ParseDateField},
+      {"patternbox", ParseDateField},
       {"keycode", ParseKeyCode},
       {"accelerator", ParseAccelerator},
       {"combobox", ParseControl},
@@ -107,6 +113,12 @@ const std::map<std::string, KindParser>& Kinds() {
       {"morebutton", ParseBar},
       {"menubar", ParseMenu},
       {"popupmenu", ParseMenu},
+      {"toolbox", ParseLibControl},
+      {"toolboxitem", ParseToolBoxItem},
+      {"button", ParseLibControl},
+      {"menubutton", ParseLibControl},
+      {"symbolbutton", ParseLibControl},
+      {"bitmapbutton", ParseLibControl},
   };
   return m;
 }
@@ -125,7 +137,8 @@ const std::map<std::string, int64_t>& Predefined() {
 // The names the record kinds predefine (COL_, PEN_, WINSTYLE_ ...).
 bool KindName(const std::string& rName, int64_t& rValue) {
   static constexpr bool (*const kNames[])(const std::string&, int64_t&) = {
-      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName, FieldUnitName};
+      DrawingName, ImageRecordName, WindowName, FontName, MessBoxName, BarsName, FieldUnitName,
+      DateFieldName, ToolBoxName};
   for (auto fnName : kNames)
     if (fnName(rName, rValue)) return true;
   return false;

@@ -47,6 +47,16 @@ std::string TableSource(const Bytes& rTable, const std::vector<std::string>& rSc
 // Prints the resources of a table, or of a file holding one (a module or a .res file), as an
 // indented tree. FALSE (with rError) when no table is found.
 bool Dump(const Bytes& rFile, std::ostream& rOut, std::string& rError);
+// The entries of a table at p (n bytes available), each checked to lie inside it.
+struct TableEntry {
+  uint16_t type = 0;
+  uint16_t id = 0;
+  uint32_t offset = 0;  // from the table's start
+  uint32_t size = 0;
+};
+bool ReadTable(const uint8_t* p, size_t n, std::vector<TableEntry>& rEntries);
+// Where the table lies in a file holding one (a module or a .res file).
+bool FindTable(const Bytes& rFile, size_t& rOffset, size_t& rSize);
 
 // Images: 8-bit RGBA rows, top row first.
 struct Image {

@@ -150,9 +150,14 @@ void ParseBar(Parser& p, const std::string& rKeyword, Record& r);            // 
 bool BarsName(const std::string& rName, int64_t& rValue);                    // bars.cpp
 void ParseFormatted(Parser& p, const std::string& rKeyword, Record& r);      // formatted.cpp
 bool FieldUnitName(const std::string& rName, int64_t& rValue);               // formatted.cpp
+void ParseDateField(Parser& p, const std::string& rKeyword, Record& r);      // datefields.cpp
+bool DateFieldName(const std::string& rName, int64_t& rValue);               // datefields.cpp
 // A key written at the current token (Ctrl+N, KEYFN_COPY) as a complete key code record.
 Bytes InlineKeyCode(Parser& p);                                              // accel.cpp
 void ParseMenu(Parser& p, const std::string& rKeyword, Record& r);           // menu.cpp
+void ParseToolBoxItem(Parser& p, const std::string& rKeyword, Record& r);    // toolbox.cpp
+void ParseLibControl(Parser& p, const std::string& rKeyword, Record& r);     // toolbox.cpp
+bool ToolBoxName(const std::string& rName, int64_t& rValue);                 // toolbox.cpp
 // The body of a window record into rLocal. rExtra is offered every field first (at its name,
 // not consumed): TRUE when it read the field through its end.
 using WindowExtra = std::function<bool(const Token& rAt, const std::string& rName)>;

@@ -224,23 +224,16 @@ void DumpImage(uint16_t nType, const uint8_t* p, size_t n, std::ostream& o) {
 }
 
 bool ParseTable(const uint8_t* p, size_t n, std::ostream& o) {
-  if (n < kHeader || std::memcmp(p, kMagic, 8) != 0 || Get32(p + 8) != 1) return false;
-  uint64_t total = Get32(p + 12), count = Get32(p + 16);
-  if (total < kHeader || total > n || kHeader + count * kEntry > total) return false;
-  for (uint64_t i = 0; i < count; ++i) {
-    const uint8_t* e = p + kHeader + i * kEntry;
-    uint64_t off = Get32(e + 4), size = Get32(e + 8);
-    if (off + size > total) return false;
-  }
-  o << "module resources: " << count << ", " << total << " bytes\n";
-  for (uint64_t i = 0; i < count; ++i) {
-    const uint8_t* e = p + kHeader + i * kEntry;
-    uint16_t type = Get16(e), id = Get16(e + 2);
-    uint32_t off = Get32(e + 4), size = Get32(e + 8);
+  std::vector<TableEntry> entries;
+  if (!ReadTable(p, n, entries)) return false;
+  o << "module resources: " << entries.size() << ", " << Get32(p + 12) << " bytes\n";
+  for (const TableEntry& e : entries) {
+    uint16_t type = e.type;
+    uint32_t size = e.size;
     const char* name = TypeName(type);
     o << "resource " << Hex(type) << (name ? std::string(" (") + name + ")" : std::string())
-      << " id " << id << ", " << size << " bytes\n";
-    const uint8_t* data = p + off;
+      << " id " << e.id << ", " << size << " bytes\n";
+    const uint8_t* data = p + e.offset;
     if (type == kTypeBitmap || type == kTypePointer) {
       DumpImage(type, data, size, o);
     } else if (size >= 8 && Get16(data + 2) == type) {
@@ -308,21 +301,47 @@ std::string TableSource(const Bytes& rTable, const std::vector<std::string>& rSc
   return s.str();
 }
 
-bool Dump(const Bytes& rFile, std::ostream& rOut, std::string& rError) {
+bool ReadTable(const uint8_t* p, size_t n, std::vector<TableEntry>& rEntries) {
+  rEntries.clear();
+  if (n < kHeader || std::memcmp(p, kMagic, 8) != 0 || Get32(p + 8) != 1) return false;
+  uint64_t total = Get32(p + 12), count = Get32(p + 16);
+  if (total < kHeader || total > n || kHeader + count * kEntry > total) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint8_t* e = p + kHeader + i * kEntry;
+    uint64_t off = Get32(e + 4), size = Get32(e + 8);
+    if (off + size > total) return false;
+  }
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint8_t* e = p + kHeader + i * kEntry;
+    rEntries.push_back({Get16(e), Get16(e + 2), Get32(e + 4), Get32(e + 8)});
+  }
+  return true;
+}
+
+bool FindTable(const Bytes& rFile, size_t& rOffset, size_t& rSize) {
   // A .res file is the table itself; in a module it lies somewhere in the file.
+  std::vector<TableEntry> entries;
   for (size_t pos = 0; pos + kHeader <= rFile.size(); ++pos) {
     const void* hit = std::memchr(rFile.data() + pos, 'Q', rFile.size() - pos);
     if (!hit) break;
     pos = size_t(static_cast<const uint8_t*>(hit) - rFile.data());
     if (pos + kHeader > rFile.size()) break;
-    std::ostringstream out;
-    if (ParseTable(rFile.data() + pos, rFile.size() - pos, out)) {
-      rOut << out.str();
+    if (ReadTable(rFile.data() + pos, rFile.size() - pos, entries)) {
+      rOffset = pos;
+      rSize = Get32(rFile.data() + pos + 12);
       return true;
     }
   }
-  rError = "no resource table found";
   return false;
+}
+
+bool Dump(const Bytes& rFile, std::ostream& rOut, std::string& rError) {
+  size_t offset = 0, size = 0;
+  if (!FindTable(rFile, offset, size)) {
+    rError = "no resource table found";
+    return false;
+  }
+  return ParseTable(rFile.data() + offset, size, rOut);
 }
 
 }  // namespace qxrc

@@ -8,15 +8,19 @@
 //   5. ScrollBar
 //   6. Static controls  FixedText, GroupBox, FixedBitmap, FixedIcon
 //   7. Spin controls    SpinButton, SpinField
-//   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt; the
-//                       fields NumericField, MetricField, CurrencyField
+//   8. Formatted fields FieldUnit (FUNIT_*); the formatters NumFmt, MetFmt, CurrFmt, DateFmt,
+//                       TimeFmt (TIMEF_*), PatFmt; the fields NumericField, MetricField,
+//                       CurrencyField, DateField, TimeField, PatternField
 //   9. Lists            ComboBox, ListBox, MultiListBox; the owner-drawn entries' procedures
 //  10. StatusBar        message text and item fields along a window's edge (STATUSBAR_*,
 //                       STATUSITEM_*)
 //  11. Splitters        Splitter (an inverted line dragged across a window), SplitBar (a
 //                       splitter dividing a scroll bar's room between two scroll bars)
 //  12. MoreButton       a push button that enlarges its parent and shrinks it again
-//  13. Formatted boxes  NumericBox, MetricBox, CurrencyBox
+//  13. Formatted boxes  NumericBox, MetricBox, CurrencyBox, DateBox, TimeBox, PatternBox
+//  14. ToolBox          a bar of picture and text buttons along a window edge (TOOLBOXITEM_*,
+//                       BUTTON_*, TOOLBOX_ALIGN_*)
+//  15. Library buttons  SymbolType (SYMBOL_*); MenuButton, SymbolButton, BitmapButton
 //
 // Every handler (GetFocus, LoseFocus, Click, Modify, Scroll, EndScroll) calls its Link with
 // the control when the Link is set; Change...Hdl sets one and answers the previous Link.
@@ -58,6 +62,7 @@ typedef BYTE ScrollType;
 #define WINSTYLE_SPIN ((WindowStyle)0x0800)
 #define WINSTYLE_HSCROLL ((WindowStyle)0x1000)
 #define WINSTYLE_HORZ ((WindowStyle)0x1000)
+#define WINSTYLE_SCROLL ((WindowStyle)0x1000)
 #define WINSTYLE_VSCROLL ((WindowStyle)0x2000)
 #define WINSTYLE_AUTOHSCROLL ((WindowStyle)0x4000)
 #define WINSTYLE_DRAG ((WindowStyle)0x4000)
@@ -88,6 +93,12 @@ typedef BYTE ScrollType;
 #define WINDOW_NUMERICBOX 356
 #define WINDOW_METRICBOX 357
 #define WINDOW_CURRENCYBOX 358
+#define WINDOW_PATTERNFIELD 349
+#define WINDOW_DATEFIELD 353
+#define WINDOW_TIMEFIELD 354
+#define WINDOW_PATTERNBOX 355
+#define WINDOW_DATEBOX 359
+#define WINDOW_TIMEBOX 360
 #define WINDOW_COMBOBOX 338
 #define WINDOW_LISTBOX 339
 #define WINDOW_MULTILISTBOX 340
@@ -102,6 +113,8 @@ typedef BYTE ScrollType;
 
 // ==== 2. Control ====
 
+// Base of the controls: a platform control subclassed by the library, with the focus handlers
+// and texts with mnemonic marks.
 class Control : public Window {
  public:
   Control(Window* pParent, WindowStyle nStyle = 0);
@@ -142,6 +155,9 @@ class Control : public Window {
   // since nErrors, and the record is consumed and closed; else the control is left hidden.
   void* ImplEmbeddedRes(USHORT nType);
   BOOL ImplEmbeddedResEnd(void* pRec, ULONG nErrors);
+  // A u16 mask, then with its bit 0 the embedded record of nType, as ImplEmbeddedRes; null
+  // when the mask names none (the record is closed) or it failed.
+  void* ImplMaskedEmbeddedRes(USHORT nType);
 
   Link maGetFocusHdl;
   Link maLoseFocusHdl;
@@ -157,6 +173,7 @@ class Control : public Window {
 
 // ==== 3. Buttons ====
 
+// Base of the push buttons, radio buttons and check boxes: the click handler.
 class Button : public Control {
  public:
   Button(Window* pParent, WindowStyle nStyle = 0);
@@ -174,6 +191,7 @@ class Button : public Control {
   Link maClickHdl;
 };
 
+// A platform push button; Click calls the click handler.
 class PushButton : public Button {
  public:
   PushButton(Window* pParent, WindowStyle nStyle = 0);
@@ -218,6 +236,7 @@ class RadioButton : public Button {
   BOOL IsChecked() const;
 };
 
+// A check box: checked or not, turned over by a click.
 class CheckBox : public Button {
  public:
   CheckBox(Window* pParent, WindowStyle nStyle = 0);
@@ -289,6 +308,7 @@ class Edit : public Control {
   BOOL ImplIsMulti() const;
 };
 
+// An entry field of several lines (the platform's multi-line edit).
 class MultiLineEdit : public Edit {
  public:
   MultiLineEdit(Window* pParent, WindowStyle nStyle = 0);
@@ -297,6 +317,8 @@ class MultiLineEdit : public Edit {
 
 // ==== 5. ScrollBar ====
 
+// A platform scroll bar: range, thumb position, line and page sizes; Scroll and EndScroll
+// report the user's moves.
 class ScrollBar : public Control {
  public:
   ScrollBar(Window* pParent, WindowStyle nStyle = 0);
@@ -348,12 +370,14 @@ class ScrollBar : public Control {
 
 // ==== 6. Static controls ====
 
+// A static text (the platform's static control).
 class FixedText : public Control {
  public:
   FixedText(Window* pParent, WindowStyle nStyle = 0);
   FixedText(Window* pParent, const ResId& rResId);
 };
 
+// A frame with a title around a group of controls.
 class GroupBox : public Control {
  public:
   explicit GroupBox(Window* pParent);
@@ -712,6 +736,9 @@ class ImplFieldResReader {
   BOOL Long(long& rValue);
   virtual BOOL Text(String& rText) = 0;
   virtual BOOL Intl(International& rIntl) = 0;
+  // Date and time records embedded at the read position, which then moves past them.
+  virtual BOOL ValueRec(Date& rDate) = 0;
+  virtual BOOL ValueRec(Time& rTime) = 0;
 };
 
 // The part the formatted fields and boxes share over their control (Base: SpinField or
@@ -746,7 +773,8 @@ class ImplFormatField : public ImplFormatPart<SpinField> {
  protected:
   ImplFormatField(short nType, Window* pParent, WindowStyle nStyle);
   ImplFormatField(Window* pParent, const ResId& rResId);
-  enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST };
+  // STEP_WRITE: the text written and Modify run, no spin field handler (dates and times).
+  enum StepKind { STEP_UP, STEP_DOWN, STEP_FIRST, STEP_LAST, STEP_WRITE };
   // Writes the new value (rSet), keeps the formatter's values and a whole selection whole,
   // then Modify and the spin field's step handler.
   template <class F>
@@ -760,6 +788,9 @@ class ImplFormatField : public ImplFormatPart<SpinField> {
   // Reads the formatter's and the field's own record fields; then Reformat, and the field is
   // shown unless WINSTYLE_HIDE.
   void ImplReadFieldRes(const ResId& rResId);
+  // The field's own record fields after the formatter's (the number families': a mask of
+  // first, last and spin size); FALSE when they are cut short.
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader);
   // The number families' steps on their formatter: up min(value + spin size, maximum), down
   // max(value - spin size, minimum) (without overflow), first and last their values.
   void ImplNumberStep(NumFmt& rFmt, StepKind eStep);
@@ -802,6 +833,7 @@ class ImplNumberField : public ImplFormatField, public Fmt {
   virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
+// An entry field for a number, formatted by the application's number settings.
 class NumericField : public ImplNumberField<NumFmt> {
  public:
   NumericField(Window* pParent, WindowStyle nStyle = 0);
@@ -813,6 +845,7 @@ class NumericField : public ImplNumberField<NumFmt> {
   }
 };
 
+// An entry field for an amount of money, formatted by the application's currency settings.
 class CurrencyField : public ImplNumberField<CurrFmt> {
  public:
   CurrencyField(Window* pParent, WindowStyle nStyle = 0);
@@ -832,6 +865,246 @@ class MetricField : public ImplNumberField<MetFmt> {
   long GetFirst(FieldUnit eUnit) const;
   long ChangeLast(long nLast, FieldUnit eUnit);
   long GetLast(FieldUnit eUnit) const;
+};
+
+// ---- Dates, times and patterns ----
+
+// The part the date and time formatters share over their value T (Date or Time): the saved
+// and last valid values, the limits, the locale copy and the strict flag; the text is read
+// and written by the derived formatter. Without an edit the value is the current one (T()).
+template <class T>
+class ImplValueFmt : public ImplFormatter {
+ public:
+  virtual ~ImplValueFmt();
+
+  virtual void ReformatAll() override;
+  // The text read and written again, the text written read back into the last valid value;
+  // a text that does not read gets the last valid value back (also as the saved one).
+  virtual void Reformat() override;
+
+  T ChangeMin(const T& rMin);
+  const T& GetMin() const { return maMin; }
+  T ChangeMax(const T& rMax);
+  const T& GetMax() const { return maMax; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+  // The texts written in the old locale are read in it, then written in the new one.
+  International ChangeInternational(const International& rIntl);
+  const International& GetInternational() const { return maIntl; }
+
+  // The text of a value and the value of a text (FALSE: it does not read; clamped).
+  virtual String ImplFormat(const T& rValue) const = 0;
+  virtual BOOL ImplParse(const String& rText, T& rValue) const = 0;
+  T ImplClamp(const T& rValue) const;
+  virtual String ImplRewrite(const String& rText) const override;
+  virtual void ImplKeepValues(BOOL bRestore) override;
+
+ protected:
+  ImplValueFmt(const T& rSaved, const T& rMin, const T& rMax);
+  // Clamped, saved and last valid value, written (the selection kept while focused).
+  void ImplSetValue(const T& rValue);
+  T ImplGetValue() const;
+  // The text just written read back, by the settings it was written with.
+  virtual BOOL ImplParseWritten(const String& rText, T& rValue);
+  const International& ImplReadIntl() const { return mpReadIntl ? *mpReadIntl : maIntl; }
+
+  T maSaved;
+  T maLast;
+  International maIntl;
+  T maMin;
+  T maMax;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+  const International* mpReadIntl = nullptr;
+  T maKeptSaved;
+  T maKeptLast;
+};
+extern template class ImplValueFmt<Date>;
+extern template class ImplValueFmt<Time>;
+
+// Dates: read by tolerant rules (",.;:-/" all separate the parts, one separator gets the
+// current year, two-digit years the current century, month names in full or by their first
+// three letters) and written by International::GetDate or GetLongDate.
+class DateFmt : public ImplValueFmt<Date> {
+ public:
+  DateFmt();
+  explicit DateFmt(const ResId& rResId);
+
+  // The texts are read in the form they were written in.
+  BOOL ChangeLongFormat(BOOL bLong);
+  BOOL IsLongFormat() const { return mbLongFormat; }
+
+  void SetDate(const Date& rDate) { ImplSetValue(rDate); }
+  // Today without an edit; the last valid date when the text does not read.
+  Date GetDate() const { return ImplGetValue(); }
+  BOOL IsDateModified() const { return GetDate() != maSaved; }
+
+  virtual String ImplFormat(const Date& rDate) const override;
+  virtual BOOL ImplParse(const String& rText, Date& rDate) const override;
+  BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
+  // The date stepped by one in the part under the selection of rText (unchanged when no
+  // part is under it or the step would leave the years shown).
+  Date ImplStepped(const Date& rDate, const String& rText, Selection aSel, BOOL bUp) const;
+  // u16 mask: bit 0 minimum, 1 maximum (Date records), 2 long format, 3 strict, 4 a locale
+  // record, 5 the value (a Date record).
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  virtual BOOL ImplParseWritten(const String& rText, Date& rDate) override;
+
+  BYTE mbLongFormat = 0;
+  BYTE mnReadLong = 2;  // while the form changes: the old long-format flag (2: none)
+};
+
+enum TimeFieldFormat : BYTE { TIMEF_NONE = 0, TIMEF_SEC = 1, TIMEF_100TH = 2 };
+
+// Times of day and durations: hours, minutes, seconds and hundredths apart at any of
+// ",.;:/" (and '-' for a time of day), a time of day with the locale's morning and afternoon
+// texts, a duration negative by a leading '-'; written by International::GetTime or
+// GetDuration.
+class TimeFmt : public ImplValueFmt<Time> {
+ public:
+  TimeFmt();
+  explicit TimeFmt(const ResId& rResId);
+
+  TimeFieldFormat ChangeFormat(TimeFieldFormat eFormat);
+  TimeFieldFormat GetFormat() const { return meFormat; }
+  BOOL ChangeDuration(BOOL bDuration);
+  BOOL IsDuration() const { return mbDuration; }
+
+  void SetTime(const Time& rTime) { ImplSetValue(rTime); }
+  // Now without an edit; the last valid time when the text does not read.
+  Time GetTime() const { return ImplGetValue(); }
+  BOOL IsTimeModified() const { return GetTime() != maSaved; }
+
+  virtual String ImplFormat(const Time& rTime) const override;
+  virtual BOOL ImplParse(const String& rText, Time& rTime) const override;
+  BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) const;
+  // The time stepped by one hour, minute, second or hundredth, the part under the selection
+  // of rText; a time of day stays within the day.
+  Time ImplStepped(const Time& rTime, const String& rText, Selection aSel, BOOL bUp) const;
+  // u16 mask: bit 0 minimum, 1 maximum (Time records), 2 format, 3 duration, 4 strict, 5 a
+  // locale record, 6 the value (a Time record).
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  TimeFieldFormat meFormat = TIMEF_NONE;
+  BYTE mbDuration = 0;
+};
+
+// Texts of a fixed shape under an edit mask, one character a position: 'L' a literal (the
+// literal string's character), 'A' a letter (upper-cased), 'a' a letter, 'C' a letter or
+// digit (upper-cased), 'c' a letter or digit, 'N' a digit, 'X' any printable character
+// (upper-cased), 'x' any printable character; other characters take nothing. In strict mode
+// the field edits by overwriting, skipping the literals.
+class PatFmt : public ImplFormatter {
+ public:
+  PatFmt();
+  explicit PatFmt(const ResId& rResId);
+  virtual ~PatFmt();
+
+  virtual void ReformatAll() override;
+  virtual void Reformat() override;
+
+  // The literal string is cut or padded with blanks to the mask's length.
+  void SetMask(const String& rMask, const String& rLiterals);
+  const String& GetMask() const { return maMask; }
+  const String& GetLiterals() const { return maLiterals; }
+  BOOL ChangeStrictFormat(BOOL bStrict);
+  BOOL IsStrictFormat() const { return mbStrict; }
+
+  // The text set as given; GetString answers it rebuilt by the mask.
+  void SetString(const String& rStr);
+  String GetString() const;
+  BOOL IsStringModified() const;
+
+  // rText fitted to the mask: the typed characters in the mask's positions, the literals
+  // elsewhere (unchanged with an empty mask).
+  static String ImplRebuild(const String& rText, const String& rMask, const String& rLiterals);
+  String ImplRebuild(const String& rText) const { return ImplRebuild(rText, maMask, maLiterals); }
+  // The strict key handling on the edit; TRUE when the key was handled (swallowed).
+  BOOL ImplKeyInput(const KeyEvent& rKEvt);
+  virtual String ImplRewrite(const String& rText) const override { return ImplRebuild(rText); }
+  virtual void ImplKeepValues(BOOL) override {}
+  // u16 mask: bit 0 strict, 1 the edit mask, 2 the literal string.
+  virtual BOOL ImplReadRes(ImplFieldResReader& rReader) override;
+
+ protected:
+  String maSavedString;
+  String maMask;
+  String maLiterals;
+  BYTE mbStrict = 0;
+  Edit* mpEdit = nullptr;
+
+ private:
+  USHORT ImplBack(USHORT nPos, BOOL bToStart);
+  USHORT ImplForward(USHORT nPos, BOOL bTyping);
+  void ImplCursor(USHORT nPos);
+};
+
+// The date and time fields: Up and Down step the part under the cursor (the day or the hours
+// when all is selected) up to the maximum or down to the minimum, and do nothing at all at
+// it; First and Last write the first and last values (both now by default). None calls the
+// spin field's handlers. The text starts as the saved value in the short form, read back.
+template <class Fmt, class T>
+class ImplValueField : public ImplFormatField, public Fmt {
+ public:
+  virtual void Up() override { ImplStepValue(TRUE); }
+  virtual void Down() override { ImplStepValue(FALSE); }
+  virtual void First() override { ImplWrite(maFirst); }
+  virtual void Last() override { ImplWrite(maLast); }
+
+  T ChangeFirst(const T& r) { return std::exchange(maFirst, r); }
+  const T& GetFirst() const { return maFirst; }
+  T ChangeLast(const T& r) { return std::exchange(maLast, r); }
+  const T& GetLast() const { return maLast; }
+
+ protected:
+  ImplValueField(short nType, Window* pParent, WindowStyle nStyle);
+  ImplValueField(Window* pParent, const ResId& rResId);
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return Fmt::ImplIsKeyAccepted(rKEvt);
+  }
+  // The saved value's short text, then a mask: bit 0 first, bit 1 last (embedded records).
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader& rReader) override;
+
+ private:
+  void ImplStepValue(BOOL bUp);
+  void ImplWrite(const T& rValue);
+  T maFirst;
+  T maLast;
+};
+extern template class ImplValueField<DateFmt, Date>;
+extern template class ImplValueField<TimeFmt, Time>;
+
+// A spin field holding a date: read by the tolerant date rules, written back in the locale's
+// short or long form; the cursor keys step the day, month or year under the cursor.
+class DateField : public ImplValueField<DateFmt, Date> {
+ public:
+  DateField(Window* pParent, WindowStyle nStyle = 0);
+  DateField(Window* pParent, const ResId& rResId);
+};
+
+// A spin field holding a time of day or a duration; the cursor keys step the hour, minute,
+// second or hundredth under the cursor.
+class TimeField : public ImplValueField<TimeFmt, Time> {
+ public:
+  TimeField(Window* pParent, WindowStyle nStyle = 0);
+  TimeField(Window* pParent, const ResId& rResId);
+};
+
+// Up, Down, First and Last only run the spin field's handlers.
+class PatternField : public ImplFormatField, public PatFmt {
+ public:
+  PatternField(Window* pParent, WindowStyle nStyle = 0);
+  PatternField(Window* pParent, const ResId& rResId);
+
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplReadOwnRes(ImplFieldResReader&) override { return TRUE; }
 };
 
 // ==== 9. Lists ====
@@ -954,6 +1227,7 @@ class ListBox : public Control {
   mutable LONG mnWalkCount = -1;
 };
 
+// A list box in which several entries can be selected.
 class MultiListBox : public ListBox {
  public:
   MultiListBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1246,6 +1520,7 @@ class ImplNumberBox : public ImplFormatBox, public Fmt {
   virtual ImplFormatter& ImplFmt() override { return *this; }
 };
 
+// A combo box whose entry field and entries are numbers.
 class NumericBox : public ImplNumberBox<NumFmt> {
  public:
   NumericBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1257,6 +1532,7 @@ class NumericBox : public ImplNumberBox<NumFmt> {
   }
 };
 
+// A combo box whose entry field and entries are amounts of money.
 class CurrencyBox : public ImplNumberBox<CurrFmt> {
  public:
   CurrencyBox(Window* pParent, WindowStyle nStyle = 0);
@@ -1276,4 +1552,386 @@ class MetricBox : public ImplNumberBox<MetFmt> {
   using MetFmt::GetValue;
   long GetValue(USHORT nPos, FieldUnit eUnit) const;
   USHORT GetValuePos(long nValue, FieldUnit eUnit) const;
+};
+
+// A combo box whose entry field and entries are dates.
+class DateBox : public ImplFormatBox, public DateFmt {
+ public:
+  DateBox(Window* pParent, WindowStyle nStyle = 0);
+  DateBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The date clamped and written in the active form.
+  void InsertDate(const Date& rDate, USHORT nPos = LISTBOX_APPEND);
+  void RemoveDate(const Date& rDate);
+  using DateFmt::GetDate;
+  // The entry's date; today when it does not read.
+  Date GetDate(USHORT nPos) const;
+  USHORT GetDatePos(const Date& rDate) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return DateFmt::ImplIsKeyAccepted(rKEvt);
+  }
+};
+
+// A combo box whose entry field and entries are times.
+class TimeBox : public ImplFormatBox, public TimeFmt {
+ public:
+  TimeBox(Window* pParent, WindowStyle nStyle = 0);
+  TimeBox(Window* pParent, const ResId& rResId);
+
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The time clamped and written as a time of day (also for durations).
+  void InsertTime(const Time& rTime, USHORT nPos = LISTBOX_APPEND);
+  void RemoveTime(const Time& rTime);
+  using TimeFmt::GetTime;
+  // The entry's time; now when it does not read.
+  Time GetTime(USHORT nPos) const;
+  USHORT GetTimePos(const Time& rTime) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+  virtual BOOL ImplIsKeyAccepted(const KeyEvent& rKEvt) override {
+    return TimeFmt::ImplIsKeyAccepted(rKEvt);
+  }
+
+ private:
+  String ImplEntryText(const Time& rTime) const;
+};
+
+// A combo box whose entry field and entries are texts under an edit mask.
+class PatternBox : public ImplFormatBox, public PatFmt {
+ public:
+  PatternBox(Window* pParent, WindowStyle nStyle = 0);
+  PatternBox(Window* pParent, const ResId& rResId);
+
+  virtual void KeyInput(const KeyEvent& rKEvt) override;
+  virtual void ReformatAll() override { ImplReformatAll(); }
+  // The strings rebuilt by the mask.
+  void InsertString(const String& rStr, USHORT nPos = LISTBOX_APPEND);
+  void RemoveString(const String& rStr);
+  using PatFmt::GetString;
+  String GetString(USHORT nPos) const;
+  USHORT GetStringPos(const String& rStr) const;
+
+ protected:
+  virtual ImplFormatter& ImplFmt() override { return *this; }
+};
+
+// ==== 14. ToolBox ====
+
+typedef BYTE ToolBoxItemType;
+#define TOOLBOXITEM_DONTKNOW ((ToolBoxItemType)0)
+#define TOOLBOXITEM_BUTTON ((ToolBoxItemType)1)
+#define TOOLBOXITEM_SPACE ((ToolBoxItemType)2)
+#define TOOLBOXITEM_SEPARATOR ((ToolBoxItemType)3)
+#define TOOLBOXITEM_BREAK ((ToolBoxItemType)4)
+
+typedef BYTE ButtonType;
+#define BUTTON_SYMBOL ((ButtonType)0)      // picture only
+#define BUTTON_TEXT ((ButtonType)1)        // text only
+#define BUTTON_SYMBOLTEXT ((ButtonType)2)  // picture above text
+
+typedef BYTE ToolBoxAlign;
+#define TOOLBOX_ALIGN_LEFT ((ToolBoxAlign)0)  // columns
+#define TOOLBOX_ALIGN_TOP ((ToolBoxAlign)1)   // rows
+#define TOOLBOX_ALIGN_RIGHT ((ToolBoxAlign)2)
+#define TOOLBOX_ALIGN_BOTTOM ((ToolBoxAlign)3)
+
+struct ImplToolItem;
+
+// A bar of buttons drawn by the library: three button images (normal, pressed, checked) are
+// rendered once into an off-screen device and copied for each button, the picture and text
+// drawn on top. WINSTYLE_BORDER draws a border; WINSTYLE_SCROLL wraps the items into lines of
+// the bar's length, scrolled with a pair of arrows when there are more lines than the line
+// count. A press runs Activate, Highlight, Click (or DoubleClick); Highlight again on every
+// leave and re-entry; Deactivate and, released over the button, Select. The handlers learn
+// the button from GetCurItemId and GetCurPos. Queries by an unknown id answer 0, FALSE or an
+// empty value; setters do nothing.
+class ToolBox : public Control {
+ public:
+  ToolBox(Window* pParent, WindowStyle nStyle = 0);
+  // The control's record, then a mask: bit 0 the button type, 1 the alignment, 2 the line
+  // count, 3 the items (a count and whole item records). Shown unless WINSTYLE_HIDE.
+  ToolBox(Window* pParent, const ResId& rResId);
+  virtual ~ToolBox();
+
+  virtual void Click();
+  virtual void DoubleClick();
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void Highlight();
+  virtual void Select();
+
+  virtual void MouseMove(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonDown(const MouseEvent& rMEvt) override;
+  virtual void MouseButtonUp(const MouseEvent& rMEvt) override;
+  virtual void Paint(const Rectangle& rRect) override;
+  virtual void Resize() override;
+  virtual void RequestHelp(const HelpEvent& rHEvt) override;
+
+  // An item record (0x169) at the resource; FALSE as for the other forms, or when the record
+  // does not read.
+  BOOL InsertItem(const ResId& rResId, USHORT nPos = 0xFFFF);
+  // FALSE (nothing inserted) for id 0 or an id present. A position past the end appends.
+  BOOL InsertItem(USHORT nId, const Bitmap& rBitmap, USHORT nPos = 0xFFFF);
+  BOOL InsertItem(USHORT nId, const Bitmap& rBitmap, const Bitmap& rDisBitmap,
+                  USHORT nPos = 0xFFFF);
+  BOOL InsertItem(USHORT nId, const Bitmap& rBitmap, const String& rText, USHORT nPos = 0xFFFF);
+  BOOL InsertItem(USHORT nId, const Bitmap& rBitmap, const Bitmap& rDisBitmap,
+                  const String& rText, USHORT nPos = 0xFFFF);
+  BOOL InsertItem(USHORT nId, const String& rText, USHORT nPos = 0xFFFF);
+  void InsertSpace(USHORT nPos = 0xFFFF);
+  void InsertSeparator(USHORT nPos = 0xFFFF);
+  void InsertBreak(USHORT nPos = 0xFFFF);
+  void RemoveItem(USHORT nPos);
+  void CopyItems(const ToolBox& rToolBox);
+  void Clear();
+
+  ButtonType ChangeButtonType(ButtonType eType);
+  ButtonType GetButtonType() const { return meButtonType; }
+  ToolBoxAlign ChangeAlign(ToolBoxAlign eAlign);
+  ToolBoxAlign GetAlign() const { return meAlign; }
+  // 0 becomes 1.
+  USHORT ChangeLineCount(USHORT nLines);
+  USHORT GetLineCount() const { return mnLines; }
+
+  USHORT GetItemCount() const;
+  USHORT GetItemPos(USHORT nId) const;  // 0xFFFF: none
+  USHORT GetItemId(USHORT nPos) const;
+  // The button under the point (output pixels), 0 for none or an item of another type.
+  USHORT GetItemId(const Point& rPos) const;
+  ToolBoxItemType GetItemType(USHORT nPos) const;
+  Rectangle GetItemRect(USHORT nId) const;
+  // The size that shows every item in the line count.
+  Size CalcWindowSizePixel() const;
+
+  void CheckItem(USHORT nId, BOOL bCheck = TRUE);
+  BOOL IsItemChecked(USHORT nId) const;
+  void EnableItem(USHORT nId, BOOL bEnable = TRUE);
+  BOOL IsItemEnabled(USHORT nId) const;
+  void SetItemBitmap(USHORT nId, const Bitmap& rBitmap);
+  Bitmap GetItemBitmap(USHORT nId) const;
+  void SetItemDisableBitmap(USHORT nId, const Bitmap& rBitmap);
+  Bitmap GetItemDisableBitmap(USHORT nId) const;
+  void SetItemText(USHORT nId, const String& rText);
+  String GetItemText(USHORT nId) const;
+  void SetHelpText(USHORT nId, const String& rText);
+  String GetHelpText(USHORT nId) const;
+  // The box's own help text, for help outside its buttons.
+  using Window::GetHelpText;
+  using Window::SetHelpText;
+  ULONG ChangeHelpId(USHORT nId, ULONG nHelpId);
+  ULONG GetHelpId(USHORT nId) const;
+
+  // Ends a press from a handler: the button drawn up, the capture let go, Deactivate.
+  void EndSelection();
+  void Show();
+  void Enable();
+  void Disable();
+
+  // The pressed button's id while the pointer is over it (0: none), and its position
+  // (0xFFFF: none).
+  USHORT GetCurItemId() const { return mnCurItemId; }
+  USHORT GetCurPos() const { return mnCurPos; }
+  // The first line shown (from 1) and the number of lines (with WINSTYLE_SCROLL).
+  USHORT GetFirstLine() const { return mnFirstLine; }
+  USHORT GetLineTotal() const;
+
+  Link ChangeClickHdl(const Link& rLink);
+  const Link& GetClickHdl() const { return maClickHdl; }
+  Link ChangeDoubleClickHdl(const Link& rLink);
+  const Link& GetDoubleClickHdl() const { return maDoubleClickHdl; }
+  Link ChangeActivateHdl(const Link& rLink);
+  const Link& GetActivateHdl() const { return maActivateHdl; }
+  Link ChangeDeactivateHdl(const Link& rLink);
+  const Link& GetDeactivateHdl() const { return maDeactivateHdl; }
+  Link ChangeHighlightHdl(const Link& rLink);
+  const Link& GetHighlightHdl() const { return maHighlightHdl; }
+  Link ChangeSelectHdl(const Link& rLink);
+  const Link& GetSelectHdl() const { return maSelectHdl; }
+
+ private:
+  ToolBox(Window* pParent, const ResId& rResId, ULONG nErrorsBefore);
+  void ImplInitToolBox(WindowStyle nStyle);
+  BOOL ImplIsShowing() const;
+  ImplToolItem* ImplItem(USHORT nPos) const;
+  BOOL ImplInsert(ImplToolItem* pItem, USHORT nPos);
+  void ImplGrow(const ImplToolItem& rItem);
+  void ImplListChanged();
+  void ImplInvalidateRule();
+  void ImplFaceBrush();
+  void ImplCalcImages();
+  void ImplCalcLines();
+  void ImplUpToDate();
+  Rectangle ImplItemRect(USHORT nPos) const;
+  Rectangle ImplLayoutRect(USHORT nPos, BYTE& rState) const;
+  void ImplCacheOn() const;
+  void ImplCacheOff() const;
+  ImplToolItem* ImplItemById(USHORT nId) const;
+  USHORT ImplHit(const Point& rPos) const;
+  void ImplDrawItem(USHORT nPos, BOOL bPressed, const Rectangle* pRect = nullptr);
+  void ImplDrawArrows(BOOL bUpIn, BOOL bDownIn);
+  void ImplDrawButton(USHORT nId);
+  void ImplDrawAll();
+  void ImplEnableChanged();
+  BOOL ImplCanScrollUp() const;
+  BOOL ImplCanScrollDown() const;
+  BOOL ImplIsRows() const { return meAlign == TOOLBOX_ALIGN_TOP || meAlign == TOOLBOX_ALIGN_BOTTOM; }
+  USHORT ImplLineStart(USHORT nLine) const;  // the first item of line nLine (from 1)
+
+  Container maItems{1024, 16, 16};
+  Container* mpLineStarts = nullptr;
+  VirtualDevice* mpImages = nullptr;
+  ButtonType meButtonType = BUTTON_SYMBOL;
+  ToolBoxAlign meAlign = TOOLBOX_ALIGN_TOP;
+  USHORT mnLines = 1;
+  USHORT mnMaxBmpWidth = 16;
+  USHORT mnMaxBmpHeight = 15;
+  USHORT mnMaxTextWidth = 40;
+  USHORT mnMaxTextHeight = 10;
+  USHORT mnCurItemId = 0;
+  USHORT mnCurPos = 0xFFFF;
+  Link maClickHdl;
+  Link maDoubleClickHdl;
+  Link maActivateHdl;
+  Link maDeactivateHdl;
+  Link maHighlightHdl;
+  Link maSelectHdl;
+  Pen maLightPen;
+  Pen maDarkPen;
+  Pen maBlackPen;
+  Brush maFaceBrush;
+  USHORT mnBarWidth = 0;
+  USHORT mnBarHeight = 0;
+  USHORT mnButtonWidth = 0;
+  USHORT mnButtonHeight = 0;
+  USHORT mnSepWidth = 0;
+  USHORT mnSepHeight = 0;
+  USHORT mnStartOffset = 1;
+  USHORT mnFirstLine = 1;
+  USHORT mnArrowRoom = 0;
+  // The layout cache: the last rectangle's position, its origin and line.
+  mutable USHORT mnCachePos = 0xFFFE;
+  mutable short mnCacheX = 0;
+  mutable short mnCacheY = 0;
+  mutable USHORT mnCacheLine = 0;
+  Rectangle maUpRect;
+  Rectangle maDownRect;
+  WindowStyle mnBoxStyle = 0;
+  BYTE mbSelecting = 0;
+  BYTE mbUpHeld = 0;
+  BYTE mbDownHeld = 0;
+  BYTE mbArrowIn = 0;
+  mutable BYTE mbCacheActive = 0;
+  BYTE mbRepaintPending = 0;
+  BYTE mbImagesOutdated = 1;
+  BYTE mbLinesOutdated = 0;
+  // The size of one button image in the image device; the box's enabled state while all
+  // buttons are drawn (-1: ask).
+  USHORT mnImageWidth = 0;
+  USHORT mnImageHeight = 0;
+  signed char mnBoxEnabled = -1;
+};
+
+// ==== 15. Library buttons ====
+
+typedef BYTE SymbolType;
+#define SYMBOL_ARROW_UP ((SymbolType)0)
+#define SYMBOL_ARROW_DOWN ((SymbolType)1)
+#define SYMBOL_ARROW_LEFT ((SymbolType)2)
+#define SYMBOL_ARROW_RIGHT ((SymbolType)3)
+
+struct LibButtonAccess;
+
+// A text and a downward triangle on a 3-D button; a press (the mouse, Space, Enter, or
+// Shift or Ctrl with Down) opens the current pop-up menu below-left of the button and runs
+// Select with the chosen id (GetCurItemId, non-zero only then). The pop-up a record built is
+// the button's own, deleted with it; one set with ChangePopupMenu is not.
+class MenuButton : public Control {
+ public:
+  MenuButton(Window* pParent, WindowStyle nStyle = 0);
+  // The control's record, then a mask: bit 0 an embedded menu record.
+  MenuButton(Window* pParent, const ResId& rResId);
+  virtual ~MenuButton();
+
+  virtual void Select();
+  virtual void Paint(const Rectangle& rRect) override;
+
+  PopupMenu* ChangePopupMenu(PopupMenu* pMenu);
+  PopupMenu* GetPopupMenu() const { return mpCurMenu; }
+  USHORT GetCurItemId() const { return mnCurItemId; }
+
+  Link ChangeSelectHdl(const Link& rLink);
+  const Link& GetSelectHdl() const { return maSelectHdl; }
+
+ protected:
+  MenuButton(short nType, Window* pParent, WindowStyle nStyle);
+
+ private:
+  friend struct LibButtonAccess;
+  void ImplInitMenuButton();
+  void ImplExecute();
+
+  PopupMenu* mpOwnMenu = nullptr;
+  PopupMenu* mpCurMenu = nullptr;
+  Link maSelectHdl;
+  USHORT mnCurItemId = 0;
+  BYTE mbMouseFocus = 0;
+  BYTE mbPopupRunning = 0;
+};
+
+// An arrow on a 3-D button, clicking on release; with WINSTYLE_REPEAT it clicks at the
+// press, after 280 ms and then every 60 ms while held over it (and on every key press
+// message of a held key), and not on release.
+class SymbolButton : public PushButton, public LinkHdl {
+ public:
+  SymbolButton(Window* pParent, WindowStyle nStyle = 0);
+  // The control's record, then the symbol (u16).
+  SymbolButton(Window* pParent, const ResId& rResId);
+  virtual ~SymbolButton();
+
+  virtual void Paint(const Rectangle& rRect) override;
+
+  SymbolType ChangeSymbol(SymbolType eSymbol);
+  SymbolType GetSymbol() const { return meSymbol; }
+  BOOL IsPressed() const { return mbPressed; }
+
+ private:
+  friend struct LibButtonAccess;
+  void ImplInitSymbolButton(WindowStyle nStyle);
+  long Timeout(Timer* pTimer);
+
+  SymbolType meSymbol = SYMBOL_ARROW_RIGHT;
+  AutoTimer maRepeatTimer;
+  BYTE mbRepeat = 0;
+  BYTE mbPressed = 0;
+  BYTE mbMouseHeld = 0;
+  BYTE mbMouseFocus = 0;
+};
+
+// A bitmap centred on a 3-D button, clicking on release over it.
+class BitmapButton : public PushButton {
+ public:
+  BitmapButton(Window* pParent, WindowStyle nStyle = 0);
+  // The control's record, then a mask: bit 0 an embedded bitmap record.
+  BitmapButton(Window* pParent, const ResId& rResId);
+  virtual ~BitmapButton();
+
+  virtual void Paint(const Rectangle& rRect) override;
+
+  Bitmap ChangeBitmap(const Bitmap& rBitmap);
+  const Bitmap& GetBitmap() const { return maBitmap; }
+  BOOL IsPressed() const { return mbPressed; }
+
+ private:
+  friend struct LibButtonAccess;
+  void ImplInitBitmapButton();
+
+  Bitmap maBitmap;
+  BYTE mbPressed = 0;
+  BYTE mbMouseHeld = 0;
+  BYTE mbMouseFocus = 0;
 };

@@ -68,24 +68,28 @@ class MessBox : public ModalDialog {
   BOOL mbResOk = TRUE;  // FALSE: a broken record, no box is shown
 };
 
+// A message box with the information icon and an OK button.
 class InfoBox : public MessBox {
  public:
   InfoBox(Window* pParent, const String& rMessage);
   InfoBox(Window* pParent, const ResId& rResId);
 };
 
+// A message box with the warning icon and the buttons its style chooses.
 class WarningBox : public MessBox {
  public:
   WarningBox(Window* pParent, USHORT nStyle, const String& rMessage);
   WarningBox(Window* pParent, const ResId& rResId);
 };
 
+// A message box with the error icon and the buttons its style chooses.
 class ErrorBox : public MessBox {
  public:
   ErrorBox(Window* pParent, USHORT nStyle, const String& rMessage);
   ErrorBox(Window* pParent, const ResId& rResId);
 };
 
+// A message box with the query icon and the buttons its style chooses.
 class QueryBox : public MessBox {
  public:
   QueryBox(Window* pParent, USHORT nStyle, const String& rMessage);

@@ -24,6 +24,7 @@
 
 // ==== 2. Exchange ====
 
+// Base of the clipboard and of drag and drop: the exchange formats by number and name.
 class Exchange : public LinkHdl {
  public:
   Exchange() = default;
@@ -98,6 +99,8 @@ enum DropAction : BYTE {
   DROPACTION_DISCARD = 5
 };
 
+// A drag over a window: where it is, what a drop would do, and whether it leaves (QueryDrop,
+// Drop).
 class DropEvent {
  public:
   DropEvent() = default;

@@ -456,6 +456,7 @@ typedef BYTE CPUType;
 typedef BYTE GUIType;
 #define GUI_PM ((GUIType)2)
 
+// Information about the host: memory, processor, system and user interface.
 class System {
  public:
   // The host's available memory in bytes, 0xFFFFFFFF when there is more.
@@ -582,6 +583,7 @@ typedef BYTE SoundType;
 #define SOUND_ERROR ((SoundType)3)
 #define SOUND_QUERY ((SoundType)4)
 
+// The system alarms.
 class Sound {
  public:
   // 2 sounds the warning alarm, 3 the error alarm, every other value the note alarm.

@@ -105,6 +105,7 @@ enum PenStyle : BYTE { PEN_NULL = 0, PEN_SOLID, PEN_DOT, PEN_DASH, PEN_DASHDOT }
 
 struct ImplPen;
 
+// A pen: colour, width and style of lines and outlines (a shared record, copied on write).
 class Pen : public Resource {
  public:
   Pen();
@@ -185,6 +186,7 @@ class Brush : public Resource {
 
 struct ImplPalette;
 
+// A logical palette of colours, which may be animated.
 class Palette {
  public:
   explicit Palette(USHORT nCount);
@@ -235,6 +237,8 @@ enum MapUnit : BYTE {
 
 struct ImplMapMode;
 
+// A map mode: the unit, origin and scale under which a device converts logical coordinates into
+// pels.
 class MapMode : public Resource {
  public:
   MapMode();
@@ -268,6 +272,7 @@ class MapMode : public Resource {
 
 struct ImplPolygon;
 
+// A list of points: a polyline, or a polygon closed from the last point to the first.
 class Polygon {
  public:
   explicit Polygon(USHORT nCount = 0);
@@ -300,6 +305,7 @@ class Polygon {
 
 struct ImplPolyPolygon;
 
+// A list of polygons drawn and filled as one shape.
 class PolyPolygon {
  public:
   explicit PolyPolygon(USHORT nInitSize = 16, USHORT nResize = 16);
@@ -499,6 +505,8 @@ struct ImplMapRes {
 
 struct ImplAttrRecord;
 
+// Base of what is drawn on (windows, virtual devices, printers): drawing in logical coordinates
+// under a map mode with the device's pen, brush and font.
 class OutputDevice : public Resource {
   friend struct internal::DeviceAccess;
   friend class GDIMetaFile;
@@ -752,6 +760,7 @@ struct BmpPalette {
 };
 static_assert(sizeof(BmpPalette) == 6, "count then entries");
 
+// The pels of a device-independent bitmap record: size, bytes per line, bit count and bits.
 struct BmpBits {
   ULONG mnWidth;
   ULONG mnBytesPerLine;
@@ -763,6 +772,7 @@ struct BmpBits {
 };
 static_assert(sizeof(BmpBits) == 28, "six words then the image");
 
+// A device-independent bitmap: its palette and its bits.
 struct BmpData {
   BmpPalette* mpPalette = nullptr;
   BmpBits* mpBits = nullptr;

@@ -109,6 +109,7 @@ class TextAction : public MetaAction {
  public:                \
   void Execute(void* pDevice) override
 
+// The recorded call of `DrawPixel`.
 class GDIPixAct : public MetaAction {
  public:
   GDIPixAct() : MetaAction(META_PIXEL_ACTION) {}
@@ -119,6 +120,7 @@ class GDIPixAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawPoint`.
 class GDIPtAct : public MetaAction {
  public:
   GDIPtAct() : MetaAction(META_POINT_ACTION) {}
@@ -127,6 +129,7 @@ class GDIPtAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawLine`.
 class GDILineAct : public MetaAction {
  public:
   GDILineAct() : MetaAction(META_LINE_ACTION) {}
@@ -137,6 +140,7 @@ class GDILineAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawRect`.
 class GDIRectAct : public MetaAction {
  public:
   GDIRectAct() : MetaAction(META_RECT_ACTION) {}
@@ -149,35 +153,43 @@ class GDIRectAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawEllipse`.
 class GDIElipAct : public internal::RectAction<META_ELLIPSE_ACTION> {
   using RectAction::RectAction;
   QX_META_EXECUTE;
 };
+// The recorded call of `DrawArc`.
 class GDIArcAct : public internal::ArcAction<META_ARC_ACTION> {
   using ArcAction::ArcAction;
   QX_META_EXECUTE;
 };
+// The recorded call of `DrawPie`.
 class GDIPieAct : public internal::ArcAction<META_PIE_ACTION> {
   using ArcAction::ArcAction;
   QX_META_EXECUTE;
 };
+// The recorded call of `InvertRect`.
 class GDIInAct : public internal::RectAction<META_INVERTRECT_ACTION> {
   using RectAction::RectAction;
   QX_META_EXECUTE;
 };
+// The recorded call of `HighlightRect`.
 class GDIHighAct : public internal::RectAction<META_HIGHLIGHTRECT_ACTION> {
   using RectAction::RectAction;
   QX_META_EXECUTE;
 };
+// The recorded call of `DrawPolyLine`.
 class GDIPolLinAct : public internal::PolyAction<META_POLYLINE_ACTION> {
   using PolyAction::PolyAction;
   QX_META_EXECUTE;
 };
+// The recorded call of `DrawPolygon`.
 class GDIPolygonAct : public internal::PolyAction<META_POLYGON_ACTION> {
   using PolyAction::PolyAction;
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawPolyPolygon`.
 class GDIPolyPolyAct : public MetaAction {
  public:
   GDIPolyPolyAct() : MetaAction(META_POLYPOLYGON_ACTION) {}
@@ -187,6 +199,7 @@ class GDIPolyPolyAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawText`.
 class GDITextAct : public internal::TextAction<META_TEXT_ACTION> {
   using TextAction::TextAction;
   QX_META_EXECUTE;
@@ -206,6 +219,7 @@ class GDIKernTextAct : public internal::TextAction<META_KERNTEXT_ACTION> {
   ~GDIKernTextAct() override;
 };
 
+// The recorded call of `DrawStretchText`.
 class GDIStrechAct : public internal::TextAction<META_STRETCHTEXT_ACTION> {
  public:
   GDIStrechAct() = default;
@@ -215,6 +229,7 @@ class GDIStrechAct : public internal::TextAction<META_STRETCHTEXT_ACTION> {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawIcon`.
 class GDIIconAct : public MetaAction {
  public:
   GDIIconAct() : MetaAction(META_ICON_ACTION) {}
@@ -225,6 +240,7 @@ class GDIIconAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawBitmap`.
 class GDIBmpAct : public MetaAction {
  public:
   GDIBmpAct() : MetaAction(META_BMP_ACTION) {}
@@ -235,6 +251,7 @@ class GDIBmpAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `DrawBitmap` into a size.
 class GDIBmpScalAct : public MetaAction {
  public:
   GDIBmpScalAct() : MetaAction(META_BMPSCALE_ACTION) {}
@@ -246,6 +263,7 @@ class GDIBmpScalAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `ChangePen`.
 class GDIPenAct : public MetaAction {
  public:
   GDIPenAct() : MetaAction(META_PEN_ACTION) {}
@@ -254,6 +272,7 @@ class GDIPenAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `ChangeFont`.
 class GDIFontAct : public MetaAction {
  public:
   GDIFontAct() : MetaAction(META_FONT_ACTION) {}
@@ -262,15 +281,18 @@ class GDIFontAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `ChangeBackgroundBrush`.
 class GDIBkBrushAct : public internal::BrushAction<META_BKBRUSH_ACTION> {
   using BrushAction::BrushAction;
   QX_META_EXECUTE;
 };
+// The recorded call of `ChangeFillInBrush`.
 class GDIFillBrushAct : public internal::BrushAction<META_FILLBRUSH_ACTION> {
   using BrushAction::BrushAction;
   QX_META_EXECUTE;
 };
 
+// The recorded call of `ChangeMapMode`.
 class GDIMapAct : public MetaAction {
  public:
   GDIMapAct() : MetaAction(META_MAPMODE_ACTION) {}
@@ -291,6 +313,7 @@ class GDIClipAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `ChangeRasterOp`.
 class GDIRasterAct : public MetaAction {
  public:
   GDIRasterAct() : MetaAction(META_RASTEROP_ACTION) {}
@@ -299,13 +322,16 @@ class GDIRasterAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `Push`.
 class GDIPushAct : public internal::EmptyAction<META_PUSH_ACTION> {
   QX_META_EXECUTE;
 };
+// The recorded call of `Pop`.
 class GDIPopAct : public internal::EmptyAction<META_POP_ACTION> {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `MoveClipRegion`.
 class GDIMoveClipAct : public MetaAction {
  public:
   GDIMoveClipAct() : MetaAction(META_MOVECLIPREGION_ACTION) {}
@@ -316,6 +342,7 @@ class GDIMoveClipAct : public MetaAction {
   QX_META_EXECUTE;
 };
 
+// The recorded call of `IntersectClipRegion`.
 class GDIInClipAct : public internal::RectAction<META_INTERSECTCLIPRECT_ACTION> {
   using RectAction::RectAction;
   QX_META_EXECUTE;

@@ -20,6 +20,7 @@
 #define JOBSETUP_HEADER 164
 #define JOBSETUP_SYSTEM 2
 
+// The set-up of a print job as applications store it: one record, given back to the printer.
 class JobSetup {
  public:
   // 165 zero bytes.
@@ -46,6 +47,7 @@ class JobSetup {
 
 // ==== 2. PageMetaFile ====
 
+// One page of a printer's page queue: its number and the recording of its drawing.
 struct PageMetaFile {
   USHORT mnPage = 0;
   JobSetup* mpJobSetup = nullptr;  // null in every page the library makes; freed with the page
@@ -70,6 +72,8 @@ struct PrinterAccess;
 class Printer;
 void PrinterThreadMain(uintptr_t nPrinter);
 
+// An output device for a print queue: jobs of pages, drawn like a window and written by the
+// spooler.
 class Printer : public OutputDevice, public LinkHdl {
   friend struct internal::PrinterAccess;
 

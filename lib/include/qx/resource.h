@@ -161,11 +161,13 @@ struct ResContext {
   void* mpLoaded = nullptr;             // the block from DosGetResource
   const Resource* mpOwner = nullptr;
   USHORT mnId = 0;
+  USHORT mnRT = 0;                      // the type that was asked for
   // The record's sub-records by type and id, made on the first lookup by id and dropped with
   // the context, so that building a dialog's controls one by one costs one walk in all.
   mutable struct ResSubIndex* mpIndex = nullptr;
 };
 
+// One module's resources and the stack of the records open for reading.
 class ResMgr {
  public:
   // Opens a module by name; null is the application's executable. A bare name loses its
@@ -201,6 +203,11 @@ class ResMgr {
   long GetStringLen(USHORT nOffset = 0) const;
   HMODULE GetModule() const { return mhModule; }
   short GetDepth() const { return mnTop; }
+  // The context at a depth, 1 the outermost open record and GetDepth() the innermost (the
+  // base context out of range): what a tool names when a record fails.
+  const ResContext& GetContext(short nDepth) const {
+    return maStack[nDepth > 0 && nDepth <= mnTop ? nDepth : 0];
+  }
   // Whether the innermost context is a record opened for pOwner: asked by a derived class's
   // resource constructor after its base classes read their fields (FALSE when a base found the
   // record broken and closed it, or when the last field closed it).

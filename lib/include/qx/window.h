@@ -366,6 +366,8 @@ typedef USHORT WindowStyle;
 #define WINDOW_MODELESSDIALOG 0x13A
 #define WINDOW_MODALDIALOG 0x13B
 
+// A window bound to a platform window: its messages arrive as calls of the virtual handlers
+// (Paint, Resize, MouseButtonDown, KeyInput ...); it draws as an output device.
 class Window : public OutputDevice {
  public:
   Window(Window* pParent, WindowStyle nStyle = 0);

@@ -65,6 +65,7 @@ typedef struct _COUNTRYCODE {
   ULONG codepage;
 } COUNTRYCODE, *PCOUNTRYCODE;
 
+/* A country's formats (DosQueryCtryInfo): date and time, separators, currency. */
 typedef struct _COUNTRYINFO {
   ULONG country;
   ULONG codepage;
@@ -104,6 +105,7 @@ APIRET DosQueryCp(ULONG cb, PULONG arCP, PULONG pcCP);
  * 0 gives up the rest of the time slice. */
 APIRET DosSleep(ULONG msec);
 
+/* The date and time of day. */
 typedef struct _DATETIME {
   UCHAR hours;
   UCHAR minutes;
@@ -348,6 +350,7 @@ typedef struct _FDATE {
   USHORT month : 4;
   USHORT year : 7;
 } FDATE, *PFDATE;
+/* The time of a file: hours, minutes and two-second steps. */
 typedef struct _FTIME {
   USHORT twosecs : 5;
   USHORT minutes : 6;
@@ -371,6 +374,7 @@ typedef struct _FILESTATUS3 {
 #define CCHMAXPATH 260
 #define CCHMAXPATHCOMP 256
 
+/* One file found by DosFindFirst and DosFindNext: dates, sizes, attributes and name. */
 typedef struct _FILEFINDBUF3 {
   ULONG oNextEntryOffset;         /* bytes to the next entry, 0 in the last */
   FDATE fdateCreation;

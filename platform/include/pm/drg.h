@@ -104,6 +104,7 @@ typedef struct _DRAGIMAGE {
   SHORT cyOffset;
 } DRAGIMAGE, *PDRAGIMAGE;
 
+/* One rendering of a dragged item, between source and target. */
 typedef struct _DRAGTRANSFER {
   ULONG cb;
   HWND hwndClient;
@@ -115,6 +116,7 @@ typedef struct _DRAGTRANSFER {
   USHORT fsReply;
 } DRAGTRANSFER, *PDRAGTRANSFER;
 
+/* Where a printer object prints a dropped item: the print device and its open data. */
 typedef struct _PRINTDEST {
   ULONG cb;
   LONG lType;

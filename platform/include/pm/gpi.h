@@ -136,6 +136,7 @@ extern "C" {
 #define IBB_MIX_MODE 0x0004L
 #define IBB_BACK_MIX_MODE 0x0008L
 
+/* The line attributes of a presentation space (GpiSetAttrs, GpiQueryAttrs). */
 typedef struct _LINEBUNDLE {
   LONG lColor;
   LONG lBackColor;
@@ -149,6 +150,7 @@ typedef struct _LINEBUNDLE {
   USHORT usReserved;
 } LINEBUNDLE, *PLINEBUNDLE;
 
+/* The area attributes of a presentation space (GpiSetAttrs, GpiQueryAttrs). */
 typedef struct _AREABUNDLE {
   LONG lColor;
   LONG lBackColor;
@@ -159,6 +161,7 @@ typedef struct _AREABUNDLE {
   POINTL ptlRefPoint;
 } AREABUNDLE, *PAREABUNDLE;
 
+/* The character attributes of a presentation space (GpiSetAttrs, GpiQueryAttrs). */
 typedef struct _CHARBUNDLE {
   LONG lColor;
   LONG lBackColor;
@@ -175,6 +178,7 @@ typedef struct _CHARBUNDLE {
   FIXED fxBreakExtra;
 } CHARBUNDLE, *PCHARBUNDLE;
 
+/* The marker attributes of a presentation space (GpiSetAttrs, GpiQueryAttrs). */
 typedef struct _MARKERBUNDLE {
   LONG lColor;
   LONG lBackColor;
@@ -185,6 +189,7 @@ typedef struct _MARKERBUNDLE {
   SIZEF sizfxCell;
 } MARKERBUNDLE, *PMARKERBUNDLE;
 
+/* The image attributes of a presentation space (GpiSetAttrs, GpiQueryAttrs). */
 typedef struct _IMAGEBUNDLE {
   LONG lColor;
   LONG lBackColor;
@@ -326,6 +331,7 @@ typedef struct _IMAGEBUNDLE {
 /* Pel queries */
 #define HRGN_ERROR ((HRGN)-1)
 
+/* The arc parameters of a presentation space: the axes of the unit ellipse. */
 typedef struct _ARCPARAMS {
   LONG lP;
   LONG lQ;
@@ -333,6 +339,7 @@ typedef struct _ARCPARAMS {
   LONG lS;
 } ARCPARAMS, *PARCPARAMS;
 
+/* One polygon of GpiPolygons: its points. */
 typedef struct _POLYGON {
   ULONG ulPoints;
   PPOINTL aPointl;
@@ -515,6 +522,7 @@ LONG APIENTRY GpiFrameRegion(HPS hps, HRGN hrgn, const SIZEL* psizlThickness);
 #define BCA_UNCOMP 0L
 #define HBM_ERROR ((HBITMAP)-1)
 
+/* A colour table entry: blue, green, red and options. */
 typedef struct _RGB2 {
   BYTE bBlue;
   BYTE bGreen;
@@ -729,6 +737,7 @@ typedef struct _FATTRS {
   USHORT fsFontUse;
 } FATTRS, *PFATTRS;
 
+/* The classification of a face by its look. */
 typedef struct _PANOSE {
   BYTE bFamilyType; /* 3: script */
   BYTE bSerifStyle;
@@ -810,6 +819,7 @@ typedef struct _FACENAMEDESC {
   ULONG flOptions; /* FTYPE_ITALIC */
 } FACENAMEDESC, *PFACENAMEDESC;
 
+/* A direction given as a vector (character angle and shear). */
 typedef struct _GRADIENTL {
   LONG x;
   LONG y;

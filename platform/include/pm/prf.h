@@ -19,6 +19,7 @@ extern "C" {
 #define HINI_USERPROFILE ((HINI)-1)
 #define HINI_SYSTEMPROFILE ((HINI)-2)
 
+/* The names of the user and system profile files. */
 typedef struct _PRFPROFILE {
   ULONG cchUserName;              /* bytes of pszUserName, the zero included */
   PSZ pszUserName;

@@ -19,6 +19,7 @@ typedef LHANDLE HPROGRAM;
 #define SWL_NOTJUMPABLE 0x01      /* fbJump */
 #define SWL_JUMPABLE 0x02
 
+/* The data of a switch list entry: the program's window, icon, process and title. */
 typedef struct _SWCNTRL {
   HWND hwnd;                      /* the program's main window */
   HWND hwndIcon;
@@ -31,11 +32,13 @@ typedef struct _SWCNTRL {
   ULONG bProgType;
 } SWCNTRL, *PSWCNTRL;
 
+/* One switch list entry: its handle and data. */
 typedef struct _SWENTRY {
   HSWITCH hswitch;
   SWCNTRL swctl;
 } SWENTRY, *PSWENTRY;
 
+/* The switch list: a count and its entries. */
 typedef struct _SWBLOCK {
   ULONG cswentry;
   SWENTRY aswentry[1];

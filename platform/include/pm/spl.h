@@ -98,6 +98,7 @@ LONG APIENTRY DevPostDeviceModes(HAB hab, PDRIVDATA pdrivDriverData, PCSZ pszDri
                                  PCSZ pszDeviceName, PCSZ pszName, ULONG flOptions);
 
 /* ---- Forms ---- */
+/* A printer form: its name, size and printable area in millimetres and pels. */
 typedef struct _HCINFO {
   CHAR szFormname[32];
   LONG cx;            /* form width in mm */

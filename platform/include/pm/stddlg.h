@@ -53,6 +53,7 @@ extern "C" {
 /* mp1 the full name (PCSZ), mp2 0: TRUE accepts it. */
 #define FDM_VALIDATE 0x0641
 
+/* The file dialog's settings and answers (WinFileDlg). */
 typedef struct _FILEDLG {
   ULONG fl;                 /* FDS_* */
   LONG lReturn;             /* out: DID_OK or DID_CANCEL */
@@ -93,6 +94,7 @@ MRESULT APIENTRY WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 #define DID_SAMPLE 306
 #define DID_FONTHELP_PB 307
 
+/* The font dialog's settings and answers (WinFontDlg). */
 typedef struct _FONTDLG {
   ULONG fl;                 /* FNTS_* */
   LONG lReturn;             /* out: DID_OK or DID_CANCEL */

@@ -82,6 +82,7 @@ void PmTestFailWritesAfter(ULONG cb);
 #define PMSJ_PRINTED 1  /* written to szFile */
 #define PMSJ_ABORTED 2
 #define PMSJ_FAILED 3   /* a write failed: nothing was left behind */
+/* A print job as the test driver reports it: queue, name, file written, copies, pages, state. */
 typedef struct _PMSPOOLJOB {
   CHAR szQueue[64];
   CHAR szJobName[256];  /* as the application gave it */
@@ -169,6 +170,7 @@ ULONG PmTestQueryDCCount(void);
 ULONG PmTestQueryFileCount(void);
 
 /* ---- Message spy ---- */
+/* One message a watched window received. */
 typedef struct _PMSPYMSG {
   HWND hwnd;
   ULONG msg;

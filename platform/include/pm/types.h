@@ -137,11 +137,13 @@ typedef struct _POINTL {
   LONG y;
 } POINTL, *PPOINTL;
 
+/* A point of 16-bit coordinates. */
 typedef struct _POINTS {
   SHORT x;
   SHORT y;
 } POINTS, *PPOINTS;
 
+/* A rectangle: left, bottom, right and top. */
 typedef struct _RECTL {
   LONG xLeft;
   LONG yBottom;
@@ -149,16 +151,19 @@ typedef struct _RECTL {
   LONG yTop;
 } RECTL, *PRECTL;
 
+/* A size: width and height. */
 typedef struct _SIZEL {
   LONG cx;
   LONG cy;
 } SIZEL, *PSIZEL;
 
+/* A size in fixed-point units. */
 typedef struct _SIZEF {
   FIXED cx;
   FIXED cy;
 } SIZEF, *PSIZEF;
 
+/* A point in fixed-point coordinates. */
 typedef struct _POINTFX {
   FIXED x;
   FIXED y;

@@ -296,6 +296,7 @@ typedef struct _TRACKINFO {
 #define MIT_NONE ((SHORT)-1)
 #define MIT_ERROR ((SHORT)-1) /* 0xFFFF as USHORT */
 
+/* A menu item: position, style, attribute, id, submenu and handle. */
 typedef struct _MENUITEM {
   SHORT iPosition; /* MIT_END appends */
   USHORT afStyle;
@@ -342,12 +343,14 @@ BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG 
 #define AF_SYSCOMMAND 0x0100
 #define AF_HELP 0x0200
 
+/* One accelerator: key flags (AF_*), key and command. */
 typedef struct _ACCEL {
   USHORT fs; /* AF_* */
   USHORT key;
   USHORT cmd;
 } ACCEL, *PACCEL;
 
+/* An accelerator table: its count, code page and entries. */
 typedef struct _ACCELTABLE {
   USHORT cAccel;
   USHORT codepage;
@@ -466,6 +469,7 @@ typedef struct _ACCELTABLE {
 #define WPM_CBCTLDATA 0x0010
 #define WPM_CBPRESPARAMS 0x0020
 
+/* Window parameters asked or set by message: text, presentation and control data. */
 typedef struct _WNDPARAMS {
   ULONG fsStatus; /* WPM_* */
   ULONG cchText;
@@ -493,6 +497,7 @@ typedef struct _CREATESTRUCT {
   HWND hwndParent;
 } CREATESTRUCT, *PCREATESTRUCT;
 
+/* A window class as WinQueryClassInfo answers it: style, procedure, window word bytes. */
 typedef struct _CLASSINFO {
   ULONG flClassStyle;
   PFNWP pfnWindowProc;
@@ -593,6 +598,7 @@ typedef struct _CLASSINFO {
 #define HLPM_WINDOW (-2) /* given */
 #define HLPM_MENU (-3)   /* given */
 
+/* A sent message as the send-message hook sees it. */
 typedef struct _SMHSTRUCT {
   MPARAM mp2;
   MPARAM mp1;
@@ -623,6 +629,7 @@ typedef struct _SMHSTRUCT {
 #define SPTR_PROGRAM 22
 #define SPTR_CPTR 22
 
+/* A pointer's images and hot spot (WinQueryPointerInfo). */
 typedef struct _POINTERINFO {
   ULONG fPointer; /* TRUE pointer, FALSE icon */
   LONG xHotspot;
@@ -639,6 +646,7 @@ typedef struct _POINTERINFO {
 #define CURSOR_FLASH 0x0004 /* given */
 #define CURSOR_SETPOS 0x8000
 
+/* The text cursor: its window, position, size, flags and clip rectangle. */
 typedef struct _CURSORINFO {
   HWND hwnd;
   LONG x;
@@ -1163,6 +1171,7 @@ typedef struct _PARAM {
   ULONG cb;
   BYTE ab[1];
 } PARAM, *PPARAM;
+/* A list of presentation parameters (colours, fonts) given to a new window. */
 typedef struct _PRESPARAMS {
   ULONG cb;
   PARAM aparam[1];

@@ -34,7 +34,7 @@ TEST(International, DatesTimesAndNumbersOfTheBuiltInLocales) {
        "14:30:15.25", "00:05:00", "1,234,567.89", "-1.234", "0.05"},
       {LANGUAGE_GERMAN_SWISS, "05.03.1994", "Samstag, 5. M\x84rz 1994", "14:30", "14:30:15",
        "14:30:15.25", "00:05:00", "1'234'567.89", "-1.234", "0.05"},
-      {LANGUAGE_FRENCH, "05/03/1994", "samedi 5/03/1994", "14:30", "14:30:15", "14:30:15,25",
+      {LANGUAGE_FRENCH, "05/03/1994", "samedi 5 mars 1994", "14:30", "14:30:15", "14:30:15,25",
        "00:05:00", "1 234 567,89", "-1,234", "0,05"},
       {LANGUAGE_SPANISH, "05/03/1994",
        "s\xA0"
@@ -361,9 +361,10 @@ TEST_F(SystemLanguage, ComesFromLcAllThenLang) {
 
 namespace {
 
-// A long date names its month so that a reader that looks for month names in turn (full
-// name, else its first three letters) finds the right one: no weekday or earlier month
-// name may contain another month's name or beginning (French juin and juillet would).
+// A long date names its month so that a reader that looks for the full month names first,
+// and only then for their first three letters, finds the right one: no weekday may hold
+// another month's full name (French juin and juillet share their beginning, which the full
+// names tell apart).
 TEST(International, LongDateMonthNamesAreUnambiguous) {
   const LanguageType languages[] = {LANGUAGE_ENGLISH_US,      LANGUAGE_ENGLISH_UK,
                                     LANGUAGE_GERMAN,          LANGUAGE_GERMAN_SWISS,
@@ -383,12 +384,10 @@ TEST(International, LongDateMonthNamesAreUnambiguous) {
           text.Erase(0, pos);
         }
         USHORT found = 0;
-        for (USHORT i = 1; i <= 12 && !found; ++i) {
-          const String& name = intl.GetMonthName(i);
-          if (text.Search(name) != STRING_NOTFOUND ||
-              text.Search(name.Copy(0, 3)) != STRING_NOTFOUND)
-            found = i;
-        }
+        for (USHORT i = 1; i <= 12 && !found; ++i)
+          if (text.Search(intl.GetMonthName(i)) != STRING_NOTFOUND) found = i;
+        for (USHORT i = 1; i <= 12 && !found; ++i)
+          if (text.Search(intl.GetMonthName(i).Copy(0, 3)) != STRING_NOTFOUND) found = i;
         // A numeric month must not be mistaken for a name either.
         BOOL numeric = intl.GetLongDateMonthFormat() == MONTH_NORMAL ||
                        intl.GetLongDateMonthFormat() == MONTH_ZERO;

@@ -1,0 +1,150 @@
+// Shapes: a frame window with a menu bar and keys, a dialog from the resources, drawing in
+// millimetres, a status line, and printing.
+#include <qx.h>
+
+#include <vector>
+
+// The ids of shapes.qrc.
+enum : USHORT {
+  STR_TITLE = 1, MENU_MAIN = 2, ACCEL_MAIN = 3, DLG_SHAPE = 4,
+  ID_NEW = 10, ID_PRINT = 11, ID_EXIT = 12, ID_CLEAR = 30,
+};
+
+struct Shape {
+  String maName;
+  USHORT mnKind;  // 0 a rectangle, 1 an ellipse
+};
+
+// Draws the shapes in a row, each 30 by 20 mm with its name below it.
+void DrawShapes(OutputDevice& rDev, const std::vector<Shape>& rShapes) {
+  rDev.ChangeMapMode(MapMode(MAP_MM));
+  rDev.ChangeFont(Font(String("Helv"), Size(0, 4)));
+  rDev.ChangePen(Pen(Color(COL_BLACK)));
+  short nX = 10;
+  for (const Shape& r : rShapes) {
+    Rectangle aBox(Point(nX, 10), Size(30, 20));
+    rDev.ChangeFillInBrush(Brush(Color(r.mnKind ? COL_YELLOW : COL_LIGHTCYAN), BRUSH_SOLID));
+    if (r.mnKind)
+      rDev.DrawEllipse(aBox);
+    else
+      rDev.DrawRect(aBox);
+    rDev.DrawText(Point(nX, 33), r.maName);
+    nX += 35;
+  }
+}
+
+// Asks for a new shape: its name and its kind.
+class ShapeDialog : public ModalDialog {
+ public:
+  explicit ShapeDialog(Window* pParent) : ModalDialog(pParent, ResId(DLG_SHAPE)) {}
+
+  // The name typed and the position of the kind chosen in the list.
+  String GetName() const { return mpResChildren ? Child<Edit>(kName).GetText() : String(); }
+  USHORT GetKind() const {
+    return mpResChildren ? Child<ListBox>(kKind).GetSelectEntryPos() : 0;
+  }
+
+ private:
+  // The dialog's controls in the order of its record.
+  enum { kNameLabel, kName, kKindLabel, kKind, kOK, kCancel };
+  template <class T>
+  T& Child(ULONG n) const {
+    return *static_cast<T*>(static_cast<Window*>(mpResChildren->GetObject(n)));
+  }
+};
+
+class ShapesWindow : public WorkWindow, public LinkHdl {
+ public:
+  ShapesWindow()
+      : WorkWindow(nullptr, WINSTYLE_MOVEABLE | WINSTYLE_SIZEABLE | WINSTYLE_MINABLE |
+                                WINSTYLE_MAXABLE | WINSTYLE_CLOSEABLE | WINSTYLE_APP),
+        maMenu(ResId(MENU_MAIN)),
+        maKeys(ResId(ACCEL_MAIN)),
+        maStatus(this, WINSTYLE_BORDER) {
+    SetText(String(ResId(STR_TITLE)));
+    maMenu.PushSelectHdl(LINK(this, ShapesWindow, MenuSelect));
+    maKeys.PushSelectHdl(LINK(this, ShapesWindow, KeySelect));
+    GetpApp()->ChangeAppMenu(&maMenu);
+    GetpApp()->InsertAccel(&maKeys);
+    maStatus.InsertItem(1, 80);
+    maStatus.Show();
+    maShapes.push_back(Shape{String("Box"), 0});
+    Changed(String("Ready"));
+  }
+  ~ShapesWindow() override {
+    GetpApp()->RemoveAccel(&maKeys);
+    GetpApp()->ChangeAppMenu(nullptr);
+  }
+
+  void Paint(const Rectangle&) override { DrawShapes(*this, maShapes); }
+
+  // The status line along the bottom edge, as wide as the window.
+  void Resize() override {
+    Size aOut = GetOutputSizePixel();
+    short nHeight = maStatus.GetSizePixel().Height();
+    maStatus.SetPosSizePixel(Point(0, short(aOut.Height() - nHeight)),
+                             Size(aOut.Width(), nHeight));
+  }
+
+ private:
+  long MenuSelect(Menu* pMenu) {
+    switch (pMenu->GetCurItemId()) {
+      case ID_NEW: NewShape(); break;
+      case ID_PRINT: Print(); break;
+      case ID_EXIT: GetpApp()->Quit(); break;
+    }
+    return 1;
+  }
+  long KeySelect(Accelerator* pAccel) {
+    if (pAccel->GetCurItemId() == ID_CLEAR) {
+      maShapes.clear();
+      Changed(String("Cleared"));
+    }
+    return 1;
+  }
+
+  void NewShape() {
+    ShapeDialog aDlg(this);
+    if (aDlg.Execute() != 1) return;
+    maShapes.push_back(Shape{aDlg.GetName(), aDlg.GetKind()});
+    Changed(String("Added ") + aDlg.GetName());
+  }
+
+  // One page on the default printer, drawn as on the screen.
+  void Print() {
+    Printer aPrinter;
+    if (!aPrinter.StartJob(String("Shapes")) || !aPrinter.StartPage()) {
+      Changed(String("Cannot print"));
+      return;
+    }
+    DrawShapes(aPrinter, maShapes);
+    aPrinter.EndPage();
+    aPrinter.EndJob();
+    Changed(String("Printed on ") + aPrinter.GetPrinterName());
+  }
+
+  // Shows what changed: the window's picture, the message and the count.
+  void Changed(const String& rMessage) {
+    Invalidate();
+    maStatus.SetText(rMessage);
+    maStatus.SetItemText(1, String(long(maShapes.size())) + String(" shapes"));
+  }
+
+  MenuBar maMenu;
+  Accelerator maKeys;
+  StatusBar maStatus;
+  std::vector<Shape> maShapes;
+};
+
+class ShapesApp : public Application {
+ public:
+  int Main() override {
+    ShapesWindow aWin;
+    aWin.SetPosSizePixel(Point(20, 20), Size(520, 360));
+    aWin.Show();
+    Execute();
+    return 0;
+  }
+};
+
+int main(int argc, char** argv) { return QXMain<ShapesApp>(argc, argv); }
