@@ -14,15 +14,13 @@
 #include <qx.h>
 
 #include "dialogs/DialogsImpl.h"
+#include "fuzz_fail.h"
 #include "lib_desk.h"
 #include "temp_dir.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* pWhat) {
-  std::fprintf(stderr, "file dialog path fuzz: %s\n", pWhat);
-  std::abort();
-}
+[[noreturn]] void Fail(const char* pWhat) { fuzzsupport::Fail("file dialog path fuzz", pWhat); }
 
 // Removed with the process.
 const std::string& Tree() {

@@ -22,8 +22,11 @@ void Trim(const char*& rBegin, const char*& rEnd) {
   while (rEnd > rBegin && rEnd[-1] == '\t') --rEnd;
 }
 
-String Text(const char* pBegin, const char* pEnd) {
-  return String(pBegin, static_cast<USHORT>(pEnd - pBegin));
+// The bytes as a string; FALSE when there was no memory for them (the string is then empty,
+// and a file read so would lose its text when written back).
+BOOL Take(const char* pBegin, const char* pEnd, String& rOut) {
+  rOut = String(pBegin, static_cast<USHORT>(pEnd - pBegin));
+  return rOut.Len() == static_cast<USHORT>(pEnd - pBegin);
 }
 
 ImplConfigGroup* AppendGroup(Container& rGroups, String&& rName) {
@@ -128,28 +131,31 @@ ConfigParse ParseConfigText(const char* pText, size_t nLen, Container& rGroups) 
       const char* b = p + 1;
       const char* e = pLineEnd - 1 > b ? pLineEnd - 1 : b;
       Trim(b, e);
-      if (!(pGroup = AppendGroup(rGroups, Text(b, e)))) return ConfigParse::NO_MEMORY;
+      String aName;
+      if (!Take(b, e, aName) || !(pGroup = AppendGroup(rGroups, std::move(aName))))
+        return ConfigParse::NO_MEMORY;
     } else {
       if (!pGroup && !(pGroup = AppendGroup(rGroups, String()))) return ConfigParse::NO_MEMORY;
       ImplConfigEntry* pEntry = new (std::nothrow) ImplConfigEntry;
       if (!pEntry) return ConfigParse::NO_MEMORY;
+      BOOL bTaken = TRUE;
       if (p == pLineEnd || *p == ';') {
         pEntry->mbNoKey = TRUE;
-        pEntry->maValue = Text(p, pLineEnd);
+        bTaken = Take(p, pLineEnd, pEntry->maValue);
       } else {
         const void* pEq = std::memchr(p, '=', static_cast<size_t>(pLineEnd - p));
         const char* pKeyEnd = pEq ? static_cast<const char*>(pEq) : pLineEnd;
         const char* b = p;
         Trim(b, pKeyEnd);
-        pEntry->maKey = Text(b, pKeyEnd);
-        if (pEq) {
+        bTaken = Take(b, pKeyEnd, pEntry->maKey);
+        if (pEq && bTaken) {
           const char* vb = static_cast<const char*>(pEq) + 1;
           const char* ve = pLineEnd;
           Trim(vb, ve);
-          pEntry->maValue = Text(vb, ve);
+          bTaken = Take(vb, ve, pEntry->maValue);
         }
       }
-      if (!pGroup->maEntries.Insert(pEntry)) {
+      if (!bTaken || !pGroup->maEntries.Insert(pEntry)) {
         delete pEntry;
         return ConfigParse::NO_MEMORY;
       }

@@ -34,11 +34,11 @@ void VirtualDevice::ImplInit(const char* pDriver) {
 }
 
 VirtualDevice::~VirtualDevice() {
-  if (GethPS()) {
-    GpiSetBitmap(GethPS(), 0);
-    if (mhBitmap) GpiDeleteBitmap(mhBitmap);
-    ImplReleasePS();
-  }
+  HPS hPS = GethPS();
+  if (hPS) GpiSetBitmap(hPS, 0);
+  // Also when the device last drew on a PS handed in from outside and has none of its own.
+  if (mhBitmap) GpiDeleteBitmap(mhBitmap);
+  if (hPS) ImplReleasePS();
   if (mhDevDC) DevCloseDC(mhDevDC);
   mhDevDC = 0;
 }

@@ -8,6 +8,9 @@ namespace internal {
 
 // Turns one recorded device call into its action and hands it to the chain's head.
 void RecordAction(GDIMetaFile* pHead, const MetaRecord& rRecord);
+// The calls this thread's recordings have lost for want of memory so far: a reader that
+// records (the PM importer) compares it before and after to know its picture is whole.
+ULONG DroppedActionCount();
 
 // Draws a PM metafile on the device at a point and with a size (logical units); FALSE when
 // nothing was drawn. The player that renders the platform's metafile format replaces the

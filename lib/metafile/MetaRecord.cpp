@@ -53,9 +53,18 @@ MetaAction* MakeAction(const MetaRecord& r) {
 
 }  // namespace
 
+namespace {
+thread_local ULONG tDropped = 0;
+}  // namespace
+
 void RecordAction(GDIMetaFile* pHead, const MetaRecord& rRecord) {
-  // Without memory for the action the call goes unrecorded.
-  if (MetaAction* pAction = MakeAction(rRecord)) pHead->AddGDIAction(pAction);
+  // Without memory for the action or its place the call goes unrecorded (and is counted).
+  MetaAction* pAction = MakeAction(rRecord);
+  ULONG nBefore = pHead->GetActionCount();
+  if (pAction) pHead->AddGDIAction(pAction);
+  if (pHead->GetActionCount() == nBefore) ++tDropped;
 }
+
+ULONG DroppedActionCount() { return tDropped; }
 
 }  // namespace internal

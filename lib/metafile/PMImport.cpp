@@ -168,16 +168,20 @@ BOOL Importer::Expect(ULONG nId, std::vector<BYTE>* pData) {
 }
 
 int Importer::Run() {
+  const ULONG nStart = mrTarget.GetActionCount();
   mrTarget.AddAction(new GDIPenAct(Pen()));
   mrTarget.AddAction(new GDIFillBrushAct(Brush()));
   mrTarget.AddAction(new GDIRasterAct(RasterOp(0)));
+  if (mrTarget.GetActionCount() != nStart + 3) Fail(3);  // no room for the starting state
   DeviceAccess::RecordOnly(maDev) = TRUE;
   LONG nLen = GpiQueryMetaFileLength(mhMtf);
   if (nLen < 0) Fail(1);
   mnTotal = nLen < 0 ? 0 : ULONG(nLen);
   mrTarget.Record(&maDev);
+  const ULONG nDropped = DroppedActionCount();
   if (mbOk) Document();
   mrTarget.Stop();
+  if (DroppedActionCount() != nDropped) Fail(3);  // a picture with calls missing
   mrTarget.WindStart();
   mrTarget.ChangePrefMapMode(MapMode());
   mrTarget.ChangePrefSize(Size(Clamp(mnWidth >> mnShift), Clamp(mnHeight >> mnShift)));
@@ -308,7 +312,7 @@ void Importer::ImageObject() {
           Fail(3);
           break;
         }
-        std::memcpy(aPels.data() + nFilled, p, len);
+        if (len) std::memcpy(aPels.data() + nFilled, p, len);  // an empty vector has no data
         nFilled += len;
         bData = TRUE;
       }

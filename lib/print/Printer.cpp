@@ -303,13 +303,15 @@ String Printer::GetPaperBinName(USHORT) const { return String(); }
 
 void Printer::SetPageQueueSize(USHORT nSize) {
   if (!ImplIdleForSettings() || !mpJobSetup) return;
-  mnPageQueueSize = nSize;
   if (nSize && !mpPageQueue) {
+    // Without a queue the size stays as it was: the job would wait for pages never queued.
     mpPageQueue = new (std::nothrow) Container(16, 16, 16);
+    if (!mpPageQueue) return;
   } else if (!nSize && mpPageQueue) {
     delete mpPageQueue;
     mpPageQueue = nullptr;
   }
+  mnPageQueueSize = nSize;
 }
 
 BOOL Printer::SetPrinterProps(const Printer* pOther) {

@@ -143,7 +143,9 @@ BOOL Printer::EndPage() {
     PageMetaFile* pPage = mpOpenPage;
     mpOpenPage = nullptr;
     pPage->maMtf.Stop();
+    mbPageLost = FALSE;
     InsertNewPage(pPage);
+    if (mbPageLost) return FALSE;  // not queued: the caller ends or aborts the job
   }
   ++mnPageCounter;
   return TRUE;
@@ -152,7 +154,10 @@ BOOL Printer::EndPage() {
 BOOL Printer::EndJob() {
   if (!mbJobActive) return FALSE;
   if (mnPageQueueSize && !mbQueuePrinter) {
-    if (mpOpenPage) EndPage();
+    if (mpOpenPage && !EndPage()) {
+      AbortJob();  // its last page is lost: the job is not printed short of it
+      return FALSE;
+    }
     mbJobActive = FALSE;
     internal::DeviceAccess::RecordOnly(*this) = FALSE;
     InsertNewPage(PAGEMETAFILE_END);
@@ -233,6 +238,7 @@ void Printer::ImplStartEndTimer() {
   mpEndTimer->ChangeTimeout(50);
   mpEndTimer->ChangeTimeoutHdl(LINK(this, Printer, ImplEndTimerHdl));
   mpEndTimer->Start();
+  if (!mpEndTimer->IsActive()) ImplEndTimerHdl(nullptr);  // no room in the timer list: now
 }
 
 // EndPrint may delete this printer (the owner deletes its queue printer there): last.
@@ -250,9 +256,10 @@ void Printer::InsertNewPage(PageMetaFile* pPage) {
     QueueLock aLock;
     if (!mpPageQueue || !mpPageQueue->Insert(pPage)) {
       DeletePage(pPage);
-      return;
+      mbPageLost = TRUE;
     }
   }
+  // Also when the page was lost: without its end marker the thread ends at the empty queue.
   if (mhPageEvent) DosPostEventSem(mhPageEvent);
 }
 
@@ -312,6 +319,8 @@ void Printer::ImplPrintThread(Printer* q) {
         uint32_t n = o->mpPageQueue ? o->mpPageQueue->Count() : 0;
         if (n && (!o->mbJobActive || n >= o->mnPageQueueSize))
           pPage = static_cast<PageMetaFile*>(o->mpPageQueue->Remove(uint32_t(0)));
+        else if (!n && !o->mbJobActive)
+          pPage = PAGEMETAFILE_END;  // the job ended and its end marker found no room
       }
       if (pPage) break;
       DosWaitEventSem(o->mhPageEvent, SEM_INDEFINITE_WAIT);

@@ -185,7 +185,11 @@ Window::Window(Window* pParent, const ResId& rResId, ResKeep)
     if (pType && pType->mpFromRes) {
       Window* pWin = pType->mpFromRes(this, ResId(const_cast<BYTE*>(pChild)));
       if (pWin && !mpResChildren) mpResChildren = new (std::nothrow) Container(0x3FF0, 2, 16);
-      if (pWin && !(mpResChildren && mpResChildren->Insert(pWin))) delete pWin;
+      if (!pWin || !(mpResChildren && mpResChildren->Insert(pWin))) {
+        // No memory for the child or its place: the window would be short of it.
+        delete pWin;
+        if (internal::ResErrorCount() == nErrors) internal::ResError();
+      }
     }
     if (internal::ResErrorCount() != nErrors) break;
     pChild += ReadU16(pChild + 4);

@@ -427,6 +427,12 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG, ULONG ulAt
   return NO_ERROR;
 }
 
+ULONG PmTestQueryFileCount(void) {
+  FileTable& t = Table();
+  std::lock_guard<std::mutex> g(t.lock);
+  return ULONG(t.files.size());
+}
+
 APIRET DosClose(HFILE hf) {
   FileTable& t = Table();
   std::lock_guard<std::mutex> g(t.lock);

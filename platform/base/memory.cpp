@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/alloc_fail.h"
 #include "internal/program.h"
 #include "pm/dos.h"
 #include "pm/testing.h"
@@ -106,6 +107,7 @@ APIRET Allocate(PPVOID ppb, ULONG cb, ULONG flag, bool shared, PCSZ name) {
                         (shared ? OBJ_GETTABLE | OBJ_GIVEABLE : 0);
   if (!ppb || cb == 0 || !(flag & kAccess) || (flag & ~allowed)) return ERROR_INVALID_PARAMETER;
   if (name && (strncasecmp(name, "\\SHAREMEM\\", 10) != 0 || !name[10])) return ERROR_INVALID_NAME;
+  if (pm::AllocationFails()) return ERROR_NOT_ENOUGH_MEMORY;
   size_t page = PageSize();
   size_t size = (static_cast<size_t>(cb) + page - 1) / page * page;
   Memory& mem = Mem();

@@ -86,7 +86,8 @@ void Player::Play() {
     if (!lcid) continue;
     FATTRS fat{};
     fat.usRecordLength = sizeof fat;
-    std::memcpy(fat.szFacename, face.data(), std::min<size_t>(face.size(), FACESIZE - 1));
+    if (!face.empty())  // an empty name has no bytes to copy (and may have no buffer)
+      std::memcpy(fat.szFacename, face.data(), std::min<size_t>(face.size(), FACESIZE - 1));
     fat.fsFontUse = FATTR_FONTUSE_OUTLINE;
     GpiCreateLogFont(mHps, nullptr, lcid, &fat);
   }

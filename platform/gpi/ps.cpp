@@ -588,6 +588,24 @@ BOOL APIENTRY GpiDestroyPS(HPS hps) {
   return TRUE;
 }
 
+ULONG PmTestQueryPSCount(void) {
+  ULONG n = 0;
+  PsTable().ForEach([&](ULONG, PresSpace&) { ++n; });
+  return n;
+}
+
+ULONG PmTestQueryFontCount(void) {
+  ULONG n = 0;
+  PsTable().ForEach([&](ULONG, PresSpace& ps) { n += ULONG(ps.fontIds.size()); });
+  return n;
+}
+
+ULONG PmTestQueryDCCount(void) {
+  ULONG n = 0;
+  DcTable().ForEach([&](ULONG, DeviceContext&) { ++n; });
+  return n;
+}
+
 BOOL APIENTRY GpiAssociate(HPS hps, HDC hdc) {
   PresSpace* ps = LookupPS(hps);
   if (!ps || ps->surfacePS) return FALSE;

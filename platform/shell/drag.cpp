@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "internal/alloc_fail.h"
 #include "internal/program.h"
 #include "pm/drg.h"
 #include "pm/win.h"
@@ -66,7 +67,7 @@ extern "C" {
 PDRAGINFO APIENTRY DrgAllocDraginfo(ULONG cditem) {
   if (cditem == 0 || cditem > 0xFFFF) return nullptr;
   size_t cb = sizeof(DRAGINFO) + size_t(cditem) * sizeof(DRAGITEM);
-  auto* p = static_cast<PDRAGINFO>(std::calloc(1, cb));
+  auto* p = pm::AllocationFails() ? nullptr : static_cast<PDRAGINFO>(std::calloc(1, cb));
   if (!p) return nullptr;
   p->cbDraginfo = static_cast<ULONG>(cb);
   p->cbDragitem = sizeof(DRAGITEM);
@@ -203,7 +204,9 @@ BOOL APIENTRY DrgPostTransferMsg(HWND hwnd, ULONG msg, PDRAGTRANSFER pdxfer, ULO
 
 PDRAGTRANSFER APIENTRY DrgAllocDragtransfer(ULONG cdxfer) {
   if (cdxfer == 0) return nullptr;
-  auto* p = static_cast<PDRAGTRANSFER>(std::calloc(cdxfer, sizeof(DRAGTRANSFER)));
+  auto* p = pm::AllocationFails()
+                ? nullptr
+                : static_cast<PDRAGTRANSFER>(std::calloc(cdxfer, sizeof(DRAGTRANSFER)));
   if (p)
     for (ULONG i = 0; i < cdxfer; ++i) p[i].cb = sizeof(DRAGTRANSFER);
   return p;

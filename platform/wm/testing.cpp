@@ -12,6 +12,7 @@
 
 #include "internal/backend.h"
 #include "internal/clock.h"
+#include "wm/tree.h"
 #include "wm/wm.h"
 
 namespace pm {
@@ -68,6 +69,8 @@ extern "C" {
 void PmTestSetVirtualClock(BOOL fOn) { SetVirtualClock(fOn != 0); }
 
 void PmTestAdvanceClock(ULONG ms) { AdvanceClock(ms); }
+
+ULONG PmTestQueryWindowCount(void) { return LiveWindowCount(); }
 
 ULONG PmTestQueryClock(void) { return static_cast<ULONG>(NowMs()); }
 

@@ -9,6 +9,8 @@ namespace pm {
 Window* NewWindow(Queue* q = nullptr);
 // Takes a window out of the table and deletes it; its handle stays invalid for good.
 void FreeWindow(Window* w);
+// The windows alive, the desktop and object windows not counted (no lock needed).
+ULONG LiveWindowCount();
 // The class registered under a name or a number (0xFFFF00nn); null when unknown.
 WindowClass* FindClass(PCSZ name);
 // The live window's own handle for HWND_DESKTOP, HWND_OBJECT or a handle; 0 for a dead one.

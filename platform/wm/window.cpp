@@ -101,6 +101,10 @@ void MakeRoots() {
 
 }  // namespace
 
+namespace {
+std::atomic<ULONG> gLiveWindows{0};  // the desktop and object windows included
+}  // namespace
+
 Window* NewWindow(Queue* q) {
   Tree& t = T();
   uint32_t i;
@@ -120,6 +124,7 @@ Window* NewWindow(Queue* q) {
   }
   Slot& s = SlotAt(i);
   auto* w = new Window;
+  gLiveWindows.fetch_add(1, std::memory_order_relaxed);
   s.generation++;
   w->hwnd = kHandleBit | (HWND(s.generation) << kSlotBits) | i;
   w->queue = q;
@@ -139,6 +144,14 @@ void FreeWindow(Window* w) {
   s.queue.store(nullptr, std::memory_order_relaxed);
   if (s.generation < kLastGeneration) t.freeSlots.push_back(i);
   delete w;
+  gLiveWindows.fetch_sub(1, std::memory_order_relaxed);
+}
+
+ULONG LiveWindowCount() {
+  ULONG n = gLiveWindows.load(std::memory_order_relaxed);
+  if (gDesktop.load(std::memory_order_acquire)) --n;
+  if (gObject.load(std::memory_order_acquire)) --n;
+  return n;
 }
 
 WindowClass* FindClass(PCSZ name) {

@@ -171,6 +171,20 @@ TEST(PMMetaFile, RoundTripKeepsThePicture) {
   }
 }
 
+// The conversion draws through a device of its own on the metafile's PS: nothing of it stays.
+TEST(PMMetaFile, ConversionLeavesNoBitmapOrPSBehind) {
+  GDIMetaFile aMtf;
+  Record(aMtf, Cases().front().draw);
+  ULONG nBitmaps = PmTestQueryBitmapCount(), nPS = PmTestQueryPSCount();
+  for (int i = 0; i < 3; ++i) {
+    GDIMetaFile aCopy(aMtf);
+    Sysdepen::ConvertToSysMetaFile(aCopy);
+    ASSERT_NE(Sysdepen::GethMetaFile(aCopy), 0u);
+  }
+  EXPECT_EQ(PmTestQueryBitmapCount(), nBitmaps);
+  EXPECT_EQ(PmTestQueryPSCount(), nPS);
+}
+
 int Count(const GDIMetaFile& rMtf, USHORT nKind) {
   int n = 0;
   for (USHORT k : KindsOf(rMtf)) n += k == nKind;

@@ -214,6 +214,8 @@ class Printer : public OutputDevice, public LinkHdl {
   USHORT mnCopyCount = 1;
   BOOL mbCollate = FALSE;
   BOOL mbQueuePrinter = FALSE;
+  // Set when InsertNewPage had no room for a page: the job would not be whole.
+  BOOL mbPageLost = FALSE;
   // Read by the print thread: kept atomic.
   std::atomic<BOOL> mbJobActive{FALSE};
   std::atomic<BOOL> mbPrinting{FALSE};

@@ -145,6 +145,30 @@ BOOL PmTestSetDesktopText(PCSZ pszUtf8);
 /* The desktop's text into pszBuf (cut to cbBuf - 1 bytes, zero-ended); answers its length. */
 ULONG PmTestQueryDesktopText(PSZ pszBuf, ULONG cbBuf);
 
+/* ---- Allocation failures ----
+ * A test switch behind every allocation the platform checks (its memory objects, drag
+ * records, bitmap and metafile records ...) and, in a program that routes its
+ * `new (std::nothrow)` here through PmTestAllocationFails, the library's as well. Armed with
+ * n, the n-th checked allocation from then on fails, once; 0 switches it off (the count and
+ * whether the failure came stay as they were until the next arming). */
+void PmTestFailAllocation(ULONG n);
+/* The checked allocations counted since the switch was last armed. */
+ULONG PmTestAllocationCount(void);
+/* TRUE once the armed allocation has failed. */
+BOOL PmTestAllocationFailed(void);
+/* Counts one checked allocation: TRUE when it is the one to fail. */
+BOOL PmTestAllocationFails(void);
+
+/* ---- Live objects ----
+ * For soaks and leak checks: the windows of the desktop (frames, controls and all, the desktop
+ * and object windows themselves not counted), presentation spaces, logical fonts created by
+ * GpiCreateLogFont and not yet deleted, device contexts and open files (DosOpen handles). */
+ULONG PmTestQueryWindowCount(void);
+ULONG PmTestQueryPSCount(void);
+ULONG PmTestQueryFontCount(void);
+ULONG PmTestQueryDCCount(void);
+ULONG PmTestQueryFileCount(void);
+
 /* ---- Message spy ---- */
 /* One message a watched window received. */
 typedef struct _PMSPYMSG {
