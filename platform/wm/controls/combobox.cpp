@@ -32,14 +32,7 @@ ULONG Form(HWND hwnd) {
 bool Drops(HWND hwnd) { return Form(hwnd) != CBS_SIMPLE; }
 
 LONG LineHeight(HWND hwnd) {
-  HPS hps = WinGetPS(hwnd);
-  SelectFont(hps, hwnd);
-  LONG a, d;
-  FontExtents(hps, &a, &d);
-  GpiSetCharSet(hps, LCID_DEFAULT);
-  GpiDeleteSetId(hps, 1);
-  WinReleasePS(hps);
-  return a + d + 8;  // the entry field's margin and border
+  return FontHeight(hwnd) + 8;  // the entry field's margin and border
 }
 
 // The entry line at the top of the window; the drop button at its right in the drop forms.

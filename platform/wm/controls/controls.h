@@ -83,6 +83,8 @@ void FocusRect(HPS hps, const RECTL& r);
 // Width in pels of n characters in the current font; ascender and descender of the font.
 LONG TextWidth(HPS hps, const char* s, LONG n);
 void FontExtents(HPS hps, LONG* ascender, LONG* descender);
+// Ascender plus descender of the window's font (as SelectFont chooses it).
+LONG FontHeight(HWND hwnd);
 
 // WM_CONTROL (id, code) sent to the owner, mp2 the control.
 void Notify(HWND hwnd, USHORT code);

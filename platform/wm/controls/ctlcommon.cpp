@@ -149,6 +149,17 @@ void FontExtents(HPS hps, LONG* ascender, LONG* descender) {
   *descender = fm.lMaxDescender;
 }
 
+LONG FontHeight(HWND hwnd) {
+  HPS hps = WinGetPS(hwnd);
+  SelectFont(hps, hwnd);
+  LONG a, d;
+  FontExtents(hps, &a, &d);
+  GpiSetCharSet(hps, LCID_DEFAULT);
+  GpiDeleteSetId(hps, 1);
+  WinReleasePS(hps);
+  return a + d;
+}
+
 void Notify(HWND hwnd, USHORT code) {
   HWND owner = WinQueryWindow(hwnd, QW_OWNER);
   if (!owner) return;

@@ -65,14 +65,7 @@ bool OwnerDraw(HWND hwnd) { return (Style(hwnd) & LS_OWNERDRAW) != 0; }
 // The measures of the font: taken once and again after a font change.
 void Measure(HWND hwnd, ListState* s) {
   if (s->fontHeight) return;
-  HPS hps = WinGetPS(hwnd);
-  SelectFont(hps, hwnd);
-  LONG a, d;
-  FontExtents(hps, &a, &d);
-  GpiSetCharSet(hps, LCID_DEFAULT);
-  GpiDeleteSetId(hps, 1);
-  WinReleasePS(hps);
-  s->fontHeight = std::max<LONG>(1, a + d);
+  s->fontHeight = std::max<LONG>(1, FontHeight(hwnd));
 }
 LONG ItemHeight(HWND hwnd, ListState* s) {
   Measure(hwnd, s);
